@@ -1,0 +1,33 @@
+# ludo_layer(<name> DEPS <libs...>)
+# One static library per source folder, made of every .cpp in it. A folder
+# with no sources yet becomes an interface library so dependants still link.
+function(ludo_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ludo_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [LOCK])
+# A GoogleTest executable whose cases are registered with ctest one by one.
+# LOCK marks tests that start the local backend on its fixed ports.
+function(ludo_test name)
+  cmake_parse_arguments(T "LOCK" "" "LABELS;LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main ludo_warnings)
+  set(props LABELS "${T_LABELS}")
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK ludo_backend_ports)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ${props} ENVIRONMENT "LUDO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUDO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

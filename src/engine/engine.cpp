@@ -1,0 +1,223 @@
+#include "engine/engine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) throw std::logic_error("no engine");
+    return *g_engine;
+}
+
+Engine* Engine::TryGet() { return g_engine; }
+
+Engine::Engine(EngineOptions o)
+    : headless_(o.headless), dataDir_(o.dataDir), clock_(o.virtualTime) {
+    if (g_engine) throw std::logic_error("only one engine per process");
+    g_engine = this;
+
+    if (!dataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir_, ec);
+        std::filesystem::path probe = dataDir_ / ".write-test";
+        FILE* f = ec ? nullptr : std::fopen(probe.c_str(), "w");
+        if (!f) {
+            g_engine = nullptr;
+            throw std::runtime_error("data directory " + dataDir_.string() + " cannot be written");
+        }
+        std::fclose(f);
+        std::filesystem::remove(probe, ec);
+        std::filesystem::permissions(dataDir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+        store_.Open(dataDir_ / "prefs.json");
+    } else {
+        store_.OpenInMemory();
+    }
+    device_ = o.device ? std::move(o.device) : std::make_unique<DesktopDevice>(store_);
+
+    if (headless_) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Warn("engine: no display (", SDL_GetError(), "); running headless");
+        headless_ = true;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            Log::Error("engine: SDL cannot start even headless: ", SDL_GetError());
+    }
+    sdlVideo_ = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!headless_ && sdlVideo_) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                   o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::Warn("engine: cannot open a window (", SDL_GetError(), "); running headless");
+            headless_ = true;
+        }
+    }
+    if (o.audio) audio_.Init();
+
+    root_ = std::make_unique<Node>("Root");
+    root_->rect.anchorMin = root_->rect.anchorMax = {0, 0};
+    root_->rect.pivot = {0, 0};
+    root_->rect.sizeDelta = {kRefWidth, kRefHeight};
+}
+
+Engine::~Engine() {
+    if (root_) {
+        root_->Destroy();
+        FreeGraveyard();
+    }
+    root_.reset();
+    renderer_.reset();
+    audio_.Shutdown();
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_Quit();
+    g_engine = nullptr;
+}
+
+int Engine::AddPoller(std::function<void()> poll) {
+    int id = nextPoller_++;
+    pollers_.emplace_back(id, std::move(poll));
+    return id;
+}
+
+void Engine::RemovePoller(int id) {
+    for (auto& p : pollers_)
+        if (p.first == id) p.second = nullptr;
+}
+
+void Engine::PressBackKey() {
+    backPressedFrame_ = clock_.Frame();
+    auto handlers = onBackKey;
+    for (auto& h : handlers)
+        if (h) h();
+}
+
+void Engine::SetFocus(bool focused) {
+    auto handlers = onFocusChanged;
+    for (auto& h : handlers)
+        if (h) h(focused);
+}
+
+void Engine::RequestQuit() {
+    auto handlers = onQuitRequested;
+    for (auto& h : handlers)
+        if (h) h();
+    if (!quitVeto || quitVeto()) Quit(0);
+    else Log::Info("engine: quit request vetoed");
+}
+
+void Engine::Quit(int code) {
+    quitting_ = true;
+    exitCode_ = code;
+}
+
+void Engine::SetVSync(bool on) { vsync_ = on; }
+
+void Engine::RegisterUpdate(Node* n) {
+    if (std::find(updates_.begin(), updates_.end(), n) == updates_.end()) updates_.push_back(n);
+}
+
+void Engine::UnregisterUpdate(Node* n) { std::replace(updates_.begin(), updates_.end(), n, (Node*)nullptr); }
+
+void Engine::PumpEvents() {
+    if (!sdlVideo_) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: RequestQuit(); break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+                    if (!ev.key.repeat) PressBackKey();
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        if (inputHandler) inputHandler(ev);
+    }
+}
+
+void Engine::RunFrame() {
+    clock_.BeginFrame();
+    scheduler_.gameTime = clock_.Time();
+    scheduler_.realTime = clock_.RealTime();
+    scheduler_.frame = clock_.Frame();
+    tweens_.now = clock_.Time();
+
+    PumpEvents();
+    for (std::size_t i = 0; i < pollers_.size(); ++i) {
+        auto fn = pollers_[i].second;  // a poller may add or remove pollers
+        if (fn) fn();
+    }
+    pollers_.erase(std::remove_if(pollers_.begin(), pollers_.end(), [](auto& p) { return !p.second; }),
+                   pollers_.end());
+
+    scheduler_.Tick(clock_.Time(), clock_.RealTime(), clock_.Frame());
+    tweens_.Tick(clock_.Time());
+
+    for (std::size_t i = 0; i < updates_.size(); ++i) {
+        Node* n = updates_[i];
+        if (n && !n->IsDestroyed() && n->IsVisible()) n->Update();
+    }
+    updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
+
+    if (renderer_) renderer_->RenderFrame(*root_);
+    FreeGraveyard();
+}
+
+void Engine::FreeGraveyard() {
+    while (!graveyard_.empty()) {
+        auto dead = std::move(graveyard_);
+        graveyard_.clear();
+        dead.clear();
+    }
+}
+
+int Engine::Run() {
+    using namespace std::chrono;
+    while (!quitting_) {
+        auto start = steady_clock::now();
+        RunFrame();
+        if (clock_.IsVirtual()) continue;
+        int fps = targetFps_ > 0 ? targetFps_ : 60;
+        auto frame = duration<double>(1.0 / fps);
+        auto spent = steady_clock::now() - start;
+        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+    }
+    return exitCode_;
+}
+
+void Engine::Advance(double seconds) {
+    if (clock_.IsVirtual()) {
+        int frames = static_cast<int>(seconds / Clock::kVirtualFrame + 0.5);
+        for (int i = 0; i < frames && !quitting_; ++i) RunFrame();
+        return;
+    }
+    double end = clock_.Time() + seconds;
+    while (clock_.Time() < end && !quitting_) {
+        RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace eng

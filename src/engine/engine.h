@@ -1,0 +1,132 @@
+#pragma once
+// The engine: one per process, one main thread, one frame loop.
+//
+//   SDL events -> input -> network poll -> routines and timers -> tweens
+//              -> per-frame updates -> render -> free destroyed nodes -> frame cap
+//
+// Every callback the app sees runs on this thread, between frames.
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/device.h"
+#include "engine/kv_store.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/routine.h"
+#include "engine/tween.h"
+
+namespace eng {
+
+struct EngineOptions {
+    bool headless = false;
+    bool virtualTime = false;
+    bool audio = true;
+    // Where the store lives; empty keeps the store in memory (tests).
+    std::filesystem::path dataDir;
+    // Scripted services for tests; null gives the desktop ones.
+    std::unique_ptr<DeviceServices> device;
+    int windowWidth = 405, windowHeight = 720;
+    std::string title = "Ludo";
+};
+
+class Engine {
+public:
+    static constexpr float kRefWidth = 720, kRefHeight = 1280;
+
+    // Throws std::runtime_error when the data directory cannot be created or written.
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenRunner& tweens() { return tweens_; }
+    KeyValueStore& store() { return store_; }
+    DeviceServices& device() { return *device_; }
+    Audio& audio() { return audio_; }
+    Node& root() { return *root_; }
+    bool IsHeadless() const { return headless_; }
+    SDL_Window* window() const { return window_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    void SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+    Renderer* renderer() const { return renderer_.get(); }
+
+    // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context).
+    int AddPoller(std::function<void()> poll);
+    void RemovePoller(int id);
+
+    // One frame. With virtual time it advances the clock by exactly 1/30 s.
+    void RunFrame();
+    // Frames until quit; returns the exit code.
+    int Run();
+    // Runs frames for `seconds` of game time (virtual time: exact frame count).
+    void Advance(double seconds);
+
+    // --- input and app events; the UI layer installs the input handler.
+    std::function<void(const SDL_Event&)> inputHandler;
+    // Back key (Escape on desktop): true during the frame it was pressed.
+    bool BackKeyPressed() const { return backPressedFrame_ == clock_.Frame(); }
+    void PressBackKey();
+    std::vector<std::function<void()>> onBackKey;
+    std::vector<std::function<void(bool)>> onFocusChanged;
+    void SetFocus(bool focused);
+
+    // --- quitting: a veto may refuse a quit request; onQuitting runs when it does.
+    std::function<bool()> quitVeto;  // returns true to allow quitting
+    std::vector<std::function<void()>> onQuitRequested;
+    void RequestQuit();  // the platform's quit request (window close, console quit)
+    void Quit(int code = 0);  // quits now, no veto
+    bool Quitting() const { return quitting_; }
+
+    // --- frame pacing
+    void SetTargetFrameRate(int fps) { targetFps_ = fps; }
+    int TargetFrameRate() const { return targetFps_; }
+    void SetVSync(bool on);
+    bool VSync() const { return vsync_; }
+
+    // --- per-frame updates
+    void RegisterUpdate(Node* n);
+    void UnregisterUpdate(Node* n);
+    // Destroyed nodes wait here until the end of the frame.
+    void Bury(std::unique_ptr<Node> n) { graveyard_.push_back(std::move(n)); }
+
+private:
+    void PumpEvents();
+    void FreeGraveyard();
+
+    bool headless_;
+    std::filesystem::path dataDir_;
+    Clock clock_;
+    Scheduler scheduler_;
+    TweenRunner tweens_;
+    KeyValueStore store_;
+    std::unique_ptr<DeviceServices> device_;
+    Audio audio_;
+    std::unique_ptr<Node> root_;
+    std::unique_ptr<Renderer> renderer_;
+    SDL_Window* window_ = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> pollers_;
+    int nextPoller_ = 1;
+    std::vector<Node*> updates_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    std::uint64_t backPressedFrame_ = ~0ull;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    int targetFps_ = 60;
+    bool vsync_ = true;
+    bool sdlVideo_ = false;
+};
+
+}  // namespace eng

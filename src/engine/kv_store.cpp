@@ -1,0 +1,164 @@
+#include "engine/kv_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Stamp() {
+    std::time_t t = std::time(nullptr);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::gmtime(&t));
+    return buf;
+}
+
+bool WriteFileAtomically(const fs::path& file, const std::string& content) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Error("store: cannot write ", tmp.string(), ": ", std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Error("store: write failed: ", std::strerror(errno));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        Log::Error("store: flush failed: ", std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        Log::Error("store: rename failed: ", std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void KeyValueStore::Open(const fs::path& file) {
+    file_ = file;
+    inMemory_ = false;
+    values_.clear();
+    setAside_.clear();
+    std::error_code ec;
+    fs::path tmp = file;
+    tmp += ".tmp";
+    if (fs::exists(tmp, ec)) {
+        Log::Warn("store: ignoring unfinished write ", tmp.string());
+        fs::remove(tmp, ec);
+    }
+    if (!fs::exists(file, ec)) return;
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    bool ok = false;
+    if (in) {
+        ss << in.rdbuf();
+        try {
+            auto j = nlohmann::json::parse(ss.str());
+            if (j.is_object()) {
+                ok = true;
+                for (auto& [k, v] : j.items()) {
+                    if (v.is_string()) values_[k] = v.get<std::string>();
+                    else ok = false;
+                }
+            }
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        values_.clear();
+        fs::path aside = file;
+        aside += ".unreadable-" + Stamp();
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::Error("store: ", file.string(), " is unreadable and could not be moved aside: ", ec.message(),
+                       "; starting empty without touching it");
+            // Keep the original: write nothing until it is dealt with.
+            inMemory_ = true;
+        } else {
+            Log::Error("store: ", file.string(), " is unreadable; kept as ", aside.string(), ", starting empty");
+            setAside_ = aside;
+        }
+        return;
+    }
+    ::chmod(file.c_str(), 0600);
+}
+
+void KeyValueStore::OpenInMemory() {
+    file_.clear();
+    values_.clear();
+    inMemory_ = true;
+}
+
+bool KeyValueStore::Has(const std::string& key) const { return values_.count(key) != 0; }
+
+std::optional<std::string> KeyValueStore::Get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string KeyValueStore::GetOr(const std::string& key, const std::string& fallback) const {
+    auto v = Get(key);
+    return v ? *v : fallback;
+}
+
+bool KeyValueStore::Set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    return Save();
+}
+
+bool KeyValueStore::Delete(const std::string& key) {
+    if (values_.erase(key) == 0) return true;
+    return Save();
+}
+
+void KeyValueStore::KeepAside(const std::string& key, const std::string& why) {
+    auto v = Get(key);
+    if (!v) return;
+    if (inMemory_ || file_.empty()) {
+        Log::Warn("store: value of ", key, " is unusable (", why, ")");
+        return;
+    }
+    fs::path aside = file_;
+    aside += "." + key + ".unusable-" + Stamp();
+    if (WriteFileAtomically(aside, *v))
+        Log::Warn("store: value of ", key, " is unusable (", why, "); kept as ", aside.string());
+}
+
+bool KeyValueStore::Save() {
+    if (inMemory_) return true;
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values_) j[k] = v;
+    return WriteFileAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Key-value store: text values under text keys, kept in one JSON file in the
+// app's private data directory (mode 0600). Every change is written at once
+// and atomically: a temporary file is written and flushed, then renamed over
+// the old one, so a crash mid-write leaves the previous file intact.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class KeyValueStore {
+public:
+    // Loads `file`. A file that cannot be read or parsed loads as empty and is
+    // moved aside ("<file>.unreadable-<time>") so nothing is lost; a leftover
+    // temporary file from an interrupted write is ignored and removed.
+    void Open(const std::filesystem::path& file);
+    // An in-memory store (tests); nothing is written.
+    void OpenInMemory();
+
+    bool Has(const std::string& key) const;
+    std::optional<std::string> Get(const std::string& key) const;
+    std::string GetOr(const std::string& key, const std::string& fallback) const;
+    // Returns false (and logs) when the file could not be written; the value is kept in memory.
+    bool Set(const std::string& key, const std::string& value);
+    bool Delete(const std::string& key);
+    // Copies a value the app could not use to a side file next to the store, for inspection.
+    void KeepAside(const std::string& key, const std::string& why);
+
+    const std::filesystem::path& File() const { return file_; }
+    // The file of the last load that failed and was moved aside, if any.
+    const std::filesystem::path& SetAsideFile() const { return setAside_; }
+
+private:
+    bool Save();
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+    std::map<std::string, std::string> values_;
+    bool inMemory_ = true;
+};
+
+}  // namespace eng
