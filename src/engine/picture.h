@@ -1,0 +1,21 @@
+#pragma once
+// A decoded picture (RGBA, 8 bits a channel, rows top to bottom). Renderers
+// turn it into their own textures and cache them by the picture's address.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decodes PNG, JPEG and the other formats SDL_image knows; null when the bytes are no picture.
+std::shared_ptr<const Picture> DecodePicture(const std::string& bytes);
+// Encodes as PNG (screenshots, tests); empty on failure.
+std::string EncodePng(const Picture& picture);
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// Socket.IO client (Engine.IO v4 over WebSocket by default, v3 as an option).
+// Everything runs on the engine's io_context, polled once per frame, so every
+// handler is called on the main thread between frames. The implementation
+// keeps Boost.Beast inside socketio.cpp; this header stays light.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace net {
+
+struct SocketIoOptions {
+    bool reconnection = false;  // this client never reconnects by itself; callers do
+    bool autoConnect = false;
+    double connectTimeout = 4.0;  // seconds until an "Connection timed out" error
+    double reconnectionDelayMax = 4.0;
+    int eioVersion = 4;  // 3 or 4
+    std::string caFile;  // extra CA bundle for wss:// (self-signed local backend)
+    std::map<std::string, std::string> query;  // extra query parameters
+};
+
+enum class SocketState { Closed, Opening, Open };
+
+class SocketIoClient {
+public:
+    // `url` is scheme, host, port and request path, e.g.
+    // "http://127.0.0.1:3003/socket.io/socket.io/"; https:// means wss.
+    SocketIoClient(std::string url, SocketIoOptions options);
+    // Closes without calling any handler.
+    ~SocketIoClient();
+    SocketIoClient(const SocketIoClient&) = delete;
+    SocketIoClient& operator=(const SocketIoClient&) = delete;
+
+    using ArgsHandler = std::function<void(const nlohmann::json& args)>;  // args: JSON array of the event's arguments
+
+    void OnConnect(std::function<void()> h);
+    void OnDisconnect(std::function<void(const std::string& reason)> h);
+    void OnError(std::function<void(const std::string& message)> h);
+    void On(const std::string& event, ArgsHandler h);
+    void Off(const std::string& event);
+    // Removes every handler: after this nothing is ever delivered again.
+    void OffAll();
+
+    void Open();
+    void Close();
+    SocketState State() const;
+    bool IsOpen() const { return State() == SocketState::Open; }
+
+    // One JSON argument. Emits made while opening are kept and sent once open;
+    // emits while closed are dropped with a log line.
+    void Emit(const std::string& event, const nlohmann::json& arg);
+    void Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack);
+
+    // Runs ready network work and handlers (the engine calls this every frame).
+    static void PollAll();
+    // Registers PollAll with the engine's network phase (once).
+    static void AttachToEngine();
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace net
