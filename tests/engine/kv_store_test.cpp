@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/kv_store.h"
+#include "support/test_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("ludo-kv-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(KeyValueStore, RoundTripWithPrivateMode) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    {
+        eng::KeyValueStore s;
+        s.Open(file);
+        EXPECT_FALSE(s.Has("Sound"));
+        EXPECT_TRUE(s.Set("Sound", "true"));
+        EXPECT_TRUE(s.Set("PlayerGameData", R"({"mobileNo":"98\"76"})"));
+        EXPECT_TRUE(s.Set("bad utf8", std::string("\xff\xfe", 2)));  // replaced, not a crash
+        EXPECT_TRUE(s.Delete("missing"));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    eng::KeyValueStore again;
+    again.Open(file);
+    EXPECT_EQ(again.GetOr("Sound", ""), "true");
+    EXPECT_EQ(again.GetOr("PlayerGameData", ""), R"({"mobileNo":"98\"76"})");
+    EXPECT_TRUE(again.Delete("Sound"));
+    eng::KeyValueStore third;
+    third.Open(file);
+    EXPECT_FALSE(third.Has("Sound"));
+}
+
+TEST(KeyValueStore, LeftoverTemporaryFileDoesNotReplaceTheGoodOne) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    {
+        eng::KeyValueStore s;
+        s.Open(file);
+        s.Set("k", "good");
+    }
+    // An interrupted write leaves a half-written temporary file behind.
+    std::ofstream(dir.path / "prefs.json.tmp") << R"({"k": "half)";
+    eng::KeyValueStore s;
+    s.Open(file);
+    EXPECT_EQ(s.GetOr("k", ""), "good");
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json.tmp"));
+}
+
+TEST(KeyValueStore, UnreadableFileLoadsEmptyAndIsKeptAside) {
+    const char* bad[] = {"{not json", "[1,2,3]", R"({"k": 5})", ""};
+    for (const char* content : bad) {
+        TempDir dir;
+        fs::path file = dir.path / "prefs.json";
+        std::ofstream(file) << content;
+        eng::KeyValueStore s;
+        s.Open(file);
+        EXPECT_FALSE(s.Has("k")) << content;
+        ASSERT_FALSE(s.SetAsideFile().empty()) << content;
+        EXPECT_EQ(Slurp(s.SetAsideFile()), content);
+        // New writes go to a fresh file; the old content stays where it was put.
+        s.Set("k", "v");
+        EXPECT_EQ(Slurp(s.SetAsideFile()), content);
+    }
+}
+
+TEST(KeyValueStore, KeepAsideCopiesAnUnusableValue) {
+    TempDir dir;
+    eng::KeyValueStore s;
+    s.Open(dir.path / "prefs.json");
+    s.Set("PlayerGameData", "{broken");
+    s.KeepAside("PlayerGameData", "not JSON");
+    int found = 0;
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find("PlayerGameData.unusable") != std::string::npos) {
+            EXPECT_EQ(Slurp(e.path()), "{broken");
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
+}
+
+TEST(Engine, UnwritableDataDirectoryIsAClearError) {
+    // A path under a regular file cannot be created, even by root.
+    TempDir dir;
+    fs::path blocker = dir.path / "file";
+    std::ofstream(blocker) << "x";
+    eng::EngineOptions o;
+    o.headless = true;
+    o.virtualTime = true;
+    o.audio = false;
+    o.dataDir = blocker / "data";  // cannot create a directory under a file
+    o.device = std::make_unique<eng::ScriptedDevice>();
+    EXPECT_THROW(eng::Engine e(std::move(o)), std::runtime_error);
+    EXPECT_EQ(eng::Engine::TryGet(), nullptr);
+}
+
+TEST(Engine, DeviceIdIsCreatedOnceAndKept) {
+    TempDir dir;
+    eng::KeyValueStore s;
+    s.Open(dir.path / "prefs.json");
+    std::string id = eng::DeviceIdFromStore(s);
+    EXPECT_EQ(id.size(), 36u);
+    eng::KeyValueStore again;
+    again.Open(dir.path / "prefs.json");
+    EXPECT_EQ(eng::DeviceIdFromStore(again), id);
+}
