@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace net {
 
@@ -43,7 +44,12 @@ public:
     // Removes every handler: after this nothing is ever delivered again.
     void OffAll();
 
+    // Starts connecting (state Opening); when an engine exists, also attaches
+    // PollAll to it. Ignored unless Closed. Failures arrive at the error handler
+    // (a connect timeout as "Connection timed out"), the state then is Closed.
     void Open();
+    // Ends the connection (politely when it is up) without calling any handler:
+    // the caller knows. Pending acknowledgements are dropped.
     void Close();
     SocketState State() const;
     bool IsOpen() const { return State() == SocketState::Open; }
@@ -63,5 +69,10 @@ public:
 private:
     std::shared_ptr<Impl> impl_;
 };
+
+// Parses JSON text exactly as nlohmann::json::parse(text, nullptr, false)
+// does (a discarded value on error), only faster for the documents the game
+// servers send. Used for every incoming packet.
+nlohmann::json ParseJson(std::string_view text);
 
 }  // namespace net

@@ -1,0 +1,1155 @@
+// Socket.IO over a WebSocket, on Boost.Beast. Kept in this one file because
+// Beast is expensive to compile.
+//
+// Ownership: the client owns a shared Impl; each Open() makes a Session (one
+// WebSocket connection) that the Impl points at. Every pending asio operation
+// holds a shared_ptr to its Session, and the Session holds the Impl, never
+// the client. A Session that is no longer the Impl's current one ("inactive")
+// delivers nothing, so Close(), OffAll() and the destructor take effect at
+// once even while completions are still queued.
+#include "net/socketio.h"
+
+#include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace net {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using json = nlohmann::json;
+using Ms = std::chrono::milliseconds;
+
+asio::io_context& Io() {
+    // Deliberately never destroyed: a client that lives in a static object must
+    // still find the io_context's services when it is torn down at exit.
+    static auto* io = new asio::io_context(1);
+    return *io;
+}
+
+bool g_attached = false;
+struct AttachMark {
+    ~AttachMark() { g_attached = false; }  // the engine dropped our poller
+};
+
+struct Address {
+    bool valid = false;
+    bool tls = false;
+    std::string host;  // without IPv6 brackets
+    std::string port;
+    std::string path;  // may carry a query of its own
+    std::string error;
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Address ParseAddress(const std::string& url) {
+    Address a;
+    auto sep = url.find("://");
+    if (sep == std::string::npos) {
+        a.error = "invalid address (no scheme): " + url;
+        return a;
+    }
+    std::string scheme = Lower(url.substr(0, sep));
+    if (scheme == "https" || scheme == "wss") {
+        a.tls = true;
+    } else if (scheme != "http" && scheme != "ws") {
+        a.error = "unsupported scheme: " + scheme;
+        return a;
+    }
+    std::string rest = url.substr(sep + 3);
+    auto pathStart = rest.find_first_of("/?");
+    std::string authority = rest.substr(0, pathStart);
+    a.path = pathStart == std::string::npos ? "/socket.io/" : rest.substr(pathStart);
+    if (a.path[0] == '?') a.path = "/" + a.path;
+    if (authority.find('@') != std::string::npos) {
+        a.error = "credentials in the address are not supported";
+        return a;
+    }
+    std::string portText;
+    if (!authority.empty() && authority[0] == '[') {
+        auto close = authority.find(']');
+        if (close == std::string::npos) {
+            a.error = "invalid address: " + url;
+            return a;
+        }
+        a.host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') {
+                a.error = "invalid address: " + url;
+                return a;
+            }
+            portText = authority.substr(close + 2);
+        }
+    } else {
+        auto colon = authority.rfind(':');
+        a.host = authority.substr(0, colon);
+        if (colon != std::string::npos) portText = authority.substr(colon + 1);
+    }
+    if (a.host.empty()) {
+        a.error = "invalid address (no host): " + url;
+        return a;
+    }
+    if (portText.empty()) {
+        a.port = a.tls ? "443" : "80";
+    } else {
+        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(portText) == 0 || std::stoi(portText) > 65535) {
+            a.error = "invalid port in address: " + url;
+            return a;
+        }
+        a.port = portText;
+    }
+    a.valid = true;
+    return a;
+}
+
+std::string PercentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Dump(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Shortens peer-supplied text for log lines.
+std::string Clip(std::string_view s) {
+    constexpr std::size_t kMax = 120;
+    std::string out(s.substr(0, kMax));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep it one line
+    if (s.size() > kMax) out += "...";
+    return out;
+}
+
+// A parser for the JSON on this wire that gives exactly what
+// nlohmann::json::parse gives, several times faster on the small documents
+// the servers send. Anything it is unsure of (malformed text, numbers out of
+// range, very deep nesting) it leaves to nlohmann, so the result and the
+// errors stay nlohmann's.
+class FastJsonParser {
+public:
+    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+
+    bool Parse(json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    static constexpr int kMaxDepth = 200;
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Value(json& out, int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return Object(out, depth + 1);
+            case '[':
+                return Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't':
+                if (!Literal("true", 4)) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!Literal("false", 5)) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!Literal("null", 4)) return false;
+                out = nullptr;
+                return true;
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Literal(const char* word, std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool Object(json& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        ++p_;
+        out = json::object();
+        auto& members = *out.get_ptr<json::object_t*>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        std::string key;
+        for (;;) {
+            SkipSpace();
+            if (p_ == end_ || *p_ != '"') return false;
+            key.clear();
+            if (!String(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            // A repeated key keeps the last value, as nlohmann does.
+            auto& slot = members.insert_or_assign(key, json()).first->second;
+            if (!Value(slot, depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool Array(json& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        ++p_;
+        out = json::array();
+        auto& items = *out.get_ptr<json::array_t*>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            items.emplace_back();
+            if (!Value(items.back(), depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool String(std::string& s) {
+        ++p_;
+        const char* run = p_;
+        while (p_ < end_) {
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                s.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c == '\\') {
+                s.append(run, p_);
+                if (!Escape(s)) return false;
+                run = p_;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                ++p_;
+            } else if (!Utf8Sequence()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Well-formed UTF-8 only (no overlongs, no surrogates, nothing past U+10FFFF).
+    bool Utf8Sequence() {
+        auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+        std::ptrdiff_t left = end_ - p_;
+        unsigned char c = at(0);
+        int n;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (in(c, 0xC2, 0xDF)) {
+            n = 2;
+        } else if (in(c, 0xE0, 0xEF)) {
+            n = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (in(c, 0xF0, 0xF4)) {
+            n = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (left < n || !in(at(1), lo, hi)) return false;
+        for (int i = 2; i < n; ++i)
+            if (!in(at(i), 0x80, 0xBF)) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool Escape(std::string& s) {
+        ++p_;
+        if (p_ == end_) return false;
+        switch (*p_++) {
+            case '"':
+                s += '"';
+                return true;
+            case '\\':
+                s += '\\';
+                return true;
+            case '/':
+                s += '/';
+                return true;
+            case 'b':
+                s += '\b';
+                return true;
+            case 'f':
+                s += '\f';
+                return true;
+            case 'n':
+                s += '\n';
+                return true;
+            case 'r':
+                s += '\r';
+                return true;
+            case 't':
+                s += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                return false;
+        }
+        unsigned cp;
+        if (!Hex4(cp)) return false;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            unsigned low;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return true;
+    }
+
+    bool Hex4(unsigned& v) {
+        if (end_ - p_ < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_++;
+            v <<= 4;
+            if (IsDigit(c)) {
+                v |= static_cast<unsigned>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                v |= static_cast<unsigned>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                v |= static_cast<unsigned>(c - 'A' + 10);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Number(json& out) {
+        const char* start = p_;
+        bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (IsDigit(*p_)) {
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        } else {
+            return false;
+        }
+        bool isFloat = false;
+        if (p_ < end_ && *p_ == '.') {
+            isFloat = true;
+            ++p_;
+            if (p_ == end_ || !IsDigit(*p_)) return false;
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            isFloat = true;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !IsDigit(*p_)) return false;
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        // Out of range: nlohmann's own rules decide (big integers become floats).
+        if (isFloat) {
+            double d;
+            auto r = std::from_chars(start, p_, d);
+            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+            out = static_cast<json::number_float_t>(d);
+        } else if (negative) {
+            json::number_integer_t v;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        } else {
+            json::number_unsigned_t v;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        }
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+}  // namespace
+
+class Session;
+
+struct SocketIoClient::Impl {
+    std::string url;
+    SocketIoOptions options;
+    SocketState state = SocketState::Closed;
+    bool detached = false;  // the client is gone
+    std::shared_ptr<Session> session;
+
+    std::function<void()> onConnect;
+    std::function<void(const std::string&)> onDisconnect;
+    std::function<void(const std::string&)> onError;
+    std::unordered_map<std::string, std::shared_ptr<ArgsHandler>> events;
+
+    // Handlers run on copies: a handler may remove itself or destroy the client.
+    void CallConnect() {
+        if (auto h = onConnect) Guard("connect", [&] { h(); });
+    }
+    void CallDisconnect(const std::string& reason) {
+        if (auto h = onDisconnect) Guard("disconnect", [&] { h(reason); });
+    }
+    void CallError(const std::string& message) {
+        if (auto h = onError) Guard("error", [&] { h(message); });
+    }
+    void CallEvent(const std::string& name, const json& args) {
+        auto it = events.find(name);
+        if (it == events.end()) return;
+        auto h = it->second;
+        Guard(name.c_str(), [&] { (*h)(args); });
+    }
+    template <class F>
+    static void Guard(const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            eng::Log::Error("socketio: handler for '", what, "' threw: ", e.what());
+        } catch (...) {
+            eng::Log::Error("socketio: handler for '", what, "' threw");
+        }
+    }
+};
+
+namespace {
+
+enum class Phase { Connecting, EngineOpen, Connected };
+// How a session ends: before the namespace connect it is an error for the
+// caller, after it a disconnect.
+enum class Ending { Failure, Drop };
+
+}  // namespace
+
+// One connection attempt and, if it succeeds, the connection. Engine.IO and
+// Socket.IO framing live here; the WebSocket itself in the derived class.
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(std::shared_ptr<SocketIoClient::Impl> owner, Address address)
+        : owner_(std::move(owner)),
+          address_(std::move(address)),
+          eio_(owner_->options.eioVersion == 3 ? 3 : 4),
+          resolver_(Io()),
+          connectTimer_(Io()),
+          pingTimer_(Io()),
+          pingSendTimer_(Io()),
+          closeTimer_(Io()) {}
+    virtual ~Session() = default;
+
+    void Start() {
+        auto self = shared_from_this();
+        if (!address_.valid) {
+            asio::post(Io(), [self] { self->End(Ending::Failure, self->address_.error); });
+            return;
+        }
+        double timeout = owner_->options.connectTimeout;
+        if (timeout > 0) {
+            connectTimer_.expires_after(Ms(static_cast<std::int64_t>(timeout * 1000)));
+            connectTimer_.async_wait([self](beast::error_code ec) {
+                if (ec || !self->Active() || self->phase_ == Phase::Connected) return;
+                self->End(Ending::Failure, "Connection timed out");
+            });
+        }
+        beast::error_code ec;
+        auto ip = asio::ip::make_address(address_.host, ec);
+        if (!ec) {
+            auto port = static_cast<unsigned short>(std::stoi(address_.port));
+            Connect(tcp::resolver::results_type::create(tcp::endpoint(ip, port), address_.host,
+                                                        address_.port));
+            return;
+        }
+        resolver_.async_resolve(address_.host, address_.port,
+                                [self](beast::error_code ec, tcp::resolver::results_type r) {
+                                    if (!self->Active()) return;
+                                    if (ec)
+                                        return self->End(Ending::Failure,
+                                                         "resolve: " + ec.message());
+                                    self->Connect(std::move(r));
+                                });
+    }
+
+    // A Socket.IO packet (without the Engine.IO "4"); kept until the namespace is connected.
+    void SendSocketPacket(std::string packet) {
+        if (phase_ == Phase::Connected) {
+            SendEngine("4" + packet);
+        } else {
+            pending_.push_back(std::move(packet));
+        }
+    }
+
+    std::int64_t AddAck(SocketIoClient::ArgsHandler h) {
+        std::int64_t id = nextAckId_++;
+        acks_.emplace(id, std::move(h));
+        return id;
+    }
+    void ClearAcks() { acks_.clear(); }
+
+    // Called by the owner after it has dropped this session: says goodbye
+    // politely when the WebSocket is up, otherwise just closes the socket.
+    void Shutdown() {
+        CancelTimers();
+        pending_.clear();
+        acks_.clear();
+        if (!transportOpen_ || shuttingDown_) {
+            shuttingDown_ = true;
+            CloseTransport(false);
+            return;
+        }
+        shuttingDown_ = true;
+        if (phase_ == Phase::Connected) out_.push_back("41");
+        // Don't let a peer that never answers the close keep us around.
+        auto self = shared_from_this();
+        closeTimer_.expires_after(Ms(2000));
+        closeTimer_.async_wait([self](beast::error_code ec) {
+            if (!ec) self->CloseTransport(false);
+        });
+        if (!writing_) StartWrite();
+    }
+
+protected:
+    virtual void Connect(tcp::resolver::results_type endpoints) = 0;
+    virtual void Write(const std::string& text) = 0;  // one at a time
+    virtual void CloseTransport(bool graceful) = 0;
+
+    bool Active() const { return !owner_->detached && owner_->session.get() == this; }
+    const Address& address() const { return address_; }
+    static constexpr std::size_t kReadLimit = 64u << 20;  // one message
+
+    // The WebSocket handshake finished; anything queued meanwhile goes out.
+    void OnTransportOpen() {
+        transportOpen_ = true;
+        if (!writing_ && !out_.empty()) StartWrite();
+    }
+
+    void OnWritten(beast::error_code ec) {
+        writing_ = false;
+        if (ec) {
+            if (shuttingDown_) {
+                CloseTransport(false);
+            } else if (Active()) {
+                End(Ending::Drop, "transport error");
+            }
+            return;
+        }
+        out_.pop_front();
+        StartWrite();
+    }
+
+    void OnReadError(beast::error_code ec) {
+        if (!Active()) return;
+        bool closed = ec == websocket::error::closed || ec == asio::error::eof ||
+                      ec == asio::error::connection_reset;
+        if (phase_ == Phase::Connected) {
+            End(Ending::Drop, closed ? "transport close" : "transport error");
+        } else {
+            End(Ending::Failure,
+                std::string(transportOpen_ ? "websocket: " : "connect: ") + ec.message());
+        }
+    }
+
+    void OnTransportFailure(const char* stage, beast::error_code ec) {
+        if (!Active()) return;
+        End(Ending::Failure, std::string(stage) + ": " + ec.message());
+    }
+
+    // One WebSocket message.
+    void OnFrame(std::string_view msg, bool binary) {
+        if (binary) {
+            eng::Log::Warn("socketio: binary frame of ", msg.size(), " bytes skipped");
+            return;
+        }
+        if (msg.empty()) {
+            eng::Log::Warn("socketio: empty frame skipped");
+            return;
+        }
+        char type = msg[0];
+        std::string_view body = msg.substr(1);
+        if (phase_ == Phase::Connecting && type != '0') {
+            eng::Log::Warn("socketio: packet before the open packet skipped: ", Clip(msg));
+            return;
+        }
+        switch (type) {
+            case '0':
+                return OnEngineOpen(body);
+            case '1':
+                return End(phase_ == Phase::Connected ? Ending::Drop : Ending::Failure,
+                           "transport close");
+            case '2':
+                if (eio_ == 4) {
+                    ArmPingDeadline(pingInterval_ + pingTimeout_);
+                    SendEngine("3" + std::string(body));
+                } else {
+                    eng::Log::Warn("socketio: unexpected ping from the server skipped");
+                }
+                return;
+            case '3':
+                if (eio_ == 3 && awaitingPong_) {
+                    awaitingPong_ = false;
+                    ++pingGen_;
+                    pingTimer_.cancel();
+                    SchedulePing();
+                }
+                return;
+            case '4':
+                return OnSocketPacket(body);
+            case '5':
+            case '6':
+                return;  // upgrade and noop mean nothing on a WebSocket
+            default:
+                eng::Log::Warn("socketio: unknown packet skipped: ", Clip(msg));
+        }
+    }
+
+private:
+    void SendEngine(std::string packet) {
+        if (shuttingDown_) return;
+        out_.push_back(std::move(packet));
+        if (!writing_ && transportOpen_) StartWrite();
+    }
+
+    void StartWrite() {
+        if (out_.empty()) {
+            if (shuttingDown_) CloseTransport(true);
+            return;
+        }
+        writing_ = true;
+        Write(out_.front());
+    }
+
+    void OnEngineOpen(std::string_view body) {
+        if (phase_ != Phase::Connecting) {
+            eng::Log::Warn("socketio: second open packet skipped");
+            return;
+        }
+        json j = ParseJson(body);
+        if (!j.is_object() || !j.contains("pingInterval") || !j.contains("pingTimeout") ||
+            !j["pingInterval"].is_number() || !j["pingTimeout"].is_number()) {
+            eng::Log::Warn("socketio: malformed open packet skipped: ", Clip(body));
+            return;
+        }
+        auto clampMs = [](double v) {
+            return static_cast<std::int64_t>(std::clamp(v, 1.0, 3600000.0));
+        };
+        pingInterval_ = clampMs(j["pingInterval"].get<double>());
+        pingTimeout_ = clampMs(j["pingTimeout"].get<double>());
+        phase_ = Phase::EngineOpen;
+        if (eio_ == 4) {
+            // The server pings; silence for interval + timeout means it is gone.
+            ArmPingDeadline(pingInterval_ + pingTimeout_);
+            SendEngine("40");
+        } else {
+            // Older servers connect the main namespace by themselves; we ping.
+            SchedulePing();
+        }
+    }
+
+    void OnSocketPacket(std::string_view p) {
+        if (p.empty() || p[0] < '0' || p[0] > '6') {
+            eng::Log::Warn("socketio: malformed packet skipped: ", Clip(p));
+            return;
+        }
+        int type = p[0] - '0';
+        std::size_t pos = 1;
+        if (type == 5 || type == 6) {
+            eng::Log::Warn("socketio: binary packet skipped (attachments are not supported)");
+            return;
+        }
+        std::string_view nsp = "/";
+        if (pos < p.size() && p[pos] == '/') {
+            auto comma = p.find(',', pos);
+            nsp = p.substr(pos,
+                           comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+            pos = comma == std::string_view::npos ? p.size() : comma + 1;
+        }
+        if (nsp != "/") {
+            eng::Log::Warn("socketio: packet for namespace ", Clip(nsp), " skipped");
+            return;
+        }
+        std::int64_t id = -1;
+        std::size_t idStart = pos;
+        while (pos < p.size() && p[pos] >= '0' && p[pos] <= '9' && pos - idStart < 15) {
+            id = (id < 0 ? 0 : id * 10) + (p[pos] - '0');
+            ++pos;
+        }
+        std::string_view data = p.substr(pos);
+
+        switch (type) {
+            case 0:
+                if (phase_ != Phase::EngineOpen) {
+                    eng::Log::Warn("socketio: unexpected namespace connect skipped");
+                    return;
+                }
+                return OnNamespaceConnected();
+            case 1:
+                return End(phase_ == Phase::Connected ? Ending::Drop : Ending::Failure,
+                           "io server disconnect");
+            case 2:
+                return OnEvent(data, id);
+            case 3:
+                return OnAck(data, id);
+            case 4: {
+                json j = ParseJson(data);
+                std::string message = "connect error";
+                if (j.is_object() && j.contains("message") && j["message"].is_string()) {
+                    message = j["message"].get<std::string>();
+                } else if (j.is_string()) {
+                    message = j.get<std::string>();
+                } else if (!j.is_discarded()) {
+                    message = Dump(j);
+                }
+                return End(Ending::Failure, message);
+            }
+            default:
+                eng::Log::Warn("socketio: packet type ", type, " skipped");
+        }
+    }
+
+    void OnNamespaceConnected() {
+        phase_ = Phase::Connected;
+        connectTimer_.cancel();
+        owner_->state = SocketState::Open;
+        // Emits made while opening go out first, in order.
+        for (auto& pkt : pending_) SendEngine("4" + pkt);
+        pending_.clear();
+        owner_->CallConnect();
+    }
+
+    void OnEvent(std::string_view data, std::int64_t id) {
+        if (phase_ != Phase::Connected) {
+            eng::Log::Warn("socketio: event before connect skipped");
+            return;
+        }
+        json j = ParseJson(data);
+        if (!j.is_array() || j.empty() || !j[0].is_string()) {
+            eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
+            return;
+        }
+        std::string name = std::move(j[0].get_ref<std::string&>());
+        j.erase(j.begin());
+        if (id >= 0)
+            eng::Log::Debug("socketio: server asked for an ack of '", name, "'; none is sent");
+        owner_->CallEvent(name, j);
+    }
+
+    void OnAck(std::string_view data, std::int64_t id) {
+        json j = ParseJson(data);
+        if (id < 0 || !j.is_array()) {
+            eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
+            return;
+        }
+        auto it = acks_.find(id);
+        if (it == acks_.end()) {
+            eng::Log::Warn("socketio: ack ", id, " matches no emit, skipped");
+            return;
+        }
+        auto h = std::move(it->second);
+        acks_.erase(it);
+        SocketIoClient::Impl::Guard("ack", [&] { h(j); });
+    }
+
+    void ArmPingDeadline(std::int64_t ms) {
+        auto gen = ++pingGen_;
+        auto self = shared_from_this();
+        pingTimer_.expires_after(Ms(ms));
+        pingTimer_.async_wait([self, gen](beast::error_code ec) {
+            if (ec || gen != self->pingGen_ || !self->Active()) return;
+            self->End(self->phase_ == Phase::Connected ? Ending::Drop : Ending::Failure,
+                      "ping timeout");
+        });
+    }
+
+    void SchedulePing() {
+        auto self = shared_from_this();
+        pingSendTimer_.expires_after(Ms(pingInterval_));
+        pingSendTimer_.async_wait([self](beast::error_code ec) {
+            if (ec || !self->Active()) return;
+            self->awaitingPong_ = true;
+            self->SendEngine("2");
+            self->ArmPingDeadline(self->pingTimeout_);
+        });
+    }
+
+    void CancelTimers() {
+        ++pingGen_;
+        connectTimer_.cancel();
+        pingTimer_.cancel();
+        pingSendTimer_.cancel();
+        resolver_.cancel();
+    }
+
+    // The session is over: the owner forgets it first (so it is inactive and
+    // nothing else is delivered from it), then hears why.
+    void End(Ending how, const std::string& why) {
+        if (!Active()) return;
+        auto self = shared_from_this();
+        auto owner = owner_;
+        bool connected = phase_ == Phase::Connected;
+        owner->session.reset();
+        owner->state = SocketState::Closed;
+        CancelTimers();
+        pending_.clear();
+        acks_.clear();
+        shuttingDown_ = true;
+        CloseTransport(false);
+        if (how == Ending::Drop && connected) {
+            owner->CallDisconnect(why);
+        } else {
+            owner->CallError(why);
+        }
+    }
+
+    std::shared_ptr<SocketIoClient::Impl> owner_;
+    Address address_;
+    int eio_;
+    Phase phase_ = Phase::Connecting;
+    bool transportOpen_ = false;
+    bool writing_ = false;
+    bool shuttingDown_ = false;
+    bool awaitingPong_ = false;
+    std::int64_t pingInterval_ = 25000, pingTimeout_ = 20000;
+    std::uint64_t pingGen_ = 0;
+    tcp::resolver resolver_;
+    asio::steady_timer connectTimer_, pingTimer_, pingSendTimer_, closeTimer_;
+    std::deque<std::string> out_;      // Engine.IO packets waiting for the socket
+    std::deque<std::string> pending_;  // Socket.IO packets waiting for the namespace
+    std::unordered_map<std::int64_t, SocketIoClient::ArgsHandler> acks_;
+    std::int64_t nextAckId_ = 0;
+};
+
+namespace {
+
+template <bool Tls>
+class WsSession final : public Session {
+    using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+
+public:
+    WsSession(std::shared_ptr<SocketIoClient::Impl> owner, Address address, std::string target)
+        : Session(owner, std::move(address)), target_(std::move(target)) {
+        if constexpr (Tls) {
+            ctx_.emplace(ssl::context::tls_client);
+            ctx_->set_options(ssl::context::default_workarounds | ssl::context::no_tlsv1 |
+                              ssl::context::no_tlsv1_1);
+            ctx_->set_verify_mode(ssl::verify_peer);
+            beast::error_code ec;
+            ctx_->set_default_verify_paths(ec);
+            if (ec) eng::Log::Warn("socketio: system certificates not loaded: ", ec.message());
+            const std::string& caFile = owner->options.caFile;
+            if (!caFile.empty()) {
+                ctx_->load_verify_file(caFile, ec);
+                if (ec) eng::Log::Warn("socketio: CA file ", caFile, " not loaded: ", ec.message());
+            }
+            ws_.emplace(Io(), *ctx_);
+        } else {
+            ws_.emplace(Io());
+        }
+        ws_->read_message_max(kReadLimit);
+        ws_->set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
+            req.set(beast::http::field::user_agent, "ludo-socketio");
+        }));
+    }
+
+private:
+    std::shared_ptr<WsSession> Self() {
+        return std::static_pointer_cast<WsSession>(shared_from_this());
+    }
+
+    void Connect(tcp::resolver::results_type endpoints) override {
+        beast::get_lowest_layer(*ws_).async_connect(endpoints, [self = Self()](
+                                                                   beast::error_code ec,
+                                                                   const tcp::endpoint&) {
+            if (!self->Active()) return;
+            if (ec) return self->OnTransportFailure("connect", ec);
+            beast::error_code ignored;
+            beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
+            if constexpr (Tls) {
+                self->TlsHandshake();
+            } else {
+                self->WsHandshake();
+            }
+        });
+    }
+
+    void TlsHandshake() {
+        auto& stream = ws_->next_layer();
+        const std::string& host = address().host;
+        beast::error_code ec;
+        asio::ip::make_address(host, ec);
+        // SNI only for names; verification checks the name or IP either way.
+        if (ec && !SSL_set_tlsext_host_name(stream.native_handle(), host.c_str())) {
+            eng::Log::Warn("socketio: could not set the TLS server name");
+        }
+        stream.set_verify_callback(ssl::host_name_verification(host));
+        stream.async_handshake(ssl::stream_base::client, [self = Self()](beast::error_code ec) {
+            if (!self->Active()) return;
+            if (ec) return self->OnTransportFailure("tls", ec);
+            self->WsHandshake();
+        });
+    }
+
+    void WsHandshake() {
+        const Address& a = address();
+        bool defaultPort = a.port == (a.tls ? "443" : "80");
+        std::string host = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
+        if (!defaultPort) host += ":" + a.port;
+        ws_->async_handshake(host, target_, [self = Self()](beast::error_code ec) {
+            if (!self->Active()) return;
+            if (ec) return self->OnTransportFailure("websocket", ec);
+            self->ws_->text(true);
+            self->Read();
+            self->OnTransportOpen();
+        });
+    }
+
+    void Read() {
+        ws_->async_read(buf_, [self = Self()](beast::error_code ec, std::size_t) {
+            if (!self->Active()) return;  // closing: the close handshake reads on its own
+            if (ec) return self->OnReadError(ec);
+            auto data = self->buf_.cdata();
+            std::string_view msg(static_cast<const char*>(data.data()), data.size());
+            self->OnFrame(msg, self->ws_->got_binary());
+            self->buf_.consume(self->buf_.size());
+            if (self->Active()) self->Read();
+        });
+    }
+
+    void Write(const std::string& text) override {
+        ws_->async_write(asio::buffer(text), [self = Self()](beast::error_code ec, std::size_t) {
+            self->OnWritten(ec);
+        });
+    }
+
+    void CloseTransport(bool graceful) override {
+        if (graceful && !closing_) {
+            closing_ = true;
+            ws_->async_close(websocket::close_code::normal,
+                             [self = Self()](beast::error_code) { self->CloseTransport(false); });
+            return;
+        }
+        beast::error_code ec;
+        beast::get_lowest_layer(*ws_).socket().close(ec);
+    }
+
+    std::string target_;
+    std::optional<ssl::context> ctx_;  // before the stream, which refers to it
+    std::optional<websocket::stream<Next>> ws_;
+    beast::flat_buffer buf_;
+    bool closing_ = false;
+};
+
+}  // namespace
+
+SocketIoClient::SocketIoClient(std::string url, SocketIoOptions options)
+    : impl_(std::make_shared<Impl>()) {
+    impl_->url = std::move(url);
+    impl_->options = std::move(options);
+    if (impl_->options.autoConnect) Open();
+}
+
+SocketIoClient::~SocketIoClient() {
+    impl_->detached = true;
+    OffAll();
+    Close();
+}
+
+void SocketIoClient::OnConnect(std::function<void()> h) {
+    impl_->onConnect = std::move(h);
+}
+void SocketIoClient::OnDisconnect(std::function<void(const std::string&)> h) {
+    impl_->onDisconnect = std::move(h);
+}
+void SocketIoClient::OnError(std::function<void(const std::string&)> h) {
+    impl_->onError = std::move(h);
+}
+void SocketIoClient::On(const std::string& event, ArgsHandler h) {
+    if (h) {
+        impl_->events[event] = std::make_shared<ArgsHandler>(std::move(h));
+    } else {
+        impl_->events.erase(event);
+    }
+}
+void SocketIoClient::Off(const std::string& event) {
+    impl_->events.erase(event);
+}
+
+void SocketIoClient::OffAll() {
+    impl_->onConnect = nullptr;
+    impl_->onDisconnect = nullptr;
+    impl_->onError = nullptr;
+    impl_->events.clear();
+    if (impl_->session) impl_->session->ClearAcks();
+}
+
+void SocketIoClient::Open() {
+    if (impl_->state != SocketState::Closed) {
+        eng::Log::Warn("socketio: Open() while already open or opening ignored");
+        return;
+    }
+    AttachToEngine();
+    Address a = ParseAddress(impl_->url);
+    std::string target = a.path;
+    target += target.find('?') == std::string::npos ? '?' : '&';
+    target +=
+        "EIO=" + std::to_string(impl_->options.eioVersion == 3 ? 3 : 4) + "&transport=websocket";
+    for (const auto& [k, v] : impl_->options.query)
+        target += "&" + PercentEncode(k) + "=" + PercentEncode(v);
+    std::shared_ptr<Session> s;
+    if (a.tls) {
+        s = std::make_shared<WsSession<true>>(impl_, std::move(a), std::move(target));
+    } else {
+        s = std::make_shared<WsSession<false>>(impl_, std::move(a), std::move(target));
+    }
+    impl_->session = s;
+    impl_->state = SocketState::Opening;
+    s->Start();
+}
+
+void SocketIoClient::Close() {
+    auto s = std::move(impl_->session);
+    impl_->session = nullptr;
+    impl_->state = SocketState::Closed;
+    if (s) s->Shutdown();
+}
+
+SocketState SocketIoClient::State() const {
+    return impl_->state;
+}
+
+void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
+    Emit(event, arg, nullptr);
+}
+
+void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
+    if (!impl_->session) {
+        eng::Log::Warn("socketio: emit of '", event, "' dropped: not connected");
+        return;
+    }
+    std::string packet = "2";
+    if (ack) packet += std::to_string(impl_->session->AddAck(std::move(ack)));
+    packet += '[';
+    packet += Dump(json(event));
+    packet += ',';
+    packet += Dump(arg);
+    packet += ']';
+    impl_->session->SendSocketPacket(std::move(packet));
+}
+
+nlohmann::json ParseJson(std::string_view text) {
+    json out;
+    if (FastJsonParser(text).Parse(out)) return out;
+    return json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+void SocketIoClient::PollAll() {
+    auto& io = Io();
+    if (io.stopped()) io.restart();
+    io.poll();
+}
+
+void SocketIoClient::AttachToEngine() {
+    if (g_attached) return;
+    auto* engine = eng::Engine::TryGet();
+    if (!engine) return;
+    auto mark = std::make_shared<AttachMark>();
+    engine->AddPoller([mark] { PollAll(); });
+    g_attached = true;
+}
+
+}  // namespace net

@@ -1,0 +1,198 @@
+// net::ParseJson must give exactly what nlohmann::json::parse gives: same
+// values, same number kinds, same failures. Checked on edge cases and on
+// generated documents, whole and damaged.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "net/socketio.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool Same(const json& a, const json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_discarded()) return true;  // both failed
+    switch (a.type()) {
+        case json::value_t::array:
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!Same(a[i], b[i])) return false;
+            return true;
+        case json::value_t::object:
+            if (a.size() != b.size()) return false;
+            for (auto it = a.begin(); it != a.end(); ++it)
+                if (!b.contains(it.key()) || !Same(it.value(), b[it.key()])) return false;
+            return true;
+        default:
+            return a == b;
+    }
+}
+
+void ExpectLikeNlohmann(const std::string& text) {
+    json expected = json::parse(text, nullptr, false);
+    json got = net::ParseJson(text);
+    EXPECT_TRUE(Same(got, expected))
+        << "text: " << text.substr(0, 200)
+        << "\n got: " << got.dump(-1, ' ', false, json::error_handler_t::replace)
+        << "\n nlohmann: " << expected.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+TEST(ParseJson, EdgeCasesMatchNlohmann) {
+    const std::string cases[] = {
+        "",
+        " ",
+        "0",
+        "-0",
+        "-",
+        "01",
+        "1.",
+        ".5",
+        "1e",
+        "1e+",
+        "1E5",
+        "-1.5e-3",
+        "2.5",
+        "1e308",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "true",
+        "tru",
+        "false",
+        "null",
+        "nul",
+        "truex",
+        "[1,]",
+        "[,1]",
+        "[]",
+        "{}",
+        "[ ]",
+        "{ }",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{\"a\":1,\"a\":2}",
+        "{1:2}",
+        "\"\\u00e9\"",
+        "\"\\ud83d\\ude00\"",
+        "\"\\ud83d\"",
+        "\"\\ude00\"",
+        "\"\\ud83d\\u0041\"",
+        "\"\\u12\"",
+        "\"\\u12G4\"",
+        "\"\\x\"",
+        "\"tab\there\"",
+        "\"\x7f\"",
+        "\"\xc0\xaf\"",
+        "\"\xc2\xa9\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xed\x9f\xbf\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xf4\x8f\xbf\xbf\"",
+        "\"\xe0\x80\x80\"",
+        "\"\xe0\xa0\x80\"",
+        "\"\xf0\x9f\x98\x80\"",
+        "\"\xf0\x80\x80\x80\"",
+        "\"\xf5\x80\x80\x80\"",
+        "\"\xe2\x82\"",
+        "\"\xff\"",
+        "\xef\xbb\xbf{}",
+        "[1] x",
+        "  {\"a\" : [ true , false , null ] }  ",
+        "\"unterminated",
+        "{\"a\":\"\\/\\b\\f\\n\\r\\t\\\"\\\\\"}",
+        "{\"a\":{\"b\":{\"c\":[1,{\"d\":-2}]}}}",
+        "[1,2]]",
+        "{\"a\":1}}",
+        "\t\r\n[\t1\r\n]",
+        "[1\v]",
+        "[\"\\u0000\"]",
+        std::string("[\"a\0b\"]", 7),
+        "-01",
+        "-.5",
+        "1.5e+3",
+        "[\"नमस्ते ₹ 😀\"]",
+        "123abc",
+        "[1e5,1E-5,0.0,-0.0]",
+    };
+    for (const auto& c : cases) ExpectLikeNlohmann(c);
+
+    for (int depth : {150, 199, 200, 201, 400}) {
+        ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth, ']'));
+        ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth - 1, ']'));
+    }
+}
+
+json Generate(std::mt19937& rng, int depth) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    switch (depth > 4 ? pick(6) : pick(8)) {
+        case 0:
+            return nullptr;
+        case 1:
+            return pick(2) == 0;
+        case 2: {
+            switch (pick(4)) {
+                case 0:
+                    return static_cast<std::int64_t>(rng()) - (1ll << 31);
+                case 1:
+                    return static_cast<std::uint64_t>(rng()) << 32 | rng();
+                case 2:
+                    return -static_cast<std::int64_t>(static_cast<std::uint64_t>(rng()) << 31 |
+                                                      rng());
+                default:
+                    return pick(100);
+            }
+        }
+        case 3: {
+            std::uniform_real_distribution<double> d(-1e6, 1e6);
+            double v = d(rng);
+            return pick(3) == 0 ? v * 1e-300 : v;
+        }
+        case 4:
+        case 5: {
+            static const char* pieces[] = {
+                "a",  "Z",    "9", " ", "\"",   "\\", "/",    "\n",
+                "\t", "\x01", "é", "₹", "नमस्ते", "😀",  "\x7f", "\xf4\x8f\xbf\xbf"};
+            std::string s;
+            for (int i = pick(12); i > 0; --i) s += pieces[pick(16)];
+            return s;
+        }
+        case 6: {
+            json a = json::array();
+            for (int i = pick(5); i > 0; --i) a.push_back(Generate(rng, depth + 1));
+            return a;
+        }
+        default: {
+            json o = json::object();
+            for (int i = pick(5); i > 0; --i)
+                o[std::string(1, static_cast<char>('a' + pick(6)))] = Generate(rng, depth + 1);
+            return o;
+        }
+    }
+}
+
+TEST(ParseJson, GeneratedDocumentsWholeAndDamagedMatchNlohmann) {
+    std::mt19937 rng(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        json doc = Generate(rng, 0);
+        std::string text = doc.dump(i % 3 == 0 ? 2 : -1, ' ', i % 2 == 0);
+        ExpectLikeNlohmann(text);
+        // Damaged copies: cut short, one byte changed.
+        if (!text.empty()) {
+            ExpectLikeNlohmann(text.substr(0, rng() % text.size()));
+            std::string flipped = text;
+            flipped[rng() % flipped.size()] = "\"\\{}[],:0e-.\x80\xc3 x"[rng() % 17];
+            ExpectLikeNlohmann(flipped);
+        }
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace

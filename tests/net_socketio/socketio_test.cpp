@@ -1,0 +1,444 @@
+// The Socket.IO client against real peers on 127.0.0.1: socket.io@4 servers
+// (tests/peers/sio_server.js), a hand-written Engine.IO peer for what a real
+// server never sends (sio_raw.js), and bare TCP listeners. Real time
+// throughout: the client is polled in a loop with short sleeps.
+#include "net/socketio.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/log.h"
+#include "peer_process.h"
+#include "support/test_app.h"
+
+using net::SocketIoClient;
+using net::SocketIoOptions;
+using net::SocketState;
+using nlohmann::json;
+using testing_support::PeerProcess;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kGenerous = 20.0;  // seconds; a loaded 2-core machine is slow, never this slow
+
+bool PumpUntil(const std::function<bool()>& done, double seconds = kGenerous) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        SocketIoClient::PollAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void PumpFor(double seconds) {
+    PumpUntil([] { return false; }, seconds);
+}
+
+std::string Url(int port, const std::string& scheme = "http") {
+    return scheme + "://127.0.0.1:" + std::to_string(port) + "/socket.io/socket.io/";
+}
+
+// A TCP listener that accepts at the kernel level but never answers.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 8);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentListener() { close(fd_); }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+int ClosedPort() {
+    SilentListener l;
+    return l.Port();  // closed again when `l` goes
+}
+
+// Everything a client reports, in order.
+struct Recorder {
+    std::vector<std::string>
+        log;  // "connect", "disconnect:<reason>", "error:<text>", "<event>:<args>"
+    std::vector<json> args;
+
+    void Attach(SocketIoClient& c, const std::vector<std::string>& events) {
+        c.OnConnect([this] { log.push_back("connect"); });
+        c.OnDisconnect([this](const std::string& r) { log.push_back("disconnect:" + r); });
+        c.OnError([this](const std::string& e) { log.push_back("error:" + e); });
+        for (const auto& e : events) {
+            c.On(e, [this, e](const json& a) {
+                log.push_back(e + ":" + a.dump());
+                args.push_back(a);
+            });
+        }
+    }
+    bool Has(const std::string& prefix) const {
+        for (const auto& l : log)
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : log)
+            if (l.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+};
+
+class SocketIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldSink_ = eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
+            if (level >= eng::LogLevel::Warn) warnings_.push_back(line);
+        });
+    }
+    void TearDown() override { eng::Log::SetSink(oldSink_); }
+
+    std::vector<std::string> warnings_;
+    eng::Log::Sink oldSink_;
+};
+
+// --- a real socket.io@4 server, both protocol versions
+
+struct VersionCase {
+    int eio;
+    std::vector<std::string> serverArgs;
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << "EIO" << c.eio; }
+};
+
+class SocketIoVersionTest : public SocketIoTest,
+                            public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(SocketIoVersionTest, ConnectsReceivesEventsAcksAndKeepsAlive) {
+    const auto& param = GetParam();
+    // Short ping times: a client that neither answers (v4) nor sends (v3) pings is dropped quickly.
+    std::vector<std::string> args = param.serverArgs;
+    args.insert(args.end(), {"--ping-interval", "200", "--ping-timeout", "300"});
+    PeerProcess server("sio_server.js", args);
+    SocketIoOptions o;
+    o.eioVersion = param.eio;
+    o.query = {{"token", "a b&c"}};
+    SocketIoClient c(Url(server.Port()), o);
+    Recorder r;
+    r.Attach(c, {"welcome", "echo"});
+    EXPECT_EQ(c.State(), SocketState::Closed);
+    c.Open();
+    EXPECT_EQ(c.State(), SocketState::Opening);
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("welcome"); })) << ::testing::PrintToString(r.log);
+    EXPECT_EQ(r.log[0], "connect");
+    EXPECT_TRUE(c.IsOpen());
+    ASSERT_EQ(r.args.size(), 1u);
+    EXPECT_EQ(r.args[0][0]["eio"], param.eio);
+    EXPECT_EQ(r.args[0][0]["query"]["token"], "a b&c");
+
+    json ackArgs;
+    c.Emit("ackMe", json{{"n", 7}}, [&](const json& a) { ackArgs = a; });
+    c.Emit("echo", json{{"a", 1}, {"list", {1, 2, 3}}});
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("echo") && !ackArgs.is_null(); }));
+    EXPECT_EQ(ackArgs, json::parse(R"([{"n":7},"second"])"));
+    EXPECT_EQ(r.args.back(), json::parse(R"([{"a":1,"list":[1,2,3]}])"));
+
+    // Several ping rounds later the connection is still up and working.
+    PumpFor(1.5);
+    EXPECT_TRUE(c.IsOpen()) << ::testing::PrintToString(r.log);
+    c.Emit("echo", "still here");
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("echo:[\"still here\"]"); }));
+    EXPECT_FALSE(r.Has("disconnect"));
+    EXPECT_FALSE(r.Has("error"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SocketIoVersionTest,
+                         ::testing::Values(VersionCase{4, {}}, VersionCase{3, {"--eio3"}}),
+                         [](const auto& info) { return "EIO" + std::to_string(info.param.eio); });
+
+TEST_F(SocketIoTest, EmitsWhileOpeningAreSentInOrderOnceOpen) {
+    PeerProcess server("sio_server.js", {});
+    // A host name rather than an address: goes through the resolver.
+    SocketIoClient c("http://localhost:" + std::to_string(server.Port()) + "/socket.io/socket.io/",
+                     {});
+    Recorder r;
+    r.Attach(c, {"echo"});
+    c.Open();
+    json ackArgs;
+    c.Emit("echo", 1);
+    c.Emit("ackMe", "queued", [&](const json& a) { ackArgs = a; });
+    c.Emit("echo", 2);
+    ASSERT_EQ(c.State(), SocketState::Opening);
+    ASSERT_TRUE(PumpUntil([&] { return r.Count("echo") == 2 && !ackArgs.is_null(); }));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "echo:[1]", "echo:[2]"}));
+    EXPECT_EQ(ackArgs, json::parse(R"(["queued","second"])"));
+
+    // Closed: an emit is dropped with a log line, not queued for some later open.
+    c.Close();
+    warnings_.clear();
+    c.Emit("echo", 3);
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(SocketIoTest, LargeAndNonAsciiPayloadsRoundTrip) {
+    PeerProcess server("sio_server.js", {});
+    SocketIoClient c(Url(server.Port()), {});
+    Recorder r;
+    r.Attach(c, {"echo"});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+
+    std::string big;
+    const std::string unit = "Ludo ₹100 नमस्ते 😀 \"quoted\" \\ \n";
+    while (big.size() < (1u << 20)) big += unit;
+    const json cases[] = {
+        json{{"text", big}, {"n", 1}},
+        json{{"name", "Zoë 😀 नमस्ते"}, {"emoji", "\U0001F3B2"}},
+    };
+    for (const auto& payload : cases) c.Emit("echo", payload);
+    ASSERT_TRUE(PumpUntil([&] { return r.args.size() == 2; }))
+        << ::testing::PrintToString(r.log.size());
+    EXPECT_TRUE(r.args[0][0] == cases[0]);
+    EXPECT_EQ(r.args[1][0], cases[1]);
+
+    // Invalid UTF-8 from the caller is replaced, never thrown.
+    EXPECT_NO_THROW(c.Emit("echo", std::string("bad \xff\xfe end")));
+    ASSERT_TRUE(PumpUntil([&] { return r.args.size() == 3; }));
+    EXPECT_EQ(r.args[2][0], "bad \xEF\xBF\xBD\xEF\xBF\xBD end");
+    EXPECT_TRUE(c.IsOpen());
+}
+
+TEST_F(SocketIoTest, ServerSideDisconnectReachesDisconnectHandler) {
+    PeerProcess server("sio_server.js", {});
+    SocketIoClient c(Url(server.Port()), {});
+    Recorder r;
+    r.Attach(c, {});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+    c.Emit("kick", json::object());
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:io server disconnect"}));
+    EXPECT_EQ(c.State(), SocketState::Closed);
+
+    // The same object can open again.
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return r.Count("connect") == 2; }));
+    EXPECT_TRUE(c.IsOpen());
+}
+
+TEST_F(SocketIoTest, SilentServerIsAPingTimeout) {
+    PeerProcess peer("sio_raw.js",
+                     {"silent"});  // pingInterval 300 ms, pingTimeout 200 ms, never pings
+    SocketIoClient c(Url(peer.Port()), {});
+    Recorder r;
+    r.Attach(c, {});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+    auto opened = Clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }));
+    EXPECT_GE(Clock::now() - opened, std::chrono::milliseconds(450));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:ping timeout"}));
+    EXPECT_EQ(c.State(), SocketState::Closed);
+}
+
+TEST_F(SocketIoTest, ListenerThatNeverAnswersTimesOut) {
+    SilentListener silent;
+    SocketIoClient c(Url(silent.Port()), {});  // default connect timeout: 4 s
+    Recorder r;
+    r.Attach(c, {});
+    auto start = Clock::now();
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("error"); }));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3900));
+    ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_NE(r.log[0].find("Connection timed out"), std::string::npos) << r.log[0];
+    EXPECT_EQ(c.State(), SocketState::Closed);
+}
+
+TEST_F(SocketIoTest, FailedOpensReportAnErrorAndClose) {
+    PeerProcess refusing("sio_raw.js", {"refuse"});  // answers the namespace connect with an error
+    PeerProcess server("sio_server.js", {});
+    struct Case {
+        std::string url;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Url(ClosedPort()), "refused"},
+        {Url(refusing.Port()), "not allowed"},
+        {"ftp://127.0.0.1:1/", "scheme"},
+        {"http://127.0.0.1:99999/", "port"},
+        {"http://127.0.0.1:" + std::to_string(server.Port()) + "/wrong/path/", "websocket"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.url);
+        SocketIoClient c(tc.url, {});
+        Recorder r;
+        r.Attach(c, {});
+        c.Open();
+        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        PumpFor(0.1);
+        ASSERT_EQ(r.log.size(), 1u) << ::testing::PrintToString(r.log);
+        EXPECT_TRUE(r.log[0].rfind("error:", 0) == 0 &&
+                    r.log[0].find(tc.expected) != std::string::npos)
+            << r.log[0];
+        EXPECT_EQ(c.State(), SocketState::Closed);
+    }
+}
+
+TEST_F(SocketIoTest, MalformedFramesAreLoggedAndSkipped) {
+    PeerProcess peer("sio_raw.js", {"garbage"});
+    SocketIoClient c(Url(peer.Port()), {});
+    Recorder r;
+    r.Attach(c, {"after", "e", "elsewhere", "bin"});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "after:[{\"ok\":true}]"}));
+    EXPECT_TRUE(c.IsOpen());
+    // Every malformed frame left a line; "unhandled" is a valid event nobody listens to.
+    EXPECT_GE(warnings_.size(), 18u) << ::testing::PrintToString(warnings_);
+}
+
+TEST_F(SocketIoTest, NothingIsDeliveredAfterClose) {
+    PeerProcess server("sio_server.js", {});
+
+    // Handlers removed and closed from inside a handler, with more events already on the way.
+    {
+        SocketIoClient c(Url(server.Port()), {});
+        Recorder r;
+        r.Attach(c, {});
+        int ticks = 0;
+        c.On("tick", [&](const json&) {
+            ++ticks;
+            c.OffAll();
+            c.Close();
+        });
+        c.Open();
+        ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+        c.Emit("burst", json{{"count", 500}});
+        c.Emit("later", json{{"ms", 100}}, [&](const json&) { ++ticks; });
+        ASSERT_TRUE(PumpUntil([&] { return ticks > 0; }));
+        PumpFor(0.4);
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(r.log, (std::vector<std::string>{"connect"}));
+        EXPECT_EQ(c.State(), SocketState::Closed);
+    }
+
+    // The client destroyed inside its own handler.
+    {
+        auto c = std::make_unique<SocketIoClient>(Url(server.Port()), SocketIoOptions{});
+        int ticks = 0;
+        c->On("tick", [&](const json&) {
+            ++ticks;
+            c.reset();
+        });
+        c->Open();
+        ASSERT_TRUE(PumpUntil([&] { return c->IsOpen(); }));
+        c->Emit("burst", json{{"count", 500}});
+        ASSERT_TRUE(PumpUntil([&] { return ticks > 0; }));
+        PumpFor(0.3);
+        EXPECT_EQ(ticks, 1);
+    }
+
+    // Closed while still opening: nothing at all, ever.
+    {
+        Recorder r;
+        SocketIoClient c(Url(server.Port()), {});
+        r.Attach(c, {"welcome"});
+        c.Open();
+        c.Close();
+        EXPECT_EQ(c.State(), SocketState::Closed);
+        PumpFor(0.5);
+        EXPECT_TRUE(r.log.empty()) << ::testing::PrintToString(r.log);
+    }
+
+    // Destroyed with network completions pending.
+    {
+        Recorder r;
+        auto c = std::make_unique<SocketIoClient>(Url(server.Port()), SocketIoOptions{});
+        r.Attach(*c, {"welcome"});
+        c->Open();
+        SocketIoClient::PollAll();
+        auto before = r.log.size();
+        c.reset();
+        PumpFor(0.5);
+        EXPECT_EQ(r.log.size(), before) << ::testing::PrintToString(r.log);
+    }
+}
+
+TEST_F(SocketIoTest, SecureSocketNeedsTheRightCa) {
+    char tmpl[] = "/tmp/sio-tls-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
+    std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    PeerProcess server("sio_server.js", {"--tls", cert, key});
+
+    {
+        SocketIoOptions o;
+        o.caFile = cert;
+        SocketIoClient c(Url(server.Port(), "https"), o);
+        Recorder r;
+        r.Attach(c, {"echo"});
+        c.Open();
+        c.Emit("echo", "over tls");
+        ASSERT_TRUE(PumpUntil([&] { return r.Has("echo") || r.Has("error"); }));
+        EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "echo:[\"over tls\"]"}));
+    }
+    {
+        SocketIoClient c(Url(server.Port(), "https"), {});
+        Recorder r;
+        r.Attach(c, {});
+        c.Open();
+        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        ASSERT_EQ(r.log.size(), 1u);
+        EXPECT_NE(r.log[0].find("certificate verify failed"), std::string::npos) << r.log[0];
+        EXPECT_EQ(c.State(), SocketState::Closed);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The engine's network phase polls the client, also for a second engine
+// created after the first is gone.
+TEST_F(SocketIoTest, EngineFramesDeliverHandlers) {
+    PeerProcess server("sio_server.js", {});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        testing_support::TestApp app;
+        SocketIoClient c(Url(server.Port()), {});
+        bool welcomed = false;
+        c.On("welcome", [&](const json&) { welcomed = true; });
+        c.Open();
+        auto end = Clock::now() + std::chrono::seconds(static_cast<int>(kGenerous));
+        while (!welcomed && Clock::now() < end) {
+            app.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(welcomed);
+    }
+}
+
+}  // namespace
