@@ -1,2 +1,5 @@
-#include <cstdio>
-int main() { std::puts("ludo"); return 0; }
+#include "app/app_main.h"
+
+int main(int argc, char** argv) {
+    return RunApp(argc, argv);
+}

@@ -119,6 +119,8 @@ public:
     // Whether taps can land on this node (widgets override).
     virtual bool HandlesTap() const { return false; }
     virtual void OnTap() {}
+    // Children are drawn and hit only inside this node's rect (scroll views).
+    virtual bool ClipsChildren() const { return false; }
 
 protected:
     // Called once when the node is destroyed, after its children's.

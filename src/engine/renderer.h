@@ -2,27 +2,69 @@
 // The drawing interface the nodes see. The SDL implementation draws into a
 // window or, headless, into an offscreen software surface; both give the same
 // pixels for the same tree.
+//
+// Nodes draw from Node::Draw with the `world` matrix they are given: it maps
+// the node's own space (see Node::LocalRect) to output pixels, so rects are
+// passed in the node's own units. Colours carry the final opacity (the node's
+// colour alpha times the alpha the renderer passed in).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
 namespace eng {
 
 class Node;
+class TextBlock;
+struct Picture;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws the whole tree under `root` (reference space 720 x 1280) and presents it.
     virtual void RenderFrame(Node& root) = 0;
-    // Writes the last drawn frame as a PNG; false with a logged reason on failure.
+    // Writes the current frame as a PNG; false with a logged reason on failure.
     virtual bool Screenshot(const std::string& pngPath) = 0;
-    // Maps a window pixel to reference space (letterboxing undone).
+    // Maps a window point (mouse coordinates) to reference space (letterboxing undone).
     virtual Vec2 WindowToReference(Vec2 windowPixel) const = 0;
     // Output size in pixels and its height / width ratio.
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
     double ScreenRatio() const { return static_cast<double>(OutputHeight()) / OutputWidth(); }
+
+    // --- primitives (defaults draw nothing, so test doubles stay small)
+    // Rectangle with rounded corners (radius 0: square) and a vertical gradient.
+    virtual void FillGradient(const Affine& /*world*/, const Rect& /*r*/, Color /*top*/,
+                              Color /*bottom*/, float /*radius*/) {}
+    void FillRect(const Affine& world, const Rect& r, Color c, float radius = 0) {
+        FillGradient(world, r, c, c, radius);
+    }
+    // Outline of a (rounded) rectangle, `thickness` inside the rect.
+    virtual void StrokeRect(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/,
+                            float /*thickness*/, float /*radius*/) {}
+    virtual void FillEllipse(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/) {}
+    // A soft halo: full colour in the middle fading out to the rect's edge.
+    virtual void FillGlow(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/) {}
+    // A convex polygon (triangles, stars are drawn as several).
+    virtual void FillPolygon(const Affine& /*world*/, const std::vector<Vec2>& /*points*/,
+                             Color /*c*/) {}
+    virtual void DrawLine(const Affine& /*world*/, Vec2 /*a*/, Vec2 /*b*/, float /*thickness*/,
+                          Color /*c*/) {}
+    // A picture stretched over the rect, tinted; `round` clips it to the inscribed ellipse.
+    virtual void DrawPicture(const Affine& /*world*/, const Rect& /*r*/,
+                             const std::shared_ptr<const Picture>& /*picture*/, Color /*tint*/,
+                             bool /*round*/) {}
+    // Radial fill: the part of the rect swept clockwise from the top by `amount` (0..1) of a turn.
+    // With `round` the shape is the inscribed ellipse; `innerRatio` > 0 leaves a hole (a ring).
+    virtual void FillRadial(const Affine& /*world*/, const Rect& /*r*/, float /*amount*/,
+                            Color /*c*/, const std::shared_ptr<const Picture>& /*picture*/,
+                            bool /*round*/, float /*innerRatio*/) {}
+    virtual void DrawText(const Affine& /*world*/, const Rect& /*r*/, const TextBlock& /*text*/,
+                          float /*alpha*/) {}
+    // Clipping nests; each push narrows the previous one.
+    virtual void PushClip(const Affine& /*world*/, const Rect& /*r*/) {}
+    virtual void PopClip() {}
 };
 
 }  // namespace eng

@@ -1,0 +1,62 @@
+#include "app/app_main.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/app_builder.h"
+#include "app/automation.h"
+#include "app/command_line.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sdl_renderer.h"
+#include "ui/input.h"
+
+int RunApp(int argc, char** argv) {
+    CommandLine cl = ParseCommandLine(argc, argv);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "ludo: %s\n%s", cl.error.c_str(), CommandLineUsage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
+
+    eng::EngineOptions options;
+    options.headless = cl.headless;
+    options.virtualTime = cl.virtualTime;
+    options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
+    std::unique_ptr<eng::Engine> engine;
+    try {
+        engine = std::make_unique<eng::Engine>(std::move(options));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ludo: %s\n", e.what());
+        return 3;
+    }
+
+    if (auto renderer = eng::CreateRenderer(*engine))
+        engine->SetRenderer(std::move(renderer));
+    else
+        eng::Log::Error("app: no renderer; nothing will be drawn");
+    ui::InputSystem input(*engine);
+
+    std::unique_ptr<AutomationConsole> console;
+    if (cl.automation) console = std::make_unique<AutomationConsole>(*engine);
+
+    try {
+        BuildApp(*engine, cl);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ludo: cannot build the app: %s\n", e.what());
+        return 1;
+    }
+
+    int code = 0;
+    if (console && cl.virtualTime) {
+        code = console->RunBlocking();
+    } else {
+        if (console) console->Attach();
+        code = engine->Run();
+    }
+    console.reset();
+    return code;
+}

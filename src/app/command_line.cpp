@@ -1,0 +1,65 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            std::string name = a;
+            auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                out = a.substr(eq + 1);
+                name = a.substr(0, eq);
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                cl.error = name + " needs a value";
+                return;
+            }
+            if (out.empty()) cl.error = name + " needs a value";
+        };
+        if (a == "--automation")
+            cl.automation = true;
+        else if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--virtual-time")
+            cl.virtualTime = true;
+        else if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
+            value(cl.dataDir);
+        else if (a == "--config" || a.rfind("--config=", 0) == 0)
+            value(cl.configFile);
+        else
+            cl.rest.push_back(a);
+        if (!cl.error.empty()) break;
+    }
+    return cl;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "ludo";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local/share/ludo";
+    return "ludo-data";
+}
+
+const char* CommandLineUsage() {
+    return "usage: ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config "
+           "FILE]\n"
+           "  --automation    read console commands on stdin, answer on stdout (see "
+           "docs/automation.md)\n"
+           "  --headless      no window; frames are drawn offscreen\n"
+           "  --virtual-time  game time moves only through the console's \"wait\"\n"
+           "  --data-dir DIR  where the app keeps its private files\n"
+           "  --config FILE   deployment settings file\n";
+}

@@ -1,0 +1,121 @@
+#include "core/prefs_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+using nlohmann::ordered_json;
+
+const char* PrefsKeyName(PrefsKey key) {
+    switch (key) {
+        case PrefsKey::PlayerGameData: return "PlayerGameData";
+        case PrefsKey::RoomData: return "RoomData";
+    }
+    return "";
+}
+
+std::string PrefsManager::ToJson(const PlayerGameDetails& d) {
+    ordered_json j;
+    auto t = [&](const char* name, const OptText& v) { j[name] = TextOf(v); };
+    t("userId", d.userId);
+    t("userName", d.userName);
+    t("password", std::nullopt);  // the record never carries a password, even if a caller set one
+    t("name", d.name);
+    t("avatarURL", d.avatarURL);
+    t("FrameUrl", d.FrameUrl);
+    t("CountryURL", d.CountryURL);
+    t("referralCode", d.referralCode);
+    t("userLevel", d.userLevel);
+    t("countryName", d.countryName);
+    t("countryCode", d.countryCode);
+    j["coins"] = d.coins;
+    j["velmoras"] = d.velmoras;
+    j["points"] = d.points;
+    j["rabit"] = d.rabit;
+    j["emoji"] = d.emoji;
+    j["time"] = d.time;
+    j["isSilverCardPurchased"] = d.isSilverCardPurchased;
+    j["isBronzeCardPurchased"] = d.isBronzeCardPurchased;
+    j["isPlatinumCardPurchased"] = d.isPlatinumCardPurchased;
+    t("registrationType", d.registrationType);
+    t("gender", d.gender);
+    t("dob", d.dob);
+    t("panNo", d.panNo);
+    t("address", d.address);
+    t("mobileNo", d.mobileNo);
+    t("emailId", d.emailId);
+    t("token", d.token);
+    t("wallet", d.wallet);
+    t("mainBalance", d.mainBalance);
+    t("bonus", d.bonus);
+    t("winning", d.winning);
+    t("kyc", d.kyc);
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+struct Unusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A member "as text": strings as they are, numbers and flags written out.
+// Objects and arrays mean the value is not a record of ours.
+OptText AsText(const nlohmann::json& j, const char* name, bool nullIsEmpty) {
+    auto it = j.find(name);
+    if (it == j.end()) return std::nullopt;
+    if (it->is_null()) return nullIsEmpty ? OptText("") : std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number()) return it->dump();
+    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
+    throw Unusable(std::string("member ") + name + " has the wrong kind");
+}
+}  // namespace
+
+std::unique_ptr<PlayerGameDetails> PrefsManager::FromJson(const std::string& text) {
+    auto d = std::make_unique<PlayerGameDetails>();
+    if (text.empty()) {
+        d->userId = "";
+        d->userName = "";
+        return d;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return nullptr;
+    try {
+        d->userId = AsText(j, "userId", false);
+        d->userName = AsText(j, "userName", false);
+        d->mobileNo = AsText(j, "mobileNo", false);
+        d->emailId = AsText(j, "emailId", true);
+        d->name = AsText(j, "name", false);
+        d->token = AsText(j, "token", false);
+        d->avatarURL = AsText(j, "avatarURL", false);
+        d->registrationType = AsText(j, "registrationType", false);
+        d->wallet = AsText(j, "wallet", false);
+        d->bonus = AsText(j, "bonus", false);
+        d->winning = AsText(j, "winning", false);
+        d->kyc = AsText(j, "kyc", false);
+    } catch (const Unusable& e) {
+        eng::Log::Warn("user record: ", e.what());
+        return nullptr;
+    }
+    return d;
+}
+
+void PrefsManager::SetPlayerGameData(const PlayerGameDetails& dataToAssign) {
+    eng::Engine::Get().store().Set(PrefsKeyName(PrefsKey::PlayerGameData), ToJson(dataToAssign));
+}
+
+void PrefsManager::DeletePlayerData() { eng::Engine::Get().store().Delete(PrefsKeyName(PrefsKey::PlayerGameData)); }
+
+std::unique_ptr<PlayerGameDetails> PrefsManager::GetPlayerData() {
+    auto& store = eng::Engine::Get().store();
+    const char* key = PrefsKeyName(PrefsKey::PlayerGameData);
+    std::string text = store.GetOr(key, "");
+    auto record = FromJson(text);
+    if (!record) {
+        store.KeepAside(key, "not a readable user record");
+        eng::Log::Warn("user record: stored value unreadable; starting signed out");
+    }
+    return record;
+}

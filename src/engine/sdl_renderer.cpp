@@ -1,0 +1,697 @@
+#include "engine/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/text.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color ToSdl(Color c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+bool AxisAligned(const Affine& w) {
+    return w.b == 0 && w.c == 0 && w.a > 0 && w.d > 0;
+}
+
+// Points around a rounded rect, clockwise from the top-left arc.
+std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
+    std::vector<Vec2> pts;
+    struct Corner {
+        Vec2 c;
+        float start;
+    } corners[4] = {{{r.x + radius, r.y + radius}, kPi},
+                    {{r.x + r.w - radius, r.y + radius}, 1.5f * kPi},
+                    {{r.x + r.w - radius, r.y + r.h - radius}, 0},
+                    {{r.x + radius, r.y + r.h - radius}, 0.5f * kPi}};
+    for (auto& k : corners)
+        for (int i = 0; i <= segs; ++i) {
+            float a = k.start + 0.5f * kPi * static_cast<float>(i) / segs;
+            pts.push_back({k.c.x + radius * std::cos(a), k.c.y + radius * std::sin(a)});
+        }
+    return pts;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int offscreenHeight)
+    : window_(window) {
+    if (window_) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_) {
+            Log::Warn("renderer: no accelerated renderer (", SDL_GetError(), "); using software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    } else {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, offscreenWidth, offscreenHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!renderer_) {
+        Log::Error("renderer: cannot create a renderer: ", SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    circle_ = MakeMaskTexture(128, false);
+    glow_ = MakeMaskTexture(64, true);
+    UpdateView();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& e : pictures_)
+        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+    for (auto& e : texts_)
+        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+    for (auto& e : circles_)
+        if (e.second) SDL_DestroyTexture(e.second);
+    if (circle_) SDL_DestroyTexture(circle_);
+    if (glow_) SDL_DestroyTexture(glow_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+const char* SdlRenderer::DriverName() const {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+    return "none";
+}
+
+SDL_Texture* SdlRenderer::MakeMaskTexture(int size, bool glow) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    float c = size / 2.f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a;
+            if (glow) {
+                float t = std::clamp(1.f - d / c, 0.f, 1.f);
+                a = t * t;
+            } else {
+                a = std::clamp(c - d + 0.5f, 0.f, 1.f);  // one pixel of edge coverage
+            }
+            row[x] = (static_cast<Uint32>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+int SdlRenderer::OutputWidth() const {
+    int w = 720, h = 1280;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::max(w, 1);
+}
+
+int SdlRenderer::OutputHeight() const {
+    int w = 720, h = 1280;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::max(h, 1);
+}
+
+void SdlRenderer::UpdateView() {
+    float w = static_cast<float>(OutputWidth()), h = static_cast<float>(OutputHeight());
+    viewScale_ = std::min(w / Engine::kRefWidth, h / Engine::kRefHeight);
+    Vec2 offset{(w - Engine::kRefWidth * viewScale_) / 2,
+                (h - Engine::kRefHeight * viewScale_) / 2};
+    offset = {std::round(offset.x), std::round(offset.y)};
+    view_ = Affine::Translate(offset) * Affine::Scale({viewScale_, viewScale_});
+}
+
+Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0)
+            p = {p.x * OutputWidth() / static_cast<float>(ww),
+                 p.y * OutputHeight() / static_cast<float>(wh)};
+    }
+    return view_.Inverse().Apply(p);
+}
+
+void SdlRenderer::DrawTree(Node& root) {
+    UpdateView();
+    target_ = surface_;
+    if (!target_ && software_ && window_) target_ = SDL_GetWindowSurface(window_);
+    if (target_ && (SDL_MUSTLOCK(target_) || (target_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                                              target_->format->format != SDL_PIXELFORMAT_RGB888)))
+        target_ = nullptr;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawNode(root, view_, 1.f);
+    SDL_RenderFlush(renderer_);
+    target_ = nullptr;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha) {
+    if (!n.IsActiveSelf() || n.IsDestroyed()) return;
+    Affine world = parentWorld * n.LocalMatrix();
+    float alpha = parentAlpha * n.alpha;
+    if (alpha <= 0.002f) return;
+    n.Draw(*this, world, alpha);
+    if (n.ChildCount() == 0) return;
+    bool clip = n.ClipsChildren();
+    if (clip) PushClip(world, n.LocalRect());
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) DrawNode(*n.ChildAt(i), world, alpha);
+    if (clip) PopClip();
+}
+
+void SdlRenderer::RenderFrame(Node& root) {
+    if (!renderer_) return;
+    ++frame_;
+    lastRoot_ = &root;
+    DrawTree(root);
+    SDL_RenderPresent(renderer_);
+    Evict();
+}
+
+void SdlRenderer::Evict() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used + 120 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.picture.expired() || it->second.used + 600 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::shared_ptr<Picture> SdlRenderer::ReadFrame() {
+    if (!renderer_) return nullptr;
+    // Before the first frame (virtual time, nothing run yet) draw the engine's tree.
+    if (!lastRoot_)
+        if (Engine* e = Engine::TryGet()) lastRoot_ = &e->root();
+    if (lastRoot_) DrawTree(*lastRoot_);
+    auto pic = std::make_shared<Picture>();
+    pic->width = OutputWidth();
+    pic->height = OutputHeight();
+    pic->rgba.resize(static_cast<std::size_t>(pic->width) * pic->height * 4);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pic->rgba.data(),
+                                  pic->width * 4);
+    if (lastRoot_) SDL_RenderPresent(renderer_);
+    if (rc != 0) {
+        Log::Error("renderer: cannot read the frame: ", SDL_GetError());
+        return nullptr;
+    }
+    return pic;
+}
+
+bool SdlRenderer::Screenshot(const std::string& pngPath) {
+    auto pic = ReadFrame();
+    if (!pic) return false;
+    std::string png = EncodePng(*pic);
+    if (png.empty()) {
+        Log::Error("renderer: cannot encode the screenshot");
+        return false;
+    }
+    std::ofstream f(pngPath, std::ios::binary | std::ios::trunc);
+    f.write(png.data(), static_cast<std::streamsize>(png.size()));
+    f.close();
+    if (!f) {
+        Log::Error("renderer: cannot write ", pngPath);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void SdlRenderer::Vertex(const Affine& w, Vec2 p, SDL_Color c, Vec2 uv) {
+    Vec2 q = w.Apply(p);
+    verts_.push_back(SDL_Vertex{{q.x, q.y}, c, {uv.x, uv.y}});
+}
+
+void SdlRenderer::Quad(const Affine& w, const Rect& r, SDL_Color top, SDL_Color bottom,
+                       const Rect& uv) {
+    int base = static_cast<int>(verts_.size());
+    Vertex(w, {r.x, r.y}, top, {uv.x, uv.y});
+    Vertex(w, {r.x + r.w, r.y}, top, {uv.x + uv.w, uv.y});
+    Vertex(w, {r.x + r.w, r.y + r.h}, bottom, {uv.x + uv.w, uv.y + uv.h});
+    Vertex(w, {r.x, r.y + r.h}, bottom, {uv.x, uv.y + uv.h});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::Flush(SDL_Texture* tex) {
+    if (!verts_.empty() && renderer_)
+        SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    verts_.clear();
+    indices_.clear();
+}
+
+// Software path for unrotated rects: plain fills (a gradient as bands) are far
+// cheaper than the triangle rasteriser.
+void SdlRenderer::FillPixels(int x0, int y0, int x1, int y1, Color top, Color bottom) {
+    if (x1 <= x0 || y1 <= y0) return;
+    auto fill = [&](int ya, int yb, Color c) {
+        SDL_Color s = ToSdl(c);
+        if (s.a == 0 || yb <= ya) return;
+        if (target_) {
+            FillSurface({x0, ya, x1 - x0, yb - ya}, s);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+        SDL_Rect fr{x0, ya, x1 - x0, yb - ya};
+        SDL_RenderFillRect(renderer_, &fr);
+    };
+    if (top == bottom) {
+        fill(y0, y1, top);
+    } else {
+        int bands = std::clamp((y1 - y0) / 3, 1, 96);
+        for (int i = 0; i < bands; ++i) {
+            int ya = y0 + (y1 - y0) * i / bands, yb = y0 + (y1 - y0) * (i + 1) / bands;
+            fill(ya, yb, Mix(top, bottom, (i + 0.5f) / bands));
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// Offscreen fills straight into the surface: SDL's own fill uses streaming
+// stores, which are several times slower for the many small rects of a UI.
+void SdlRenderer::FillSurface(SDL_Rect r, SDL_Color c) {
+    SDL_Rect bounds{0, 0, target_->w, target_->h};
+    if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return;
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+    SDL_RenderFlush(renderer_);  // what SDL queued lands first
+    const Uint32 a = c.a;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) +
+            r.x;
+        if (a == 255) {
+            std::fill_n(row, r.w, packed);
+            continue;
+        }
+        const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, ia = 255 - a;
+        for (int x = 0; x < r.w; ++x) {
+            Uint32 d = row[x];
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            dr = (sr + dr * ia + 127) / 255;
+            dg = (sg + dg * ia + 127) / 255;
+            db = (sb + db * ia + 127) / 255;
+            row[x] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
+void SdlRenderer::AxisRect(const Affine& w, const Rect& r, Color top, Color bottom) {
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    FillPixels(static_cast<int>(std::lround(p0.x)), static_cast<int>(std::lround(p0.y)),
+               static_cast<int>(std::lround(p1.x)), static_cast<int>(std::lround(p1.y)), top,
+               bottom);
+}
+
+SDL_Texture* SdlRenderer::CircleOfRadius(int radius) {
+    auto it = circles_.find(radius);
+    if (it != circles_.end()) return it->second;
+    SDL_Texture* t = nullptr;
+    int size = radius * 2;
+    if (SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        for (int y = 0; y < size; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < size; ++x) {
+                // Coverage of the pixel by the circle, 4 x 4 samples.
+                int in = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
+                        in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
+                    }
+                row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
+            }
+        }
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    circles_[radius] = t;
+    return t;
+}
+
+void SdlRenderer::CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst,
+                             SDL_Color mod) {
+    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(tex, mod.a);
+    SDL_RenderCopy(renderer_, tex, src, &dst);
+}
+
+// Unrotated rounded rects in software: fills for the body, 1:1 blits for the corners.
+bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom,
+                                  float radius) {
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+    int R = static_cast<int>(std::lround(radius * w.a));
+    R = std::min(R, std::min(x1 - x0, y1 - y0) / 2);
+    if (R > 256) return false;
+    if (R < 1) {
+        FillPixels(x0, y0, x1, y1, top, bottom);
+        return true;
+    }
+    SDL_Texture* c = CircleOfRadius(R);
+    if (!c) return false;
+    float h = static_cast<float>(y1 - y0);
+    auto at = [&](int y) { return Mix(top, bottom, (y - y0) / h); };
+    FillPixels(x0 + R, y0, x1 - R, y1, top, bottom);
+    FillPixels(x0, y0 + R, x0 + R, y1 - R, at(y0 + R), at(y1 - R));
+    FillPixels(x1 - R, y0 + R, x1, y1 - R, at(y0 + R), at(y1 - R));
+    SDL_Color ct = ToSdl(at(y0 + R / 2)), cb = ToSdl(at(y1 - R / 2));
+    SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
+    CopyPixels(c, &tl, {x0, y0, R, R}, ct);
+    CopyPixels(c, &tr, {x1 - R, y0, R, R}, ct);
+    CopyPixels(c, &bl, {x0, y1 - R, R, R}, cb);
+    CopyPixels(c, &br, {x1 - R, y1 - R, R, R}, cb);
+    return true;
+}
+
+void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
+                               float radius) {
+    if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
+    float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
+    if (R * w.ScaleFactor() < 0.75f) R = 0;
+    bool fast = software_ && AxisAligned(w);
+    if (fast && std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, top, bottom, R)) return;
+    auto at = [&](float y) { return Mix(top, bottom, (y - r.y) / r.h); };
+    auto strip = [&](const Rect& s) {
+        if (s.w <= 0 || s.h <= 0) return;
+        if (fast)
+            AxisRect(w, s, at(s.y), at(s.y + s.h));
+        else
+            Quad(w, s, ToSdl(at(s.y)), ToSdl(at(s.y + s.h)));
+    };
+    if (R == 0) {
+        strip(r);
+        Flush(nullptr);
+        return;
+    }
+    strip({r.x + R, r.y, r.w - 2 * R, r.h});
+    strip({r.x, r.y + R, R, r.h - 2 * R});
+    strip({r.x + r.w - R, r.y + R, R, r.h - 2 * R});
+    Flush(nullptr);
+    SDL_Color t0 = ToSdl(top), t1 = ToSdl(at(r.y + R)), b0 = ToSdl(at(r.y + r.h - R)),
+              b1 = ToSdl(bottom);
+    Quad(w, {r.x, r.y, R, R}, t0, t1, {0, 0, 0.5f, 0.5f});
+    Quad(w, {r.x + r.w - R, r.y, R, R}, t0, t1, {0.5f, 0, 0.5f, 0.5f});
+    Quad(w, {r.x, r.y + r.h - R, R, R}, b0, b1, {0, 0.5f, 0.5f, 0.5f});
+    Quad(w, {r.x + r.w - R, r.y + r.h - R, R, R}, b0, b1, {0.5f, 0.5f, 0.5f, 0.5f});
+    Flush(circle_);
+}
+
+void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, float radius) {
+    if (!renderer_ || t <= 0 || c.a <= 0) return;
+    SDL_Color s = ToSdl(c);
+    t = std::min(t, std::min(r.w, r.h) / 2);
+    float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
+    if (R * w.ScaleFactor() < 1) {
+        Quad(w, {r.x, r.y, r.w, t}, s, s);
+        Quad(w, {r.x, r.y + r.h - t, r.w, t}, s, s);
+        Quad(w, {r.x, r.y + t, t, r.h - 2 * t}, s, s);
+        Quad(w, {r.x + r.w - t, r.y + t, t, r.h - 2 * t}, s, s);
+        Flush(nullptr);
+        return;
+    }
+    const int segs = 8;
+    auto outer = RoundedPath(r, R, segs);
+    auto inner =
+        RoundedPath({r.x + t, r.y + t, r.w - 2 * t, r.h - 2 * t}, std::max(R - t, 0.f), segs);
+    int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        Vertex(w, outer[static_cast<std::size_t>(i)], s);
+        Vertex(w, inner[static_cast<std::size_t>(i)], s);
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = 2 * i, b = 2 * ((i + 1) % n);
+        for (int k : {a, a + 1, b, b, a + 1, b + 1}) indices_.push_back(k);
+    }
+    Flush(nullptr);
+}
+
+void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
+    if (!renderer_ || c.a <= 0) return;
+    if (software_ && AxisAligned(w) && std::fabs(r.w - r.h) < 0.5f &&
+        std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, c, c, r.w / 2))
+        return;
+    SDL_Color s = ToSdl(c);
+    Quad(w, r, s, s);
+    Flush(circle_);
+}
+
+void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
+    if (!renderer_ || c.a <= 0) return;
+    SDL_Color s = ToSdl(c);
+    Quad(w, r, s, s);
+    Flush(glow_);
+}
+
+void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
+    if (!renderer_ || pts.size() < 3 || c.a <= 0) return;
+    SDL_Color s = ToSdl(c);
+    for (auto& p : pts) Vertex(w, p, s);
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
+        for (int k : {0, i, i + 1}) indices_.push_back(k);
+    Flush(nullptr);
+}
+
+void SdlRenderer::DrawLine(const Affine& w, Vec2 a, Vec2 b, float thickness, Color c) {
+    Vec2 d = b - a;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0 || thickness <= 0) return;
+    Vec2 n{-d.y / len * thickness / 2, d.x / len * thickness / 2};
+    FillPolygon(w, {a + n, b + n, b - n, a - n}, c);
+}
+
+SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Picture>& p) {
+    if (!p || p->width <= 0 || p->height <= 0 ||
+        p->rgba.size() < static_cast<std::size_t>(p->width) * p->height * 4)
+        return nullptr;
+    auto& e = pictures_[p.get()];
+    if (e.texture && e.picture.lock() != p) {  // a new picture at a freed one's address
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      p->width, p->height);
+        if (!e.texture) {
+            Log::Warn("renderer: cannot make a ", p->width, "x", p->height,
+                      " texture: ", SDL_GetError());
+            pictures_.erase(p.get());
+            return nullptr;
+        }
+        SDL_UpdateTexture(e.texture, nullptr, p->rgba.data(), p->width * 4);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        e.picture = p;
+    }
+    e.used = frame_;
+    return e.texture;
+}
+
+void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
+                              const std::shared_ptr<const Picture>& picture, Color tint,
+                              bool round) {
+    if (!renderer_ || tint.a <= 0) return;
+    SDL_Texture* tex = PictureTexture(picture);
+    if (!tex) return;
+    SDL_Color s = ToSdl(tint);
+    if (!round) {
+        Quad(w, r, s, s);
+        Flush(tex);
+        return;
+    }
+    const int segs = 48;
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    Vertex(w, c, s, {0.5f, 0.5f});
+    for (int i = 0; i <= segs; ++i) {
+        float a = 2 * kPi * i / segs;
+        float ux = 0.5f + 0.5f * std::cos(a), uy = 0.5f + 0.5f * std::sin(a);
+        Vertex(w, {r.x + ux * r.w, r.y + uy * r.h}, s, {ux, uy});
+        if (i > 0)
+            for (int k : {0, i, i + 1}) indices_.push_back(k);
+    }
+    Flush(tex);
+}
+
+void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color c,
+                             const std::shared_ptr<const Picture>& picture, bool round,
+                             float innerRatio) {
+    if (!renderer_ || c.a <= 0) return;
+    amount = std::clamp(amount, 0.f, 1.f);
+    if (amount <= 0) return;
+    SDL_Texture* tex = picture ? PictureTexture(picture) : round ? circle_ : nullptr;
+    if (picture && !tex) return;
+    SDL_Color s = ToSdl(c);
+    Vec2 ctr{r.x + r.w / 2, r.y + r.h / 2};
+    float rx = r.w / 2, ry = r.h / 2;
+    auto uvOf = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, (p.y - r.y) / r.h}; };
+    int segs = std::max(2, static_cast<int>(std::ceil(64 * amount)));
+    std::vector<Vec2> outer;
+    for (int i = 0; i <= segs; ++i) {
+        float a = 2 * kPi * amount * i / segs;  // clockwise from the top
+        float dx = std::sin(a), dy = -std::cos(a);
+        if (round) {
+            outer.push_back({ctr.x + rx * dx, ctr.y + ry * dy});
+        } else {
+            float t = std::min(std::fabs(dx) > 1e-6f ? rx / std::fabs(dx) : 1e9f,
+                               std::fabs(dy) > 1e-6f ? ry / std::fabs(dy) : 1e9f);
+            outer.push_back({ctr.x + dx * t, ctr.y + dy * t});
+        }
+    }
+    innerRatio = std::clamp(innerRatio, 0.f, 0.99f);
+    if (innerRatio <= 0) {
+        Vertex(w, ctr, s, uvOf(ctr));
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            Vertex(w, outer[i], s, uvOf(outer[i]));
+            if (i > 0)
+                for (int k : {0, static_cast<int>(i), static_cast<int>(i) + 1})
+                    indices_.push_back(k);
+        }
+    } else {
+        // A ring: the inner edge of the shape is not anti-aliased by the mask, so draw it
+        // untextured.
+        if (!picture) tex = nullptr;
+        for (auto& p : outer) {
+            Vec2 in = ctr + (p - ctr) * innerRatio;
+            Vertex(w, p, s, uvOf(p));
+            Vertex(w, in, s, uvOf(in));
+        }
+        for (int i = 0; i + 1 < static_cast<int>(outer.size()); ++i) {
+            int a = 2 * i, b = 2 * (i + 1);
+            for (int k : {a, a + 1, b, b, a + 1, b + 1}) indices_.push_back(k);
+        }
+    }
+    Flush(tex);
+}
+
+void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text, float alpha) {
+    if (!renderer_) return;
+    const TextStyle& style = text.Style();
+    float a = alpha * style.color.a;
+    if (a <= 0 || text.Text().empty()) return;
+    float scale = w.ScaleFactor();
+    if (scale <= 0.01f) return;
+    float wrap = style.wrap ? r.w : 0;
+    TextEntry& e = texts_[text.Id()];
+    if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
+        e.wrap != wrap) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+        e.w = e.h = 0;
+        if (SDL_Surface* s = RasterizeText(text, wrap, scale)) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.w = s->w;
+            e.h = s->h;
+            SDL_FreeSurface(s);
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            }
+        }
+        e.version = text.Version();
+        e.scale = scale;
+        e.wrap = wrap;
+    }
+    e.used = frame_;
+    if (!e.texture) return;
+    Vec2 size{e.w / scale, e.h / scale};
+    Vec2 pos = AlignBox(style.align, r, size);
+    Affine draw = w;
+    if (AxisAligned(w)) {
+        // Land the text on whole pixels so it is not resampled.
+        Vec2 p = w.Apply(pos);
+        draw.tx += std::round(p.x) - p.x;
+        draw.ty += std::round(p.y) - p.y;
+    }
+    SDL_Color s{255, 255, 255, static_cast<Uint8>(std::clamp(a, 0.f, 1.f) * 255 + 0.5f)};
+    if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f) {
+        Vec2 p = w.Apply(pos);
+        CopyPixels(
+            e.texture, nullptr,
+            {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e.w, e.h}, s);
+        return;
+    }
+    Quad(draw, {pos.x, pos.y, size.x, size.y}, s, s);
+    Flush(e.texture);
+}
+
+void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
+    Vec2 pts[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
+                   w.Apply({r.x, r.y + r.h})};
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    SDL_Rect c{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    c.w = static_cast<int>(std::ceil(x1)) - c.x;
+    c.h = static_cast<int>(std::ceil(y1)) - c.y;
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&c, &clips_.back(), &out)) out = {c.x, c.y, 0, 0};
+        c = out;
+    }
+    if (c.w <= 0 || c.h <= 0)
+        c = {-10, -10, 1, 1};  // nothing visible; SDL treats an empty rect as "no clip"
+    clips_.push_back(c);
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void SdlRenderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine) {
+    auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync());
+    if (!r->Ok()) return nullptr;
+    Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "", ", ",
+              r->OutputWidth(), "x", r->OutputHeight());
+    return r;
+}
+
+}  // namespace eng

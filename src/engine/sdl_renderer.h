@@ -1,0 +1,117 @@
+#pragma once
+// The SDL renderer: one drawing path for both targets. With a window it uses
+// the window's (accelerated when the machine has it) SDL renderer; headless it
+// draws with SDL's software renderer into an offscreen surface. The 720 x 1280
+// reference layout is scaled into the output with letterboxing.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/picture.h"
+#include "engine/renderer.h"
+
+namespace eng {
+
+class Engine;
+
+class SdlRenderer : public Renderer {
+  public:
+    // `window` null: offscreen surface of the given size.
+    explicit SdlRenderer(SDL_Window* window, bool vsync = false, int offscreenWidth = 720,
+                         int offscreenHeight = 1280);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool Ok() const { return renderer_ != nullptr; }
+    bool IsOffscreen() const { return window_ == nullptr; }
+    const char* DriverName() const;
+
+    void RenderFrame(Node& root) override;
+    bool Screenshot(const std::string& pngPath) override;
+    // The current frame's pixels (the tree is drawn again first); null without a frame.
+    std::shared_ptr<Picture> ReadFrame();
+    Vec2 WindowToReference(Vec2 windowPixel) const override;
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    // Output pixels per reference unit.
+    float ViewScale() const { return viewScale_; }
+
+    void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,
+                      float radius) override;
+    void StrokeRect(const Affine& world, const Rect& r, Color c, float thickness,
+                    float radius) override;
+    void FillEllipse(const Affine& world, const Rect& r, Color c) override;
+    void FillGlow(const Affine& world, const Rect& r, Color c) override;
+    void FillPolygon(const Affine& world, const std::vector<Vec2>& points, Color c) override;
+    void DrawLine(const Affine& world, Vec2 a, Vec2 b, float thickness, Color c) override;
+    void DrawPicture(const Affine& world, const Rect& r,
+                     const std::shared_ptr<const Picture>& picture, Color tint,
+                     bool round) override;
+    void FillRadial(const Affine& world, const Rect& r, float amount, Color c,
+                    const std::shared_ptr<const Picture>& picture, bool round,
+                    float innerRatio) override;
+    void DrawText(const Affine& world, const Rect& r, const TextBlock& text, float alpha) override;
+    void PushClip(const Affine& world, const Rect& r) override;
+    void PopClip() override;
+
+  private:
+    void UpdateView();
+    void DrawTree(Node& root);
+    void DrawNode(Node& n, const Affine& parentWorld, float parentAlpha);
+    void Evict();
+    void Vertex(const Affine& w, Vec2 p, SDL_Color c, Vec2 uv = {0, 0});
+    void Quad(const Affine& w, const Rect& r, SDL_Color top, SDL_Color bottom,
+              const Rect& uv = {0, 0, 1, 1});
+    void Flush(SDL_Texture* tex);
+    void AxisRect(const Affine& w, const Rect& r, Color top, Color bottom);
+    void FillPixels(int x0, int y0, int x1, int y1, Color top, Color bottom);
+    void FillSurface(SDL_Rect r, SDL_Color c);
+    bool SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom, float radius);
+    void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
+    // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
+    SDL_Texture* CircleOfRadius(int radius);
+    SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& p);
+    SDL_Texture* MakeMaskTexture(int size, bool glow);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the offscreen target we own
+    SDL_Surface* target_ =
+        nullptr;  // the surface software drawing lands in, when we can write it directly
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    Node* lastRoot_ = nullptr;
+    Affine view_;
+    float viewScale_ = 1;
+    std::uint64_t frame_ = 0;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> clips_;
+    SDL_Texture* circle_ = nullptr;
+    SDL_Texture* glow_ = nullptr;
+
+    struct PictureEntry {
+        std::weak_ptr<const Picture> picture;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<const Picture*, PictureEntry> pictures_;
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        float scale = 0, wrap = 0;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::uint64_t, TextEntry> texts_;
+    std::unordered_map<int, SDL_Texture*> circles_;
+};
+
+// The engine's renderer: into its window, or offscreen when headless.
+std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine);
+
+}  // namespace eng

@@ -1,0 +1,772 @@
+#include "engine/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "engine/log.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- UTF-8
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        out += cp;
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) AppendUtf8(out, c);
+    return out;
+}
+
+std::size_t Utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::string DecodeCodepointEscapes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 10 <= s.size() && s[i + 1] == 'U') {
+            char32_t cp = 0;
+            bool ok = true;
+            for (std::size_t k = 0; k < 8; ++k) {
+                int v = HexValue(s[i + 2 + k]);
+                if (v < 0) {
+                    ok = false;
+                    break;
+                }
+                cp = (cp << 4) | static_cast<char32_t>(v);
+            }
+            if (ok) {
+                AppendUtf8(out, cp);
+                i += 9;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- rich text
+
+namespace {
+
+std::optional<Color> ParseHexColor(std::string_view v) {
+    if (!v.empty() && v[0] == '#') v.remove_prefix(1);
+    if (v.size() != 6 && v.size() != 8) return std::nullopt;
+    int c[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < v.size() / 2; ++i) {
+        int hi = HexValue(v[2 * i]), lo = HexValue(v[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        c[i] = hi * 16 + lo;
+    }
+    return Color::Rgb(c[0], c[1], c[2], c[3]);
+}
+
+struct Attr {
+    float size;
+    bool bold;
+    std::optional<Color> color;
+    char kind;  // 's', 'b', 'c' for the tag that pushed it
+};
+
+}  // namespace
+
+std::vector<TextSpan> ParseRichText(std::string_view raw, float baseSize, bool baseBold) {
+    std::u32string text = DecodeUtf8(DecodeCodepointEscapes(raw));
+    std::vector<Attr> stack{{baseSize, baseBold, std::nullopt, 0}};
+    std::vector<TextSpan> out;
+    auto emit = [&](char32_t c) {
+        const Attr& a = stack.back();
+        if (out.empty() || out.back().size != a.size || out.back().bold != a.bold ||
+            out.back().color != a.color)
+            out.push_back({{}, a.size, a.bold, a.color});
+        out.back().text += c;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'<') {
+            std::size_t end = text.find(U'>', i);
+            if (end != std::u32string::npos) {
+                std::string tag = EncodeUtf8(std::u32string_view(text).substr(i + 1, end - i - 1));
+                bool handled = false;
+                auto closeTag = [&](char kind) {
+                    // Closes the innermost span of that kind; a stray close tag is text.
+                    for (std::size_t k = stack.size(); k-- > 1;) {
+                        if (stack[k].kind == kind) {
+                            stack.erase(stack.begin() + static_cast<long>(k), stack.end());
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                if (tag.rfind("size=", 0) == 0) {
+                    std::string v = tag.substr(5);
+                    if (!v.empty() && v.back() == '%') {
+                        char* e = nullptr;
+                        double pct = std::strtod(v.c_str(), &e);
+                        if (e && *e == '%' && pct > 0) {
+                            stack.push_back({static_cast<float>(stack.back().size * pct / 100.0),
+                                             stack.back().bold, stack.back().color, 's'});
+                            handled = true;
+                        }
+                    } else {
+                        char* e = nullptr;
+                        double n = std::strtod(v.c_str(), &e);
+                        if (e && *e == '\0' && !v.empty() && n > 0 && n < 1000) {
+                            stack.push_back({static_cast<float>(n), stack.back().bold,
+                                             stack.back().color, 's'});
+                            handled = true;
+                        }
+                    }
+                } else if (tag == "/size") {
+                    handled = closeTag('s');
+                } else if (tag == "b") {
+                    stack.push_back({stack.back().size, true, stack.back().color, 'b'});
+                    handled = true;
+                } else if (tag == "/b") {
+                    handled = closeTag('b');
+                } else if (tag.rfind("color=", 0) == 0) {
+                    if (auto c = ParseHexColor(tag.substr(6))) {
+                        stack.push_back({stack.back().size, stack.back().bold, c, 'c'});
+                        handled = true;
+                    }
+                } else if (tag == "/color") {
+                    handled = closeTag('c');
+                }
+                if (handled) {
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        emit(text[i]);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- fonts
+
+namespace {
+
+constexpr int kEmojiFontSize = 109;  // the colour emoji font is a bitmap font of this size only
+
+std::string FindFont(const std::vector<std::string>& names) {
+    static const char* dirs[] = {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
+                                 "/usr/share/fonts", "/usr/local/share/fonts"};
+    std::error_code ec;
+    for (auto& n : names)
+        for (const char* d : dirs)
+            if (std::filesystem::exists(std::filesystem::path(d) / n, ec))
+                return (std::filesystem::path(d) / n).string();
+    // Not in the usual places: search the font trees by file name.
+    std::vector<std::filesystem::path> roots{"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"))
+        roots.emplace_back(std::filesystem::path(home) / ".fonts");
+    for (auto& root : roots) {
+        if (!std::filesystem::is_directory(root, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            for (auto& n : names)
+                if (it->path().filename() == n) return it->path().string();
+        }
+    }
+    return {};
+}
+
+struct Face {
+    std::vector<std::string> names;
+    const char* what;
+    bool looked = false;
+    std::string path;
+    std::unordered_map<int, TTF_Font*> sizes;
+};
+
+class Fonts {
+  public:
+    static Fonts& Get() {
+        static Fonts f;
+        return f;
+    }
+    ~Fonts() {
+        // At exit: close what was opened, so leak checkers see a clean end.
+        for (Face* f : {&regular_, &bold_, &emoji_})
+            for (auto& e : f->sizes)
+                if (e.second) TTF_CloseFont(e.second);
+        if (initOk_) TTF_Quit();
+    }
+    TTF_Font* Text(int px, bool bold) {
+        return Open(bold ? bold_ : regular_, std::clamp(px, 1, 400));
+    }
+    TTF_Font* Emoji() { return Open(emoji_, kEmojiFontSize); }
+
+  private:
+    Fonts() {
+        regular_.names = {"NotoSans-Regular.ttf", "DejaVuSans.ttf", "LiberationSans-Regular.ttf"};
+        regular_.what = "text";
+        bold_.names = {"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf",
+                       "NotoSans-Regular.ttf"};
+        bold_.what = "bold text";
+        emoji_.names = {"NotoColorEmoji.ttf"};
+        emoji_.what = "emoji";
+    }
+    bool Init() {
+        if (initTried_) return initOk_;
+        initTried_ = true;
+        initOk_ = TTF_WasInit() || TTF_Init() == 0;
+        if (!initOk_) Log::Error("text: SDL_ttf cannot start: ", TTF_GetError());
+        return initOk_;
+    }
+    TTF_Font* Open(Face& f, int px) {
+        if (!Init()) return nullptr;
+        if (!f.looked) {
+            f.looked = true;
+            f.path = FindFont(f.names);
+            if (f.path.empty())
+                Log::Error("text: no ", f.what, " font found (looked for ", f.names.front(), ")");
+        }
+        if (f.path.empty()) return nullptr;
+        auto it = f.sizes.find(px);
+        if (it != f.sizes.end()) return it->second;
+        TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+        if (!font) {
+            Log::Error("text: cannot open ", f.path, ": ", TTF_GetError());
+            f.path.clear();
+        }
+        f.sizes[px] = font;
+        return font;
+    }
+    bool initTried_ = false, initOk_ = false;
+    Face regular_, bold_, emoji_;
+};
+
+// ---------------------------------------------------------------- layout
+
+struct Piece {
+    std::string utf8;
+    char32_t cp = 0;  // the emoji, for emoji pieces
+    int span = 0;
+    bool emoji = false;
+    float x = 0, w = 0;
+};
+
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0, ascent = 0, height = 0;
+};
+
+struct SpanFont {
+    TTF_Font* font = nullptr;
+    int px = 1;
+    float ascent = 0, lineSkip = 0, spaceW = 0;
+};
+
+bool IsZeroWidth(char32_t c) {
+    return c == 0xFE0F || c == 0xFE0E || c == 0x200D || c == 0x200B || c == '\r';
+}
+
+class Layouter {
+  public:
+    Layouter(const std::vector<TextSpan>& spans, const TextStyle& style, float maxWidthPx,
+             float scale)
+        : spans_(spans), style_(style), maxW_(maxWidthPx), scale_(scale) {
+        fonts_.resize(spans.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            SpanFont& sf = fonts_[i];
+            sf.px = std::max(1, static_cast<int>(std::lround(spans[i].size * scale)));
+            sf.font = Fonts::Get().Text(sf.px, spans[i].bold);
+            if (sf.font) {
+                sf.ascent = static_cast<float>(TTF_FontAscent(sf.font));
+                sf.lineSkip = static_cast<float>(TTF_FontLineSkip(sf.font)) * style.lineSpacing;
+                int w = 0, h = 0;
+                TTF_SizeUTF8(sf.font, " ", &w, &h);
+                sf.spaceW = static_cast<float>(w);
+            }
+        }
+        emoji_ = Fonts::Get().Emoji();
+    }
+
+    const SpanFont& Font(int span) const { return fonts_[static_cast<std::size_t>(span)]; }
+
+    static float EmojiBox(const SpanFont& f) { return std::round(f.px * 1.15f); }
+
+    float Width(const Piece& p) const {
+        const SpanFont& f = Font(p.span);
+        if (p.emoji) return EmojiBox(f);
+        if (!f.font || p.utf8.empty()) return 0;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f.font, p.utf8.c_str(), &w, &h);
+        return static_cast<float>(w);
+    }
+
+    bool NeedsEmojiFont(const SpanFont& f, char32_t c) const {
+        if (c < 0x2000 || !emoji_) return false;
+        if (f.font && TTF_GlyphIsProvided32(f.font, c)) return false;
+        return TTF_GlyphIsProvided32(emoji_, c) != 0;
+    }
+
+    std::vector<Line> Run() {
+        if (!TextFontAvailable()) return {};
+        std::vector<Line> lines(1);
+        std::vector<Piece> pendingSpaces;
+        std::vector<Piece> word;
+        auto flushWord = [&] {
+            if (word.empty()) return;
+            float w = 0;
+            for (auto& p : word) {
+                p.w = Width(p);
+                w += p.w;
+            }
+            float spaceW = 0;
+            for (auto& s : pendingSpaces) spaceW += s.w;
+            Line* line = &lines.back();
+            if (Wraps() && !line->pieces.empty() && line->width + spaceW + w > maxW_) {
+                lines.emplace_back();
+                line = &lines.back();
+            } else {
+                for (auto& s : pendingSpaces) Place(*line, std::move(s));
+            }
+            pendingSpaces.clear();
+            if (Wraps() && line->pieces.empty() && w > maxW_) {
+                BreakLongWord(lines, word);
+            } else {
+                for (auto& p : word) Place(*line, std::move(p));
+            }
+            word.clear();
+        };
+        for (std::size_t si = 0; si < spans_.size(); ++si) {
+            const SpanFont& f = fonts_[si];
+            for (char32_t c : spans_[si].text) {
+                if (IsZeroWidth(c)) continue;
+                if (c == U'\n') {
+                    flushWord();
+                    pendingSpaces.clear();
+                    lines.emplace_back();
+                    continue;
+                }
+                if (c == U' ' || c == U'\t') {
+                    flushWord();
+                    Piece s;
+                    s.utf8 = " ";
+                    s.span = static_cast<int>(si);
+                    s.w = f.spaceW;
+                    pendingSpaces.push_back(std::move(s));
+                    continue;
+                }
+                bool emoji = NeedsEmojiFont(f, c);
+                if (emoji) {
+                    Piece p;
+                    p.emoji = true;
+                    p.cp = c;
+                    p.span = static_cast<int>(si);
+                    word.push_back(std::move(p));
+                    continue;
+                }
+                if (word.empty() || word.back().emoji || word.back().span != static_cast<int>(si)) {
+                    Piece p;
+                    p.span = static_cast<int>(si);
+                    word.push_back(std::move(p));
+                }
+                AppendUtf8(word.back().utf8, c);
+            }
+        }
+        flushWord();
+        for (auto& l : lines) Finish(l);
+        return lines;
+    }
+
+    TTF_Font* EmojiFont() const { return emoji_; }
+
+  private:
+    bool Wraps() const { return style_.wrap && maxW_ > 0 && std::isfinite(maxW_); }
+
+    void Place(Line& l, Piece p) {
+        p.x = l.width;
+        l.width += p.w;
+        l.pieces.push_back(std::move(p));
+    }
+
+    void BreakLongWord(std::vector<Line>& lines, std::vector<Piece>& word) {
+        for (auto& p : word) {
+            if (p.emoji) {
+                if (!lines.back().pieces.empty() && lines.back().width + p.w > maxW_)
+                    lines.emplace_back();
+                Place(lines.back(), std::move(p));
+                continue;
+            }
+            std::u32string chars = DecodeUtf8(p.utf8);
+            Piece cur;
+            cur.span = p.span;
+            for (char32_t c : chars) {
+                Piece trial = cur;
+                AppendUtf8(trial.utf8, c);
+                float w = Width(trial);
+                Line& l = lines.back();
+                if (l.width + w > maxW_ && (!cur.utf8.empty() || !l.pieces.empty())) {
+                    if (!cur.utf8.empty()) {
+                        cur.w = Width(cur);
+                        Place(l, std::move(cur));
+                    }
+                    lines.emplace_back();
+                    cur = Piece{};
+                    cur.span = p.span;
+                    AppendUtf8(cur.utf8, c);
+                } else {
+                    cur = std::move(trial);
+                }
+            }
+            if (!cur.utf8.empty()) {
+                cur.w = Width(cur);
+                Place(lines.back(), std::move(cur));
+            }
+        }
+    }
+
+    // Merges neighbouring text pieces of one span (kerning across them is then right) and sets the
+    // metrics.
+    void Finish(Line& l) {
+        std::vector<Piece> merged;
+        for (auto& p : l.pieces) {
+            if (!merged.empty() && !p.emoji && !merged.back().emoji && merged.back().span == p.span)
+                merged.back().utf8 += p.utf8;
+            else
+                merged.push_back(std::move(p));
+        }
+        float x = 0;
+        l.ascent = 0;
+        l.height = 0;
+        for (auto& p : merged) {
+            p.x = x;
+            p.w = Width(p);
+            x += p.w;
+            const SpanFont& f = Font(p.span);
+            l.ascent = std::max(l.ascent, p.emoji ? EmojiBox(f) * 0.86f : f.ascent);
+            l.height = std::max(l.height,
+                                p.emoji ? std::max(f.lineSkip, EmojiBox(f) * 1.05f) : f.lineSkip);
+        }
+        if (merged.empty()) {
+            // An empty line keeps the height of the base size.
+            int px = std::max(1, static_cast<int>(std::lround(style_.size * scale_)));
+            if (TTF_Font* font = Fonts::Get().Text(px, style_.bold)) {
+                l.ascent = static_cast<float>(TTF_FontAscent(font));
+                l.height = static_cast<float>(TTF_FontLineSkip(font)) * style_.lineSpacing;
+            }
+        }
+        // Trailing spaces do not count for alignment.
+        while (!merged.empty() && !merged.back().emoji) {
+            auto& s = merged.back().utf8;
+            std::size_t end = s.find_last_not_of(' ');
+            if (end == std::string::npos) {
+                merged.pop_back();
+                continue;
+            }
+            if (end + 1 != s.size()) {
+                s.erase(end + 1);
+                merged.back().w = Width(merged.back());
+            }
+            break;
+        }
+        l.width = merged.empty() ? 0 : merged.back().x + merged.back().w;
+        l.pieces = std::move(merged);
+    }
+
+    const std::vector<TextSpan>& spans_;
+    const TextStyle& style_;
+    float maxW_, scale_;
+    std::vector<SpanFont> fonts_;
+    TTF_Font* emoji_ = nullptr;
+};
+
+// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888.
+void ComposeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                     sy * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            Uint32 s = srow[sx];
+            Uint32 sa = s >> 24;
+            if (sa == 0) continue;
+            Uint32 d = drow[dx];
+            Uint32 da = d >> 24;
+            if (sa == 255 || da == 0) {
+                drow[dx] = s;
+                continue;
+            }
+            Uint32 dw = da * (255 - sa) / 255;
+            Uint32 oa = sa + dw;
+            auto ch = [&](int shift) {
+                Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                return ((sc * sa + dc * dw) / oa) << shift;
+            };
+            drow[dx] = (oa << 24) | ch(16) | ch(8) | ch(0);
+        }
+    }
+}
+
+// Box-filtered downscale (premultiplied while averaging, so edges keep their colour).
+SDL_Surface* ScaleArgb(SDL_Surface* src, int dw, int dh) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    double fx = static_cast<double>(src->w) / dw, fy = static_cast<double>(src->h) / dh;
+    for (int y = 0; y < dh; ++y) {
+        int y0 = static_cast<int>(y * fy),
+            y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * fy)));
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < dw; ++x) {
+            int x0 = static_cast<int>(x * fx),
+                x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * fx)));
+            double a = 0, r = 0, g = 0, b = 0;
+            int n = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                auto* srow = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+                for (int sx = x0; sx < x1; ++sx) {
+                    Uint32 p = srow[sx];
+                    double pa = (p >> 24) / 255.0;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                    ++n;
+                }
+            }
+            if (a <= 0) {
+                drow[x] = 0;
+                continue;
+            }
+            auto c = [](double v) { return static_cast<Uint32>(std::clamp(v, 0.0, 255.0) + 0.5); };
+            drow[x] = (c(a / n * 255) << 24) | (c(r / a) << 16) | (c(g / a) << 8) | c(b / a);
+        }
+    }
+    return dst;
+}
+
+struct EmojiCache {
+    std::map<std::pair<char32_t, int>, SDL_Surface*> map;
+    ~EmojiCache() {
+        for (auto& e : map) SDL_FreeSurface(e.second);
+    }
+};
+
+SDL_Surface* EmojiBitmap(TTF_Font* emojiFont, char32_t cp, int box) {
+    static EmojiCache emojiCache;
+    auto& cache = emojiCache.map;
+    auto key = std::make_pair(cp, box);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) {
+        for (auto& e : cache) SDL_FreeSurface(e.second);
+        cache.clear();
+    }
+    SDL_Surface* scaled = nullptr;
+    if (SDL_Surface* raw =
+            TTF_RenderGlyph32_Blended(emojiFont, cp, SDL_Color{255, 255, 255, 255})) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (argb) {
+            int h = box,
+                w = std::max(
+                    1, static_cast<int>(std::lround(static_cast<double>(argb->w) * box / argb->h)));
+            scaled = ScaleArgb(argb, std::min(w, box), h);
+            SDL_FreeSurface(argb);
+        }
+    }
+    cache[key] = scaled;
+    return scaled;
+}
+
+std::atomic<std::uint64_t> g_nextBlockId{1};
+
+}  // namespace
+
+bool TextFontAvailable() {
+    return Fonts::Get().Text(16, false) != nullptr;
+}
+
+// ---------------------------------------------------------------- TextBlock
+
+TextBlock::TextBlock() : id_(g_nextBlockId++) {}
+
+void TextBlock::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    ++version_;
+}
+
+void TextBlock::SetStyle(const TextStyle& style) {
+    if (style == style_) return;
+    style_ = style;
+    ++version_;
+}
+
+const std::vector<TextSpan>& TextBlock::Spans() const {
+    if (spansVersion_ != version_) {
+        spansVersion_ = version_;
+        if (style_.rich) {
+            spans_ = ParseRichText(text_, style_.size, style_.bold);
+        } else {
+            spans_.clear();
+            if (!text_.empty())
+                spans_.push_back({DecodeUtf8(text_), style_.size, style_.bold, std::nullopt});
+        }
+    }
+    return spans_;
+}
+
+std::u32string TextBlock::PlainText() const {
+    std::u32string out;
+    for (auto& s : Spans()) out += s.text;
+    return out;
+}
+
+Vec2 TextBlock::Measure(float wrapWidth) const {
+    if (measureVersion_ == version_ && measureWidth_ == wrapWidth) return measured_;
+    Layouter lay(Spans(), style_, wrapWidth > 0 ? wrapWidth : INFINITY, 1.0f);
+    auto lines = lay.Run();
+    Vec2 size{0, 0};
+    for (auto& l : lines) {
+        size.x = std::max(size.x, l.width);
+        size.y += l.height;
+    }
+    if (Spans().empty()) size = {0, 0};
+    measureVersion_ = version_;
+    measureWidth_ = wrapWidth;
+    measured_ = size;
+    return size;
+}
+
+Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size) {
+    int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - size.x) / 2 : r.x + r.w - size.x;
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - size.y) / 2 : r.y + r.h - size.y;
+    return {x, y};
+}
+
+SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale) {
+    const auto& spans = block.Spans();
+    if (spans.empty() || pixelScale <= 0) return nullptr;
+    const TextStyle& style = block.Style();
+    Layouter lay(spans, style, wrapWidth > 0 ? wrapWidth * pixelScale : INFINITY, pixelScale);
+    auto lines = lay.Run();
+    float wf = 0, hf = 0;
+    for (auto& l : lines) {
+        wf = std::max(wf, l.width);
+        hf += l.height;
+    }
+    int W = static_cast<int>(std::ceil(wf)), H = static_cast<int>(std::ceil(hf));
+    if (W <= 0 || H <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    int col = static_cast<int>(style.align) % 3;
+    float y = 0;
+    for (auto& l : lines) {
+        float lx = col == 0 ? 0 : col == 1 ? (W - l.width) / 2 : W - l.width;
+        for (auto& p : l.pieces) {
+            const SpanFont& f = lay.Font(p.span);
+            int px = static_cast<int>(std::lround(lx + p.x));
+            if (p.emoji) {
+                int box = static_cast<int>(Layouter::EmojiBox(f));
+                if (SDL_Surface* e = EmojiBitmap(lay.EmojiFont(), p.cp, box)) {
+                    int ey = static_cast<int>(std::lround(y + l.ascent - box * 0.86f));
+                    ComposeOver(out, e, px + (box - e->w) / 2, ey);
+                }
+                continue;
+            }
+            if (!f.font || p.utf8.empty()) continue;
+            Color c = spans[static_cast<std::size_t>(p.span)].color.value_or(style.color);
+            SDL_Color sc{static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255 + 0.5f),
+                         static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255 + 0.5f),
+                         static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255 + 0.5f), 255};
+            SDL_Surface* g = TTF_RenderUTF8_Blended(f.font, p.utf8.c_str(), sc);
+            if (!g) continue;
+            SDL_Surface* ga = g->format->format == SDL_PIXELFORMAT_ARGB8888
+                                  ? g
+                                  : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (ga) {
+                ComposeOver(out, ga, px, static_cast<int>(std::lround(y + l.ascent - f.ascent)));
+                if (ga != g) SDL_FreeSurface(ga);
+            }
+            SDL_FreeSurface(g);
+        }
+        y += l.height;
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include "ui/animator.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "ui/image.h"
+
+namespace ui {
+
+Animator::Animator(std::string name) : eng::Node(std::move(name)) {
+    effects_["tokenAnim"] = {true, false};
+    effects_["highlightOn"] = {false, true};
+}
+
+Animator::Effect Animator::EffectOf(const std::string& name) const {
+    auto it = effects_.find(name);
+    return it == effects_.end() ? Effect{} : it->second;
+}
+
+void Animator::SetBool(const std::string& name, bool on) {
+    bool was = GetBool(name);
+    switches_[name] = on;
+    if (was == on) return;
+    if (auto* e = eng::Engine::TryGet()) {
+        if (on) start_ = e->clock().Time();
+    }
+    Refresh();
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = switches_.find(name);
+    return it != switches_.end() && it->second;
+}
+
+bool Animator::Pulsing() const {
+    for (auto& [n, on] : switches_)
+        if (on && EffectOf(n).pulse) return true;
+    return false;
+}
+
+bool Animator::Glowing() const {
+    for (auto& [n, on] : switches_)
+        if (on && EffectOf(n).glow) return true;
+    return false;
+}
+
+void Animator::Refresh() {
+    bool active = Pulsing() || Glowing();
+    if (auto* e = eng::Engine::TryGet(); e && !IsDestroyed()) EnableUpdate(active);
+    if (!Pulsing() && applied_) {
+        rect.scale = baseScale_;
+        applied_ = false;
+        current_ = 1;
+    }
+}
+
+void Animator::Update() {
+    if (!Pulsing()) return;
+    if (!applied_) {
+        baseScale_ = rect.scale;
+        applied_ = true;
+    }
+    double t = eng::Engine::Get().clock().Time() - start_;
+    float phase = static_cast<float>(std::fmod(t, period) / period);
+    current_ = 1 + pulseAmount * 0.5f * (1 - std::cos(phase * 2 * 3.14159265f));
+    rect.scale = baseScale_ * current_;
+}
+
+void Animator::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+    if (!Glowing()) return;
+    double t = eng::Engine::TryGet() ? eng::Engine::Get().clock().Time() - start_ : 0;
+    float beat = 0.75f + 0.25f * static_cast<float>(std::sin(t * 2 * 3.14159265 / period));
+    eng::Rect lr = LocalRect();
+    float grow = std::max(lr.w, lr.h) * 0.35f;
+    r.FillGlow(world, {lr.x - grow, lr.y - grow, lr.w + 2 * grow, lr.h + 2 * grow},
+               Faded(glowColor, alpha * beat));
+}
+
+void Animator::OnDestroy() {
+    if (applied_) rect.scale = baseScale_;
+}
+
+Animator* FindAnimator(eng::Node* n) {
+    if (!n) return nullptr;
+    if (auto* a = dynamic_cast<Animator*>(n)) return a;
+    for (auto& c : n->Children())
+        if (auto* a = dynamic_cast<Animator*>(c.get())) return a;
+    return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+#include "ui/image.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/renderer.h"
+
+namespace ui {
+
+bool Image::SetPictureFromBytes(const std::string& bytes) {
+    auto p = eng::DecodePicture(bytes);
+    if (!p) {
+        eng::Log::Warn("image ", Name(), ": the bytes are no picture (", bytes.size(), " bytes)");
+        return false;
+    }
+    picture_ = std::move(p);
+    return true;
+}
+
+eng::Rect Image::DrawRect() const {
+    eng::Rect r = LocalRect();
+    if (!preserveAspect_ || !picture_ || picture_->width <= 0 || picture_->height <= 0 ||
+        r.w <= 0 || r.h <= 0)
+        return r;
+    float pa = static_cast<float>(picture_->width) / picture_->height, ra = r.w / r.h;
+    if (pa > ra) {
+        float h = r.w / pa;
+        return {r.x, r.y + (r.h - h) / 2, r.w, h};
+    }
+    float w = r.h * pa;
+    return {r.x + (r.w - w) / 2, r.y, w, r.h};
+}
+
+void Image::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+    eng::Rect rect = DrawRect();
+    if (rect.w <= 0 || rect.h <= 0) return;
+    bool round = radius_ >= std::min(rect.w, rect.h) / 2 - 0.01f && radius_ > 0;
+    eng::Color c = Faded(color_, alpha);
+    if (fill_ <= 0) return;
+    if (radial_ && (fill_ < 1 || ringInner_ > 0)) {
+        r.FillRadial(world, rect, fill_, c, picture_, round, ringInner_);
+        return;
+    }
+    if (fill_ < 1) rect.w *= fill_;  // horizontal fill from the left
+    if (picture_) {
+        r.DrawPicture(world, rect, picture_, c, round);
+    } else if (gradient_) {
+        r.FillGradient(world, rect, Times(gradient_->first, c), Times(gradient_->second, c),
+                       radius_);
+    } else {
+        r.FillRect(world, rect, c, radius_);
+    }
+    if (borderWidth_ > 0)
+        r.StrokeRect(world, rect, Faded(borderColor_, alpha), borderWidth_, radius_);
+}
+
+}  // namespace ui

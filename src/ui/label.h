@@ -1,0 +1,50 @@
+#pragma once
+// Label: text with colour, size, alignment and wrapping. Rich text:
+// <size=N>..</size> (nested), <b>..</b>, <color=#RRGGBB>..</color>; "\U"
+// followed by eight hex digits shows that code point; characters the text
+// font lacks come from the colour emoji font.
+#include <string>
+
+#include "engine/node.h"
+#include "engine/text.h"
+
+namespace ui {
+
+using TextAlign = eng::TextAlign;
+
+class Label : public eng::Node {
+  public:
+    explicit Label(std::string name = "Label", std::string text = {});
+    const char* TypeName() const override { return "Label"; }
+
+    void SetText(std::string text);
+    const std::string& Text() const { return block_.Text(); }
+    void SetColor(eng::Color c);
+    eng::Color Color() const { return style_.color; }
+    void SetFontSize(float size);
+    float FontSize() const { return style_.size; }
+    void SetAlignment(TextAlign align);
+    TextAlign Alignment() const { return style_.align; }
+    void SetBold(bool bold);
+    bool Bold() const { return style_.bold; }
+    void SetWrap(bool wrap);
+    void SetRichText(bool on);
+    void SetLineSpacing(float factor);
+
+    // What is shown, markup removed and escapes decoded.
+    std::u32string DisplayedText() const { return block_.PlainText(); }
+    std::string DisplayedUtf8() const { return eng::EncodeUtf8(block_.PlainText()); }
+    const std::vector<eng::TextSpan>& Spans() const { return block_.Spans(); }
+    // Size of the text in reference units at the label's width (needs the fonts).
+    eng::Vec2 TextSize() const;
+    const eng::TextBlock& Block() const { return block_; }
+
+    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+
+  private:
+    void Restyle() { block_.SetStyle(style_); }
+    eng::TextStyle style_;
+    eng::TextBlock block_;
+};
+
+}  // namespace ui

@@ -1,0 +1,146 @@
+#include "ui/theme.h"
+
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+#include "ui/toggle.h"
+
+namespace ui {
+
+void Place(eng::Node* n, const eng::Rect& box) {
+    n->rect.anchorMin = {0, 0};
+    n->rect.anchorMax = {0, 0};
+    n->rect.pivot = {0.5f, 0.5f};
+    n->rect.sizeDelta = {box.w, box.h};
+    n->rect.anchoredPosition = {box.x + box.w / 2, box.y + box.h / 2};
+}
+
+void Stretch(eng::Node* n, float inset) {
+    n->rect.anchorMin = {0, 0};
+    n->rect.anchorMax = {1, 1};
+    n->rect.pivot = {0.5f, 0.5f};
+    n->rect.sizeDelta = {-2 * inset, -2 * inset};
+    n->rect.anchoredPosition = {0, 0};
+}
+
+Image* MakeBackground(eng::Node* parent) {
+    auto* bg = parent->Add<Image>("Background");
+    Stretch(bg);
+    bg->SetGradient(theme::kBackgroundTop, theme::kBackgroundBottom);
+    return bg;
+}
+
+Image* MakePanel(eng::Node* parent, const std::string& name, const eng::Rect& box, eng::Color color,
+                 float radius) {
+    auto* p = parent->Add<Image>(name);
+    Place(p, box);
+    p->SetColor(color);
+    p->SetCornerRadius(radius);
+    return p;
+}
+
+Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color) {
+    auto* b = parent->Add<Image>(name);
+    Stretch(b);
+    b->SetColor(color);
+    b->blocksInput = true;
+    return b;
+}
+
+Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
+                 const eng::Rect& box, float size, eng::Color color, TextAlign align) {
+    auto* l = parent->Add<Label>(name, text);
+    Place(l, box);
+    l->SetFontSize(size);
+    l->SetColor(color);
+    l->SetAlignment(align);
+    return l;
+}
+
+Button* MakeButton(eng::Node* parent, const std::string& name, const std::string& caption,
+                   const eng::Rect& box, ButtonStyle style) {
+    auto* b = parent->Add<Button>(name);
+    Place(b, box);
+    b->SetCornerRadius(std::min(theme::kButtonRadius, box.h / 2));
+    Label* text = b->SetCaption(caption);
+    text->SetFontSize(box.h >= 80 ? theme::kBodySize : theme::kSmallSize);
+    text->SetBold(true);
+    switch (style) {
+        case ButtonStyle::Primary:
+            b->SetColors(theme::kGold, theme::kDisabled);
+            text->SetColor(theme::kTextOnGold);
+            break;
+        case ButtonStyle::Secondary:
+            b->SetColors(theme::kCardLight, theme::kDisabled);
+            text->SetColor(theme::kWhite);
+            break;
+        case ButtonStyle::Danger:
+            b->SetColors(eng::Color::Rgb(0xD3, 0x2F, 0x2F), theme::kDisabled);
+            text->SetColor(theme::kWhite);
+            break;
+        case ButtonStyle::Ghost:
+            b->SetColors({1, 1, 1, 0}, {1, 1, 1, 0});
+            b->SetBorder(theme::kGold, 2);
+            text->SetColor(theme::kGold);
+            break;
+    }
+    return b;
+}
+
+InputField* MakeInput(eng::Node* parent, const std::string& name, const std::string& placeholder,
+                      const eng::Rect& box, ContentType type) {
+    auto* f = parent->Add<InputField>(name);
+    Place(f, box);
+    f->SetPlaceholder(placeholder);
+    f->SetContentType(type);
+    float size = box.h >= 80 ? theme::kBodySize : theme::kSmallSize;
+    f->TextComponent()->SetFontSize(size);
+    f->Placeholder()->SetFontSize(size);
+    f->SetColors({0, 0, 0, 0.25f}, theme::kCardBorder, theme::kGold);
+    return f;
+}
+
+Toggle* MakeToggle(eng::Node* parent, const std::string& name, const std::string& caption,
+                   const eng::Rect& box, ToggleGroup* group) {
+    auto* t = parent->Add<Toggle>(name);
+    Place(t, box);
+    t->SetColors({1, 1, 1, 0.18f}, theme::kGold);
+    auto* l = t->Add<Label>("Label", caption);
+    float s = std::min(box.w, box.h);
+    l->rect.anchorMin = {0, 0};
+    l->rect.anchorMax = {1, 1};
+    l->rect.pivot = {0.5f, 0.5f};
+    l->rect.sizeDelta = {-(s + 12), 0};
+    l->rect.anchoredPosition = {(s + 12) / 2, 0};
+    l->SetAlignment(TextAlign::Left);
+    l->SetFontSize(box.h >= 60 ? theme::kBodySize : theme::kSmallSize);
+    if (group) t->SetGroup(group);
+    return t;
+}
+
+Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& caption,
+                const eng::Rect& box, ToggleGroup* group) {
+    auto* t = parent->Add<Toggle>(name);
+    Place(t, box);
+    t->SetDrawCheck(false);
+    t->SetColors(theme::kCard, theme::kGold);
+    t->SetCornerRadius(box.h / 2);
+    auto* l = t->Add<Label>("Label", caption);
+    Stretch(l);
+    l->SetBold(true);
+    l->SetFontSize(theme::kSmallSize);
+    if (group) t->SetGroup(group);
+    return t;
+}
+
+VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                               float spacing, ScrollView** scrollOut) {
+    auto* sv = parent->Add<ScrollView>(name);
+    Place(sv, box);
+    auto* list = sv->MakeListContent(spacing);
+    if (scrollOut) *scrollOut = sv;
+    return list;
+}
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+#pragma once
+// The app's look and small builders for the common pieces, so screen builders
+// stay short. Rects are boxes in the parent's space measured from its top-left
+// corner (x, y, width, height), as on a 720 x 1280 layout sheet.
+#include <string>
+
+#include "engine/math.h"
+#include "engine/node.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+
+namespace ui {
+
+class Button;
+class Image;
+class InputField;
+class ScrollView;
+class Toggle;
+class ToggleGroup;
+class VerticalLayout;
+
+namespace theme {
+inline constexpr eng::Color kBackgroundTop = eng::Color::Rgb(0x1B, 0x14, 0x46);
+inline constexpr eng::Color kBackgroundBottom = eng::Color::Rgb(0x2A, 0x1F, 0x6B);
+inline constexpr eng::Color kCard = eng::Color::Rgb(0x3A, 0x2C, 0x8C);
+inline constexpr eng::Color kCardLight = eng::Color::Rgb(0x4B, 0x3A, 0xA8);
+inline constexpr eng::Color kCardBorder = eng::Color::Rgb(0x6E, 0x5C, 0xD6);
+inline constexpr eng::Color kGold{0.9568f, 0.7254f, 0.04313f, 1};
+inline constexpr eng::Color kWhite{1, 1, 1, 1};
+inline constexpr eng::Color kMuted{1, 1, 1, 0.6f};
+inline constexpr eng::Color kRed{1, 0, 0, 1};
+inline constexpr eng::Color kGreen{0, 1, 0, 1};
+inline constexpr eng::Color kTextOnGold = eng::Color::Rgb(0x1B, 0x14, 0x46);
+inline constexpr eng::Color kOverlay{0, 0, 0, 0.6f};
+inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
+// The four player colours, in colour-index order (red, yellow, green, blue).
+inline constexpr eng::Color kPlayer[4] = {
+    eng::Color::Rgb(0xE5, 0x39, 0x35), eng::Color::Rgb(0xFD, 0xD8, 0x35),
+    eng::Color::Rgb(0x43, 0xA0, 0x47), eng::Color::Rgb(0x1E, 0x88, 0xE5)};
+
+inline constexpr float kTitleSize = 44;
+inline constexpr float kBodySize = 30;
+inline constexpr float kSmallSize = 24;
+inline constexpr float kCardRadius = 24;
+inline constexpr float kButtonRadius = 20;
+}  // namespace theme
+
+enum class ButtonStyle { Primary, Secondary, Danger, Ghost };
+
+// Places a node at a box of its parent (top-left origin); the pivot stays at its centre.
+void Place(eng::Node* n, const eng::Rect& box);
+// Fills the parent, `inset` units in from each edge.
+void Stretch(eng::Node* n, float inset = 0);
+
+// Full-screen indigo gradient named "Background".
+Image* MakeBackground(eng::Node* parent);
+// A violet card with rounded corners.
+Image* MakePanel(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                 eng::Color color = theme::kCard, float radius = theme::kCardRadius);
+// A full-screen dimmed backdrop that stops every tap below it (waiting overlays, dialogs).
+Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color = theme::kOverlay);
+Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
+                 const eng::Rect& box, float size = theme::kBodySize,
+                 eng::Color color = theme::kWhite, TextAlign align = TextAlign::Center);
+// A button named by its button-name text; its caption label is "Text".
+Button* MakeButton(eng::Node* parent, const std::string& name, const std::string& caption,
+                   const eng::Rect& box, ButtonStyle style = ButtonStyle::Primary);
+InputField* MakeInput(eng::Node* parent, const std::string& name, const std::string& placeholder,
+                      const eng::Rect& box, ContentType type = ContentType::Standard);
+// A check box with a caption at its right ("Label").
+Toggle* MakeToggle(eng::Node* parent, const std::string& name, const std::string& caption,
+                   const eng::Rect& box, ToggleGroup* group = nullptr);
+// A tab: a pill that turns gold while on, with its caption.
+Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& caption,
+                const eng::Rect& box, ToggleGroup* group = nullptr);
+// A vertical scrolling list; rows go under the returned layout (the scroll view's content).
+VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                               float spacing = 12, ScrollView** scrollOut = nullptr);
+
+namespace theme {
+using ui::MakeBackground;
+using ui::MakeBlocker;
+using ui::MakeButton;
+using ui::MakeInput;
+using ui::MakeLabel;
+using ui::MakePanel;
+using ui::MakeScrollList;
+using ui::MakeTab;
+using ui::MakeToggle;
+using ui::Place;
+using ui::Stretch;
+}  // namespace theme
+
+}  // namespace ui

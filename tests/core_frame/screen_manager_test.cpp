@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "core/aspect_ratio.h"
+#include "core/global_game_manager.h"
+#include "frame_fixture.h"
+#include "ui/label.h"
+
+using S = MainMenuScreens;
+using Names = std::vector<std::string>;
+
+TEST(ScreenManager, LayersTableAndOutOfRange) {
+    EXPECT_EQ(MainMenuController::GetScreenLayer(S::Loading), ScreenLayer::LAYER4);
+    EXPECT_EQ(MainMenuController::GetScreenLayer(S::TransactionHistory), ScreenLayer::LAYER2);
+    EXPECT_EQ(MainMenuController::GetScreenLayer(S::GameCompleted), ScreenLayer::LAYER5);
+    EXPECT_EQ(MainMenuController::GetScreenLayer(42), ScreenLayer::LAYER2);
+    EXPECT_EQ(MainMenuController::GetScreenLayer(-1), ScreenLayer::LAYER2);
+    EXPECT_EQ(MainMenuScreensFromName("ClassicLudoGamePlay"), 25);
+}
+
+TEST(ScreenManager, OpeningAScreenClosesItsLayerAndEverythingAbove) {
+    Frame f(R"({"mobileNo":"9999999999","token":"t"})", true);
+    EXPECT_EQ(f.Open(), Names{"Dashboard"});
+    f.menu->ShowScreen(S::TransactionHistory);  // layer 2
+    f.menu->ShowScreen(S::Profile);             // layer 3
+    f.menu->ShowScreen(S::KYC);                 // layer 4
+    f.menu->ShowScreen(S::Wallet);              // layer 3: Profile and KYC go
+    EXPECT_EQ(f.Open(), (Names{"Dashboard", "TransactionHistory", "Wallet"}));
+    EXPECT_FALSE(f.menu->IsScreenActive(S::Profile));
+    EXPECT_FALSE(f.menu->IsScreenActive(S::KYC));
+
+    f.menu->ShowScreen(S::ClassicLudoGamePlay);  // layer 1 closes all
+    EXPECT_EQ(f.Open(), Names{"ClassicLudoGamePlay"});
+    f.menu->ShowScreen(S::QuitConfirm);  // layer 5 over the table
+    EXPECT_EQ(f.Open(), (Names{"ClassicLudoGamePlay", "QuitConfirm"}));
+    f.menu->ShowScreen(S::Dashboard);
+    EXPECT_EQ(f.Open(), Names{"Dashboard"});
+}
+
+TEST(ScreenManager, ReopeningGivesANewInstanceAndClosingTwiceIsHarmless) {
+    Frame f(R"({"mobileNo":"9999999999"})", true);
+    f.menu->ShowScreen(S::Wallet);
+    eng::Node* first = f.menu->ActiveScreenObject(S::Wallet);
+    f.menu->ShowScreen(S::Wallet);
+    eng::Node* second = f.menu->ActiveScreenObject(S::Wallet);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_EQ(f.Open(), (Names{"Dashboard", "Wallet"}));
+    f.menu->DestroyScreen(S::Wallet);
+    f.menu->DestroyScreen(S::Wallet);
+    f.menu->DestroyScreen(ScreenLayer::LAYER4);
+    EXPECT_EQ(f.Open(), Names{"Dashboard"});
+}
+
+TEST(ScreenManager, SignedInStartOpensDashboardWithStoredToken) {
+    GlobalGameManager::playerToken.clear();
+    Frame f(R"({"userId":"7","mobileNo":"9876543210","token":"tok-1"})", true);
+    EXPECT_EQ(f.Open(), Names{"Dashboard"});
+    EXPECT_EQ(GlobalGameManager::playerToken, "tok-1");
+}
+
+TEST(ScreenManager, SignedOutStartShowsLoadingForExactlyTwoSeconds) {
+    for (const char* record : {"", R"({"mobileNo":"","token":"x"})", "{not json"}) {
+        GlobalGameManager::playerToken.clear();
+        Frame f(record, *record != 0);
+        EXPECT_EQ(f.Open(), Names{"Loading"}) << record;
+        f.app.Advance(2.0 - 1.0 / 30);
+        EXPECT_EQ(f.Open(), Names{"Loading"}) << record;
+        f.app.Frame();
+        EXPECT_EQ(f.Open(), Names{"Login_SignUp_Otp"}) << record;
+        EXPECT_EQ(GlobalGameManager::playerToken, "") << record;
+    }
+}
+
+TEST(ScreenManager, BackKeyOpensQuitConfirmOverTheTable) {
+    Frame f(R"({"mobileNo":"9999999999"})", true);
+    f.menu->ShowScreen(S::ClassicLudoGamePlay);
+    f.app.E().PressBackKey();
+    EXPECT_EQ(f.Open(), (Names{"ClassicLudoGamePlay", "QuitConfirm"}));
+}
+
+TEST(GlobalGameManager, ShowPopUpTMPColoursWaitsAndHides) {
+    Frame f;
+    auto* holder = f.app.Root().Add<eng::Node>("screen");
+    auto* label = holder->Add<ui::Label>("errorLoginText");
+    label->SetActive(false);
+    label->SetColor({0.2f, 0.3f, 0.4f, 1});
+    bool done = false;
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "Error in Login", "purple", 1.5, [&] { done = true; }));
+    EXPECT_TRUE(label->IsActiveSelf());
+    EXPECT_EQ(label->Text(), "Error in Login");
+    EXPECT_EQ(label->Color(), (eng::Color{0.2f, 0.3f, 0.4f, 1}));  // unknown name keeps the colour
+    f.app.Advance(1.5 - 1.0 / 30);
+    EXPECT_TRUE(label->IsActiveSelf());
+    EXPECT_FALSE(done);
+    f.app.Frame();
+    EXPECT_FALSE(label->IsActiveSelf());
+    EXPECT_TRUE(done);
+
+    // Two messages on one label overlap: the first one's end hides the second.
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "one", "red", 2.0));
+    f.app.Advance(1.0);
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "two", "theme_yellow", 2.0));
+    EXPECT_EQ(label->Color(), (eng::Color{0.9568f, 0.7254f, 0.04313f, 1}));
+    f.app.Advance(1.0);
+    EXPECT_FALSE(label->IsActiveSelf());
+    EXPECT_EQ(label->Text(), "two");
+}
+
+TEST(GlobalGameManager, OldSceneIsDisposedAfterOneSecond) {
+    Frame f;
+    eng::Node* old = f.gm->previousScene;
+    f.gm->LoadScene(Scenes::MainDashboard);
+    EXPECT_NE(f.gm->previousScene, old);
+    f.app.Advance(1.0 - 1.0 / 30);
+    EXPECT_FALSE(old->IsDestroyed());
+    f.app.Frame();
+    EXPECT_TRUE(old->IsDestroyed());
+}
+
+TEST(AspectRatio, TwoDecimalRule) {
+    struct Case {
+        double h, w;
+        float match;
+    } cases[] = {{2000, 1000, 1}, {2010, 1000, 0}, {2004, 1000, 1}, {2006, 1000, 0}, {1280, 720, 1}, {2400, 1080, 0}};
+    for (auto& c : cases) EXPECT_EQ(AspectRatio::MatchFor(c.h, c.w), c.match) << c.h << "/" << c.w;
+}

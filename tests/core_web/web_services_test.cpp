@@ -1,0 +1,300 @@
+// The REST client against a real Node server on 127.0.0.1, driven by real frames.
+#include "core/web_services.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+#include "core/global_game_manager.h"
+#include "engine/log.h"
+#include "net_http/node_peer.h"
+#include "support/test_app.h"
+#include "ui/image.h"
+
+using nlohmann::json;
+using testing_support::NodePeer;
+using testing_support::RunFramesUntil;
+
+namespace {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Answer {
+    std::string serverResponse;
+    bool isError = false;
+    std::string error;
+};
+
+Headers AppHeaders(const json& rawHeaders) {
+    Headers out;
+    for (std::size_t i = 0; i + 1 < rawHeaders.size(); i += 2) {
+        std::string name = rawHeaders[i];
+        if (name == "Host" || name == "Accept" || name == "Content-Length") continue;
+        out.emplace_back(name, rawHeaders[i + 1]);
+    }
+    return out;
+}
+
+class WebServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(peer.Ok()) << "node peer did not start";
+        GlobalGameManager::playerToken = "tok-123";
+        screen = app.Root().Add<eng::Node>("Screen");
+    }
+    void TearDown() override { GlobalGameManager::playerToken.clear(); }
+
+    WebServices::Callback Collect() {
+        return [this](std::string serverResponse, bool isError, std::string error) {
+            ++calls;
+            answer = Answer{std::move(serverResponse), isError, std::move(error)};
+        };
+    }
+    // Starts the routine on the screen and runs frames until its callback ran.
+    Answer Run(eng::Routine routine) {
+        calls = 0;
+        answer.reset();
+        screen->StartRoutine(std::move(routine));
+        EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return answer.has_value(); }));
+        app.Advance(0.1);
+        EXPECT_EQ(calls, 1);
+        return answer.value_or(Answer{});
+    }
+    json Stats() {
+        Answer a = Run(ws.GETRequestData(peer.Url("/stats"), Collect()));
+        return json::parse(a.serverResponse);
+    }
+
+    testing_support::TestApp app;
+    WebServices ws;
+    NodePeer peer{"http_echo.js"};
+    eng::Node* screen = nullptr;
+    int calls = 0;
+    std::optional<Answer> answer;
+};
+
+TEST_F(WebServicesTest, HeadersAndBodiesAsEachMethodSendsThem) {
+    const std::string body = R"({"mobileNo":"9876543210"})";
+    struct Case {
+        std::string method, payload;
+        Headers headers;
+        json contentLength;
+        std::string received;
+    } cases[] = {
+        {"GET", "", {{"token", "tok-123"}}, nullptr, ""},
+        {"POST", body, {{"Content-Type", "application/json"}, {"token", "tok-123"}}, "25", body},
+        {"PUT",
+         body,
+         {{"Authorization", "tok-123"}, {"Content-Type", "application/json"}, {"token", "tok-123"}},
+         "25",
+         body},
+        // No body, but still the content type.
+        {"POST", "", {{"Content-Type", "application/json"}, {"token", "tok-123"}}, "0", ""},
+        {"PUT",
+         "",
+         {{"Authorization", "tok-123"}, {"Content-Type", "application/json"}, {"token", "tok-123"}},
+         "0",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.payload);
+        const std::string url = peer.Url("/echo/x");
+        Answer a = Run(c.method == "GET"    ? ws.GETRequestData(url, Collect())
+                       : c.method == "POST" ? ws.POSTRequestData(url, c.payload, Collect())
+                                            : ws.PUTRequestData(url, c.payload, Collect()));
+        ASSERT_FALSE(a.isError) << a.error;
+        EXPECT_EQ(a.error, "");
+        json echo = json::parse(a.serverResponse);
+        EXPECT_EQ(echo["method"], c.method);
+        EXPECT_EQ(AppHeaders(echo["rawHeaders"]), c.headers);
+        EXPECT_EQ(echo["contentLength"], c.contentLength);
+        EXPECT_EQ(echo["body"], c.received);
+    }
+}
+
+TEST_F(WebServicesTest, EmptyTokenStillSendsTheHeaders) {
+    GlobalGameManager::playerToken = "";
+    Answer a = Run(ws.PUTRequestData(peer.Url("/echo"), "{}", Collect()));
+    ASSERT_FALSE(a.isError) << a.error;
+    EXPECT_EQ(
+        AppHeaders(json::parse(a.serverResponse)["rawHeaders"]),
+        (Headers{{"Authorization", ""}, {"Content-Type", "application/json"}, {"token", ""}}));
+}
+
+TEST_F(WebServicesTest, TokenIsReadWhenTheRequestStarts) {
+    auto routine = ws.GETRequestData(peer.Url("/echo"), Collect());
+    GlobalGameManager::playerToken = "tok-later";
+    Answer a = Run(std::move(routine));
+    EXPECT_EQ(AppHeaders(json::parse(a.serverResponse)["rawHeaders"]),
+              (Headers{{"token", "tok-later"}}));
+}
+
+TEST_F(WebServicesTest, ErrorStatusIsAnAnswerAndAFailedTransferIsAnError) {
+    Answer s500 = Run(ws.POSTRequestData(peer.Url("/status/500"), "{}", Collect()));
+    EXPECT_FALSE(s500.isError);
+    EXPECT_EQ(s500.error, "");
+    EXPECT_EQ(json::parse(s500.serverResponse)["errorMessage"], "status 500");
+
+    const std::string dead =
+        "http://127.0.0.1:" + std::to_string(testing_support::UnusedPort()) + "/api/login";
+    Answer down = Run(ws.POSTRequestData(dead, "{}", Collect()));
+    EXPECT_TRUE(down.isError);
+    EXPECT_EQ(down.serverResponse, "");
+    EXPECT_FALSE(down.error.empty());
+}
+
+TEST_F(WebServicesTest, ClosedScreenGetsNoCallbackAndItsTransferIsDropped) {
+    screen->StartRoutine(ws.GETRequestData(peer.Url("/slow"), Collect()));
+    eng::Node* other = app.Root().Add<eng::Node>("Other");
+    auto seen = [&](const char* key) {
+        std::optional<json> stats;
+        other->StartRoutine(ws.GETRequestData(
+            peer.Url("/stats"),
+            [&](std::string r, bool, std::string) { stats = json::parse(r, nullptr, false); }));
+        RunFramesUntil(app.E(), [&] { return stats.has_value(); });
+        return stats && (*stats)[key] == 1;
+    };
+    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return seen("slowSeen"); }));
+    screen->Destroy();
+    EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return seen("slowDropped"); }));
+    app.Advance(0.2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ws.Client().ActiveCount(), 0u);
+}
+
+TEST_F(WebServicesTest, FormUploadCarriesFieldsFilesAndToken) {
+    Answer a = Run(ws.POSTFormData(
+        peer.Url("/form"), {{"pan_number", "ABCDE1234F"}, {"adhar_number", "1234"}},
+        {{"pan_doc", "pan.png", "application/octet-stream", std::string("\x89PNG\0", 5)},
+         {"image", "/sdcard/DCIM/p 1.png", "image/png", "xyz"}},
+        Collect()));
+    ASSERT_FALSE(a.isError) << a.error;
+    json r = json::parse(a.serverResponse);
+    ASSERT_EQ(r["code"], 200) << a.serverResponse;
+    std::vector<std::string> names;
+    for (auto& p : r["parts"]) names.push_back(p["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"pan_number", "adhar_number", "pan_doc", "image"}));
+    EXPECT_EQ(r["parts"][0]["text"], "ABCDE1234F");
+    EXPECT_EQ(r["parts"][2]["filename"], "pan.png");
+    EXPECT_EQ(r["parts"][2]["base64"], "iVBORwA=");
+    EXPECT_EQ(r["parts"][3]["filename"], "/sdcard/DCIM/p 1.png");
+    EXPECT_EQ(r["parts"][3]["contentType"], "image/png");
+    Headers h = AppHeaders(r["rawHeaders"]);
+    EXPECT_NE(
+        std::find(h.begin(), h.end(), std::pair<std::string, std::string>{"token", "tok-123"}),
+        h.end());
+}
+
+TEST_F(WebServicesTest, FormUploadMayTreatAnErrorStatusAsFailure) {
+    Answer plain = Run(ws.POSTFormData(peer.Url("/status/500"), {{"a", "b"}}, {}, Collect()));
+    EXPECT_FALSE(plain.isError);
+    EXPECT_NE(plain.serverResponse.find("status 500"), std::string::npos);
+
+    Answer strict =
+        Run(ws.POSTFormData(peer.Url("/status/500"), {{"a", "b"}}, {}, Collect(), true));
+    EXPECT_TRUE(strict.isError);
+    EXPECT_EQ(strict.serverResponse, "");
+    EXPECT_EQ(strict.error, "HTTP 500");
+}
+
+TEST_F(WebServicesTest, LoadImageFromUrlOutcomes) {
+    struct Case {
+        std::string url;
+        bool isError;
+        std::string message;
+    } cases[] = {
+        {peer.Url("/png"), false, "Download Successfull"},
+        {peer.Url("/redirect-png"), false, "Download Successfull"},
+        {peer.Url("/404"), true, "Error in Download"},
+        {peer.Url("/notpng"), true, "Error in Download"},
+        {"http://127.0.0.1:" + std::to_string(testing_support::UnusedPort()) + "/a.png", true,
+         "Download failed"},
+    };
+    auto before = std::make_shared<eng::Picture>();
+    const eng::Color dim{0.5f, 0.5f, 0.5f, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto* image = screen->Add<ui::Image>("Avatar");
+        image->SetPicture(before);
+        image->SetColor(dim);
+        std::optional<std::pair<bool, std::string>> result;
+        int results = 0;
+        image->StartRoutine(
+            ws.LoadImageFromUrl(c.url, image, [&](bool isError, std::string message) {
+                ++results;
+                result.emplace(isError, std::move(message));
+            }));
+        ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return result.has_value(); }));
+        app.Advance(0.1);
+        EXPECT_EQ(results, 1);
+        EXPECT_EQ(result->first, c.isError);
+        EXPECT_EQ(result->second, c.message);
+        if (c.isError) {
+            EXPECT_EQ(image->Picture(), before);
+            EXPECT_EQ(image->Color(), dim);
+        } else {
+            const auto& picture = image->Picture();
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(picture, before);
+            EXPECT_EQ(picture->width, 2);
+            EXPECT_EQ(picture->height, 2);
+            ASSERT_EQ(picture->rgba.size(), 16u);
+            EXPECT_EQ(picture->rgba[0], 255);  // red top left
+            EXPECT_EQ(picture->rgba[6], 255);  // blue top right
+            EXPECT_EQ(image->Color(), (eng::Color{1, 1, 1, 1}));
+        }
+        image->Destroy();
+    }
+}
+
+TEST_F(WebServicesTest, PictureSinkThatFailsReportsErrorInDownload) {
+    std::optional<std::pair<bool, std::string>> result;
+    bool tinted = false;
+    screen->StartRoutine(ws.LoadImageFromUrl(
+        peer.Url("/png"),
+        [](std::shared_ptr<const eng::Picture>) { throw std::runtime_error("no texture"); },
+        [&](eng::Color) { tinted = true; },
+        [&](bool isError, std::string message) { result.emplace(isError, std::move(message)); }));
+    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return result.has_value(); }));
+    EXPECT_EQ(*result, (std::pair<bool, std::string>{true, "Error in Download"}));
+    EXPECT_FALSE(tinted);
+}
+
+TEST_F(WebServicesTest, LoggedRequestsAndAnswersCarryNoSecrets) {
+    std::vector<std::string> lines;
+    eng::Log::SetMinLevel(eng::LogLevel::Debug);
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
+    GlobalGameManager::playerToken = "tok-SECRET-1";
+    Run(ws.POSTRequestData(peer.Url("/status/200"),
+                           R"({"mobileNo":"9999999999","password":"hunter22","otp":"123456"})",
+                           Collect()));
+    Run(ws.PUTRequestData(peer.Url("/status/200"), R"({"newPassword":"n3w-pass"})", Collect()));
+    Run(ws.POSTFormData(peer.Url("/status/200"), {{"password", "form-pass"}}, {}, Collect()));
+    eng::Log::SetSink(old);
+    eng::Log::SetMinLevel(eng::LogLevel::Info);
+
+    std::string all;
+    for (auto& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("9999999999"), std::string::npos) << all;  // requests are logged at all
+    EXPECT_NE(all.find("/status/200"), std::string::npos) << all;
+    for (const char* secret : {"hunter22", "123456", "tok-SECRET-1", "n3w-pass", "form-pass"})
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret << " leaked:\n" << all;
+}
+
+TEST_F(WebServicesTest, LoginAnswerTokenIsMaskedInTheLog) {
+    std::vector<std::string> lines;
+    eng::Log::SetMinLevel(eng::LogLevel::Debug);
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
+    Answer a = Run(ws.POSTRequestData(peer.Url("/api/login"), R"({"mobileNo":"1"})", Collect()));
+    eng::Log::SetSink(old);
+    eng::Log::SetMinLevel(eng::LogLevel::Info);
+    ASSERT_NE(a.serverResponse.find("tok-ISSUED-9"), std::string::npos)
+        << a.serverResponse;  // the screen gets it
+    for (auto& l : lines) EXPECT_EQ(l.find("tok-ISSUED-9"), std::string::npos) << l;
+}
+
+}  // namespace

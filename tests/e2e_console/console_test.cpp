@@ -1,0 +1,233 @@
+// Starts the ludo binary with the automation console and drives it through
+// its standard input and output, as an end-to-end test or a person would.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// $LUDO_BINARY_DIR/src/app/ludo; without the variable, found from this test's own place in the
+// build tree.
+std::string Binary() {
+    if (const char* dir = std::getenv("LUDO_BINARY_DIR"); dir && *dir)
+        return std::string(dir) + "/src/app/ludo";
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path().parent_path() / "src/app/ludo").string();
+}
+
+class App {
+  public:
+    explicit App(std::vector<std::string> args) {
+        signal(SIGPIPE, SIG_IGN);  // an app that died must fail the test, not kill it
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char*> argv;
+            std::string bin = Binary();
+            argv.push_back(bin.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin.c_str(), argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~App() {
+        if (to_ >= 0) close(to_);
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (from_ >= 0) close(from_);
+    }
+    bool Started() const { return pid_ > 0; }
+
+    // Sends one command and returns its answer line ("" when none came within the time).
+    std::string Ask(const std::string& command, int timeoutMs = 20000) {
+        std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        return ReadLine(timeoutMs);
+    }
+    std::string ReadLine(int timeoutMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string l = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return l;
+            }
+            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count());
+            if (left <= 0) return {};
+            pollfd p{from_, POLLIN, 0};
+            if (poll(&p, 1, left) <= 0) return {};
+            char buf[4096];
+            ssize_t n = read(from_, buf, sizeof buf);
+            if (n <= 0) return {};
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    // Closes stdin and waits for the exit code (-1 on a time-out).
+    int Finish(int timeoutMs = 20000) {
+        if (to_ >= 0) close(to_);
+        to_ = -1;
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    bool exited_ = false;
+    std::string buffer_;
+};
+
+nlohmann::json Value(const std::string& answer) {
+    EXPECT_EQ(answer.rfind("ok ", 0), 0u) << answer;
+    return nlohmann::json::parse(answer.size() > 3 ? answer.substr(3) : "null", nullptr, false);
+}
+
+std::shared_ptr<const eng::Picture> Shot(App& app, const fs::path& file) {
+    EXPECT_EQ(app.Ask("shot " + file.string()), "ok");
+    std::ifstream f(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    return eng::DecodePicture(bytes.str());
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("ludo_console_" + std::to_string(getpid()) + "_" +
+                                                 std::to_string(std::rand()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+TEST(Console, DrivesTheTestScreenHeadlessInVirtualTime) {
+    TempDir dir;
+    App app({"--automation", "--headless", "--virtual-time", "--test-screen", "--data-dir",
+             (dir.path / "data").string()});
+    ASSERT_TRUE(app.Started());
+
+    EXPECT_EQ(app.Ask("screens"), "ok [\"TestScreen\"]");
+    // No frame has run yet (virtual time): the shot draws one.
+    auto first = Shot(app, dir.path / "first.png");
+    ASSERT_NE(first, nullptr);
+    const std::uint8_t* px = &first->rgba[(10 * 720 + 10) * 4];  // the indigo background's top
+    EXPECT_NEAR(px[0], 0x1B, 3);
+    EXPECT_NEAR(px[1], 0x14, 3);
+    EXPECT_NEAR(px[2], 0x46, 3);
+    EXPECT_EQ(px[3], 255);
+    auto tree = Value(app.Ask("tree TestScreen"));
+    EXPECT_EQ(tree["name"], "TestScreen");
+    bool sawPrice = false;
+    for (auto& c : tree["children"])
+        for (auto& cc : c["children"])
+            if (cc["name"] == "priceText")
+                sawPrice = cc["text"] == "\xE2\x82\xB9 250 \xF0\x9F\x98\x80";
+    EXPECT_TRUE(sawPrice);
+
+    auto play = Value(app.Ask("get TestScreen/play"));
+    EXPECT_EQ(play["type"], "Button");
+    EXPECT_EQ(play["interactable"], true);
+    EXPECT_EQ(app.Ask("tap TestScreen/play"), "ok");
+    EXPECT_EQ(Value(app.Ask("get TestScreen/**/statusText"))["text"], "played 1");
+
+    // Nothing happens for a control that cannot be tapped, and the answer says why.
+    EXPECT_EQ(app.Ask("tap TestScreen/locked"), "err not interactable");
+    EXPECT_EQ(app.Ask("tap TestScreen/nothere"), "err no node TestScreen/nothere");
+    EXPECT_EQ(app.Ask("tap Nowhere/play"), "err no screen Nowhere");
+
+    EXPECT_EQ(app.Ask("type TestScreen/amountInput 12a3"), "ok");
+    EXPECT_EQ(Value(app.Ask("get TestScreen/amountInput"))["text"], "123");
+    EXPECT_EQ(Value(app.Ask("get TestScreen/statusText"))["text"], "amount: 123");
+    EXPECT_EQ(app.Ask("type TestScreen/nameInput \"Ravi Kumar\""), "ok");
+    EXPECT_EQ(Value(app.Ask("get TestScreen/nameInput"))["text"], "Ravi Kumar");
+
+    EXPECT_EQ(app.Ask("toggle TestScreen/soundToggle on"), "ok");
+    EXPECT_EQ(Value(app.Ask("get TestScreen/soundToggle"))["isOn"], true);
+
+    // A dialog on the top layer covers the screen until it is closed.
+    EXPECT_EQ(app.Ask("tap TestScreen/dialog"), "ok");
+    EXPECT_EQ(app.Ask("screens"), "ok [\"TestScreen\",\"Dialog\"]");
+    EXPECT_EQ(app.Ask("tap TestScreen/play").rfind("err covered by ", 0), 0u);
+    EXPECT_EQ(app.Ask("tap Dialog/**/close"), "ok");
+    EXPECT_EQ(app.Ask("wait 0.5"), "ok");
+    EXPECT_EQ(app.Ask("screens"), "ok [\"TestScreen\"]");
+    EXPECT_EQ(app.Ask("tap TestScreen/play"), "ok");
+
+    EXPECT_EQ(app.Ask("key back"), "ok");
+    EXPECT_EQ(app.Ask("focus lost"), "ok");
+    EXPECT_EQ(app.Ask("net offline"), "ok");
+    EXPECT_EQ(app.Ask("net sideways").rfind("err ", 0), 0u);
+    EXPECT_EQ(app.Ask("wait soon").rfind("err ", 0), 0u);
+    EXPECT_EQ(app.Ask("fly away"), "err unknown command fly");
+
+    auto pic = Shot(app, dir.path / "frame.png");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, 720);
+    EXPECT_EQ(pic->height, 1280);
+
+    EXPECT_EQ(app.Ask("quit"), "ok");
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(Console, RealTimeWaitAnswersAfterTheTimeAndEndOfInputQuits) {
+    TempDir dir;
+    App app({"--automation", "--headless", "--test-screen", "--data-dir", (dir.path / "data").string()});
+    ASSERT_TRUE(app.Started());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Ask("wait 0.3"), "ok");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_EQ(app.Ask("tap TestScreen/play"), "ok");
+    EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(Console, UnusableDataDirectoryExitsWithThree) {
+    TempDir dir;
+    fs::path file = dir.path / "plain-file";
+    std::ofstream(file) << "x";
+    App app(
+        {"--automation", "--headless", "--virtual-time", "--data-dir", (file / "data").string()});
+    ASSERT_TRUE(app.Started());
+    EXPECT_EQ(app.Finish(), 3);
+    App bad({"--data-dir"});
+    EXPECT_EQ(bad.Finish(), 2);
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/sdl_renderer.h"
+#include "engine/text.h"
+#include "support/test_app.h"
+#include "ui/canvas_group.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/scroll_view.h"
+#include "ui/theme.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+struct Px {
+    int r, g, b, a;
+};
+
+Px At(const eng::Picture& p, int x, int y) {
+    const std::uint8_t* q = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    return {q[0], q[1], q[2], q[3]};
+}
+
+bool Near(Px p, int r, int g, int b, int tol = 3) {
+    return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+}
+
+struct Offscreen : ::testing::Test {
+    TestApp app;
+    eng::SdlRenderer* renderer = nullptr;
+    void SetUp() override {
+        auto r = std::make_unique<eng::SdlRenderer>(nullptr);
+        ASSERT_TRUE(r->Ok());
+        renderer = r.get();
+        app.E().SetRenderer(std::move(r));
+    }
+    std::shared_ptr<eng::Picture> Frame() {
+        app.Frame();
+        return renderer->ReadFrame();
+    }
+};
+
+}  // namespace
+
+TEST_F(Offscreen, ScreenshotIsAPngOfTheFrame) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    app.Root().Child("Background")->SetName("bg");
+    static_cast<ui::Image*>(app.Root().Child("bg"))->SetColor(eng::Color::Rgb(10, 20, 30));
+    ui::MakePanel(&app.Root(), "card", {100, 200, 300, 100}, eng::Color::Rgb(200, 40, 60), 0);
+    app.Frame();
+
+    auto path =
+        std::filesystem::temp_directory_path() / ("ui_shot_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer->Screenshot(path.string()));
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    std::filesystem::remove(path);
+    auto pic = eng::DecodePicture(bytes.str());
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, 720);
+    EXPECT_EQ(pic->height, 1280);
+    EXPECT_TRUE(Near(At(*pic, 250, 250), 200, 40, 60));
+    EXPECT_TRUE(Near(At(*pic, 50, 50), 10, 20, 30));
+    EXPECT_TRUE(Near(At(*pic, 399, 299), 200, 40, 60));
+    EXPECT_TRUE(Near(At(*pic, 400, 300), 10, 20, 30));
+}
+
+TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
+    auto* bg = ui::MakeBackground(&app.Root());
+    bg->SetGradient({0, 0, 0, 1}, {1, 1, 1, 1});
+    auto* pill = ui::MakePanel(&app.Root(), "pill", {100, 100, 200, 100}, {1, 0, 0, 1}, 50);
+    // A tall bar turned a quarter: it lies flat.
+    auto* bar = ui::MakePanel(&app.Root(), "bar", {460, 100, 40, 200}, {0, 1, 0, 1}, 0);
+    bar->rect.rotation = 90;
+    // A faded group: white at half opacity over black.
+    auto* black = ui::MakePanel(&app.Root(), "black", {0, 400, 720, 100}, {0, 0, 0, 1}, 0);
+    auto* group = black->Add<ui::CanvasGroup>("fade");
+    ui::Stretch(group);
+    group->SetAlpha(0.5f);
+    ui::Stretch(group->Add<ui::Image>("white"));
+    // A list viewport: its content is cut at the viewport's edge.
+    auto* sv = app.Root().Add<ui::ScrollView>("list");
+    ui::Place(sv, {0, 600, 720, 100});
+    auto* tall = sv->Content()->Add<ui::Image>("tall");
+    ui::Place(tall, {0, 0, 720, 400});
+    tall->SetColor({0, 0, 1, 1});
+    (void)pill;
+
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    Px top = At(*pic, 10, 2), bottom = At(*pic, 10, 1277);
+    EXPECT_LT(top.r, 10);
+    EXPECT_GT(bottom.r, 245);
+    EXPECT_TRUE(Near(At(*pic, 200, 150), 255, 0, 0));   // inside the pill
+    EXPECT_FALSE(Near(At(*pic, 102, 102), 255, 0, 0));  // its rounded corner is cut away
+    EXPECT_TRUE(Near(At(*pic, 400, 200), 0, 255, 0));   // the turned bar spans 380..580 across
+    EXPECT_FALSE(Near(At(*pic, 480, 120), 0, 255, 0));  // and no longer stands tall
+    EXPECT_TRUE(Near(At(*pic, 360, 450), 128, 128, 128, 3));
+    EXPECT_TRUE(Near(At(*pic, 360, 650), 0, 0, 255));
+    EXPECT_FALSE(Near(At(*pic, 360, 750), 0, 0, 255));  // below the viewport
+}
+
+TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    ui::MakePanel(&app.Root(), "bg", {0, 0, 720, 1280}, {0, 0, 0, 1}, 0);
+    auto* rupee = ui::MakeLabel(&app.Root(), "rupee", "\xE2\x82\xB9", {0, 0, 200, 200}, 120);
+    auto* emoji = ui::MakeLabel(&app.Root(), "emoji", "\\U0001F600", {300, 0, 200, 200}, 120);
+    auto* empty = ui::MakeLabel(&app.Root(), "nothing", "", {0, 300, 200, 200}, 120);
+    (void)rupee;
+    (void)emoji;
+    (void)empty;
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    int white = 0, yellow = 0, lit = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) white += Near(At(*pic, x, y), 255, 255, 255, 10);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 300; x < 500; ++x) {
+            Px p = At(*pic, x, y);
+            yellow += p.r > 200 && p.g > 150 &&
+                      p.b < 100;  // the face is yellow: colour, not tinted white
+        }
+    for (int y = 300; y < 500; ++y)
+        for (int x = 0; x < 200; ++x) lit += !Near(At(*pic, x, y), 0, 0, 0);
+    EXPECT_GT(white, 500);
+    EXPECT_GT(yellow, 1000);
+    EXPECT_EQ(lit, 0);
+}
+
+TEST(Letterbox, ReferenceLayoutIsScaledAndCentred) {
+    TestApp app;
+    auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, 1000, 1280);
+    ASSERT_TRUE(r->Ok());
+    auto* renderer = r.get();
+    app.E().SetRenderer(std::move(r));
+    ui::MakePanel(&app.Root(), "all", {0, 0, 720, 1280}, {1, 0, 0, 1}, 0);
+    app.Frame();
+    auto pic = renderer->ReadFrame();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, 1000);
+    EXPECT_TRUE(Near(At(*pic, 100, 640), 0, 0, 0));  // bar
+    EXPECT_TRUE(Near(At(*pic, 500, 640), 255, 0, 0));
+    EXPECT_TRUE(Near(At(*pic, 900, 640), 0, 0, 0));
+    eng::Vec2 p = renderer->WindowToReference({140, 0});
+    EXPECT_NEAR(p.x, 0, 0.01);
+    EXPECT_NEAR(p.y, 0, 0.01);
+    EXPECT_NEAR(renderer->ScreenRatio(), 1.28, 1e-9);
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "support/test_app.h"
+#include "ui/animator.h"
+#include "ui/button.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+struct ToggleFixture : ::testing::Test {
+    TestApp app;
+    ui::ToggleGroup* group = app.Root().Add<ui::ToggleGroup>("tabs");
+    std::vector<std::string> reports, groupReports;
+    ui::Toggle* Make(const std::string& name, bool on) {
+        auto* t = app.Root().Add<ui::Toggle>(name);
+        t->SetIsOnWithoutNotify(on);
+        t->SetGroup(group);
+        t->onValueChanged = [this](const std::string& n, bool isOn) {
+            reports.push_back(n + (isOn ? "+" : "-"));
+        };
+        return t;
+    }
+    void SetUp() override {
+        group->onToggleChanged = [this](const std::string& n, bool isOn) {
+            groupReports.push_back(n + (isOn ? "+" : "-"));
+        };
+    }
+};
+
+// Top-left corner of a node in its parent's top-left-origin space.
+eng::Vec2 TopLeftInParent(const eng::Node* n) {
+    eng::Rect r = n->LocalRect();
+    eng::Vec2 p = n->LocalMatrix().Apply({r.x, r.y});
+    eng::Rect pr = n->Parent()->LocalRect();
+    return {p.x - pr.x, p.y - pr.y};
+}
+
+}  // namespace
+
+TEST_F(ToggleFixture, GroupReportsOffBeforeOn) {
+    auto* a = Make("A", true);
+    auto* b = Make("B", false);
+    auto* c = Make("C", false);
+
+    c->OnTap();
+    EXPECT_EQ(reports, (std::vector<std::string>{"A-", "C+"}));
+    EXPECT_EQ(groupReports, reports);
+    EXPECT_TRUE(c->IsOn());
+    EXPECT_FALSE(a->IsOn());
+
+    // The one that is on cannot be switched off by a tap or by code.
+    reports.clear();
+    c->OnTap();
+    c->SetIsOn(false);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(c->IsOn());
+
+    b->SetIsOn(true);
+    EXPECT_EQ(reports, (std::vector<std::string>{"C-", "B+"}));
+    EXPECT_EQ(group->ActiveToggle(), b);
+
+    // With switching off allowed, a tap on the one that is on turns the group off.
+    reports.clear();
+    group->allowSwitchOff = true;
+    b->OnTap();
+    EXPECT_EQ(reports, (std::vector<std::string>{"B-"}));
+    EXPECT_FALSE(group->AnyTogglesOn());
+
+    // A destroyed toggle leaves the group.
+    c->Destroy();
+    EXPECT_EQ(group->Toggles().size(), 2u);
+}
+
+TEST_F(ToggleFixture, JoiningWhileOnKeepsOneOn) {
+    auto* a = Make("A", true);
+    auto* b = Make("B", true);
+    EXPECT_FALSE(a->IsOn());
+    EXPECT_TRUE(b->IsOn());
+    auto* lone = app.Root().Add<ui::Toggle>("lone");
+    lone->OnTap();
+    lone->OnTap();
+    EXPECT_FALSE(lone->IsOn());  // without a group a toggle flips freely
+    lone->SetInteractable(false);
+    lone->OnTap();
+    EXPECT_FALSE(lone->IsOn());
+}
+
+TEST(InputField, TypingGoesThroughFilterAndContentType) {
+    TestApp app;
+    auto upperLetters = [](const std::string&, char32_t c) -> std::optional<char32_t> {
+        if (c < 128 && std::isalpha(static_cast<int>(c)))
+            return static_cast<char32_t>(std::toupper(static_cast<int>(c)));
+        if (c == U' ') return c;
+        return std::nullopt;
+    };
+    auto maxTwo = [](const std::string& cur, char32_t c) -> std::optional<char32_t> {
+        if (cur.size() >= 2) return std::nullopt;
+        return c;
+    };
+    struct Case {
+        ui::ContentType type;
+        int limit;
+        ui::InputField::CharFilter filter;
+        std::string typed, expected;
+    } cases[] = {
+        {ui::ContentType::Standard, 0, upperLetters, "ab1 c-d", "AB CD"},
+        {ui::ContentType::Standard, 0, maxTwo, "hello", "he"},
+        {ui::ContentType::Standard, 4, nullptr, "123456", "1234"},
+        {ui::ContentType::Standard, 3, nullptr, "\xE2\x82\xB9\xE2\x82\xB9\xE2\x82\xB9\xE2\x82\xB9",
+         "\xE2\x82\xB9\xE2\x82\xB9\xE2\x82\xB9"},
+        {ui::ContentType::IntegerNumber, 0, nullptr, "-12-3a4", "-1234"},
+        {ui::ContentType::DecimalNumber, 0, nullptr, "1.2.3x", "1.23"},
+        {ui::ContentType::DecimalNumber, 0, nullptr, "-.5", "-.5"},
+        {ui::ContentType::Email, 0, nullptr, "@a@b..c d", "a@b.cd"},
+        {ui::ContentType::Password, 0, nullptr, "p4ss word", "p4ss word"},
+        {ui::ContentType::Standard, 0, nullptr, "tab\there", "tabhere"},
+    };
+    for (auto& c : cases) {
+        auto* f = app.Root().Add<ui::InputField>("field");
+        f->SetContentType(c.type);
+        f->SetCharacterLimit(c.limit);
+        if (c.filter) f->SetCharFilter(c.filter);
+        std::vector<std::string> changes;
+        f->onValueChanged = [&](const std::string& t) { changes.push_back(t); };
+        f->TypeText(c.typed);
+        EXPECT_EQ(f->Text(), c.expected) << c.typed;
+        // One report per character that entered, none for the rejected ones.
+        EXPECT_EQ(changes.size(), eng::Utf8Length(c.expected)) << c.typed;
+        f->Destroy();
+    }
+}
+
+TEST(InputField, PasswordHidesTextButNotValue) {
+    TestApp app;
+    auto* f = app.Root().Add<ui::InputField>("passwordInput");
+    f->SetContentType(ui::ContentType::Password);
+    f->TypeText("secret");
+    EXPECT_EQ(f->Text(), "secret");
+    EXPECT_EQ(f->TextComponent()->Text(),
+              "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_FALSE(f->Placeholder()->IsActiveSelf());
+    // The eye button: show as standard text, then hide again.
+    f->SetContentType(ui::ContentType::Standard);
+    f->ForceLabelUpdate();
+    EXPECT_EQ(f->TextComponent()->Text(), "secret");
+    f->SetContentType(ui::ContentType::Password);
+    EXPECT_NE(f->TextComponent()->Text().find("\xE2\x80\xA2"), std::string::npos);
+    f->SetText("");
+    EXPECT_TRUE(f->Placeholder()->IsActiveSelf());
+}
+
+TEST(InputField, FocusAndEndEdit) {
+    TestApp app;
+    auto* a = app.Root().Add<ui::InputField>("a");
+    auto* b = app.Root().Add<ui::InputField>("b");
+    std::vector<std::string> ended;
+    a->onEndEdit = [&](const std::string& t) { ended.push_back("a:" + t); };
+    b->onEndEdit = [&](const std::string& t) { ended.push_back("b:" + t); };
+    a->Focus();
+    a->TypeText("12");
+    EXPECT_EQ(ui::InputField::Focused(), a);
+    b->Focus();  // moving the focus ends the first edit
+    EXPECT_EQ(ended, (std::vector<std::string>{"a:12"}));
+    EXPECT_FALSE(a->IsFocused());
+    EXPECT_TRUE(b->IsFocused());
+    b->Destroy();
+    EXPECT_EQ(ui::InputField::Focused(), nullptr);
+    a->SetInteractable(false);
+    a->Focus();
+    EXPECT_FALSE(a->IsFocused());
+}
+
+TEST(Layout, VerticalListPlacesActiveChildrenAndRelayoutsAtOnce) {
+    TestApp app;
+    auto* list = app.Root().Add<ui::VerticalLayout>("list");
+    ui::Place(list, {0, 0, 400, 10});
+    list->padding = {10, 20, 10, 5};
+    list->spacing = 5;
+    list->fitHeight = true;
+    std::vector<eng::Node*> rows;
+    for (float h : {50.f, 30.f, 40.f}) {
+        auto* r = list->Add<eng::Node>("row");
+        r->rect.sizeDelta = {123, h};
+        rows.push_back(r);
+    }
+    rows[0]->rect.pivot = {0, 1};  // the pivot must not move the row
+    list->Relayout();
+    EXPECT_EQ(TopLeftInParent(rows[0]), (eng::Vec2{10, 20}));
+    EXPECT_EQ(TopLeftInParent(rows[1]), (eng::Vec2{10, 75}));
+    EXPECT_EQ(TopLeftInParent(rows[2]), (eng::Vec2{10, 110}));
+    EXPECT_EQ(rows[2]->Size(), (eng::Vec2{380, 40}));
+    EXPECT_EQ(list->Size().y, 155);
+
+    rows[1]->SetActive(false);
+    auto* extra = list->Add<eng::Node>("extra");
+    extra->rect.sizeDelta = {0, 10};
+    list->Relayout();
+    EXPECT_EQ(TopLeftInParent(rows[2]), (eng::Vec2{10, 75}));
+    EXPECT_EQ(TopLeftInParent(extra), (eng::Vec2{10, 120}));
+    EXPECT_EQ(list->Size().y, 135);
+}
+
+TEST(Layout, GridFillsRowsOfCells) {
+    TestApp app;
+    auto* grid = app.Root().Add<ui::GridLayout>("grid");
+    ui::Place(grid, {0, 0, 330, 100});
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 20};
+    std::vector<eng::Node*> cells;
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(grid->Add<eng::Node>("cell[" + std::to_string(i) + "]"));
+    grid->Relayout();
+    EXPECT_EQ(grid->ColumnCount(), 3);
+    EXPECT_EQ(TopLeftInParent(cells[0]), (eng::Vec2{0, 0}));
+    EXPECT_EQ(TopLeftInParent(cells[4]), (eng::Vec2{110, 70}));
+    EXPECT_EQ(TopLeftInParent(cells[6]), (eng::Vec2{0, 140}));
+    EXPECT_EQ(cells[6]->Size(), (eng::Vec2{100, 50}));
+    EXPECT_FLOAT_EQ(grid->ContentHeight(), 190);
+
+    grid->columns = 2;
+    grid->centerRows = true;
+    grid->Relayout();
+    EXPECT_EQ(TopLeftInParent(cells[3]), (eng::Vec2{170, 70}));
+    EXPECT_EQ(TopLeftInParent(cells[6]),
+              (eng::Vec2{115, 210}));  // the last row's one cell is centred
+}
+
+TEST(Layout, ListsFollowEachFrameWithoutBeingAsked) {
+    TestApp app;
+    auto* list = app.Root().Add<ui::VerticalLayout>("list");
+    ui::Place(list, {0, 0, 200, 400});
+    auto* a = list->Add<eng::Node>("a");
+    a->rect.sizeDelta = {0, 30};
+    auto* b = list->Add<eng::Node>("b");
+    b->rect.sizeDelta = {0, 30};
+    app.Frame();
+    EXPECT_EQ(TopLeftInParent(b), (eng::Vec2{0, 30}));
+    a->Destroy();
+    app.Frame();
+    EXPECT_EQ(TopLeftInParent(b), (eng::Vec2{0, 0}));
+}
+
+TEST(ScrollView, ScrollsWithinItsContent) {
+    TestApp app;
+    ui::ScrollView* sv = nullptr;
+    auto* list = ui::MakeScrollList(&app.Root(), "list", {0, 0, 300, 300}, 0, &sv);
+    for (int i = 0; i < 10; ++i) list->Add<eng::Node>("row")->rect.sizeDelta = {0, 100};
+    app.Frame();
+    EXPECT_FLOAT_EQ(sv->MaxOffset(), 700);
+    sv->SetNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(sv->Offset(), 700);
+    sv->ScrollBy(1000);
+    EXPECT_FLOAT_EQ(sv->Offset(), 700);
+    sv->SetOffset(-5);
+    EXPECT_FLOAT_EQ(sv->Offset(), 0);
+    sv->ScrollIntoView(list->ChildAt(5));
+    EXPECT_FLOAT_EQ(sv->Offset(), 300);  // row 5 spans 500..600
+    // Fewer rows than room: nothing to scroll, and an offset left over is pulled back.
+    for (int i = 9; i >= 2; --i) list->ChildAt(static_cast<std::size_t>(i))->Destroy();
+    app.Frame();
+    EXPECT_FLOAT_EQ(sv->MaxOffset(), 0);
+    EXPECT_FLOAT_EQ(sv->Offset(), 0);
+}
+
+TEST(Animator, SwitchesPulseAndRestoreScale) {
+    TestApp app;
+    auto* token = app.Root().Add<eng::Node>("token");
+    auto* anim = token->Add<ui::Animator>("anim");
+    anim->rect.scale = {2, 2};
+    EXPECT_FALSE(anim->GetBool("tokenAnim"));
+    anim->SetBool("tokenAnim", true);
+    EXPECT_TRUE(anim->GetBool("tokenAnim"));
+    EXPECT_TRUE(anim->Pulsing());
+    EXPECT_FALSE(anim->Glowing());
+    app.Advance(0.2);
+    EXPECT_GT(anim->rect.scale.x, 2.0f);
+    anim->SetBool("highlightOn", true);
+    EXPECT_TRUE(anim->Glowing());
+    anim->SetBool("tokenAnim", false);
+    EXPECT_EQ(anim->rect.scale, (eng::Vec2{2, 2}));
+    app.Advance(0.2);
+    EXPECT_EQ(anim->rect.scale, (eng::Vec2{2, 2}));  // glowing does not pulse
+    EXPECT_EQ(ui::FindAnimator(token), anim);
+}
+
+TEST(Button, ActionIsReplacedAndNeedsInteractable) {
+    TestApp app;
+    auto* b = ui::MakeButton(&app.Root(), "play", "PLAY", {0, 0, 200, 80});
+    std::vector<int> runs;
+    b->SetOnClick([&] { runs.push_back(1); });
+    b->SetOnClick([&] { runs.push_back(2); });
+    b->OnTap();
+    b->SetInteractable(false);
+    b->OnTap();
+    EXPECT_EQ(runs, (std::vector<int>{2}));
+    ASSERT_NE(b->Caption(), nullptr);
+    EXPECT_EQ(b->Caption()->Text(), "PLAY");
+    EXPECT_EQ(app.Root().Add<ui::Button>("bare")->Caption(), nullptr);
+}
