@@ -1,6 +1,5 @@
 #include "app/screen_table.h"
 
-#include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
 #include "core/loading.h"
 
@@ -11,6 +10,5 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
         t[static_cast<int>(s)] = [build](MainMenuScreens) { return build(); };
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
-    set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
     return t;
 }
