@@ -111,10 +111,15 @@ TEST(GlobalGameManager, OldSceneIsDisposedAfterOneSecond) {
     eng::Node* old = f.gm->previousScene;
     f.gm->LoadScene(Scenes::MainDashboard);
     EXPECT_NE(f.gm->previousScene, old);
+    auto isChild = [&](eng::Node* n) {
+        for (auto& c : f.gm->Children())
+            if (c.get() == n) return true;
+        return false;
+    };
     f.app.Advance(1.0 - 1.0 / 30);
-    EXPECT_FALSE(old->IsDestroyed());
+    EXPECT_TRUE(isChild(old));
     f.app.Frame();
-    EXPECT_TRUE(old->IsDestroyed());
+    EXPECT_FALSE(isChild(old));  // destroyed (and freed: only compare the address)
 }
 
 TEST(AspectRatio, TwoDecimalRule) {

@@ -61,8 +61,10 @@ TEST(SoundManager, ElevenDistinctClipsAndASecondManagerGoesAway) {
 
     testing_support::TestApp app;
     auto* first = app.Root().Add<SoundManager>();
-    auto* second = app.Root().Add<SoundManager>();
+    app.Root().Add<SoundManager>();
+    EXPECT_EQ(app.Root().ChildCount(), 2u);
     app.Frame();
     EXPECT_EQ(SoundManager::instance, first);
-    EXPECT_TRUE(second->IsDestroyed());
+    ASSERT_EQ(app.Root().ChildCount(), 1u);  // the second one removed itself
+    EXPECT_EQ(app.Root().ChildAt(0), first);
 }
