@@ -30,6 +30,7 @@ function(ludo_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES ${props} ENVIRONMENT "LUDO_BINARY_DIR=${PROJECT_BINARY_DIR}")
   # Only one variable fits through the discovered-test properties; tests run in the source
   # directory, so the source tree is "." to them.

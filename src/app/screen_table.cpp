@@ -1,5 +1,6 @@
 #include "app/screen_table.h"
 
+#include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
 #include "core/loading.h"
 
@@ -10,5 +11,6 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
         t[static_cast<int>(s)] = [build](MainMenuScreens) { return build(); };
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
+    set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
     return t;
 }

@@ -1,0 +1,133 @@
+#pragma once
+// The login screen (Login_SignUp_Otp): sign-up with an OTP, login with mobile
+// number and password, and a new password through an OTP. Five panels, one
+// visible at a time; every button calls OnClickOnButton with its name.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/picture.h"
+#include "engine/routine.h"
+
+struct LoginAnswer;
+
+namespace ui {
+class Button;
+class InputField;
+class Label;
+}  // namespace ui
+
+class Login_SignUp : public eng::Node {
+  public:
+    static inline Login_SignUp* instance = nullptr;
+
+    Login_SignUp();
+    const char* TypeName() const override { return "Login_SignUp"; }
+
+    // --- view (set by the builder)
+    eng::Node* signUpParent = nullptr;
+    ui::InputField* mobileNoInput = nullptr;
+    ui::InputField* emailInput = nullptr;
+    ui::InputField* passwordInput = nullptr;
+    ui::Label* errorSignUpText = nullptr;
+
+    eng::Node* otpParent = nullptr;
+    ui::InputField* otpFullInput = nullptr;
+    ui::InputField* otpInputsArr[6] = {};
+    ui::Label* otpSecondsText = nullptr;
+    eng::Node* resendOnTextParent = nullptr;
+    ui::Button* confirmOTPBtn = nullptr;
+    ui::Label* titleOTPText = nullptr;
+    eng::Node* title2OTP = nullptr;
+    ui::Label* errorOtpText = nullptr;
+
+    eng::Node* loginParent = nullptr;
+    ui::InputField* mobileNoLoginInput = nullptr;
+    ui::InputField* passwordLoginInput = nullptr;
+    ui::Label* errorLoginText = nullptr;
+
+    eng::Node* mobileNoFPWParent = nullptr;
+    ui::InputField* mobileNoForgotPWInput = nullptr;
+    ui::Label* errorMobileNoForgotPWText = nullptr;
+
+    eng::Node* mobileNoFPWFinalParent = nullptr;
+    ui::InputField* mobileNoForgotPWFinalInput = nullptr;
+    ui::InputField* newPWForgotPWFinalInput = nullptr;
+    ui::Label* errorForgotPWFinalText = nullptr;
+
+    std::shared_ptr<const eng::Picture> showPasswordSprite, hidePasswordSprite;
+    std::shared_ptr<const eng::Picture> confirmOnSprite, confirmOffSprite;
+    eng::Color confirmOnTextColor{1, 1, 1, 1};
+    eng::Color confirmOffTextColor{1, 1, 1, 1};
+
+    // --- working state, in memory only
+    std::string tempMobileReg;
+    // The sign-up password, kept only until its OTP is verified.
+    std::string tempPasswordReg;
+    bool isForgotPassword = false;
+    // Digit boxes recorded as filled.
+    std::map<int, bool> otpFields;
+    eng::RoutineHandle otpExpireRoutine;
+
+    // --- entry points
+    void OnClickOnButton(const std::string& buttonName);
+    void OnMobileNoInputEndEdit();
+    void OnOTPValueChanged(int otpNum);
+    void ShowPassword(ui::InputField* inputField);
+    void HidePassword(ui::InputField* inputField);
+
+    void ShowSignUpScreen();
+    void ShowLoginScreen();
+    void ShowMobileNoForgotPWScreen();
+    void ShowOtpScreen();
+    void ShowMobileNoForgotPWFinalScreen();
+
+    // Wires the view's controls to the handlers and opens on the sign-up panel (the builder calls
+    // it).
+    void Init();
+
+    void Update() override;
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    struct CallTexts;
+
+    void SignUp();
+    void VerifySignUpOtp();
+    void ResendOtp();
+    void CloseOtp();
+    void Login();
+    void SendForgotPasswordOtp();
+    void VerifyForgotPasswordOtp();
+    void SubmitNewPassword();
+    void CheckUserExist(const std::string& mobile);
+
+    void ShowOnly(eng::Node* panel);
+    void StartOtpCountdown();
+    void StopOtpCountdown();
+    void ResetResendControl();
+    eng::Routine OtpExipreCo();
+    void WireConfirm(bool forgotPassword);
+    void RefreshConfirmButton();
+    void ClearOtpBoxes();
+    void Popup(ui::Label* label, const std::string& msg, const char* color, double seconds);
+    // Reads a finished call: true with `answer` filled on success; otherwise shows the call's text.
+    bool Accepted(const CallTexts& texts, const std::string& serverResponse, bool isError,
+                  const std::string& error, LoginAnswer* answer);
+    // Builds and stores the signed-in record from a verification or login answer; false when it
+    // lacks members.
+    bool SignIn(const LoginAnswer& answer);
+
+    int backKeyHook_ = -1;
+    bool backKeyPending_ = false;
+    // Requests in flight, so one press sends one request.
+    bool signUpBusy_ = false, verifyBusy_ = false, resendBusy_ = false, loginBusy_ = false;
+    bool sendOtpBusy_ = false, newPasswordBusy_ = false;
+};
+
+// Builds the whole screen in code (720 x 1280 portrait) with its controller at the root.
+std::unique_ptr<eng::Node> BuildLoginSignUpScreen();

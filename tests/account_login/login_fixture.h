@@ -1,0 +1,225 @@
+#pragma once
+// The login screen inside the real app frame (every other screen a bare
+// node) on a headless engine, talking to tests/peers/login_peer.js on the
+// API's port. The peer answers with success unless a test scripts otherwise,
+// and records what it received.
+//
+// Network waits run real frames with short sleeps; once the answer has been
+// handled, timings are checked with exact virtual steps from that frame.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "account/login_sign_up.h"
+#include "core/app_frame.h"
+#include "core/main_menu_controller.h"
+#include "core/web_services.h"
+#include "support/test_app.h"
+#include "ui/button.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+
+namespace login_test {
+
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 30.0;
+
+// The scripted peer, driven through its stdin and stdout.
+class LoginPeer {
+  public:
+    LoginPeer() {
+        // The port may be held for a moment by another program's local backend; wait for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            Start();
+            if (Ok() || startLine.rfind("0 EADDRINUSE", 0) != 0 ||
+                std::chrono::steady_clock::now() > deadline)
+                break;
+            Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    ~LoginPeer() { Stop(); }
+
+    void Start() {
+        signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        const char* src = std::getenv("LUDO_SOURCE_DIR");
+        std::string script = std::string(src ? src : ".") + "/tests/peers/login_peer.js";
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+            execlp("node", "node", script.c_str(), "3000", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        startLine = ReadLine(10000);
+    }
+    void Stop() {
+        if (to_ >= 0) close(to_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (from_ >= 0) close(from_);
+        to_ = from_ = -1;
+        pid_ = -1;
+        buffer_.clear();
+    }
+    bool Ok() const { return startLine == "3000"; }
+
+    std::string Command(const json& cmd) {
+        std::string line = cmd.dump() + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        return ReadLine(5000);
+    }
+    // A sticky answer for requests of that method whose path starts with `path`.
+    void Answer(const std::string& method, const std::string& path, int status,
+                const std::string& body) {
+        EXPECT_EQ(Command({{"op", "answer"},
+                           {"method", method},
+                           {"path", path},
+                           {"status", status},
+                           {"body", body}}),
+                  "ok");
+    }
+    // No answer at all: the connection is closed.
+    void Drop(const std::string& method, const std::string& path) {
+        EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),
+                  "ok");
+    }
+    json Requests() { return json::parse(Command({{"op", "requests"}}), nullptr, false); }
+    void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
+
+    std::string startLine;
+
+  private:
+    std::string ReadLine(int timeoutMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string l = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return l;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+            if (left <= 0) return {};
+            pollfd p{from_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) return {};
+            char buf[65536];
+            ssize_t n = read(from_, buf, sizeof buf);
+            if (n <= 0) return {};
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string buffer_;
+};
+
+class LoginScreenTest : public ::testing::Test {
+  protected:
+    LoginScreenTest() { setenv("LUDO_BASE_URL", "http://127.0.0.1", 1); }
+
+    void SetUp() override {
+        ASSERT_TRUE(peer.Ok()) << "login peer did not start on 127.0.0.1:3000 (" << peer.startLine
+                               << "); is the local backend running?";
+        std::array<ScreenBuilder, kMainMenuScreenCount> screens;
+        for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
+        screens[static_cast<int>(MainMenuScreens::Login_SignUp_Otp)] = [](MainMenuScreens) {
+            return BuildLoginSignUpScreen();
+        };
+        StartAppFrame(app.Root(), screens);
+        menu = MainMenuController::instance;
+        app.Advance(2.0 + kFrame);  // Loading, then the login screen
+        s = Login_SignUp::instance;
+        ASSERT_NE(s, nullptr);
+    }
+    void TearDown() override { GlobalGameManager::playerToken.clear(); }
+
+    // Runs real frames until every request has been answered and handled (its
+    // callback ran in the last frame).
+    void Settle(double seconds = 10) {
+        auto& client = WebServices::instance->Client();
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            app.Frame();
+            if (client.ActiveCount() == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ADD_FAILURE() << "no answer within " << seconds << " s";
+    }
+    void Press(const std::string& button) { s->OnClickOnButton(button); }
+    // Presses and waits for the answer to be handled.
+    void PressAndSettle(const std::string& button) {
+        Press(button);
+        Settle();
+    }
+
+    std::vector<std::string> Open() const { return menu->OpenScreenNames(); }
+    bool Shown(const eng::Node* n) const { return n && n->IsVisible(); }
+    static bool IsRed(const ui::Label* l) { return l->Color() == eng::Color{1, 0, 0, 1}; }
+    static bool IsGreen(const ui::Label* l) { return l->Color() == eng::Color{0, 1, 0, 1}; }
+
+    // The label shows `text` now and hides exactly `seconds` after this frame.
+    void ExpectMessageFor(ui::Label* label, const std::string& text, double seconds) {
+        ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
+        EXPECT_EQ(label->Text(), text);
+        app.Advance(seconds - kFrame);
+        EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
+        EXPECT_EQ(label->Text(), text);
+        app.Frame();
+        EXPECT_FALSE(label->IsActiveSelf())
+            << "\"" << text << "\" still shown after " << seconds << " s";
+    }
+
+    // Fills the six boxes as a finger would.
+    void TypeOtp(const std::string& digits) {
+        for (std::size_t i = 0; i < digits.size() && i < 6; ++i)
+            s->otpInputsArr[i]->TypeText(digits.substr(i, 1));
+    }
+
+    // Brings the screen to the OTP panel after an accepted sign-up.
+    void SignUpTo(const std::string& mobile = "9876543210",
+                  const std::string& password = "secret12") {
+        s->mobileNoInput->SetText(mobile);
+        s->passwordInput->SetText(password);
+        PressAndSettle("onclick_signUp");
+        ASSERT_TRUE(Shown(s->otpParent));
+    }
+    // Brings the screen to the OTP panel after a sent forgot-password OTP.
+    void ForgotPasswordTo(const std::string& mobile = "9876543210") {
+        Press("forget_password");
+        s->mobileNoForgotPWInput->SetText(mobile);
+        PressAndSettle("onclick_send_otp");
+        ASSERT_TRUE(Shown(s->otpParent));
+    }
+
+    LoginPeer peer;
+    testing_support::TestApp app;
+    MainMenuController* menu = nullptr;
+    Login_SignUp* s = nullptr;
+};
+
+}  // namespace login_test

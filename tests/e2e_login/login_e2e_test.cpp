@@ -1,0 +1,292 @@
+// Sign-up, password recovery and login end to end: the ludo binary driven
+// through its automation console (headless, virtual time) against the local
+// backend on its fixed ports.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* kDemoPassword = "E2e-demo-pass1";
+
+std::string SourceDir() {
+    const char* d = std::getenv("LUDO_SOURCE_DIR");
+    return d ? d : ".";
+}
+
+std::string Binary() {
+    if (const char* dir = std::getenv("LUDO_BINARY_DIR"); dir && *dir)
+        return std::string(dir) + "/src/app/ludo";
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path().parent_path() / "src/app/ludo").string();
+}
+
+bool Listening(int port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+// A child process with its stdin and stdout as pipes.
+class Child {
+  public:
+    Child(const std::vector<std::string>& argv, const std::string& cwd,
+          const std::vector<std::string>& env = {}) {
+        signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~Child() {
+        if (to_ >= 0) close(to_);
+        if (pid_ > 0) {
+            for (int i = 0; i < 200; ++i) {  // a quitting app gets a moment to leave by itself
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                if (i == 0) kill(pid_, SIGTERM);
+                usleep(10000);
+            }
+            if (pid_ > 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+        }
+        if (from_ >= 0) close(from_);
+    }
+    bool Started() const { return pid_ > 0; }
+
+    std::string Ask(const std::string& command, int timeoutMs = 20000) {
+        std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string l = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return l;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+            if (left <= 0) return {};
+            pollfd p{from_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) return {};
+            char buf[8192];
+            ssize_t n = read(from_, buf, sizeof buf);
+            if (n <= 0) return {};
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string buffer_;
+};
+
+// The app on a data directory, with the helpers the flows need.
+class App {
+  public:
+    explicit App(const fs::path& dataDir)
+        : child_({Binary(), "--automation", "--headless", "--virtual-time", "--data-dir",
+                  dataDir.string()},
+                 SourceDir(), {"LUDO_BASE_URL=http://127.0.0.1"}) {}
+    bool Started() const { return child_.Started(); }
+    std::string Ask(const std::string& c) { return child_.Ask(c); }
+    void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
+
+    json Get(const std::string& path) {
+        std::string a = Ask("get " + path);
+        if (a.rfind("ok ", 0) != 0) return json();
+        return json::parse(a.substr(3), nullptr, false);
+    }
+    json Screens() {
+        std::string a = Ask("screens");
+        return a.rfind("ok ", 0) == 0 ? json::parse(a.substr(3), nullptr, false) : json();
+    }
+    bool Visible(const std::string& path) { return Get(path).value("visible", false); }
+
+    // Game time moves only by "wait"; the backend answers in real time, so both go on together.
+    bool WaitFor(const std::function<bool()>& done, double realSeconds = 15) {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Ask("wait 0.05");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    bool WaitForScreens(const json& expected) {
+        return WaitFor([&] { return Screens() == expected; });
+    }
+    void TypeOtp(const std::string& digits) {
+        for (int i = 0; i < 6; ++i)
+            Ok("type Login_SignUp_Otp/**/otpInputsArr[" + std::to_string(i) + "] " +
+               digits.substr(i, 1));
+    }
+
+  private:
+    Child child_;
+};
+
+class LoginE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir);
+        ASSERT_FALSE(Listening(3000)) << "port 3000 is taken; stop the local backend first";
+        backend = std::make_unique<Child>(
+            std::vector<std::string>{"node", "devserver/index.js", "--fast", "--quiet",
+                                     "--data-dir", (dir / "backend").string()},
+            SourceDir(),
+            std::vector<std::string>{std::string("LUDO_DEMO_PASSWORD=") + kDemoPassword});
+        ASSERT_TRUE(backend->Started());
+        for (int i = 0; i < 300 && !Listening(3000); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(Listening(3000)) << "the local backend did not start";
+    }
+    void TearDown() override {
+        backend.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_login_" + std::to_string(getpid()));
+    std::unique_ptr<Child> backend;
+};
+
+TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {
+    const std::string S = "Login_SignUp_Otp";
+    // A number nobody has: the backend's data is fresh, but keep it away from the demo user's.
+    const std::string mobile = "7" + std::to_string(100000000 + getpid() % 800000000);
+
+    {  // Sign-up, with a step back from the OTP panel on the way.
+        App app(dir / "phone-a");
+        ASSERT_TRUE(app.Started());
+        app.Ok("wait 2.1");
+        ASSERT_EQ(app.Screens(), json::array({S}));
+        app.Ok("type " + S + "/**/mobileNoInput " + mobile);
+        app.Ok("type " + S + "/**/passwordInput first-pass1");
+        app.Ok("tap " + S + "/**/onclick_signUp");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
+        EXPECT_EQ(app.Get(S + "/**/titleOTPText")["text"], "Welcome!!");
+
+        app.Ok("key back");
+        app.Ok("wait 0.1");
+        EXPECT_TRUE(app.Visible(S + "/signUpParent"));
+        EXPECT_EQ(app.Get(S + "/**/mobileNoInput")["text"], "");
+        app.Ok("tap QuitConfirm/**/close");
+        app.Ok("wait 0.1");
+
+        app.Ok("type " + S + "/**/mobileNoInput " + mobile);
+        app.Ok("type " + S + "/**/passwordInput first-pass1");
+        app.Ok("tap " + S + "/**/onclick_signUp");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
+        app.TypeOtp("123456");
+        app.Ok("tap " + S + "/**/confirmOTPBtn");
+        ASSERT_TRUE(app.WaitForScreens(json::array({"ReferralConfirm"}))) << app.Screens();
+        app.Ok("quit");
+    }
+
+    {  // Another phone: forgot password, then log in with the new one.
+        App app(dir / "phone-b");
+        ASSERT_TRUE(app.Started());
+        app.Ok("wait 2.1");
+        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app.Ok("tap " + S + "/**/forget_password");
+        app.Ok("type " + S + "/**/mobileNoForgotPWInput " + mobile);
+        app.Ok("tap " + S + "/**/onclick_send_otp");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
+        EXPECT_EQ(app.Get(S + "/**/titleOTPText")["text"], "Forget Password");
+        app.TypeOtp("123456");
+        app.Ok("tap " + S + "/**/confirmOTPBtn");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/mobileNoFPWFinalParent"); }));
+        EXPECT_EQ(app.Get(S + "/**/mobileNoForgotPWFinalInput")["text"], mobile);
+        app.Ok("type " + S + "/**/newPWForgotPWFinalInput second-pass2");
+        app.Ok("tap " + S + "/**/forget_password_final");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/loginParent"); }));
+        EXPECT_EQ(app.Get(S + "/**/errorLoginText")["text"],
+                  "Password changed successfully, Please Login");
+        EXPECT_EQ(app.Get(S + "/**/mobileNoLoginInput")["text"], mobile);
+
+        // The old password is refused with the server's own text.
+        app.Ok("type " + S + "/**/passwordLoginInput first-pass1");
+        app.Ok("wait 2.6");
+        app.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/**/errorLoginText"); }));
+        EXPECT_EQ(app.Get(S + "/**/errorLoginText")["text"], "Invalid mobile number or password");
+        EXPECT_EQ(app.Screens(), json::array({S}));
+
+        app.Ok("tap " + S + "/loginParent/**/show_sign_up");  // and back, to a fresh login panel
+        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app.Ok("type " + S + "/**/mobileNoLoginInput " + mobile);
+        app.Ok("type " + S + "/**/passwordLoginInput second-pass2");
+        app.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"}))) << app.Screens();
+        app.Ok("quit");
+    }
+
+    {  // The demo user logs in; the next start goes straight to the dashboard.
+        App app(dir / "phone-c");
+        ASSERT_TRUE(app.Started());
+        app.Ok("wait 2.1");
+        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app.Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        app.Ok("type " + S + "/**/passwordLoginInput " + std::string(kDemoPassword));
+        app.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"}))) << app.Screens();
+        app.Ok("quit");
+    }
+    {
+        App app(dir / "phone-c");
+        ASSERT_TRUE(app.Started());
+        app.Ok("wait 0.1");
+        EXPECT_EQ(app.Screens(), json::array({"Dashboard"}));
+        app.Ok("quit");
+    }
+}
+
+}  // namespace
