@@ -102,7 +102,8 @@ void Engine::RemovePoller(int id) {
 }
 
 void Engine::PressBackKey() {
-    backPressedFrame_ = clock_.Frame();
+    // A press between frames (the automation console) counts for the next frame.
+    backPressedFrame_ = inFrame_ ? clock_.Frame() : clock_.Frame() + 1;
     auto handlers = onBackKey;
     for (auto& h : handlers)
         if (h) h();
@@ -158,6 +159,7 @@ void Engine::PumpEvents() {
 }
 
 void Engine::RunFrame() {
+    inFrame_ = true;
     clock_.BeginFrame();
     scheduler_.gameTime = clock_.Time();
     scheduler_.realTime = clock_.RealTime();
@@ -183,6 +185,7 @@ void Engine::RunFrame() {
 
     if (renderer_) renderer_->RenderFrame(*root_);
     FreeGraveyard();
+    inFrame_ = false;
 }
 
 void Engine::FreeGraveyard() {

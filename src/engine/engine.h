@@ -122,6 +122,7 @@ private:
     std::vector<Node*> updates_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
+    bool inFrame_ = false;
     bool quitting_ = false;
     int exitCode_ = 0;
     int targetFps_ = 60;

@@ -88,3 +88,19 @@ TEST(Node, RectTransformAnchorsPivotAndRotation) {
     EXPECT_EQ(corner->Parent(), other);
     EXPECT_EQ(box->ChildCount(), 0u);
 }
+
+TEST(Engine, BackKeyBetweenFramesCountsForTheNextFrame) {
+    TestApp app;
+    struct Reader : Node {
+        int seen = 0;
+        Reader() : Node("reader") {}
+        void Update() override { seen += eng::Engine::Get().BackKeyPressed() ? 1 : 0; }
+    };
+    auto* r = app.Root().Add<Reader>();
+    r->EnableUpdate(true);
+    app.Frame();
+    app.E().PressBackKey();  // as the console does, outside a frame
+    app.Frame();
+    app.Frame();
+    EXPECT_EQ(r->seen, 1);
+}
