@@ -130,11 +130,11 @@ void MainMenuController::ShowScreen(MainMenuScreens screenName, const std::vecto
     mainMenuActiveScreens.push_back({raw, screenName, layer});
 }
 
-void MainMenuController::DestroyScreen(MainMenuScreens screenName) {
+void MainMenuController::DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match) {
     // Collect first: destroying a view may run code that opens or closes screens.
     std::vector<eng::Node*> doomed;
     for (auto it = mainMenuActiveScreens.begin(); it != mainMenuActiveScreens.end();) {
-        if (it->screenName == screenName) {
+        if (match(*it)) {
             doomed.push_back(it->screenObject);
             it = mainMenuActiveScreens.erase(it);
         } else {
@@ -144,17 +144,12 @@ void MainMenuController::DestroyScreen(MainMenuScreens screenName) {
     for (auto* n : doomed) n->Destroy();
 }
 
+void MainMenuController::DestroyScreen(MainMenuScreens screenName) {
+    DestroyWhere([screenName](const MainMenuActiveScreen& s) { return s.screenName == screenName; });
+}
+
 void MainMenuController::DestroyScreen(ScreenLayer layerName) {
-    std::vector<eng::Node*> doomed;
-    for (auto it = mainMenuActiveScreens.begin(); it != mainMenuActiveScreens.end();) {
-        if (it->screenLayer == layerName) {
-            doomed.push_back(it->screenObject);
-            it = mainMenuActiveScreens.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto* n : doomed) n->Destroy();
+    DestroyWhere([layerName](const MainMenuActiveScreen& s) { return s.screenLayer == layerName; });
 }
 
 bool MainMenuController::IsScreenActive(MainMenuScreens screenName) const {

@@ -110,5 +110,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    void DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match);
     int backKeyHook_ = -1;
 };
