@@ -13,6 +13,7 @@
 #include "core/main_menu_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "match/l_socket_controller.h"
 #include "net/socketio.h"
 
 namespace {
@@ -28,8 +29,9 @@ void RegisterAppCommands(AutomationConsole& console) {
         which.erase(which.find_last_not_of(' ') + 1);
         auto* gm = GlobalGameManager::instance;
         if (which == "match") {
-            (void)gm;
-            return "err no match client";
+            if (!gm || !gm->socketController) return "err no match client";
+            return "ok " + gm->socketController->StateJson().dump(-1, ' ', false,
+                                                                  nlohmann::json::error_handler_t::replace);
         }
         if (which == "tournament") return "err no tournament client yet";
         return "err usage: state match|tournament";
@@ -46,6 +48,6 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
     net::SocketIoClient::AttachToEngine();
-    StartAppFrame(engine.root(), BuildScreenTable());
+    StartAppFrame(engine.root(), BuildScreenTable(), [](GlobalGameManager& gm) { CreateMatchClient(gm); });
     if (auto* console = AutomationConsole::Instance()) RegisterAppCommands(*console);
 }

@@ -1117,6 +1117,14 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
+    EmitText(event, Dump(arg), std::move(ack));
+}
+
+void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg, ArgsHandler ack) {
+    EmitText(event, arg.dump(-1, ' ', false, json::error_handler_t::replace), std::move(ack));
+}
+
+void SocketIoClient::EmitText(const std::string& event, const std::string& argJson, ArgsHandler ack) {
     if (!impl_->session) {
         eng::Log::Warn("socketio: emit of '", event, "' dropped: not connected");
         return;
@@ -1126,7 +1134,7 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, A
     packet += '[';
     packet += Dump(json(event));
     packet += ',';
-    packet += Dump(arg);
+    packet += argJson;
     packet += ']';
     impl_->session->SendSocketPacket(std::move(packet));
 }

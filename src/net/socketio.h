@@ -58,6 +58,8 @@ public:
     // emits while closed are dropped with a log line.
     void Emit(const std::string& event, const nlohmann::json& arg);
     void Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack);
+    // The same, keeping the argument's members in the order they were inserted.
+    void EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg, ArgsHandler ack = nullptr);
 
     // Runs ready network work and handlers (the engine calls this every frame).
     static void PollAll();
@@ -67,6 +69,7 @@ public:
     struct Impl;
 
 private:
+    void EmitText(const std::string& event, const std::string& argJson, ArgsHandler ack);
     std::shared_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+// The classic and quick match client: the connection to the match server
+// (port 3003) with the match protocol's requests and events.
+//
+//   auto* c = GlobalGameManager::instance->socketController;
+//   c->Activate();                          // the game-selection screen opens
+//   c->RequestRegisterForGame("1", "1");    // "play"
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "match/socket_controller_core.h"
+
+class GlobalGameManager;
+
+using L_SocketRequest = SocketRequest;
+using L_SocketResponse = SocketResponse;
+using L_SocketEvetns = SocketEvents;
+using L_SocketState = SocketState;
+
+class L_SocketController : public SocketControllerCore {
+  public:
+    static inline L_SocketController* instance = nullptr;
+
+    L_SocketController();
+    const char* TypeName() const override { return "L_SocketController"; }
+
+    // The queues and the state under their own names.
+    std::deque<SocketResponse>& L_SocketResponse = responseQueue;
+    std::deque<SocketRequest>& L_SocketRequest = requestQueue;
+    SocketState& L_SocketState = socketState;
+
+    float winAmount = 0;  // the prize, from the first table state
+
+    // --- requests
+    void RequestRegisterForGame(const std::string& gameId, const std::string& varientId);
+    void RollDice();
+    void RemovePlayerFromGame();
+    void SendRejoin();
+
+    // --- events
+    void HandleEvent(const std::string& event, const nlohmann::json& args) override;
+    // The table state ("gameObject"); `state` is the event's first argument.
+    void OnGameObject(const nlohmann::json& state);
+    // One frame of the countdown on the player-finding screen.
+    void StartTimer();
+
+    void ClearVariable() override;
+    nlohmann::json StateJson() const override;
+
+  protected:
+    std::string SocketAddress() const override;
+    const std::vector<std::string>& ProtocolEvents() const override;
+    bool ForgetConnectionOnDrop() const override { return false; }
+    bool IsRejoinScreenOpen() const override;
+    void SendRejoinRequest() override { SendRejoin(); }
+    MainMenuScreens GamePlayScreen() const override { return MainMenuScreens::ClassicLudoGamePlay; }
+    void FrameExtra() override;
+    void OnFirstActivation() override { instance = this; }
+    MatchTableListener* TableListener() const override;
+    ChatPanelListener* ChatListener() const override;
+    EmojiPanelListener* EmojiListener() const override;
+    const char* LogTag() const override { return "match"; }
+    void OnDestroy() override;
+
+  private:
+    void OnRemovePlayer();
+};
+
+// Adds the match client under the manager, inactive, as its socketController.
+L_SocketController* CreateMatchClient(GlobalGameManager& manager);

@@ -1,0 +1,608 @@
+#include "match/socket_controller_core.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/deployment_settings.h"
+#include "core/player_manager.h"
+#include "core/sound_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "match/match_screens.h"
+#include "net/json_util.h"
+#include "net/redact.h"
+#include "net/socketio.h"
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+// Request bodies keep their member order on the wire when the Socket.IO
+// client takes an ordered object; otherwise they go as a plain object.
+template <class Client>
+void EmitTo(Client& client, const std::string& event, const ordered_json& body,
+            net::SocketIoClient::ArgsHandler ack) {
+    if constexpr (requires { client.EmitOrdered(event, body, ack); }) {
+        client.EmitOrdered(event, body, std::move(ack));
+    } else if (ack) {
+        client.Emit(event, json(body), std::move(ack));
+    } else {
+        client.Emit(event, json(body));
+    }
+}
+
+std::string DumpText(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool Reachable() {
+    return eng::Engine::Get().device().IsReachable();
+}
+
+}  // namespace
+
+const char* SocketEventsName(SocketEvents e) {
+    switch (e) {
+        case SocketEvents::CONNECT:
+            return "CONNECT";
+        case SocketEvents::DISCONNECT:
+            return "DISCONNECT";
+        case SocketEvents::RECONNECT_ATTEMPT:
+            return "RECONNECT_ATTEMPT";
+        case SocketEvents::NULL_:
+            return "NULL";
+    }
+    return "NULL";
+}
+
+const char* SocketStateName(SocketState s) {
+    switch (s) {
+        case SocketState::Connecting:
+            return "Connecting";
+        case SocketState::Connected:
+            return "Connected";
+        case SocketState::WaitingForOpponent:
+            return "WaitingForOpponent";
+        case SocketState::Game_Running:
+            return "Game_Running";
+        case SocketState::ReConnecting:
+            return "ReConnecting";
+        case SocketState::NULL_:
+            return "NULL";
+    }
+    return "NULL";
+}
+
+SocketControllerCore::SocketControllerCore(std::string name) : eng::Node(std::move(name)) {}
+
+SocketControllerCore::~SocketControllerCore() {
+    if (quitCell_) *quitCell_ = nullptr;
+}
+
+void SocketControllerCore::OnDestroy() {
+    if (quitCell_) *quitCell_ = nullptr;
+    if (socketManager) {
+        socketManager->OffAll();
+        socketManager->Close();
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void SocketControllerCore::Activate() {
+    if (IsActiveSelf() && activatedOnce_) return;  // already on: nothing changes
+    auto& engine = eng::Engine::Get();
+    SetActive(true);
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        isCalledRejoinOnce = false;
+        IsScocketConnectedOnce = false;
+        OnFirstActivation();
+        engine.device().SetRunInBackground(true);
+        socketState = SocketState::NULL_;
+        RegisterQuitGuard();
+    }
+    engine.SetVSync(false);
+    engine.SetTargetFrameRate(30);
+    isCalledRejoinOnce = false;
+    EnableUpdate(true);
+    Connect(false);
+}
+
+void SocketControllerCore::Deactivate() {
+    // Routines do not stop with an inactive node: stop the pumps, the
+    // reconnect cycles and the rejoin wait here.
+    StopAllRoutines();
+    receivePump_ = {};
+    sendPump_ = {};
+    EnableUpdate(false);
+    isCalledRejoinOnce = false;
+    isPreocedureRunning = false;
+    SetActive(false);
+}
+
+void SocketControllerCore::Connect(bool isReconnecting) {
+    ResetConnection(isReconnecting);
+    socketState = SocketState::Connecting;
+    StartPumps();
+    ReConnect();
+}
+
+void SocketControllerCore::ReConnect() {
+    ++reConnectCount;
+    retired_.clear();
+    if (socketManager) {
+        // Nothing the old object does afterwards reaches us.
+        socketManager->OffAll();
+        socketManager->Close();
+        retired_.push_back(std::move(socketManager));
+    }
+    const auto& settings = DeploymentSettings::Get();
+    net::SocketIoOptions options;
+    options.reconnection = false;
+    options.autoConnect = false;
+    options.connectTimeout = 4.0;
+    options.reconnectionDelayMax = 4.0;
+    options.eioVersion = settings.engineIoVersion;
+    options.caFile = settings.caFile;
+    std::string address = socketAddressOverride.empty() ? SocketAddress() : socketAddressOverride;
+    socketManager = std::make_unique<net::SocketIoClient>(address, options);
+    auto& s = *socketManager;
+
+    s.OnConnect([this] {
+        eng::Log::Info(LogTag(), ": connected");
+        IsScocketConnectedOnce = true;
+        responseQueue.push_back({SocketEvents::CONNECT, ""});
+    });
+    s.OnDisconnect([this](const std::string& reason) {
+        eng::Log::Info(LogTag(), ": disconnected (", reason, ")");
+        responseQueue.push_back({SocketEvents::DISCONNECT, ""});
+    });
+    s.OnError([this](const std::string& message) {
+        eng::Log::Warn(LogTag(), ": socket error: ", message);
+        if (message.find("Connection timed out") != std::string::npos) ReConnect();
+    });
+    for (const char* name : {"reconnect", "reconnecting", "reconnect_attempt", "reconnect_failed"})
+        s.On(name, [this, ev = std::string(name)](const json& args) { HandleEvent(ev, args); });
+    for (const auto& name : ProtocolEvents())
+        s.On(name, [this, name](const json& args) { HandleEvent(name, args); });
+    s.Open();
+}
+
+void SocketControllerCore::ResetConnection(bool isReconnecting) {
+    // An object still opening is closed too, so a closed match never hears
+    // from a connection that completes later.
+    if (socketManager && socketManager->State() != net::SocketState::Closed) socketManager->Close();
+    requestQueue.clear();
+    responseQueue.clear();
+    if (!isReconnecting) {
+        StopPumps();
+        if (socketState != SocketState::NULL_) socketState = SocketState::NULL_;
+    }
+}
+
+bool SocketControllerCore::IsSocketOpen() const {
+    return socketManager && socketManager->IsOpen();
+}
+
+void SocketControllerCore::SocketClose() {
+    ClearVariable();
+    ResetConnection(false);
+    IsScocketConnectedOnce = false;
+    Deactivate();
+}
+
+void SocketControllerCore::ClearVariable() {
+    myPlayerIndex = -1;
+    isGameObjectFirstTime = 0;
+    TABLE_ID.clear();
+    gamePlayerId.clear();
+    gamePlayerToken.clear();
+    myColor.clear();
+    gameVarientId.clear();
+    gameAmount.clear();
+    selectedGotiColor.clear();
+    idleTimeout.clear();
+    gameId.clear();
+    diceValue.clear();
+    playerTurnIndex = 0;
+    lastPlayerTurnIndex = -1;
+    oneTokenOpenPos = -1;
+    isRegisterSend = false;
+    posiblePos.clear();
+    posiblePosDest.clear();
+}
+
+// ---------------------------------------------------------------- pumps
+
+void SocketControllerCore::StartPumps() {
+    auto& sched = eng::Engine::Get().scheduler();
+    if (!sched.IsRunning(receivePump_))
+        receivePump_ = InvokeRepeating([this] { HandleSocketResponse(); }, RESPONSE_READ_DELAY,
+                                       RESPONSE_READ_DELAY);
+    if (!sched.IsRunning(sendPump_))
+        sendPump_ = InvokeRepeating([this] { SendSocketRequest(); }, REQUEST_SEND_DELAY,
+                                    REQUEST_SEND_DELAY);
+}
+
+void SocketControllerCore::StopPumps() {
+    StopRoutine(receivePump_);
+    StopRoutine(sendPump_);
+    receivePump_ = {};
+    sendPump_ = {};
+}
+
+void SocketControllerCore::HandleSocketResponse() {
+    if (responseQueue.empty()) return;
+    SocketResponse r = std::move(responseQueue.front());
+    responseQueue.pop_front();
+    switch (r.eventType) {
+        case SocketEvents::CONNECT:
+            if (socketState == SocketState::Connecting) socketState = SocketState::Connected;
+            break;
+        case SocketEvents::DISCONNECT:
+            StartReconnectProcedure();
+            break;
+        case SocketEvents::RECONNECT_ATTEMPT:
+            break;
+        default:
+            eng::Log::Error(LogTag(), ": unexpected response kind ", SocketEventsName(r.eventType));
+            break;
+    }
+}
+
+void SocketControllerCore::SendSocketRequest() {
+    if (requestQueue.empty()) return;
+    SocketRequest r = std::move(requestQueue.front());
+    requestQueue.pop_front();
+    if (!socketManager) {
+        eng::Log::Warn(LogTag(), ": no connection, \"", r.emitEvent, "\" dropped");
+        return;
+    }
+    if (r.plainDataToBeSend) {
+        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", *r.plainDataToBeSend);
+        socketManager->Emit(r.emitEvent, json(*r.plainDataToBeSend));
+    } else if (r.jsonDataToBeSend) {
+        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", r.requestDataStructure);
+        EmitTo(*socketManager, r.emitEvent, *r.jsonDataToBeSend, nullptr);
+    } else {
+        eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
+    }
+}
+
+void SocketControllerCore::QueueRequest(const std::string& event, ordered_json body) {
+    SocketRequest r;
+    r.requestDataStructure = net::json::Dump(body);
+    r.jsonDataToBeSend = std::move(body);
+    r.emitEvent = event;
+    requestQueue.push_back(std::move(r));
+}
+
+void SocketControllerCore::EmitDirect(const std::string& event, const ordered_json& body,
+                                      bool withAck) {
+    if (!socketManager) {
+        eng::Log::Warn(LogTag(), ": no connection, \"", event, "\" not sent");
+        return;
+    }
+    eng::Log::Info(LogTag(), ": send ", event, " ", net::json::Dump(body));
+    net::SocketIoClient::ArgsHandler ack;
+    if (withAck) {
+        ack = [tag = std::string(LogTag()), event](const json& args) {
+            eng::Log::Info(tag, ": ", event, " acknowledged ", ForLog(args));
+        };
+    }
+    EmitTo(*socketManager, event, body, std::move(ack));
+}
+
+// ---------------------------------------------------------------- recovery
+
+void SocketControllerCore::StartReconnectProcedure() {
+    if (isPreocedureRunning || !Reachable()) return;
+    StartRoutine(WaitForReconnect());
+}
+
+eng::Routine SocketControllerCore::WaitForReconnect() {
+    if (!Reachable()) co_return;
+    isPreocedureRunning = true;
+    socketState = SocketState::ReConnecting;
+    // The drop detection may have brought the connection back (and sent the
+    // rejoin on it) before this cycle began: an open connection is kept.
+    if (!IsSocketOpen()) ReConnect();
+    int counter = 0;
+    const int maxCount = 30;
+    const int reInitialisationCount = 3;
+    do {
+        co_await eng::Wait(1.0);
+        if (IsSocketOpen())
+            counter = maxCount;
+        else if (counter % reInitialisationCount == 0)
+            ReConnect();
+        ++counter;
+    } while (counter < maxCount);
+    // Still down: the next cycle starts at once (and runs with the flag
+    // cleared, since it is cleared after the start).
+    if (!IsSocketOpen()) StartRoutine(WaitForReconnect());
+    isPreocedureRunning = false;
+}
+
+void SocketControllerCore::callRejoinGame() {
+    if (isCalledRejoinOnce) return;
+    StartRoutine(RejoinWait());
+}
+
+eng::Routine SocketControllerCore::RejoinWait() {
+    isCalledRejoinOnce = true;
+    while (!IsSocketConnected) {
+        co_await eng::Wait(0.1);
+        if (!Reachable()) break;
+    }
+    if (!gameIsCompleted) SendRejoinRequest();
+    isCalledRejoinOnce = false;
+}
+
+void SocketControllerCore::onInternetConnected() {
+    if (!Reachable() || isCalledRejoinOnce) return;
+    ReConnect();
+    callRejoinGame();
+}
+
+void SocketControllerCore::Update() {
+    retired_.clear();
+    FrameExtra();
+    if (socketManager) {
+        switch (socketManager->State()) {
+            case net::SocketState::Open:
+                IsSocketConnected = true;
+                break;
+            case net::SocketState::Closed:
+            case net::SocketState::Opening:
+                IsSocketConnected = false;
+                break;
+        }
+    }
+    const bool reachable = Reachable();
+    if (IsScocketConnectedOnce && !IsSocketConnected && socketManager && reachable &&
+        !isCalledRejoinOnce) {
+        if (ForgetConnectionOnDrop()) IsScocketConnectedOnce = false;
+        // A connection object that is still opening (a reconnect cycle's) is
+        // left to finish: replacing it in every frame would never let one
+        // come up while no rejoin wait holds this rule back.
+        if (socketManager->State() != net::SocketState::Opening) ReConnect();
+        if (IsRejoinScreenOpen()) callRejoinGame();
+    }
+    if (isCheckForInternet && !reachable && IsOpen(GamePlayScreen()))
+        ShowScreen(MainMenuScreens::NoInternet);
+}
+
+// ---------------------------------------------------------------- quit guard
+
+void SocketControllerCore::RegisterQuitGuard() {
+    if (quitGuardRegistered_) return;
+    quitGuardRegistered_ = true;
+    auto& engine = eng::Engine::Get();
+    quitCell_ = std::make_shared<SocketControllerCore*>(this);
+    auto cell = quitCell_;
+    // Vetoes chain, so both game-server clients can hold one.
+    auto previous = engine.quitVeto;
+    engine.quitVeto = [cell, previous] {
+        bool mine = !*cell || (*cell)->isClose;
+        return mine && (!previous || previous());
+    };
+    // The app is quitting through its own handling: record it, so the veto
+    // lets this request through.
+    engine.onQuitRequested.push_back([cell] {
+        if (*cell) (*cell)->isClose = true;
+    });
+}
+
+// ---------------------------------------------------------------- requests
+
+void SocketControllerCore::PlayerMove(int tokenCurrentPos, int number) {
+    ordered_json body;
+    body["gameId"] = gameId;
+    body["playerId"] = gamePlayerId;
+    body["pos"] = tokenCurrentPos;
+    body["number"] = number;
+    body["chipsToMove"] = 1;
+    QueueRequest("move", std::move(body));
+}
+
+void SocketControllerCore::SendSkipTurn() {
+    ordered_json body;
+    body["gameId"] = gameId;
+    EmitDirect("skipTurn", body, true);
+}
+
+void SocketControllerCore::SendMessages(const std::string& chatTxt) {
+    ordered_json body;
+    body["senderId"] = UserIdText();
+    body["tableId"] = gameId;
+    body["text"] = chatTxt;
+    QueueRequest("sendMessage", std::move(body));
+}
+
+void SocketControllerCore::SendGetEmojiList() {
+    QueueRequest("getEmojis", ordered_json::object());
+}
+
+// ---------------------------------------------------------------- events
+
+void SocketControllerCore::HandleEvent(const std::string& event, const json& args) {
+    if (event == "reconnect_attempt") {
+        responseQueue.push_back({SocketEvents::RECONNECT_ATTEMPT, ""});
+        return;
+    }
+    if (event == "reconnect" || event == "reconnecting" || event == "reconnect_failed" ||
+        event == "move" || event == "register" || event == "rejoin" || event == "gamestop") {
+        eng::Log::Info(LogTag(), ": ", event, " ", ForLog(args));
+        return;
+    }
+    if (event == "animateDice") {
+        const json* p = PayloadOf(args, event);
+        if (!p) return;
+        auto text = net::json::AsText(p);
+        auto value = text ? NumberOf(*text) : std::nullopt;
+        if (!value || *value < 1 || *value > 6) {
+            eng::Log::Warn(LogTag(), ": animateDice without a dice value skipped: ", ForLog(args));
+            return;
+        }
+        diceValue = *text;
+        firstDiceAnimate = true;
+        if (auto* table = TableListener()) table->AnimateDice(static_cast<int>(*value));
+        return;
+    }
+    if (event == "GAME_TIME_LEFT") {
+        const json* p = PayloadOf(args, event);
+        if (!p) return;
+        auto text = net::json::AsText(p);
+        if (!text) {
+            eng::Log::Warn(LogTag(), ": GAME_TIME_LEFT without a time skipped: ", ForLog(args));
+            return;
+        }
+        if (auto* table = TableListener()) table->SetGameTimerText(*text);
+        auto* sm = SoundManager::instance;
+        if (sm && sm->isSound && (*text == "00:10" || *text == "00:05"))
+            sm->PlaySound(SoundType::TimeOutSound, this);
+        return;
+    }
+    if (event == "INVALID") {
+        if (auto* table = TableListener()) {
+            table->ShowSelfPanelMessage("kill 1 opponent\u00A0token", 2.0);
+            if (auto* sm = SoundManager::instance; sm && sm->isSound) table->PlayInvalidMoveSound();
+        }
+        return;
+    }
+    if (event == "getMessage") {
+        const json* p = PayloadOf(args, event);
+        if (!p) return;
+        auto* chatPanel = ChatListener();
+        if (!chatPanel) return;
+        auto sender = net::json::MemberText(*p, "senderId");
+        if (!sender) {
+            eng::Log::Warn(LogTag(), ": getMessage without a sender skipped: ", ForLog(args));
+            return;
+        }
+        Chat chat;
+        chat.senderId = *sender;
+        chat.gameId = gameId;
+        std::string text = net::json::MemberText(*p, "text").value_or("");
+        if (text.rfind("000", 0) == 0) {
+            chat.text = "\\U" + text;
+            chat.isEmoji = true;
+            if (auto* emoji = EmojiListener()) emoji->OnGetMessageSet(chat);
+        } else {
+            chat.text = text;
+            chatPanel->OnGetChatMessageAnimationSet(chat);
+        }
+        chatPanel->AddToChatList(chat);
+        chatPanel->OnGetMessageSet(*p);
+        return;
+    }
+    if (event == "emojisList") {
+        const json* p = PayloadOf(args, event);
+        if (!p) return;
+        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(DumpText(*p));
+        return;
+    }
+    eng::Log::Warn(LogTag(), ": unhandled event ", event);
+}
+
+// ---------------------------------------------------------------- helpers
+
+std::string SocketControllerCore::ForLog(const json& j) {
+    return net::RedactBody(DumpText(j), 500);
+}
+
+std::string SocketControllerCore::UserIdText() {
+    auto* pm = PlayerManager::instance;
+    auto* record = pm ? pm->GetPlayerGameData() : nullptr;
+    return record ? TextOf(record->userId) : std::string();
+}
+
+std::optional<std::int64_t> SocketControllerCore::NumberOf(const std::string& text) {
+    std::int64_t v = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (text.empty() || ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+const json* SocketControllerCore::PayloadOf(const json& args, const std::string& event) {
+    if (!args.is_array() || args.empty()) {
+        eng::Log::Warn("socket: ", event, " without an argument skipped");
+        return nullptr;
+    }
+    return &args[0];
+}
+
+bool SocketControllerCore::IsOpen(MainMenuScreens screen) {
+    auto* menu = MainMenuController::instance;
+    return menu && menu->IsScreenActive(screen);
+}
+
+void SocketControllerCore::ShowScreen(MainMenuScreens screen) {
+    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
+}
+
+json SocketControllerCore::StateJson() const {
+    json j;
+    j["socketManager"] = socketManager
+                             ? (socketManager->IsOpen()                               ? "open"
+                                : socketManager->State() == net::SocketState::Opening ? "opening"
+                                                                                      : "closed")
+                             : "absent";
+    json resp = json::array();
+    for (const auto& r : responseQueue)
+        resp.push_back({{"eventType", SocketEventsName(r.eventType)}, {"data", r.data}});
+    json req = json::array();
+    for (const auto& r : requestQueue)
+        req.push_back(
+            {{"emitEvent", r.emitEvent}, {"requestDataStructure", r.requestDataStructure}});
+    j["socketResponse"] = resp;
+    j["socketRequest"] = req;
+    j["socketState"] = SocketStateName(socketState);
+    j["TABLE_ID"] = TABLE_ID;
+    j["IsSocketConnected"] = IsSocketConnected;
+    j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;
+    j["isCheckForInternet"] = isCheckForInternet;
+    j["isCalledRejoinOnce"] = isCalledRejoinOnce;
+    j["isPreocedureRunning"] = isPreocedureRunning;
+    j["gameIsCompleted"] = gameIsCompleted;
+    j["isRegisterSend"] = isRegisterSend;
+    j["isClose"] = isClose;
+    j["isClassicLudo"] = isClassicLudo;
+    j["isQuickLudo"] = isQuickLudo;
+    j["gameTypeId"] = gameTypeId;
+    j["gameVarientId"] = gameVarientId;
+    j["gameAmount"] = gameAmount;
+    j["selectedGotiColor"] = selectedGotiColor;
+    j["gameId"] = gameId;
+    j["gamePlayerId"] = gamePlayerId;
+    j["gamePlayerToken"] = gamePlayerToken.empty() ? "" : "(set)";  // a session secret: never shown
+    j["diceValue"] = diceValue;
+    j["firstDiceAnimate"] = firstDiceAnimate;
+    j["onPlayerNameData"] = onPlayerNameData;
+    j["timeRemaining"] = timeRemaining;
+    j["isStartTime"] = isStartTime;
+    j["isGameObjectFirstTime"] = isGameObjectFirstTime;
+    j["playerTurnIndex"] = playerTurnIndex;
+    j["lastPlayerTurnIndex"] = lastPlayerTurnIndex;
+    j["waitingForMove"] = waitingForMove;
+    j["posiblePos"] = posiblePos;
+    j["posiblePosDest"] = posiblePosDest;
+    j["throwsLeft"] = throwsLeft;
+    j["myColor"] = myColor;
+    j["myPlayerIndex"] = myPlayerIndex;
+    j["swapIndex"] = swapIndex;
+    j["myPreservedMoves"] = myPreservedMoves;
+    j["btnClickRecordWhenDiceValue6"] = {btnClickRecordWhenDiceValue6[0],
+                                         btnClickRecordWhenDiceValue6[1],
+                                         btnClickRecordWhenDiceValue6[2]};
+    j["idleTimeout"] = idleTimeout;
+    j["gameTime"] = gameTime ? json(*gameTime) : json(nullptr);
+    j["oneTokenOpenPos"] = oneTokenOpenPos;
+    j["active"] = IsActiveSelf();
+    return j;
+}

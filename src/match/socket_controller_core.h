@@ -1,0 +1,202 @@
+#pragma once
+// The machinery both game-server clients share: one Socket.IO connection,
+// a send queue and a receive queue drained by two timed pumps, reconnect
+// cycles, per-frame drop detection, the rejoin wait and the quit guard.
+// The classic client (L_SocketController) and the tournament client differ
+// only at the protected policy points below.
+//
+// Engine routines keep running on an inactive node, so Activate() and
+// Deactivate() start and stop everything explicitly.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/main_menu_controller.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+
+namespace net {
+class SocketIoClient;
+}
+struct MatchTableListener;
+struct ChatPanelListener;
+struct EmojiPanelListener;
+
+// One queued outgoing message.
+struct SocketRequest {
+    std::optional<nlohmann::ordered_json> jsonDataToBeSend;
+    std::optional<std::string> plainDataToBeSend;
+    std::string emitEvent;
+    std::string requestDataStructure;  // the JSON text, for the log
+};
+
+// `NULL` is a macro in C++, so the last value is spelt NULL_ (shown as "NULL").
+enum class SocketEvents { CONNECT = 0, DISCONNECT = 1, RECONNECT_ATTEMPT = 2, NULL_ = 3 };
+
+// One queued transport event.
+struct SocketResponse {
+    SocketEvents eventType = SocketEvents::NULL_;
+    std::string data;
+};
+
+enum class SocketState {
+    Connecting = 0,
+    Connected = 1,
+    WaitingForOpponent = 2,
+    Game_Running = 3,
+    ReConnecting = 4,
+    NULL_ = 5
+};
+
+const char* SocketEventsName(SocketEvents e);
+const char* SocketStateName(SocketState s);
+
+class SocketControllerCore : public eng::Node {
+  public:
+    static constexpr double REQUEST_SEND_DELAY = 0.1;   // send pump period
+    static constexpr double RESPONSE_READ_DELAY = 0.2;  // receive pump period
+
+    explicit SocketControllerCore(std::string name);
+    ~SocketControllerCore() override;
+
+    // --- connection state
+    std::unique_ptr<net::SocketIoClient> socketManager;
+    std::deque<SocketResponse> responseQueue;
+    std::deque<SocketRequest> requestQueue;
+    SocketState socketState = SocketState::NULL_;
+    std::string TABLE_ID;
+    bool IsSocketConnected = false;
+    bool IsScocketConnectedOnce = false;
+    bool isCheckForInternet = true;
+    bool isCalledRejoinOnce = false;
+    bool isPreocedureRunning = false;
+    bool gameIsCompleted = false;
+    bool isRegisterSend = false;
+    bool isClose = false;
+
+    // --- match fields the messages fill
+    bool isClassicLudo = false, isQuickLudo = false;
+    std::string gameTypeId, gameVarientId, gameAmount;
+    std::string selectedGotiColor;
+    std::string gameId;
+    std::string gamePlayerId, gamePlayerToken;
+    std::string diceValue;
+    bool firstDiceAnimate = false;
+    nlohmann::json onPlayerNameData = nlohmann::json::array();
+    float timeRemaining = 0;
+    bool isStartTime = false;
+
+    // --- table-state fields (read and written by the table-state handler)
+    int isGameObjectFirstTime = 0;
+    std::int32_t playerTurnIndex = 0;
+    std::int32_t lastPlayerTurnIndex = -1;
+    bool waitingForMove = false;
+    std::vector<int> posiblePos, posiblePosDest;
+    std::int32_t throwsLeft = 0;
+    std::string myColor;
+    std::int32_t myPlayerIndex = -1;
+    std::int32_t swapIndex = 0;
+    std::vector<int> myPreservedMoves;
+    int btnClickRecordWhenDiceValue6[3] = {0, 0, 0};
+    std::string idleTimeout;
+    std::optional<std::string> gameTime;
+    std::int32_t oneTokenOpenPos = -1;
+
+    // --- test hooks: how many connection objects were made, and an address
+    // that replaces the server's (a local peer on a free port).
+    int reConnectCount = 0;
+    std::string socketAddressOverride;
+
+    // --- lifecycle (enable / disable of the component)
+    void Activate();
+    void Deactivate();
+    bool IsActivated() const { return IsActiveSelf(); }
+
+    void Connect(bool isReconnecting);
+    void ReConnect();
+    void ResetConnection(bool isReconnecting);
+    bool IsSocketOpen() const;
+    SocketState GetSocketState() const { return socketState; }
+    void SetSocketState(SocketState state) { socketState = state; }
+    void SetTableId(const std::string& tableIdToAssign) { TABLE_ID = tableIdToAssign; }
+    const std::string& GetTableID() const { return TABLE_ID; }
+
+    void StartReconnectProcedure();
+    void callRejoinGame();
+    void onInternetConnected();
+    // Resets the match, closes the connection and deactivates the client.
+    void SocketClose();
+    virtual void ClearVariable();
+
+    // --- requests both servers take the same way
+    void PlayerMove(int tokenCurrentPos, int number);
+    void SendSkipTurn();
+    void SendMessages(const std::string& chatTxt);
+    void SendGetEmojiList();
+
+    // Every named server event goes through here (public for tests).
+    virtual void HandleEvent(const std::string& event, const nlohmann::json& args);
+
+    // The fields of the connection and the match, for the automation console.
+    virtual nlohmann::json StateJson() const;
+
+    void Update() override;
+
+    // The signed-in user's id ("" when signed out).
+    static std::string UserIdText();
+    // A decimal whole number, or nothing (then the request is not sent).
+    static std::optional<std::int64_t> NumberOf(const std::string& text);
+    // JSON for a log line, secrets masked.
+    static std::string ForLog(const nlohmann::json& j);
+    // Element 0 of an event's argument list, or null (logged).
+    static const nlohmann::json* PayloadOf(const nlohmann::json& args, const std::string& event);
+
+  protected:
+    // --- policy points
+    virtual std::string SocketAddress() const = 0;
+    virtual const std::vector<std::string>& ProtocolEvents() const = 0;
+    // Drop detection: whether to forget the "connected once" flag first (so
+    // the rule fires once per lost connection), and whether a screen that
+    // asks for a rejoin is open.
+    virtual bool ForgetConnectionOnDrop() const = 0;
+    virtual bool IsRejoinScreenOpen() const = 0;
+    virtual void SendRejoinRequest() = 0;
+    // The table screen over which NoInternet opens when the network is gone.
+    virtual MainMenuScreens GamePlayScreen() const = 0;
+    // Per-frame work of one client only (the finding countdown).
+    virtual void FrameExtra() {}
+    // First activation: publish the instance.
+    virtual void OnFirstActivation() {}
+    virtual MatchTableListener* TableListener() const = 0;
+    virtual ChatPanelListener* ChatListener() const = 0;
+    virtual EmojiPanelListener* EmojiListener() const = 0;
+    virtual const char* LogTag() const = 0;
+
+    // Queued through the send pump / emitted at once.
+    void QueueRequest(const std::string& event, nlohmann::ordered_json body);
+    void EmitDirect(const std::string& event, const nlohmann::ordered_json& body, bool withAck);
+    static bool IsOpen(MainMenuScreens screen);
+    void ShowScreen(MainMenuScreens screen);
+    void OnDestroy() override;
+
+  private:
+    void HandleSocketResponse();
+    void SendSocketRequest();
+    void StartPumps();
+    void StopPumps();
+    void RegisterQuitGuard();
+    eng::Routine WaitForReconnect();
+    eng::Routine RejoinWait();
+
+    eng::RoutineHandle receivePump_, sendPump_;
+    bool activatedOnce_ = false;
+    bool quitGuardRegistered_ = false;
+    // Connection objects replaced while one of their handlers may still be on the stack.
+    std::vector<std::unique_ptr<net::SocketIoClient>> retired_;
+    // What the quit hooks reach; emptied when the controller goes away.
+    std::shared_ptr<SocketControllerCore*> quitCell_;
+};

@@ -1,0 +1,286 @@
+#pragma once
+// The app frame on a headless engine with the match client created as the
+// app creates it, a signed-in user (id 42), screens as bare named nodes and
+// recording stand-ins for the screens' listeners. Net cases add a real
+// Socket.IO peer (tests/peers/match_peer_server.js) that prints what it
+// receives and takes commands on stdin.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app_frame.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/sound_manager.h"
+#include "match/l_socket_controller.h"
+#include "match/match_screens.h"
+#include "net/socketio.h"
+#include "support/test_app.h"
+
+namespace match_test {
+
+inline std::string SourceDir() {
+    const char* d = std::getenv("LUDO_SOURCE_DIR");
+    return d ? d : ".";
+}
+
+// A child process with its stdin and stdout on pipes.
+class Child {
+  public:
+    Child(const std::vector<std::string>& argv, const std::string& dir = "") {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+            if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        fcntl(out_, F_SETFL, O_NONBLOCK);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void WriteLine(const std::string& line) {
+        std::string l = line + "\n";
+        if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size()))
+            throw std::runtime_error("peer write failed");
+    }
+    // Reads what is there without waiting; complete lines go to `lines`.
+    void Drain() {
+        char buf[4096];
+        for (;;) {
+            ssize_t n = read(out_, buf, sizeof buf);
+            if (n <= 0) break;
+            partial_.append(buf, static_cast<std::size_t>(n));
+        }
+        std::size_t nl;
+        while ((nl = partial_.find('\n')) != std::string::npos) {
+            lines.push_back(partial_.substr(0, nl));
+            partial_.erase(0, nl + 1);
+        }
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            // A server that is slow to shut down is not waited for.
+            kill(pid_, SIGTERM);
+            for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+            pid_ = -1;
+        }
+        if (in_ >= 0) close(in_);
+        if (out_ >= 0) close(out_);
+        in_ = out_ = -1;
+    }
+    std::vector<std::string> lines;
+
+  private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string partial_;
+};
+
+// Real time passes while the network works; virtual time stands still.
+inline bool NetWait(const std::function<bool()>& done, int timeoutMs = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        net::SocketIoClient::PollAll();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+// The scripted match server.
+class Peer {
+  public:
+    Peer() : child_({"node", SourceDir() + "/tests/peers/match_peer_server.js"}) {
+        if (!NetWait([&] { return !Lines().empty(); }, 20000) || lines_[0].rfind("PORT ", 0) != 0)
+            throw std::runtime_error("match peer did not start");
+        port = std::stoi(lines_[0].substr(5));
+        lines_.erase(lines_.begin());
+    }
+    std::string Address() const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/socket.io/socket.io/";
+    }
+    void Command(const std::string& json) {
+        std::size_t done = Count("DONE ");
+        child_.WriteLine(json);
+        NetWait([&] { return Count("DONE ") > done; });
+    }
+    void Emit(const std::string& event, const std::string& argsJson) {
+        Command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson + "}");
+    }
+    const std::vector<std::string>& Lines() {
+        child_.Drain();
+        for (auto& l : child_.lines) lines_.push_back(std::move(l));
+        child_.lines.clear();
+        return lines_;
+    }
+    std::size_t Count(const std::string& prefix) {
+        std::size_t n = 0;
+        for (const auto& l : Lines())
+            if (l.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    // The message packets received for `event`, as the array text after the
+    // packet type and any acknowledgement id: ["move",{...}].
+    std::vector<std::string> Packets(const std::string& event,
+                                     std::vector<std::string>* sockets = nullptr) {
+        std::vector<std::string> out;
+        for (const auto& l : Lines()) {
+            if (l.rfind("RAW ", 0) != 0) continue;
+            std::size_t sp = l.find(' ', 4);
+            std::size_t b = l.find('[');
+            if (sp == std::string::npos || b == std::string::npos || l[sp + 1] != '2') continue;
+            std::string arr = l.substr(b);
+            if (arr.rfind("[\"" + event + "\"", 0) != 0) continue;
+            out.push_back(arr);
+            if (sockets) sockets->push_back(l.substr(4, sp - 4));
+        }
+        return out;
+    }
+    bool Disconnected(const std::string& socketId) { return Count("DISCONNECT " + socketId) > 0; }
+    int port = 0;
+
+  private:
+    Child child_;
+    std::vector<std::string> lines_;
+};
+
+// What the screens were told.
+struct FakeSelection : GameSelectionListener {
+    int playerAdded = 0;
+    std::vector<std::string> errors;
+    std::string mode;
+    FakeSelection() { instance = this; }
+    ~FakeSelection() override {
+        if (instance == this) instance = nullptr;
+    }
+    void OnPlayerAddedReceived() override { ++playerAdded; }
+    void OnGameError(const std::string& m) override { errors.push_back(m); }
+    void PrepareMode(bool c, bool q, const std::string& type) override {
+        mode = std::string(c ? "classic" : "") + (q ? "quick" : "") + ":" + type;
+    }
+};
+struct FakeFinding : PlayerFindingListener {
+    std::vector<std::string> gameStarts, countdownTexts;
+    nlohmann::json players;
+    int timerShown = 0;
+    FakeFinding() { instance = this; }
+    ~FakeFinding() override {
+        if (instance == this) instance = nullptr;
+    }
+    void OnGameStart(const std::string& id) override { gameStarts.push_back(id); }
+    void OnPlayerName(const nlohmann::json& p) override { players = p; }
+    void ShowCountdownTimer() override { ++timerShown; }
+    void SetCountdownText(const std::string& t) override { countdownTexts.push_back(t); }
+};
+struct FakeTable : MatchTableListener {
+    std::vector<std::string> clock, messages;
+    std::vector<int> dice;
+    int invalidSounds = 0, removed = 0;
+    FakeTable() { instance = this; }
+    ~FakeTable() override {
+        if (instance == this) instance = nullptr;
+    }
+    void SetGameTimerText(const std::string& t) override { clock.push_back(t); }
+    void ShowSelfPanelMessage(const std::string& t, double s) override {
+        messages.push_back(t + "/" + std::to_string(static_cast<int>(s)));
+    }
+    void AnimateDice(int v) override { dice.push_back(v); }
+    void PlayInvalidMoveSound() override { ++invalidSounds; }
+    void OnRemovePlayer() override { ++removed; }
+};
+struct FakeChat : ChatPanelListener {
+    std::vector<Chat> chatList, floated;
+    std::vector<nlohmann::json> rebuilt;
+    FakeChat() { instance = this; }
+    ~FakeChat() override {
+        if (instance == this) instance = nullptr;
+    }
+    void AddToChatList(const Chat& c) override { chatList.push_back(c); }
+    void OnGetMessageSet(const nlohmann::json& d) override { rebuilt.push_back(d); }
+    void OnGetChatMessageAnimationSet(const Chat& c) override { floated.push_back(c); }
+};
+struct FakeEmoji : EmojiPanelListener {
+    std::vector<std::string> lists;
+    std::vector<Chat> floated;
+    FakeEmoji() { instance = this; }
+    ~FakeEmoji() override {
+        if (instance == this) instance = nullptr;
+    }
+    void OnGetEmojisListSet(const std::string& s) override { lists.push_back(s); }
+    void OnGetMessageSet(const Chat& c) override { floated.push_back(c); }
+};
+
+struct MatchApp {
+    explicit MatchApp(const std::string& userId = "42") {
+        std::array<ScreenBuilder, kMainMenuScreenCount> screens;
+        for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
+        gm = StartAppFrame(app.Root(), screens,
+                           [this](GlobalGameManager& m) { client = CreateMatchClient(m); });
+        menu = MainMenuController::instance;
+        PlayerGameDetails record;
+        record.userId = userId;
+        record.mobileNo = "9000000042";
+        PlayerManager::instance->SetPlayerGameData(record);
+        client->socketAddressOverride =
+            "http://127.0.0.1:9/socket.io/socket.io/";  // refused unless a test sets one
+    }
+    void Open(MainMenuScreens s) { menu->ShowScreen(s); }
+    bool IsOpen(MainMenuScreens s) const { return menu->IsScreenActive(s); }
+    // Frames with a little real time in each, so a real server can answer.
+    bool FramesUntil(const std::function<bool()>& done, double maxSeconds = 30) {
+        const double end = app.Now() + maxSeconds;
+        while (app.Now() < end) {
+            app.Frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    int TimeOutSounds() const {
+        int n = 0;
+        for (const auto& c : client->Children())
+            if (c->Name() == "TimeOutSound(Clone)") ++n;
+        return n;
+    }
+
+    testing_support::TestApp app;
+    GlobalGameManager* gm = nullptr;
+    MainMenuController* menu = nullptr;
+    L_SocketController* client = nullptr;
+};
+
+}  // namespace match_test

@@ -1,0 +1,261 @@
+// The match client against a real socket.io@4 server scripted per case:
+// the send pump's timing and order, the exact requests on the wire, the
+// reconnect cycles, drop detection and rejoin, and events reaching screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "match/match_fixture.h"
+
+using match_test::MatchApp;
+using match_test::NetWait;
+using match_test::Peer;
+using nlohmann::json;
+
+namespace {
+
+// Whether the Socket.IO client sends bodies with their members in order; a
+// plain object goes out with its members sorted.
+template <class C>
+constexpr bool OrderedWire(C* c = nullptr) {
+    return requires {
+        c->EmitOrdered(std::string(), nlohmann::ordered_json(), typename C::ArgsHandler());
+    };
+}
+constexpr bool kOrderedWire = OrderedWire<net::SocketIoClient>();
+
+// The packet text as the peer must see it: the body in the request's member
+// order (or sorted, while the client cannot keep the order).
+std::string Wire(const std::string& event, const std::string& body) {
+    std::string b = kOrderedWire ? body : json::parse(body).dump();
+    return "[\"" + event + "\"," + b + "]";
+}
+
+// "RAW <socket> 2[...]" or, with an acknowledgement id, "RAW <socket> 2<id>[...]".
+bool IsEventPacket(const std::string& line) {
+    if (line.rfind("RAW ", 0) != 0) return false;
+    std::size_t sp = line.find(' ', 4);
+    return sp != std::string::npos && sp + 1 < line.size() && line[sp + 1] == '2' &&
+           line.find('[') != std::string::npos;
+}
+
+struct Connected {
+    Peer peer;
+    MatchApp m;
+    L_SocketController* c = m.client;
+    explicit Connected(bool wait = true) {
+        c->socketAddressOverride = peer.Address();
+        if (!wait) return;
+        c->Activate();
+        EXPECT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
+        EXPECT_TRUE(m.FramesUntil([&] { return c->L_SocketState == L_SocketState::Connected; }));
+    }
+    // Frames until the peer has seen `n` packets of `event` (real time passes).
+    bool Sees(const std::string& event, std::size_t n, double seconds = 30) {
+        return m.FramesUntil([&] { return peer.Packets(event).size() >= n; }, seconds);
+    }
+};
+
+TEST(MatchNet, QueuedRequestsLeaveOneEveryTenthOfASecondInOrderOnceOpen) {
+    Connected k(false);
+    auto* c = k.c;
+    c->Activate();
+    // Both queued in the same frame, before the connection is open.
+    c->RequestRegisterForGame("3", "2");
+    c->SendMessages("first");
+    EXPECT_FALSE(c->IsSocketOpen());
+    k.m.app.Frame();
+    k.m.app.Frame();
+    EXPECT_EQ(c->L_SocketRequest.size(), 2u);
+    k.m.app.Frame();  // 0.1 s
+    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+    k.m.app.Frame();
+    k.m.app.Frame();
+    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+    k.m.app.Frame();  // 0.2 s
+    EXPECT_TRUE(c->L_SocketRequest.empty());
+
+    ASSERT_TRUE(NetWait([&] { return k.peer.Packets("sendMessage").size() == 1; }));
+    std::vector<std::string> order;
+    for (const auto& l : k.peer.Lines())
+        if (IsEventPacket(l)) order.push_back(json::parse(l.substr(l.find('[')))[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{"register", "sendMessage"}));
+    EXPECT_EQ(k.peer.Packets("register")[0],
+              Wire("register", R"({"gameId":3,"varient":"2","userId":42})"));
+}
+
+TEST(MatchNet, RequestsReachTheServerByteForByte) {
+    Connected k;
+    auto* c = k.c;
+    k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
+    k.peer.Emit("gameStart", R"(["1700000000"])");
+    ASSERT_TRUE(
+        k.m.FramesUntil([&] { return c->gameId == "1700000000" && c->gamePlayerId == "7"; }));
+
+    c->RollDice();
+    c->PlayerMove(16, 0);
+    c->SendMessages(R"(a "quoted" \ text)");
+    c->SendSkipTurn();
+    c->SendRejoin();
+    c->RemovePlayerFromGame();
+    ASSERT_TRUE(k.Sees("move", 2));
+    ASSERT_TRUE(k.Sees("sendMessage", 1));
+    EXPECT_EQ(
+        k.peer.Packets("move"),
+        (std::vector<std::string>{
+            Wire("move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})"),
+            Wire(
+                "move",
+                R"({"gameId":"1700000000","playerId":"7","pos":16,"number":0,"chipsToMove":1})")}));
+    EXPECT_EQ(k.peer.Packets("sendMessage"),
+              std::vector<std::string>{Wire(
+                  "sendMessage",
+                  R"({"senderId":"42","tableId":"1700000000","text":"a \"quoted\" \\ text"})")});
+    EXPECT_EQ(k.peer.Packets("skipTurn"),
+              std::vector<std::string>{Wire("skipTurn", R"({"gameId":"1700000000"})")});
+    EXPECT_EQ(k.peer.Packets("rejoin"),
+              std::vector<std::string>{Wire("rejoin", R"({"playerId":42,"gameId":"1700000000"})")});
+    EXPECT_EQ(k.peer.Packets("removePlayer"),
+              std::vector<std::string>{Wire("removePlayer", R"({"userid":"42"})")});
+    // skipTurn and removePlayer ask for an acknowledgement, rejoin does not.
+    int withAck = 0;
+    for (const auto& l : k.peer.Lines())
+        if (IsEventPacket(l) && l[l.find(' ', 4) + 2] != '[') ++withAck;
+    EXPECT_EQ(withAck, 2);
+}
+
+TEST(MatchNet, EventsFromTheServerReachTheScreens) {
+    Connected k;
+    match_test::FakeTable table;
+    match_test::FakeChat chat;
+    match_test::FakeEmoji emoji;
+    k.peer.Emit("GAME_TIME_LEFT", R"(["00:06"])");
+    k.peer.Emit("GAME_TIME_LEFT", R"(["00:05"])");
+    k.peer.Emit("getMessage", R"([{"senderId":"9","text":"0001F600"}])");
+    k.peer.Emit("animateDice", "[3]");
+    // Checked in the frame the clock reads 00:05, while the one-shot sound still plays.
+    ASSERT_TRUE(k.m.FramesUntil([&] { return table.clock.size() == 2; }));
+    EXPECT_EQ(table.clock, (std::vector<std::string>{"00:06", "00:05"}));
+    EXPECT_EQ(k.m.TimeOutSounds(), 1);
+    ASSERT_TRUE(k.m.FramesUntil([&] { return !table.dice.empty() && !chat.chatList.empty(); }));
+    EXPECT_EQ(chat.chatList[0].text, "\\U0001F600");
+    EXPECT_TRUE(chat.chatList[0].isEmoji);
+    EXPECT_EQ(emoji.floated.size(), 1u);
+    EXPECT_EQ(table.dice, std::vector<int>{3});
+}
+
+// Frames until `n` connection objects were made after `from`; returns their times.
+std::vector<double> ConnectionTimes(MatchApp& m, int from, std::size_t n, double seconds) {
+    std::vector<double> times;
+    int seen = from;
+    const double end = m.app.Now() + seconds;
+    while (times.size() < n && m.app.Now() < end) {
+        m.app.Frame();
+        while (seen < m.client->reConnectCount) {
+            ++seen;
+            times.push_back(m.app.Now());
+        }
+    }
+    return times;
+}
+
+TEST(MatchNet, ServerStoppedGivesReconnectCyclesOnTheirClock) {
+    Connected k;
+    auto* c = k.c;
+    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    const int before = c->reConnectCount;
+    k.peer.Command(R"({"cmd":"stop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->isPreocedureRunning; }, 0.5));
+    // One object from the drop detection (whose rejoin wait then holds it
+    // back), then the cycle's: at its start, after 1 s, 4 s, ... 28 s; the
+    // next cycle at 30 s.
+    // (One object only when the cycle's came first and the detection left it to open.)
+    EXPECT_TRUE(c->reConnectCount == before + 2 || c->reConnectCount == before + 1)
+        << c->reConnectCount - before;
+    EXPECT_TRUE(c->isCalledRejoinOnce);
+    EXPECT_EQ(c->L_SocketState, L_SocketState::ReConnecting);
+    const double start = k.m.app.Now();
+    std::vector<double> times = ConnectionTimes(k.m, c->reConnectCount, 12, 32);
+    std::vector<double> got, want;
+    for (double t : times) got.push_back(std::round((t - start) * 30) / 30);
+    for (int s : {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 30, 31}) want.push_back(s);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << i;
+    EXPECT_FALSE(c->isPreocedureRunning) << "the follow-up cycle runs with the flag cleared";
+}
+
+TEST(MatchNet, OfflineAtTheDropStartsNoCycleAndTheRetryRejoins) {
+    Connected k;
+    auto* c = k.c;
+    k.peer.Emit("gameStart", R"(["1700000000"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
+    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    k.m.app.device->reachable = false;
+    const int before = c->reConnectCount;
+    k.peer.Command(R"({"cmd":"drop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    k.m.app.Frame();
+    EXPECT_FALSE(c->IsSocketConnected);
+    k.m.FramesUntil([] { return false; }, 1.0);
+    EXPECT_EQ(c->reConnectCount, before);
+    EXPECT_FALSE(c->isPreocedureRunning);
+    EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::NoInternet));
+
+    k.m.app.device->reachable = true;
+    c->onInternetConnected();
+    EXPECT_EQ(c->reConnectCount, before + 1);
+    ASSERT_TRUE(k.Sees("rejoin", 1));
+    EXPECT_EQ(k.peer.Packets("rejoin")[0],
+              Wire("rejoin", R"({"playerId":42,"gameId":"1700000000"})"));
+}
+
+// Both orders: the drop detection sees the closed connection first, or a
+// reconnect cycle has already made a new (still opening) object when it does.
+TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
+    for (bool cycleFirst : {false, true}) {
+        SCOPED_TRACE(cycleFirst ? "cycle first" : "drop detection first");
+        Connected k;
+        auto* c = k.c;
+        k.peer.Emit("gameStart", R"(["1700000000"])");
+        ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
+        k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+        k.peer.Command(R"({"cmd":"drop"})");
+        ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+        if (cycleFirst) c->StartReconnectProcedure();
+        k.m.app.Frame();
+        ASSERT_TRUE(c->isCalledRejoinOnce);
+        c->callRejoinGame();  // a second wait is refused
+        ASSERT_TRUE(k.Sees("rejoin", 1));
+        EXPECT_FALSE(c->isCalledRejoinOnce);
+        k.m.FramesUntil([] { return false; }, 1.5);
+        std::vector<std::string> sockets;
+        EXPECT_EQ(k.peer.Packets("rejoin", &sockets).size(), 1u);
+        // A reconnect cycle beside the wait keeps the connection the rejoin went out on.
+        ASSERT_EQ(sockets.size(), 1u);
+        EXPECT_FALSE(k.peer.Disconnected(sockets[0]));
+        EXPECT_TRUE(c->IsSocketConnected);
+    }
+}
+
+TEST(MatchNet, NoRejoinBeforeTheGameStartsOrAfterItIsCompleted) {
+    for (bool started : {false, true}) {
+        Connected k;
+        auto* c = k.c;
+        if (started) {
+            k.peer.Emit("gameStart", R"(["1700000000"])");
+            k.peer.Emit("gameCompleted", R"([{"gameId":"1700000000"}])");
+            ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameIsCompleted; }));
+        }
+        k.m.Open(MainMenuScreens::PlayerFinding);
+        k.peer.Command(R"({"cmd":"drop"})");
+        ASSERT_TRUE(k.m.FramesUntil(
+            [&] { return k.peer.Count("CONNECT ") >= 2 && c->IsSocketConnected; }, 60));
+        ASSERT_TRUE(k.m.FramesUntil([&] { return !c->isCalledRejoinOnce; }, 2));
+        k.m.FramesUntil([] { return false; }, 0.5);
+        EXPECT_TRUE(k.peer.Packets("rejoin").empty())
+            << (started ? "after gameCompleted" : "before gameStart");
+    }
+}
+
+}  // namespace

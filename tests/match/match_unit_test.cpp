@@ -1,0 +1,385 @@
+// The match client without a server: activation and its flags, the queues
+// and their member order, ClearVariable, and every event handler fed with
+// well-formed and broken argument lists.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "match/match_fixture.h"
+
+using match_test::MatchApp;
+using nlohmann::json;
+
+namespace {
+
+TEST(MatchClient, ExistsInactiveAndActivationConnectsOnce) {
+    MatchApp m;
+    auto* c = m.client;
+    ASSERT_EQ(m.gm->socketController, c);
+    EXPECT_FALSE(c->IsActivated());
+    EXPECT_EQ(L_SocketController::instance, nullptr);
+    EXPECT_EQ(c->L_SocketState, L_SocketState::NULL_);
+    m.app.Advance(1.0);
+    EXPECT_EQ(c->reConnectCount, 0) << "an inactive client makes no connection";
+
+    m.app.E().SetTargetFrameRate(60);
+    c->Activate();
+    EXPECT_TRUE(c->IsActivated());
+    EXPECT_EQ(L_SocketController::instance, c);
+    EXPECT_TRUE(m.app.device->runInBackground);
+    EXPECT_EQ(m.app.E().TargetFrameRate(), 30);
+    EXPECT_FALSE(m.app.E().VSync());
+    EXPECT_EQ(c->L_SocketState, L_SocketState::Connecting);
+    EXPECT_EQ(c->reConnectCount, 1);
+    ASSERT_TRUE(c->socketManager);
+
+    // A second activation (the user taps play) changes nothing.
+    c->RequestRegisterForGame("3", "2");
+    c->Activate();
+    EXPECT_EQ(c->reConnectCount, 1);
+    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+}
+
+TEST(MatchClient, DeactivationStopsPumpsCyclesAndRejoinWait) {
+    MatchApp m;
+    auto* c = m.client;
+    c->Activate();
+    c->StartReconnectProcedure();
+    EXPECT_TRUE(c->isPreocedureRunning);
+    c->callRejoinGame();
+    EXPECT_TRUE(c->isCalledRejoinOnce);
+    c->Deactivate();
+    EXPECT_FALSE(c->isPreocedureRunning);
+    EXPECT_FALSE(c->isCalledRejoinOnce);
+    const int made = c->reConnectCount;
+    c->RequestRegisterForGame("3", "2");
+    m.app.Advance(5.0);
+    EXPECT_EQ(c->reConnectCount, made) << "no cycle runs on after deactivation";
+    EXPECT_EQ(c->L_SocketRequest.size(), 1u) << "no pump runs on after deactivation";
+    // With the flag cleared, a later drop can start a cycle again.
+    c->Activate();
+    c->StartReconnectProcedure();
+    EXPECT_TRUE(c->isPreocedureRunning);
+}
+
+TEST(MatchClient, SocketCloseTwiceLeavesTheClientInactiveWithTheMatchCleared) {
+    MatchApp m;
+    auto* c = m.client;
+    c->Activate();
+    c->isClassicLudo = true;
+    c->gameTypeId = "1";
+    c->gameId = "1700000000";
+    c->gamePlayerId = "7";
+    c->myPlayerIndex = 2;
+    c->isGameObjectFirstTime = 1;
+    c->winAmount = 37.5f;
+    c->posiblePos = {16, 20};
+    c->throwsLeft = 2;
+    c->gameIsCompleted = true;
+    c->RequestRegisterForGame("3", "2");
+    c->IsScocketConnectedOnce = true;
+
+    c->SocketClose();
+    c->SocketClose();
+    EXPECT_FALSE(c->IsActivated());
+    EXPECT_FALSE(c->IsScocketConnectedOnce);
+    EXPECT_EQ(c->L_SocketState, L_SocketState::NULL_);
+    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_EQ(c->gameId, "");
+    EXPECT_EQ(c->gamePlayerId, "");
+    EXPECT_EQ(c->myPlayerIndex, -1);
+    EXPECT_EQ(c->isGameObjectFirstTime, 0);
+    EXPECT_EQ(c->winAmount, 0.0f);
+    EXPECT_TRUE(c->posiblePos.empty());
+    EXPECT_FALSE(c->isRegisterSend);
+    // Kept for the way back to the selection screen.
+    EXPECT_TRUE(c->isClassicLudo);
+    EXPECT_EQ(c->gameTypeId, "1");
+    EXPECT_EQ(c->throwsLeft, 2);
+    EXPECT_TRUE(c->gameIsCompleted);
+    const int made = c->reConnectCount;
+    m.app.Advance(2.0);
+    EXPECT_EQ(c->reConnectCount, made);
+}
+
+// The queued bodies in member order, with numbers where the protocol has numbers.
+TEST(MatchClient, RequestBodiesKeepMemberOrderAndKinds) {
+    MatchApp m;
+    auto* c = m.client;
+    c->gameId = "1700000000";
+    c->gamePlayerId = "7";
+    c->RequestRegisterForGame("3", "2");
+    EXPECT_TRUE(c->isRegisterSend);
+    c->RollDice();
+    c->PlayerMove(16, 0);
+    c->SendMessages("say \"hi\" \\ ok");
+    c->SendGetEmojiList();
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& r : c->L_SocketRequest) got.emplace_back(r.emitEvent, r.requestDataStructure);
+    std::vector<std::pair<std::string, std::string>> want = {
+        {"register", R"({"gameId":3,"varient":"2","userId":42})"},
+        {"move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})"},
+        {"move", R"({"gameId":"1700000000","playerId":"7","pos":16,"number":0,"chipsToMove":1})"},
+        {"sendMessage", R"({"senderId":"42","tableId":"1700000000","text":"say \"hi\" \\ ok"})"},
+        {"getEmojis", "{}"},
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST(MatchClient, RequestsWithIdsThatAreNoNumbersAreNotSent) {
+    MatchApp m("user-x");
+    auto* c = m.client;
+    c->gameId = "1700000000";
+    c->gamePlayerId = "p7";
+    c->RequestRegisterForGame("3", "2");
+    c->RequestRegisterForGame("three", "2");
+    c->RollDice();
+    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_FALSE(c->isRegisterSend);
+}
+
+struct Listeners {
+    match_test::FakeSelection selection;
+    match_test::FakeFinding finding;
+    match_test::FakeTable table;
+    match_test::FakeChat chat;
+    match_test::FakeEmoji emoji;
+};
+
+TEST(MatchEvents, WellFormedPayloadsReachTheScreens) {
+    MatchApp m;
+    Listeners l;
+    auto* c = m.client;
+    auto ev = [&](const std::string& e, const std::string& args) {
+        c->HandleEvent(e, json::parse(args));
+    };
+
+    ev("playerAdded", R"([{"playerId":"7","token":"tok"}])");
+    EXPECT_EQ(c->gamePlayerId, "7");
+    EXPECT_EQ(c->gamePlayerToken, "tok");
+    EXPECT_EQ(l.selection.playerAdded, 1);
+
+    ev("playerName", R"([[{"playerId":"42","playerName":"Me","image":"","winningAmount":18}]])");
+    EXPECT_EQ(c->onPlayerNameData.size(), 1u);
+    EXPECT_EQ(l.finding.players[0]["playerName"], "Me");
+
+    c->gameIsCompleted = true;
+    ev("gameStart", R"(["1700000000"])");
+    EXPECT_FALSE(c->gameIsCompleted);
+    EXPECT_EQ(c->gameId, "1700000000");
+    EXPECT_EQ(l.finding.gameStarts, std::vector<std::string>{"1700000000"});
+    ev("gameStart", R"([1700000001])");
+    EXPECT_EQ(c->gameId, "1700000001");
+
+    ev("animateDice", "[5]");
+    EXPECT_EQ(c->diceValue, "5");
+    EXPECT_TRUE(c->firstDiceAnimate);
+    EXPECT_EQ(l.table.dice, std::vector<int>{5});
+
+    ev("INVALID", "[{}]");
+    EXPECT_EQ(l.table.messages.back(), "kill 1 opponent\u00A0token/2");
+    EXPECT_EQ(l.table.invalidSounds, 1);
+
+    ev("gameError", R"(["Insufficient balance"])");
+    EXPECT_EQ(l.selection.errors, std::vector<std::string>{"Insufficient balance"});
+
+    ev("emojisList", R"([{"emojisList":[{"unicode_text":"0001F600"}]}])");
+    EXPECT_EQ(l.emoji.lists,
+              std::vector<std::string>{R"({"emojisList":[{"unicode_text":"0001F600"}]})"});
+
+    ev("getMessage", R"([{"senderId":"9","text":"0001F600"}])");
+    ev("getMessage", R"([{"senderId":"9","text":"hello \"you\""}])");
+    ev("getMessage", R"([{"senderId":"9"}])");
+    ASSERT_EQ(l.chat.chatList.size(), 3u);
+    EXPECT_EQ(l.chat.chatList[0].text, "\\U0001F600");
+    EXPECT_TRUE(l.chat.chatList[0].isEmoji);
+    EXPECT_EQ(l.chat.chatList[0].gameId, "1700000001");
+    EXPECT_EQ(l.chat.chatList[1].text, "hello \"you\"");
+    EXPECT_FALSE(l.chat.chatList[1].isEmoji);
+    EXPECT_EQ(l.chat.chatList[2].text, "");
+    ASSERT_EQ(l.emoji.floated.size(), 1u);
+    EXPECT_EQ(l.emoji.floated[0].senderId, "9");
+    EXPECT_EQ(l.chat.floated.size(), 2u);
+    EXPECT_EQ(l.chat.rebuilt.size(), 3u);
+}
+
+TEST(MatchEvents, GameErrorWithoutTheSelectionScreenGoesToTheTableOnlyWhenInvalid) {
+    MatchApp m;
+    match_test::FakeTable table;
+    m.client->HandleEvent("gameError", json::parse(R"(["Game not found"])"));
+    EXPECT_TRUE(table.messages.empty());
+    m.client->HandleEvent("gameError", json::parse(R"(["INVALID"])"));
+    EXPECT_EQ(table.messages, std::vector<std::string>{"Invalid Move/2"});
+}
+
+TEST(MatchEvents, TimeOutSoundPlaysAtTenAndFiveSecondsOnly) {
+    MatchApp m;
+    match_test::FakeTable table;
+    auto* c = m.client;
+    c->HandleEvent("GAME_TIME_LEFT", json::parse(R"(["00:06"])"));
+    EXPECT_EQ(m.TimeOutSounds(), 0);
+    c->HandleEvent("GAME_TIME_LEFT", json::parse(R"(["00:05"])"));
+    EXPECT_EQ(m.TimeOutSounds(), 1);
+    EXPECT_EQ(table.clock, (std::vector<std::string>{"00:06", "00:05"}));
+    SoundManager::instance->isSound = false;
+    c->HandleEvent("GAME_TIME_LEFT", json::parse(R"(["00:10"])"));
+    EXPECT_EQ(m.TimeOutSounds(), 1);
+}
+
+// Missing members, wrong kinds and empty argument lists are logged and skipped.
+TEST(MatchEvents, BrokenPayloadsAreSkipped) {
+    MatchApp m;
+    Listeners l;
+    auto* c = m.client;
+    c->gameId = "g";
+    int warnings = 0;
+    auto old = eng::Log::SetSink(
+        [&](eng::LogLevel lv, const std::string&) { warnings += lv >= eng::LogLevel::Warn; });
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"countdown", "[]"},
+        {"countdown", "[{}]"},
+        {"countdown", R"([{"countDown":"ten"}])"},
+        {"countdown", "[null]"},
+        {"gameStart", "[]"},
+        {"gameStart", "[{}]"},
+        {"playerAdded", "[{}]"},
+        {"playerAdded", R"(["7"])"},
+        {"playerName", R"([{"a":1}])"},
+        {"animateDice", R"(["six"])"},
+        {"animateDice", "[9]"},
+        {"animateDice", "[]"},
+        {"GAME_TIME_LEFT", "[{}]"},
+        {"getMessage", R"([{"text":"hi"}])"},
+        {"getMessage", "[5]"},
+        {"gameObject", "[5]"},
+        {"gameObject", "{}"},
+        {"emojisList", "[]"},
+    };
+    for (const auto& [event, args] : cases) {
+        int before = warnings;
+        c->HandleEvent(event, json::parse(args));
+        EXPECT_GT(warnings, before) << event << " " << args;
+    }
+    eng::Log::SetSink(old);
+    EXPECT_EQ(c->gameId, "g");
+    EXPECT_EQ(c->gamePlayerId, "");
+    EXPECT_EQ(c->diceValue, "");
+    EXPECT_FALSE(c->isStartTime);
+    EXPECT_EQ(l.selection.playerAdded, 0);
+    EXPECT_TRUE(l.table.dice.empty());
+    EXPECT_TRUE(l.chat.chatList.empty());
+    EXPECT_TRUE(l.emoji.lists.empty());
+    EXPECT_EQ(l.finding.timerShown, 0);
+}
+
+TEST(MatchEvents, CountdownRunsOnTheFindingScreen) {
+    MatchApp m;
+    auto* c = m.client;
+    c->Activate();
+    c->HandleEvent("countdown", json::parse(R"([{"countDown":10}])"));
+    EXPECT_FALSE(c->isStartTime) << "no finding screen: nothing starts";
+    match_test::FakeFinding finding;
+    c->HandleEvent("countdown", json::parse(R"([{"countDown":10}])"));
+    EXPECT_EQ(finding.timerShown, 1);
+    EXPECT_FLOAT_EQ(c->timeRemaining, 11.0f);
+    m.app.Frame();
+    EXPECT_EQ(finding.countdownTexts.back(), "00:10");
+    m.app.Advance(10.0);
+    EXPECT_EQ(finding.countdownTexts.back(), "00:00");
+    EXPECT_TRUE(c->isStartTime);
+    m.app.Advance(1.1);
+    EXPECT_EQ(finding.countdownTexts.back(), "00:00");
+    EXPECT_FALSE(c->isStartTime);
+}
+
+TEST(MatchEvents, GameCompletedOpensItsScreenOverTheTable) {
+    MatchApp m;
+    auto* c = m.client;
+    c->HandleEvent("gameCompleted", json::parse("[{}]"));
+    EXPECT_TRUE(c->gameIsCompleted);
+    EXPECT_FALSE(m.IsOpen(MainMenuScreens::GameCompleted));
+    m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    c->HandleEvent("gameCompleted", json::parse("[{}]"));
+    EXPECT_TRUE(m.IsOpen(MainMenuScreens::GameCompleted));
+}
+
+TEST(MatchEvents, RemovePlayerClosesTheMatchAndLeavesForTheRightScreen) {
+    struct Case {
+        MainMenuScreens open;
+        bool quick;
+        MainMenuScreens expected;
+        std::string mode;
+    };
+    for (const Case& k :
+         {Case{MainMenuScreens::Winner, true, MainMenuScreens::QuickLudoSelection, "quick:2"},
+          Case{MainMenuScreens::PlayerFinding, false, MainMenuScreens::Dashboard, ""},
+          Case{MainMenuScreens::ClassicLudoGamePlay, false, MainMenuScreens::Dashboard, ""}}) {
+        MatchApp m;
+        match_test::FakeTable table;
+        match_test::FakeSelection selection;
+        auto* c = m.client;
+        c->Activate();
+        c->isClassicLudo = !k.quick;
+        c->isQuickLudo = k.quick;
+        c->gameTypeId = "2";
+        if (k.open == MainMenuScreens::Winner) m.Open(MainMenuScreens::ClassicLudoGamePlay);
+        m.Open(k.open);
+        c->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
+        EXPECT_EQ(table.removed, 1);
+        EXPECT_FALSE(c->IsActivated());
+        EXPECT_TRUE(m.IsOpen(k.expected)) << MainMenuScreensName(k.open);
+        EXPECT_EQ(selection.mode, k.mode);
+    }
+}
+
+TEST(MatchClient, QuitGuardLetsTheAppsOwnQuitThrough) {
+    MatchApp m;
+    EXPECT_FALSE(m.app.E().quitVeto);
+    m.client->Activate();
+    ASSERT_TRUE(m.app.E().quitVeto);
+    EXPECT_FALSE(m.app.E().quitVeto()) << "the veto holds until the app's quit handling ran";
+    m.app.E().RequestQuit();
+    EXPECT_TRUE(m.client->isClose);
+    EXPECT_TRUE(m.app.E().Quitting());
+}
+
+TEST(MatchClient, StateJsonShowsTheFieldsButNotTheSessionToken) {
+    MatchApp m;
+    auto* c = m.client;
+    c->gamePlayerToken = "secret-token";
+    c->myColor = "green";
+    json j = c->StateJson();
+    for (const char* key : {"L_SocketResponse",
+                            "L_SocketRequest",
+                            "L_SocketState",
+                            "TABLE_ID",
+                            "IsSocketConnected",
+                            "IsScocketConnectedOnce",
+                            "isCheckForInternet",
+                            "isCalledRejoinOnce",
+                            "isPreocedureRunning",
+                            "gameIsCompleted",
+                            "isRegisterSend",
+                            "isClose",
+                            "gameId",
+                            "gamePlayerId",
+                            "onPlayerNameData",
+                            "timeRemaining",
+                            "isStartTime",
+                            "isGameObjectFirstTime",
+                            "playerTurnIndex",
+                            "lastPlayerTurnIndex",
+                            "posiblePos",
+                            "myColor",
+                            "myPlayerIndex",
+                            "btnClickRecordWhenDiceValue6",
+                            "gameTime",
+                            "winAmount",
+                            "oneTokenOpenPos"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["L_SocketState"], "NULL");
+    EXPECT_EQ(j["myColor"], "green");
+    EXPECT_EQ(j["lastPlayerTurnIndex"], -1);
+    EXPECT_EQ(j.dump().find("secret-token"), std::string::npos);
+}
+
+}  // namespace

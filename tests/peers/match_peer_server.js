@@ -1,0 +1,49 @@
+// A scripted socket.io@4 match server for the match client's tests. Prints
+// "PORT <n>" once it listens on 127.0.0.1, then one line per thing it sees:
+//   CONNECT <id>       a client connected
+//   DISCONNECT <id>    a client went away
+//   RAW <id> <packet>  a Socket.IO message packet exactly as it arrived
+// and takes one JSON command per line on stdin:
+//   {"cmd":"emit","event":"gameStart","args":["1700000000"]}   to every client
+//   {"cmd":"drop"}     disconnects every client (the server keeps listening)
+//   {"cmd":"stop"}     stops listening and disconnects every client
+// Every event that asks for an acknowledgement gets {"success":true}.
+const http = require("http");
+const readline = require("readline");
+const { Server } = require("socket.io");
+
+const server = http.createServer();
+const io = new Server(server, { path: "/socket.io/socket.io", transports: ["websocket"], allowEIO3: true });
+const say = (line) => process.stdout.write(line + "\n");
+
+io.on("connection", (socket) => {
+  say("CONNECT " + socket.id);
+  socket.conn.on("packet", (p) => {
+    if (p.type === "message") say(`RAW ${socket.id} ${p.data}`);
+  });
+  socket.onAny((...args) => {
+    const ack = args[args.length - 1];
+    if (typeof ack === "function") ack({ success: true });
+  });
+  socket.on("disconnect", () => say("DISCONNECT " + socket.id));
+});
+
+readline.createInterface({ input: process.stdin }).on("line", (line) => {
+  let c;
+  try {
+    c = JSON.parse(line);
+  } catch {
+    say("BADCMD " + line);
+    return;
+  }
+  if (c.cmd === "emit") io.emit(c.event, ...(c.args || []));
+  else if (c.cmd === "drop") io.disconnectSockets(true);
+  else if (c.cmd === "stop") {
+    server.close();
+    io.disconnectSockets(true);
+  }
+  say("DONE " + c.cmd);
+});
+
+server.listen(0, "127.0.0.1", () => say(`PORT ${server.address().port}`));
+process.on("SIGTERM", () => process.exit(0));
