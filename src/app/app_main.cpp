@@ -55,6 +55,8 @@ int RunApp(int argc, char** argv) {
         code = console->RunBlocking();
     } else {
         if (console) console->Attach();
+        else if (engine->IsHeadless())
+            eng::Log::Info("app: running without a window; start with --automation to drive it, Ctrl+C to stop");
         code = engine->Run();
     }
     console.reset();
