@@ -23,21 +23,82 @@ struct LoginAnswer {
     json::json body;
 };
 
-// The fixed texts of one call for its three kinds of failure.
-struct Login_SignUp::CallTexts {
-    ui::Label* label;
-    const char* noResponse;
-    double noResponseSeconds;
-    const char* refused;
-    double refusedSeconds;
-    const char* noCode;
-    double noCodeSeconds;
-};
-
 namespace {
 
 constexpr double kValidation = 1.5;
 constexpr const char* kCountdownFull = "Enter the OTP in 60 sec";
+
+// A fixed message and how long it stays.
+struct Message {
+    const char* text;
+    double seconds;
+};
+
+// The fixed messages of one call for its three kinds of failure.
+struct CallTexts {
+    Message noResponse, refused, noCode;
+};
+
+constexpr CallTexts kSignUpTexts{{"Error in Registration", 1.5},
+                                 {"Error in Registration!", 2.0},
+                                 {"Error in Registration!!", 2.0}};
+// Both verifications, sign-up and forgot password.
+constexpr CallTexts kVerifyTexts{
+    {"Error in OTP verify", 1.5}, {"Error in OTP verify!", 2.0}, {"Error in OTP verify!!", 2.0}};
+// Resend in both modes.
+constexpr CallTexts kResendTexts{
+    {"Error in Send OTP", 1.5}, {"Error in sending OTP!", 2.0}, {"Error in Send OTP!!", 1.5}};
+constexpr CallTexts kLoginTexts{
+    {"Error in Login", 1.5}, {"Error in Login!", 1.5}, {"Error in Login!!", 1.5}};
+constexpr CallTexts kForgotOtpTexts{
+    {"Error in sending OTP", 1.5}, {"Error in sending OTP!", 2.0}, {"Error in sending OTP!!", 2.0}};
+constexpr CallTexts kNewPasswordTexts{{"Error in Forget Password Process", 1.5},
+                                      {"Error in Forget Password Process!", 2.0},
+                                      {"Error in Forget Password Process!!", 2.0}};
+
+enum class Method { Get, Post, Put };
+
+// The server's envelope: "code" (read from an object only) and "errorMessage".
+struct Envelope {
+    std::optional<json::json> parsed;
+    std::optional<std::string> code, message;
+    bool Ok() const { return code == "200"; }
+};
+
+Envelope Read(const std::string& serverResponse) {
+    Envelope e;
+    e.parsed = json::Parse(serverResponse);
+    if (e.parsed && e.parsed->is_object()) {
+        e.code = json::MemberText(*e.parsed, "code");
+        e.message = json::MemberText(*e.parsed, "errorMessage");
+    }
+    return e;
+}
+
+std::size_t Length(const std::string& text) {
+    return eng::Utf8Length(text);
+}
+
+// The first failing check of a typed mobile number, or nullptr.
+const char* MobileProblem(const std::string& mobile) {
+    if (mobile.empty()) return "Please enter mobile no.";
+    if (Length(mobile) != 10) return "Please enter 10 digit mobile no.";
+    return nullptr;
+}
+
+// The first failing check of a typed mobile number and password, or nullptr.
+const char* CredentialProblem(const std::string& mobile, const std::string& password) {
+    if (const char* problem = MobileProblem(mobile)) return problem;
+    if (password.empty()) return "Please enter password";
+    if (Length(password) < 8) return "Please enter at least 8 digit password";
+    return nullptr;
+}
+
+const char* OtpProblem(const std::string& otp) {
+    if (otp.empty()) return "Enter otp";
+    if (Length(otp) != 6) return "Enter 6 digit otp";
+    return nullptr;
+}
 
 std::string Url(L_RequestType type) {
     return GameConstant::GAME_URLS[type];
@@ -53,15 +114,33 @@ std::string DeviceId() {
     return eng::Engine::Get().device().DeviceId();
 }
 
-std::size_t Length(const std::string& text) {
-    return eng::Utf8Length(text);
-}
-
 void PlayClick() {
     if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
 }
 
+// Closes this screen for the next one.
+void LeaveFor(MainMenuScreens next) {
+    if (auto* menu = MainMenuController::instance) {
+        menu->DestroyScreen(MainMenuScreens::Login_SignUp_Otp);
+        menu->ShowScreen(next);
+    }
+}
+
 }  // namespace
+
+// One call of the screen: one request at a time (`busy`), its button held off while it is out,
+// and its answer read with the call's own texts.
+struct Login_SignUp::Request {
+    Method method;
+    std::string url;
+    std::string body;  // POST and PUT
+    bool* busy;
+    ui::Button* button = nullptr;
+    ui::Label* label;
+    CallTexts texts;
+    // The answer must also carry the user and the token; the user is signed in with it.
+    bool signsIn = false;
+};
 
 Login_SignUp::Login_SignUp() : eng::Node("Login_SignUp") {
     instance = this;
@@ -151,23 +230,18 @@ void Login_SignUp::OnOTPValueChanged(int otpNum) {
 }
 
 void Login_SignUp::ShowPassword(ui::InputField* inputField) {
-    if (!inputField) return;
-    auto* eye = inputField->FindAs<ui::Image>("ShowHidePasswordBtn/ShowHidePasswordImage");
-    if (inputField->ContentType() == ui::ContentType::Password) {
-        inputField->SetContentType(ui::ContentType::Standard);
-        if (eye) eye->SetPicture(showPasswordSprite);
-    } else {
-        inputField->SetContentType(ui::ContentType::Password);
-        if (eye) eye->SetPicture(hidePasswordSprite);
-    }
-    inputField->ForceLabelUpdate();
+    if (inputField)
+        SetPasswordShown(inputField, inputField->ContentType() == ui::ContentType::Password);
 }
 
 void Login_SignUp::HidePassword(ui::InputField* inputField) {
-    if (!inputField) return;
-    inputField->SetContentType(ui::ContentType::Password);
+    if (inputField) SetPasswordShown(inputField, false);
+}
+
+void Login_SignUp::SetPasswordShown(ui::InputField* inputField, bool shown) {
+    inputField->SetContentType(shown ? ui::ContentType::Standard : ui::ContentType::Password);
     if (auto* eye = inputField->FindAs<ui::Image>("ShowHidePasswordBtn/ShowHidePasswordImage"))
-        eye->SetPicture(hidePasswordSprite);
+        eye->SetPicture(shown ? showPasswordSprite : hidePasswordSprite);
     inputField->ForceLabelUpdate();
 }
 
@@ -185,12 +259,16 @@ void Login_SignUp::ShowOnly(eng::Node* panel) {
 }
 
 void Login_SignUp::ShowSignUpScreen() {
+    ClearSignUpPanel();
+    HidePassword(passwordInput);
+    ShowOnly(signUpParent);
+}
+
+void Login_SignUp::ClearSignUpPanel() {
     mobileNoInput->SetText("");
     emailInput->SetText("");
     passwordInput->SetText("");
     errorSignUpText->SetText("");
-    HidePassword(passwordInput);
-    ShowOnly(signUpParent);
 }
 
 void Login_SignUp::ShowLoginScreen() {
@@ -212,6 +290,17 @@ void Login_SignUp::ShowOtpScreen() {
     ClearOtpBoxes();
     ShowOnly(otpParent);
     otpInputsArr[0]->Focus();
+}
+
+void Login_SignUp::EnterOtpPanel(bool forgotPassword) {
+    isForgotPassword = forgotPassword;
+    if (auto* caption = confirmOTPBtn->Caption())
+        caption->SetText(forgotPassword ? "CONFIRM" : "VERIFY");
+    titleOTPText->SetText(forgotPassword ? "Forget Password" : "Welcome!!");
+    title2OTP->SetActive(!forgotPassword);
+    StartOtpCountdown();
+    WireConfirm(forgotPassword);
+    ShowOtpScreen();
 }
 
 void Login_SignUp::ShowMobileNoForgotPWFinalScreen() {
@@ -237,17 +326,13 @@ void Login_SignUp::RefreshConfirmButton() {
 }
 
 void Login_SignUp::WireConfirm(bool forgotPassword) {
-    if (forgotPassword) {
-        confirmOTPBtn->SetOnClick([this] {
-            PlayClick();
+    confirmOTPBtn->SetOnClick([this, forgotPassword] {
+        PlayClick();
+        if (forgotPassword)
             VerifyForgotPasswordOtp();
-        });
-    } else {
-        confirmOTPBtn->SetOnClick([this] {
-            PlayClick();
+        else
             VerifySignUpOtp();
-        });
-    }
+    });
 }
 
 // ---------------------------------------------------------------- countdown
@@ -284,7 +369,7 @@ eng::Routine Login_SignUp::OtpExipreCo() {
     }
 }
 
-// ---------------------------------------------------------------- answers
+// ---------------------------------------------------------------- requests
 
 void Login_SignUp::Popup(ui::Label* label, const std::string& msg, const char* color,
                          double seconds) {
@@ -297,29 +382,62 @@ void Login_SignUp::Popup(ui::Label* label, const std::string& msg, const char* c
     label->SetText(msg);
 }
 
-bool Login_SignUp::Accepted(const CallTexts& texts, const std::string& serverResponse, bool isError,
-                            const std::string& error, LoginAnswer* answer) {
+bool Login_SignUp::ShowProblem(ui::Label* label, const char* problem) {
+    if (!problem) return false;
+    Popup(label, problem, "red", kValidation);
+    return true;
+}
+
+void Login_SignUp::Send(Request request, std::function<void()> onAccepted) {
+    auto* web = WebServices::instance;
+    if (!web) return;
+    *request.busy = true;
+    if (request.button) request.button->SetInteractable(false);
+    WebServices::Callback done = [this, request, onAccepted = std::move(onAccepted)](
+                                     std::string serverResponse, bool isError, std::string error) {
+        *request.busy = false;
+        // The confirm button follows the digit boxes; any other simply comes back.
+        if (request.button == confirmOTPBtn)
+            RefreshConfirmButton();
+        else if (request.button)
+            request.button->SetInteractable(true);
+        if (Accepted(request, serverResponse, isError, error)) onAccepted();
+    };
+    switch (request.method) {
+        case Method::Get:
+            StartRoutine(web->GETRequestData(request.url, std::move(done)));
+            break;
+        case Method::Post:
+            StartRoutine(web->POSTRequestData(request.url, request.body, std::move(done)));
+            break;
+        case Method::Put:
+            StartRoutine(web->PUTRequestData(request.url, request.body, std::move(done)));
+            break;
+    }
+}
+
+bool Login_SignUp::Accepted(const Request& request, const std::string& serverResponse, bool isError,
+                            const std::string& error) {
+    const CallTexts& t = request.texts;
     if (isError) {
-        eng::Log::Warn("login: ", texts.noResponse, ": ", error);
-        Popup(texts.label, texts.noResponse, "red", texts.noResponseSeconds);
+        eng::Log::Warn("login: ", t.noResponse.text, ": ", error);
+        Popup(request.label, t.noResponse.text, "red", t.noResponse.seconds);
         return false;
     }
-    std::optional<json::json> parsed = json::Parse(serverResponse);
-    std::optional<std::string> code;
-    if (parsed && parsed->is_object()) code = json::MemberText(*parsed, "code");
-    if (code == "200") {
-        answer->body = std::move(*parsed);
-        return true;
+    Envelope e = Read(serverResponse);
+    if (e.Ok()) {
+        // Checked before anything changes, so a short answer leaves the panel as it was.
+        if (!request.signsIn || SignIn(LoginAnswer{std::move(*e.parsed)})) return true;
+        Popup(request.label, t.noCode.text, "red", t.noCode.seconds);
+        return false;
     }
-    std::optional<std::string> message;
-    if (parsed) message = json::MemberText(*parsed, "errorMessage");
-    if (message && !message->empty()) {
-        Popup(texts.label, *message, "red", 2.0);
-    } else if (!code) {
+    if (e.message && !e.message->empty()) {
+        Popup(request.label, *e.message, "red", 2.0);
+    } else if (!e.code) {
         eng::Log::Warn("login: answer without code");
-        Popup(texts.label, texts.noCode, "red", texts.noCodeSeconds);
+        Popup(request.label, t.noCode.text, "red", t.noCode.seconds);
     } else {
-        Popup(texts.label, texts.refused, "red", texts.refusedSeconds);
+        Popup(request.label, t.refused.text, "red", t.refused.seconds);
     }
     return false;
 }
@@ -352,129 +470,64 @@ bool Login_SignUp::SignIn(const LoginAnswer& answer) {
 // ---------------------------------------------------------------- flows
 
 void Login_SignUp::SignUp() {
-    if (signUpBusy_) return;
-    const std::string mobile = mobileNoInput->Text();
-    const std::string password = passwordInput->Text();
-    const char* problem = nullptr;
-    if (mobile.empty())
-        problem = "Please enter mobile no.";
-    else if (Length(mobile) != 10)
-        problem = "Please enter 10 digit mobile no.";
-    else if (password.empty())
-        problem = "Please enter password";
-    else if (Length(password) < 8)
-        problem = "Please enter at least 8 digit password";
-    if (problem) {
-        Popup(errorSignUpText, problem, "red", kValidation);
-        return;
-    }
-    if (!WebServices::instance) return;
-    auto* button = FindAs<ui::Button>("**/onclick_signUp");
-    signUpBusy_ = true;
-    if (button) button->SetInteractable(false);
-    const std::string body =
-        Body({{"mobile", mobile}, {"macAddress", DeviceId()}, {"password", password}});
-    StartRoutine(WebServices::instance->POSTRequestData(
-        Url(L_RequestType::RegisterGame), body,
-        [this, button, mobile, password](std::string serverResponse, bool isError,
-                                         std::string error) {
-            signUpBusy_ = false;
-            if (button) button->SetInteractable(true);
-            const CallTexts t{errorSignUpText,
-                              "Error in Registration",
-                              1.5,
-                              "Error in Registration!",
-                              2.0,
-                              "Error in Registration!!",
-                              2.0};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            tempMobileReg = mobile;
-            tempPasswordReg = password;
-            mobileNoInput->SetText("");
-            emailInput->SetText("");
-            passwordInput->SetText("");
-            errorSignUpText->SetText("");
-            isForgotPassword = false;
-            if (auto* caption = confirmOTPBtn->Caption()) caption->SetText("VERIFY");
-            titleOTPText->SetText("Welcome!!");
-            title2OTP->SetActive(true);
-            StartOtpCountdown();
-            WireConfirm(false);
-            ShowOtpScreen();
-        }));
+    SendCredentials({.method = Method::Post,
+                     .url = Url(L_RequestType::RegisterGame),
+                     .busy = &signUpBusy_,
+                     .button = FindAs<ui::Button>("**/onclick_signUp"),
+                     .label = errorSignUpText,
+                     .texts = kSignUpTexts},
+                    mobileNoInput, passwordInput,
+                    [this](const std::string& mobile, const std::string& password) {
+                        tempMobileReg = mobile;
+                        tempPasswordReg = password;
+                        ClearSignUpPanel();
+                        EnterOtpPanel(false);
+                    });
 }
 
 void Login_SignUp::VerifySignUpOtp() {
     if (verifyBusy_) return;
     const std::string otp = otpFullInput->Text();
-    const char* problem = nullptr;
-    if (tempMobileReg.empty())
-        problem = "Can't find your entered Mobile no.";
-    else if (tempPasswordReg.empty())
-        problem = "Can't find your entered Password";
-    else if (otp.empty())
-        problem = "Enter otp";
-    else if (Length(otp) != 6)
-        problem = "Enter 6 digit otp";
-    if (problem) {
-        Popup(errorOtpText, problem, "red", kValidation);
-        return;
-    }
-    if (!WebServices::instance) return;
-    verifyBusy_ = true;
-    confirmOTPBtn->SetInteractable(false);
-    const std::string body = Body({{"mobile", tempMobileReg},
-                                   {"macAddress", DeviceId()},
-                                   {"password", tempPasswordReg},
-                                   {"otp", otp}});
-    StartRoutine(WebServices::instance->POSTRequestData(
-        Url(L_RequestType::VerifyRegOtp), body,
-        [this](std::string serverResponse, bool isError, std::string error) {
-            verifyBusy_ = false;
-            RefreshConfirmButton();
-            const CallTexts t{errorOtpText, "Error in OTP verify",   1.5, "Error in OTP verify!",
-                              2.0,          "Error in OTP verify!!", 2.0};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            // Checked before anything changes, so a short answer leaves the panel as it was.
-            if (!SignIn(answer)) {
-                Popup(errorOtpText, t.noCode, "red", t.noCodeSeconds);
-                return;
-            }
-            mobileNoInput->SetText(tempMobileReg);
-            StopOtpCountdown();
-            ResetResendControl();
-            tempPasswordReg.clear();
-            if (auto* menu = MainMenuController::instance) {
-                menu->DestroyScreen(MainMenuScreens::Login_SignUp_Otp);
-                menu->ShowScreen(MainMenuScreens::ReferralConfirm);
-            }
-        }));
+    const char* problem = tempMobileReg.empty()     ? "Can't find your entered Mobile no."
+                          : tempPasswordReg.empty() ? "Can't find your entered Password"
+                                                    : OtpProblem(otp);
+    if (ShowProblem(errorOtpText, problem)) return;
+    Send({.method = Method::Post,
+          .url = Url(L_RequestType::VerifyRegOtp),
+          .body = Body({{"mobile", tempMobileReg},
+                        {"macAddress", DeviceId()},
+                        {"password", tempPasswordReg},
+                        {"otp", otp}}),
+          .busy = &verifyBusy_,
+          .button = confirmOTPBtn,
+          .label = errorOtpText,
+          .texts = kVerifyTexts,
+          .signsIn = true},
+         [this] {
+             mobileNoInput->SetText(tempMobileReg);
+             StopOtpCountdown();
+             ResetResendControl();
+             tempPasswordReg.clear();
+             LeaveFor(MainMenuScreens::ReferralConfirm);
+         });
 }
 
 void Login_SignUp::ResendOtp() {
     if (!resendOnTextParent->IsVisible() || resendBusy_) return;
-    if (tempMobileReg.empty()) {
-        Popup(errorOtpText, "Can't find your Mobile no.", "red", kValidation);
+    if (ShowProblem(errorOtpText, tempMobileReg.empty() ? "Can't find your Mobile no." : nullptr))
         return;
-    }
     StartOtpCountdown();
-    if (!WebServices::instance) return;
     const std::string segment = net::EncodePathSegment(tempMobileReg);
-    const std::string url = isForgotPassword ? Url(L_RequestType::SendRegOtp) + "/" + segment
-                                             : Url(L_RequestType::ResendOtp) + segment;
-    resendBusy_ = true;
-    StartRoutine(WebServices::instance->GETRequestData(
-        url, [this](std::string serverResponse, bool isError, std::string error) {
-            resendBusy_ = false;
-            const CallTexts t{errorOtpText, "Error in Send OTP",   1.5, "Error in sending OTP!",
-                              2.0,          "Error in Send OTP!!", 1.5};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            Popup(errorOtpText, "OTP send successfully", "green", 1.5);
-            StartOtpCountdown();
-        }));
+    Send({.method = Method::Get,
+          .url = isForgotPassword ? Url(L_RequestType::SendRegOtp) + "/" + segment
+                                  : Url(L_RequestType::ResendOtp) + segment,
+          .busy = &resendBusy_,
+          .label = errorOtpText,
+          .texts = kResendTexts},
+         [this] {
+             Popup(errorOtpText, "OTP send successfully", "green", 1.5);
+             StartOtpCountdown();
+         });
 }
 
 void Login_SignUp::CloseOtp() {
@@ -489,163 +542,90 @@ void Login_SignUp::CloseOtp() {
 }
 
 void Login_SignUp::Login() {
-    if (loginBusy_) return;
-    const std::string mobile = mobileNoLoginInput->Text();
-    const std::string password = passwordLoginInput->Text();
-    const char* problem = nullptr;
-    if (mobile.empty())
-        problem = "Please enter mobile no.";
-    else if (Length(mobile) != 10)
-        problem = "Please enter 10 digit mobile no.";
-    else if (password.empty())
-        problem = "Please enter password";
-    else if (Length(password) < 8)
-        problem = "Please enter at least 8 digit password";
-    if (problem) {
-        Popup(errorLoginText, problem, "red", kValidation);
-        return;
-    }
-    if (!WebServices::instance) return;
-    auto* button = FindAs<ui::Button>("**/onclick_login");
-    loginBusy_ = true;
-    if (button) button->SetInteractable(false);
-    const std::string body =
-        Body({{"mobile", mobile}, {"macAddress", DeviceId()}, {"password", password}});
-    StartRoutine(WebServices::instance->POSTRequestData(
-        Url(L_RequestType::Login), body,
-        [this, button](std::string serverResponse, bool isError, std::string error) {
-            loginBusy_ = false;
-            if (button) button->SetInteractable(true);
-            const CallTexts t{errorLoginText,
-                              "Error in Login",
-                              1.5,
-                              "Error in Login!",
-                              1.5,
-                              "Error in Login!!",
-                              1.5};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            if (!SignIn(answer)) {
-                Popup(errorLoginText, t.noCode, "red", t.noCodeSeconds);
-                return;
-            }
-            mobileNoLoginInput->SetText("");
-            passwordLoginInput->SetText("");
-            if (auto* menu = MainMenuController::instance) {
-                menu->DestroyScreen(MainMenuScreens::Login_SignUp_Otp);
-                menu->ShowScreen(MainMenuScreens::Dashboard);
-            }
-        }));
+    SendCredentials({.method = Method::Post,
+                     .url = Url(L_RequestType::Login),
+                     .busy = &loginBusy_,
+                     .button = FindAs<ui::Button>("**/onclick_login"),
+                     .label = errorLoginText,
+                     .texts = kLoginTexts,
+                     .signsIn = true},
+                    mobileNoLoginInput, passwordLoginInput,
+                    [this](const std::string&, const std::string&) {
+                        mobileNoLoginInput->SetText("");
+                        passwordLoginInput->SetText("");
+                        LeaveFor(MainMenuScreens::Dashboard);
+                    });
+}
+
+void Login_SignUp::SendCredentials(
+    Request request, ui::InputField* mobileField, ui::InputField* passwordField,
+    std::function<void(const std::string& mobile, const std::string& password)> onAccepted) {
+    if (*request.busy) return;
+    const std::string mobile = mobileField->Text();
+    const std::string password = passwordField->Text();
+    if (ShowProblem(request.label, CredentialProblem(mobile, password))) return;
+    request.body = Body({{"mobile", mobile}, {"macAddress", DeviceId()}, {"password", password}});
+    Send(std::move(request),
+         [onAccepted = std::move(onAccepted), mobile, password] { onAccepted(mobile, password); });
 }
 
 void Login_SignUp::SendForgotPasswordOtp() {
     if (sendOtpBusy_) return;
     const std::string mobile = mobileNoForgotPWInput->Text();
-    const char* problem = nullptr;
-    if (mobile.empty())
-        problem = "Please enter mobile no.";
-    else if (Length(mobile) != 10)
-        problem = "Please enter 10 digit mobile no.";
-    if (problem) {
-        Popup(errorMobileNoForgotPWText, problem, "red", kValidation);
-        return;
-    }
-    if (!WebServices::instance) return;
-    auto* button = FindAs<ui::Button>("**/onclick_send_otp");
-    sendOtpBusy_ = true;
-    if (button) button->SetInteractable(false);
-    StartRoutine(WebServices::instance->GETRequestData(
-        Url(L_RequestType::SendRegOtp) + "/" + net::EncodePathSegment(mobile),
-        [this, button, mobile](std::string serverResponse, bool isError, std::string error) {
-            sendOtpBusy_ = false;
-            if (button) button->SetInteractable(true);
-            const CallTexts t{errorMobileNoForgotPWText,
-                              "Error in sending OTP",
-                              1.5,
-                              "Error in sending OTP!",
-                              2.0,
-                              "Error in sending OTP!!",
-                              2.0};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            tempMobileReg = mobile;
-            StartOtpCountdown();
-            mobileNoForgotPWInput->SetText("");
-            isForgotPassword = true;
-            if (auto* caption = confirmOTPBtn->Caption()) caption->SetText("CONFIRM");
-            titleOTPText->SetText("Forget Password");
-            title2OTP->SetActive(false);
-            WireConfirm(true);
-            ShowOtpScreen();
-        }));
+    if (ShowProblem(errorMobileNoForgotPWText, MobileProblem(mobile))) return;
+    Send({.method = Method::Get,
+          .url = Url(L_RequestType::SendRegOtp) + "/" + net::EncodePathSegment(mobile),
+          .busy = &sendOtpBusy_,
+          .button = FindAs<ui::Button>("**/onclick_send_otp"),
+          .label = errorMobileNoForgotPWText,
+          .texts = kForgotOtpTexts},
+         [this, mobile] {
+             tempMobileReg = mobile;
+             mobileNoForgotPWInput->SetText("");
+             EnterOtpPanel(true);
+         });
 }
 
 void Login_SignUp::VerifyForgotPasswordOtp() {
     if (verifyBusy_) return;
     const std::string otp = otpFullInput->Text();
-    const char* problem = nullptr;
-    if (tempMobileReg.empty())
-        problem = "Can't find your entered Mobile no.";
-    else if (otp.empty())
-        problem = "Enter otp";
-    else if (Length(otp) != 6)
-        problem = "Enter 6 digit otp";
-    if (problem) {
-        Popup(errorOtpText, problem, "red", kValidation);
-        return;
-    }
-    if (!WebServices::instance) return;
-    verifyBusy_ = true;
-    confirmOTPBtn->SetInteractable(false);
-    const std::string body =
-        Body({{"mobile", tempMobileReg}, {"macAddress", DeviceId()}, {"otp", otp}});
-    StartRoutine(WebServices::instance->POSTRequestData(
-        Url(L_RequestType::VerifyFPWOtp), body,
-        [this](std::string serverResponse, bool isError, std::string error) {
-            verifyBusy_ = false;
-            RefreshConfirmButton();
-            const CallTexts t{errorOtpText, "Error in OTP verify",   1.5, "Error in OTP verify!",
-                              2.0,          "Error in OTP verify!!", 2.0};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            mobileNoForgotPWFinalInput->SetText(tempMobileReg);
-            ShowMobileNoForgotPWFinalScreen();
-        }));
+    const char* problem =
+        tempMobileReg.empty() ? "Can't find your entered Mobile no." : OtpProblem(otp);
+    if (ShowProblem(errorOtpText, problem)) return;
+    Send({.method = Method::Post,
+          .url = Url(L_RequestType::VerifyFPWOtp),
+          .body = Body({{"mobile", tempMobileReg}, {"macAddress", DeviceId()}, {"otp", otp}}),
+          .busy = &verifyBusy_,
+          .button = confirmOTPBtn,
+          .label = errorOtpText,
+          .texts = kVerifyTexts},
+         [this] {
+             mobileNoForgotPWFinalInput->SetText(tempMobileReg);
+             ShowMobileNoForgotPWFinalScreen();
+         });
 }
 
 void Login_SignUp::SubmitNewPassword() {
     if (newPasswordBusy_) return;
-    if (tempMobileReg.empty()) {
-        Popup(errorForgotPWFinalText, "Can't find your entered Mobile no.", "red", kValidation);
+    if (ShowProblem(errorForgotPWFinalText,
+                    tempMobileReg.empty() ? "Can't find your entered Mobile no." : nullptr))
         return;
-    }
-    if (!WebServices::instance) return;
-    auto* button = FindAs<ui::Button>("**/forget_password_final");
-    newPasswordBusy_ = true;
-    if (button) button->SetInteractable(false);
-    const std::string body =
-        Body({{"mobile", tempMobileReg}, {"newPassword", newPWForgotPWFinalInput->Text()}});
-    StartRoutine(WebServices::instance->PUTRequestData(
-        Url(L_RequestType::ForgotPassword), body,
-        [this, button](std::string serverResponse, bool isError, std::string error) {
-            newPasswordBusy_ = false;
-            if (button) button->SetInteractable(true);
-            const CallTexts t{errorForgotPWFinalText,
-                              "Error in Forget Password Process",
-                              1.5,
-                              "Error in Forget Password Process!",
-                              2.0,
-                              "Error in Forget Password Process!!",
-                              2.0};
-            LoginAnswer answer;
-            if (!Accepted(t, serverResponse, isError, error, &answer)) return;
-            ShowLoginScreen();
-            mobileNoForgotPWFinalInput->SetText("");
-            newPWForgotPWFinalInput->SetText("");
-            mobileNoLoginInput->SetText(tempMobileReg);
-            tempMobileReg.clear();
-            Popup(errorLoginText, "Password changed successfully, Please Login", "green", 2.5);
-        }));
+    Send({.method = Method::Put,
+          .url = Url(L_RequestType::ForgotPassword),
+          .body =
+              Body({{"mobile", tempMobileReg}, {"newPassword", newPWForgotPWFinalInput->Text()}}),
+          .busy = &newPasswordBusy_,
+          .button = FindAs<ui::Button>("**/forget_password_final"),
+          .label = errorForgotPWFinalText,
+          .texts = kNewPasswordTexts},
+         [this] {
+             ShowLoginScreen();
+             mobileNoForgotPWFinalInput->SetText("");
+             newPWForgotPWFinalInput->SetText("");
+             mobileNoLoginInput->SetText(tempMobileReg);
+             tempMobileReg.clear();
+             Popup(errorLoginText, "Password changed successfully, Please Login", "green", 2.5);
+         });
 }
 
 void Login_SignUp::CheckUserExist(const std::string& mobile) {
@@ -659,11 +639,8 @@ void Login_SignUp::CheckUserExist(const std::string& mobile) {
                 return;
             }
             // A free number, an answer without a code, or a refusal without a text: nothing to say.
-            auto parsed = json::Parse(serverResponse);
-            if (!parsed || !parsed->is_object()) return;
-            auto code = json::MemberText(*parsed, "code");
-            if (!code || *code == "200") return;
-            auto message = json::MemberText(*parsed, "errorMessage");
-            if (message && !message->empty()) Popup(errorSignUpText, *message, "red", 2.0);
+            Envelope e = Read(serverResponse);
+            if (!e.code || e.Ok()) return;
+            if (e.message && !e.message->empty()) Popup(errorSignUpText, *e.message, "red", 2.0);
         }));
 }

@@ -2,6 +2,7 @@
 // The login screen (Login_SignUp_Otp): sign-up with an OTP, login with mobile
 // number and password, and a new password through an OTP. Five panels, one
 // visible at a time; every button calls OnClickOnButton with its name.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,7 +95,7 @@ class Login_SignUp : public eng::Node {
     void OnDestroy() override;
 
   private:
-    struct CallTexts;
+    struct Request;
 
     void SignUp();
     void VerifySignUpOtp();
@@ -107,6 +108,11 @@ class Login_SignUp : public eng::Node {
     void CheckUserExist(const std::string& mobile);
 
     void ShowOnly(eng::Node* panel);
+    void ClearSignUpPanel();
+    // The OTP panel in the mode of the OTP just sent: its texts, a new countdown, the confirm
+    // button's handler.
+    void EnterOtpPanel(bool forgotPassword);
+    void SetPasswordShown(ui::InputField* inputField, bool shown);
     void StartOtpCountdown();
     void StopOtpCountdown();
     void ResetResendControl();
@@ -115,9 +121,19 @@ class Login_SignUp : public eng::Node {
     void RefreshConfirmButton();
     void ClearOtpBoxes();
     void Popup(ui::Label* label, const std::string& msg, const char* color, double seconds);
-    // Reads a finished call: true with `answer` filled on success; otherwise shows the call's text.
-    bool Accepted(const CallTexts& texts, const std::string& serverResponse, bool isError,
-                  const std::string& error, LoginAnswer* answer);
+    // Shows a failed check on `label`; false when there is none.
+    bool ShowProblem(ui::Label* label, const char* problem);
+    // Sends the call and runs `onAccepted` once its answer was accepted; a failure shows the
+    // call's text and changes nothing else.
+    void Send(Request request, std::function<void()> onAccepted);
+    // Sign-up and login: the same checks of the typed number and password, and the same body.
+    void SendCredentials(
+        Request request, ui::InputField* mobileField, ui::InputField* passwordField,
+        std::function<void(const std::string& mobile, const std::string& password)> onAccepted);
+    // Reads a finished call: true when it was accepted (and, for a call that signs in, the user
+    // is signed in); otherwise shows the call's text.
+    bool Accepted(const Request& request, const std::string& serverResponse, bool isError,
+                  const std::string& error);
     // Builds and stores the signed-in record from a verification or login answer; false when it
     // lacks members.
     bool SignIn(const LoginAnswer& answer);

@@ -20,6 +20,15 @@ namespace {
 
 using Shape = std::function<bool(float x, float y)>;  // inside test in picture pixels
 
+// Sets the colour of pixel (x, y), leaving its alpha; returns the pixel.
+std::uint8_t* Paint(eng::Picture& pic, int x, int y, eng::Color c) {
+    auto* px = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];
+    px[0] = static_cast<std::uint8_t>(c.r * 255);
+    px[1] = static_cast<std::uint8_t>(c.g * 255);
+    px[2] = static_cast<std::uint8_t>(c.b * 255);
+    return px;
+}
+
 // A white shape on transparent ground, 4 x 4 samples a pixel for smooth edges.
 std::shared_ptr<eng::Picture> Rasterise(int w, int h, const Shape& inside,
                                         eng::Color c = {1, 1, 1, 1}) {
@@ -33,10 +42,7 @@ std::shared_ptr<eng::Picture> Rasterise(int w, int h, const Shape& inside,
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
                     if (inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
-            auto* px = &pic->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            px[0] = static_cast<std::uint8_t>(c.r * 255);
-            px[1] = static_cast<std::uint8_t>(c.g * 255);
-            px[2] = static_cast<std::uint8_t>(c.b * 255);
+            std::uint8_t* px = Paint(*pic, x, y, c);
             px[3] = static_cast<std::uint8_t>(c.a * 255 * hits / 16);
         }
     return pic;
@@ -74,12 +80,7 @@ std::shared_ptr<const eng::Picture> BarPicture(eng::Color top, eng::Color bottom
         const float t = static_cast<float>(y) / (h - 1);
         const eng::Color c{eng::Lerp(top.r, bottom.r, t), eng::Lerp(top.g, bottom.g, t),
                            eng::Lerp(top.b, bottom.b, t), 1};
-        for (int x = 0; x < w; ++x) {
-            auto* px = &pic->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            px[0] = static_cast<std::uint8_t>(c.r * 255);
-            px[1] = static_cast<std::uint8_t>(c.g * 255);
-            px[2] = static_cast<std::uint8_t>(c.b * 255);
-        }
+        for (int x = 0; x < w; ++x) Paint(*pic, x, y, c);
     }
     return pic;
 }

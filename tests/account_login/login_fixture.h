@@ -7,14 +7,11 @@
 // Network waits run real frames with short sleeps; once the answer has been
 // handled, timings are checked with exact virtual steps from that frame.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -24,6 +21,7 @@
 #include "core/app_frame.h"
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
+#include "support/child_process.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input_field.h"
@@ -42,54 +40,20 @@ class LoginPeer {
         // The port may be held for a moment by another program's local backend; wait for it.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
-            Start();
+            child_ = std::make_unique<testing_support::ChildProcess>(
+                testing_support::PeerArgv("login_peer.js", {"3000"}));
+            child_->ReadPort(10000, &startLine);
             if (Ok() || startLine.rfind("0 EADDRINUSE", 0) != 0 ||
                 std::chrono::steady_clock::now() > deadline)
                 break;
-            Stop();
+            child_.reset();
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
     }
-    ~LoginPeer() { Stop(); }
 
-    void Start() {
-        signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        const char* src = std::getenv("LUDO_SOURCE_DIR");
-        std::string script = std::string(src ? src : ".") + "/tests/peers/login_peer.js";
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-            execlp("node", "node", script.c_str(), "3000", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        startLine = ReadLine(10000);
-    }
-    void Stop() {
-        if (to_ >= 0) close(to_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (from_ >= 0) close(from_);
-        to_ = from_ = -1;
-        pid_ = -1;
-        buffer_.clear();
-    }
     bool Ok() const { return startLine == "3000"; }
 
-    std::string Command(const json& cmd) {
-        std::string line = cmd.dump() + "\n";
-        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-        return ReadLine(5000);
-    }
+    std::string Command(const json& cmd) { return child_->Ask(cmd.dump(), 5000); }
     // A sticky answer for requests of that method whose path starts with `path`.
     void Answer(const std::string& method, const std::string& path, int status,
                 const std::string& body) {
@@ -111,30 +75,7 @@ class LoginPeer {
     std::string startLine;
 
   private:
-    std::string ReadLine(int timeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            auto nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                std::string l = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return l;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-            if (left <= 0) return {};
-            pollfd p{from_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0) return {};
-            char buf[65536];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return {};
-            buffer_.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::string buffer_;
+    std::unique_ptr<testing_support::ChildProcess> child_;
 };
 
 class LoginScreenTest : public ::testing::Test {

@@ -1,9 +1,6 @@
 // Starts the ludo binary with the automation console and drives it through
 // its standard input and output, as an end-to-end test or a person would.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,103 +13,17 @@
 #include <vector>
 
 #include "engine/picture.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// $LUDO_BINARY_DIR/src/app/ludo; without the variable, found from this test's own place in the
-// build tree.
-std::string Binary() {
-    if (const char* dir = std::getenv("LUDO_BINARY_DIR"); dir && *dir)
-        return std::string(dir) + "/src/app/ludo";
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path().parent_path() / "src/app/ludo").string();
-}
-
-class App {
+// The app binary with these arguments, driven through its stdin and stdout.
+class App : public testing_support::ChildProcess {
   public:
-    explicit App(std::vector<std::string> args) {
-        signal(SIGPIPE, SIG_IGN);  // an app that died must fail the test, not kill it
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            std::string bin = Binary();
-            argv.push_back(bin.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
-    ~App() {
-        if (to_ >= 0) close(to_);
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (from_ >= 0) close(from_);
-    }
-    bool Started() const { return pid_ > 0; }
-
-    // Sends one command and returns its answer line ("" when none came within the time).
-    std::string Ask(const std::string& command, int timeoutMs = 20000) {
-        std::string line = command + "\n";
-        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-        return ReadLine(timeoutMs);
-    }
-    std::string ReadLine(int timeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            auto nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                std::string l = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return l;
-            }
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now())
-                                            .count());
-            if (left <= 0) return {};
-            pollfd p{from_, POLLIN, 0};
-            if (poll(&p, 1, left) <= 0) return {};
-            char buf[4096];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return {};
-            buffer_.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    // Closes stdin and waits for the exit code (-1 on a time-out).
-    int Finish(int timeoutMs = 20000) {
-        if (to_ >= 0) close(to_);
-        to_ = -1;
-        for (int waited = 0; waited < timeoutMs; waited += 10) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    bool exited_ = false;
-    std::string buffer_;
+    explicit App(std::vector<std::string> args)
+        : ChildProcess(testing_support::AppArgv(std::move(args))) {}
 };
 
 nlohmann::json Value(const std::string& answer) {

@@ -4,40 +4,30 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::AppArgv;
+using testing_support::ChildOptions;
+using testing_support::ChildProcess;
+using testing_support::SourceDir;
 
 namespace {
 
 const char* kDemoPassword = "E2e-demo-pass1";
-
-std::string SourceDir() {
-    const char* d = std::getenv("LUDO_SOURCE_DIR");
-    return d ? d : ".";
-}
-
-std::string Binary() {
-    if (const char* dir = std::getenv("LUDO_BINARY_DIR"); dir && *dir)
-        return std::string(dir) + "/src/app/ludo";
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path().parent_path() / "src/app/ludo").string();
-}
 
 bool Listening(int port) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -50,90 +40,13 @@ bool Listening(int port) {
     return ok;
 }
 
-// A child process with its stdin and stdout as pipes.
-class Child {
-  public:
-    Child(const std::vector<std::string>& argv, const std::string& cwd,
-          const std::vector<std::string>& env = {}) {
-        signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            if (chdir(cwd.c_str()) != 0) _exit(126);
-            for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
-    ~Child() {
-        if (to_ >= 0) close(to_);
-        if (pid_ > 0) {
-            for (int i = 0; i < 200; ++i) {  // a quitting app gets a moment to leave by itself
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                if (i == 0) kill(pid_, SIGTERM);
-                usleep(10000);
-            }
-            if (pid_ > 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        if (from_ >= 0) close(from_);
-    }
-    bool Started() const { return pid_ > 0; }
-
-    std::string Ask(const std::string& command, int timeoutMs = 20000) {
-        std::string line = command + "\n";
-        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            auto nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                std::string l = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return l;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-            if (left <= 0) return {};
-            pollfd p{from_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0) return {};
-            char buf[8192];
-            ssize_t n = read(from_, buf, sizeof buf);
-            if (n <= 0) return {};
-            buffer_.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::string buffer_;
-};
-
 // The app on a data directory, with the helpers the flows need.
 class App {
   public:
     explicit App(const fs::path& dataDir)
-        : child_({Binary(), "--automation", "--headless", "--virtual-time", "--data-dir",
-                  dataDir.string()},
-                 SourceDir(), {"LUDO_BASE_URL=http://127.0.0.1"}) {}
+        : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
+                          dataDir.string()}),
+                 {SourceDir(), {"LUDO_BASE_URL=http://127.0.0.1"}}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
@@ -170,7 +83,7 @@ class App {
     }
 
   private:
-    Child child_;
+    ChildProcess child_;
 };
 
 class LoginE2E : public ::testing::Test {
@@ -178,11 +91,10 @@ class LoginE2E : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(dir);
         ASSERT_FALSE(Listening(3000)) << "port 3000 is taken; stop the local backend first";
-        backend = std::make_unique<Child>(
+        backend = std::make_unique<ChildProcess>(
             std::vector<std::string>{"node", "devserver/index.js", "--fast", "--quiet",
                                      "--data-dir", (dir / "backend").string()},
-            SourceDir(),
-            std::vector<std::string>{std::string("LUDO_DEMO_PASSWORD=") + kDemoPassword});
+            ChildOptions{SourceDir(), {std::string("LUDO_DEMO_PASSWORD=") + kDemoPassword}});
         ASSERT_TRUE(backend->Started());
         for (int i = 0; i < 300 && !Listening(3000); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -195,7 +107,7 @@ class LoginE2E : public ::testing::Test {
     }
 
     fs::path dir = fs::temp_directory_path() / ("ludo_e2e_login_" + std::to_string(getpid()));
-    std::unique_ptr<Child> backend;
+    std::unique_ptr<ChildProcess> backend;
 };
 
 TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {

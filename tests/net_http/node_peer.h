@@ -4,75 +4,25 @@
 // test process ends, the pipe closes and the peer exits with it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/child_process.h"
 
 namespace testing_support {
 
-inline std::string SourceDir() {
-    const char* d = std::getenv("LUDO_SOURCE_DIR");
-    return d ? d : ".";
-}
-
 class NodePeer {
   public:
-    explicit NodePeer(const std::string& script, const std::vector<std::string>& args = {}) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        std::vector<std::string> argv = {"node", SourceDir() + "/tests/peers/" + script};
-        argv.insert(argv.end(), args.begin(), args.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-            std::vector<char*> cargv;
-            for (auto& a : argv) cargv.push_back(a.data());
-            cargv.push_back(nullptr);
-            execvp("node", cargv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (line.find('\n') == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            pollfd p{stdout_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buf[64];
-            ssize_t n = read(stdout_, buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<std::size_t>(n));
-        }
-        port_ = std::atoi(line.c_str());
-    }
-    ~NodePeer() { Stop(); }
-    NodePeer(const NodePeer&) = delete;
-    NodePeer& operator=(const NodePeer&) = delete;
+    explicit NodePeer(const std::string& script, const std::vector<std::string>& args = {})
+        : child_(PeerArgv(script, args)), port_(child_.ReadPort(10000)) {}
 
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-        if (stdin_ >= 0) close(stdin_), stdin_ = -1;
-        if (stdout_ >= 0) close(stdout_), stdout_ = -1;
-    }
+    void Stop() { child_.Stop(); }
     bool Ok() const { return port_ > 0; }
     int Port() const { return port_; }
     std::string Url(const std::string& path, const char* scheme = "http") const {
@@ -80,8 +30,7 @@ class NodePeer {
     }
 
   private:
-    pid_t pid_ = -1;
-    int stdin_ = -1, stdout_ = -1;
+    ChildProcess child_;
     int port_ = 0;
 };
 
