@@ -4,12 +4,6 @@
 // recording stand-ins for the screens' listeners. Net cases add a real
 // Socket.IO peer (tests/peers/match_peer_server.js) that prints what it
 // receives and takes commands on stdin.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -28,86 +22,23 @@
 #include "match/l_socket_controller.h"
 #include "match/match_screens.h"
 #include "net/socketio.h"
+#include "support/child_process.h"
 #include "support/test_app.h"
 
 namespace match_test {
 
-inline std::string SourceDir() {
-    const char* d = std::getenv("LUDO_SOURCE_DIR");
-    return d ? d : ".";
-}
+using testing_support::SourceDir;
 
-// A child process with its stdin and stdout on pipes.
-class Child {
+// A peer process; lines it printed are collected by Drain().
+class Child : public testing_support::ChildProcess {
   public:
-    Child(const std::vector<std::string>& argv, const std::string& dir = "") {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-            if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-        fcntl(out_, F_SETFL, O_NONBLOCK);
-    }
-    ~Child() { Stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    void WriteLine(const std::string& line) {
-        std::string l = line + "\n";
-        if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size()))
-            throw std::runtime_error("peer write failed");
-    }
-    // Reads what is there without waiting; complete lines go to `lines`.
+    explicit Child(const std::vector<std::string>& argv, const std::string& dir = "")
+        : ChildProcess(argv, testing_support::ChildOptions{dir, {}}) {}
     void Drain() {
-        char buf[4096];
-        for (;;) {
-            ssize_t n = read(out_, buf, sizeof buf);
-            if (n <= 0) break;
-            partial_.append(buf, static_cast<std::size_t>(n));
-        }
-        std::size_t nl;
-        while ((nl = partial_.find('\n')) != std::string::npos) {
-            lines.push_back(partial_.substr(0, nl));
-            partial_.erase(0, nl + 1);
-        }
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            // A server that is slow to shut down is not waited for.
-            kill(pid_, SIGTERM);
-            for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-            pid_ = -1;
-        }
-        if (in_ >= 0) close(in_);
-        if (out_ >= 0) close(out_);
-        in_ = out_ = -1;
+        std::string l;
+        while (TryReadLine(l)) lines.push_back(l);
     }
     std::vector<std::string> lines;
-
-  private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1;
-    std::string partial_;
 };
 
 // Real time passes while the network works; virtual time stands still.

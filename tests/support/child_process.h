@@ -146,6 +146,24 @@ class ChildProcess {
         }
     }
 
+    // A complete line that is already there, without waiting.
+    bool TryReadLine(std::string& line) {
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return true;
+            }
+            if (from_ < 0) return false;
+            pollfd p{from_, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0) return false;
+            char buf[8192];
+            ssize_t n = read(from_, buf, sizeof buf);
+            if (n <= 0) return false;
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
     // Sends one line and returns the answer line ("" when none came within the time).
     std::string Ask(const std::string& line, int timeoutMs = 20000) {
         if (!WriteLine(line)) return {};
