@@ -7,7 +7,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, parsePayload, parseId, parseText, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, parsePayload, parseId, parseText, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 // Seats in the order players are placed: two players sit opposite each other.
@@ -266,14 +266,7 @@ async function createMatchServer({
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
       log,
     });
-    const guard = (name, fn) => socket.on(name, (...args) => {
-      try {
-        fn(...args);
-      } catch (err) {
-        log(`match: ${name} failed: ${err.stack || err}`);
-        sendError(socket, 'Server error');
-      }
-    });
+    const guard = guarded(socket, 'match', sendError, log);
     guard('register', (raw) => register(socket, raw));
     guard('removePlayer', (raw, ack) => removePlayer(socket, raw, ack));
     guard('rejoin', (raw) => rejoin(socket, raw));

@@ -54,6 +54,19 @@ async function createIoServer({ host = '127.0.0.1', port, tls = null, onRequest 
   };
 }
 
+// Registers socket handlers that log a thrown error and answer it with a
+// "gameError" instead of taking the server down.
+function guarded(socket, tag, sendError, log) {
+  return (name, fn) => socket.on(name, (...args) => {
+    try {
+      fn(...args);
+    } catch (err) {
+      log(`${tag}: ${name} failed: ${err.stack || err}`);
+      sendError(socket, 'Server error');
+    }
+  });
+}
+
 // Events arrive as JSON objects; some clients send the JSON text instead.
 function parsePayload(payload) {
   if (typeof payload === 'string') {
@@ -180,6 +193,7 @@ const DEFAULT_EMOJIS = [
 ];
 
 module.exports = {
+  guarded,
   SOCKET_PATH,
   createIoServer,
   parsePayload,

@@ -15,7 +15,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, parsePayload, parseId, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, parsePayload, parseId, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 const SEAT_ORDER = { 2: [0, 2], 4: [0, 1, 2, 3] };
@@ -400,14 +400,7 @@ async function createTournamentServer({
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
       log,
     });
-    const guard = (name, fn) => socket.on(name, (...args) => {
-      try {
-        fn(...args);
-      } catch (err) {
-        log(`tournament: ${name} failed: ${err.stack || err}`);
-        sendError(socket, 'Server error');
-      }
-    });
+    const guard = guarded(socket, 'tournament', sendError, log);
     guard('getTourneyList', () => socket.emit('tourneyList', tourneyList()));
     guard('registerTournament', (raw) => register(socket, raw));
     guard('joinTournament', (raw) => join(socket, raw));
