@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { createMatchServer } = require('../lib/game/match_server');
-const { MemoryState, testClient } = require('../lib/game/testing');
+const { testClient, startServer } = require('../lib/game/testing');
 
 const USERS = [
   { id: 1, name: 'Asha', balance: 1000 },
@@ -10,21 +10,8 @@ const USERS = [
   { id: 3, name: 'Broke', balance: 5 },
 ];
 
-async function setup(t, timings = {}) {
-  const state = new MemoryState({ users: USERS });
-  const server = await createMatchServer({ port: 0, state, fast: true, seed: 11, timings: { countdownSec: 0.1, ...timings } });
-  const clients = [];
-  const client = async () => {
-    const c = testClient(server.port);
-    clients.push(c);
-    await c.ready;
-    return c;
-  };
-  t.after(async () => {
-    for (const c of clients) c.close();
-    await server.close();
-  });
-  return { state, server, client };
+function setup(t, timings = {}) {
+  return startServer(t, createMatchServer, { users: USERS, seed: 11, timings: { countdownSec: 0.1, ...timings } });
 }
 
 function kindsOfState(s) {

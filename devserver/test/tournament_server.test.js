@@ -2,27 +2,14 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { createTournamentServer } = require('../lib/game/tournament_server');
-const { MemoryState, testClient, autoPlay } = require('../lib/game/testing');
+const { autoPlay, startServer } = require('../lib/game/testing');
 
 const ENTRY_KEYS = ['id', 'title', 'playerType', 'playerSize', 'winningAmount', 'entryFee', 'status', 'scheduledDate', 'gameTypeId'];
 
-async function setup(t, users, timings = {}) {
-  const state = new MemoryState({ users });
-  const server = await createTournamentServer({
-    port: 0, state, fast: true, seed: 5, timings: { startAfterRegistrationSec: 0.2, roundPauseMs: 50, ...timings },
+function setup(t, users, timings = {}) {
+  return startServer(t, createTournamentServer, {
+    users, seed: 5, timings: { startAfterRegistrationSec: 0.2, roundPauseMs: 50, ...timings },
   });
-  const clients = [];
-  const client = async () => {
-    const c = testClient(server.port);
-    clients.push(c);
-    await c.ready;
-    return c;
-  };
-  t.after(async () => {
-    for (const c of clients) c.close();
-    await server.close();
-  });
-  return { state, server, client };
 }
 
 test('the list: seeded tournaments in the three lists, every value as text', async (t) => {

@@ -7,7 +7,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, guarded, parsePayload, parseId, parseText, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, serverHandle, parsePayload, parseId, parseText, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 // Seats in the order players are placed: two players sit opposite each other.
@@ -290,18 +290,7 @@ async function createMatchServer({
     dice.clear();
   }
 
-  return {
-    port: srv.port,
-    async close() {
-      reset();
-      await srv.close();
-    },
-    dropUser: (userId) => users.drop(parseId(userId) || String(userId)),
-    pauseAccept: (seconds) => srv.pauseAccept(seconds),
-    setNextDice: (userId, values) => dice.setNext(parseId(userId) || String(userId), values),
-    reset,
-    playerCount: () => io.of('/').sockets.size,
-  };
+  return serverHandle({ srv, io, users, dice, reset });
 }
 
 module.exports = { createMatchServer };

@@ -54,6 +54,24 @@ async function createIoServer({ host = '127.0.0.1', port, tls = null, onRequest 
   };
 }
 
+// What createMatchServer and createTournamentServer hand back: the contract's
+// test hooks over the pieces both servers have.
+function serverHandle({ srv, io, users, dice, reset, onClose }) {
+  return {
+    port: srv.port,
+    async close() {
+      if (onClose) onClose();
+      reset();
+      await srv.close();
+    },
+    dropUser: (userId) => users.drop(parseId(userId) || String(userId)),
+    pauseAccept: (seconds) => srv.pauseAccept(seconds),
+    setNextDice: (userId, values) => dice.setNext(parseId(userId) || String(userId), values),
+    reset,
+    playerCount: () => io.of('/').sockets.size,
+  };
+}
+
 // Registers socket handlers that log a thrown error and answer it with a
 // "gameError" instead of taking the server down.
 function guarded(socket, tag, sendError, log) {
@@ -194,6 +212,7 @@ const DEFAULT_EMOJIS = [
 
 module.exports = {
   guarded,
+  serverHandle,
   SOCKET_PATH,
   createIoServer,
   parsePayload,

@@ -126,4 +126,23 @@ function autoPlay(socket, userId) {
   return () => socket.off('gameObject', handler);
 }
 
-module.exports = { MemoryState, GAMES, testClient, autoPlay };
+// Starts a server on a free port over an in-memory state, with a factory for
+// connected test clients; everything is closed when the test ends.
+async function startServer(t, create, { users, ...options }) {
+  const state = new MemoryState({ users });
+  const server = await create({ port: 0, state, fast: true, ...options });
+  const clients = [];
+  const client = async () => {
+    const c = testClient(server.port);
+    clients.push(c);
+    await c.ready;
+    return c;
+  };
+  t.after(async () => {
+    for (const c of clients) c.close();
+    await server.close();
+  });
+  return { state, server, client };
+}
+
+module.exports = { MemoryState, GAMES, testClient, autoPlay, startServer };

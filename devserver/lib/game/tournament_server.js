@@ -15,7 +15,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, guarded, parsePayload, parseId, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, serverHandle, parsePayload, parseId, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 const SEAT_ORDER = { 2: [0, 2], 4: [0, 1, 2, 3] };
@@ -427,19 +427,7 @@ async function createTournamentServer({
     dice.clear();
   }
 
-  return {
-    port: srv.port,
-    async close() {
-      clearInterval(ticker);
-      reset();
-      await srv.close();
-    },
-    dropUser: (userId) => users.drop(parseId(userId) || String(userId)),
-    pauseAccept: (seconds) => srv.pauseAccept(seconds),
-    setNextDice: (userId, values) => dice.setNext(parseId(userId) || String(userId), values),
-    reset,
-    playerCount: () => io.of('/').sockets.size,
-  };
+  return serverHandle({ srv, io, users, dice, reset, onClose: () => clearInterval(ticker) });
 }
 
 module.exports = { createTournamentServer, seedTournaments };
