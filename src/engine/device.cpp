@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -32,6 +33,15 @@ std::string DeviceIdFromStore(KeyValueStore& store) {
 
 bool DesktopDevice::IsReachable() {
     if (forced_) return *forced_;
+    // The game clients ask every frame; the interface list is read at most four times a second.
+    auto now = std::chrono::steady_clock::now();
+    if (checkedAt_ && now - *checkedAt_ < std::chrono::milliseconds(250)) return lastReachable_;
+    checkedAt_ = now;
+    lastReachable_ = ReadInterfaces();
+    return lastReachable_;
+}
+
+bool DesktopDevice::ReadInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return true;  // cannot tell: assume a network
     bool found = false;

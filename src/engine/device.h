@@ -2,6 +2,7 @@
 // Device services: what the app needs from the phone, behind small
 // interfaces. The desktop implementation uses the local machine; the
 // scripted one records calls and answers what a test sets.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,8 +51,11 @@ public:
     void PickImage(std::function<void(std::optional<std::string>)> done) override;
 
 private:
+    bool ReadInterfaces();
     KeyValueStore& store_;
     std::optional<bool> forced_;
+    std::optional<std::chrono::steady_clock::time_point> checkedAt_;
+    bool lastReachable_ = true;
 };
 
 class ScriptedDevice : public DeviceServices {
