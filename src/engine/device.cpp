@@ -1,6 +1,7 @@
 #include "engine/device.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -9,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <thread>
 
+#include "engine/engine.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 
@@ -68,25 +69,70 @@ void DesktopDevice::SetRunInBackground(bool on) {
     Log::Debug("device: run in background ", on ? "on" : "off");
 }
 
-namespace {
-// Runs a program with arguments, never through a shell, and does not wait for it.
-void Launch(const std::vector<std::string>& args) {
+void DesktopDevice::Spawn(const std::vector<std::string>& args, bool captureOutput,
+                          std::function<void(bool ok, std::string output)> done) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) captureOutput = false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (captureOutput) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) ::close(pipeFds[1]);
+    if (rc != 0) {
         Log::Warn("device: cannot start ", args[0]);
+        if (captureOutput) ::close(pipeFds[0]);
+        if (done) done(false, {});
         return;
     }
-    // Reap it when it ends so it does not linger as a zombie.
-    std::thread([pid] { int st; waitpid(pid, &st, 0); }).detach();
+    if (captureOutput) ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    children_.push_back({pid, captureOutput ? pipeFds[0] : -1, {}, std::move(done)});
+    // The program runs beside the app; the frame loop collects its output and its end.
+    if (!poller_)
+        if (auto* e = Engine::TryGet()) poller_ = e->AddPoller([this] { PollChildren(); });
 }
-}  // namespace
+
+void DesktopDevice::PollChildren() {
+    for (std::size_t i = 0; i < children_.size();) {
+        Child& c = children_[i];
+        if (c.fd >= 0) {
+            char buf[4096];
+            ssize_t n;
+            while ((n = ::read(c.fd, buf, sizeof buf)) > 0) c.output.append(buf, static_cast<std::size_t>(n));
+        }
+        int status = 0;
+        if (::waitpid(c.pid, &status, WNOHANG) != c.pid) {
+            ++i;
+            continue;
+        }
+        if (c.fd >= 0) {
+            char buf[4096];
+            ssize_t n;
+            while ((n = ::read(c.fd, buf, sizeof buf)) > 0) c.output.append(buf, static_cast<std::size_t>(n));
+            ::close(c.fd);
+        }
+        Child ended = std::move(c);
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended.done) ended.done(ok, std::move(ended.output));
+    }
+}
+
+DesktopDevice::~DesktopDevice() {
+    if (poller_)
+        if (auto* e = Engine::TryGet()) e->RemovePoller(poller_);
+    for (auto& c : children_)
+        if (c.fd >= 0) ::close(c.fd);
+}
 
 void DesktopDevice::OpenUrl(const std::string& url) {
     Log::Info("device: open ", url);
-    Launch({"xdg-open", url});
+    Spawn({"xdg-open", url}, false, nullptr);
 }
 
 void DesktopDevice::OpenCustomTab(const std::string& url) { OpenUrl(url); }
@@ -97,19 +143,13 @@ void DesktopDevice::ShareText(const std::string& subject, const std::string& tex
 }
 
 void DesktopDevice::PickImage(std::function<void(std::optional<std::string>)> done) {
-    // A desktop file chooser through zenity when present; otherwise nothing is picked.
-    FILE* p = popen("zenity --file-selection --file-filter='Pictures | *.png *.jpg *.jpeg' 2>/dev/null", "r");
-    if (!p) {
-        done(std::nullopt);
-        return;
-    }
-    char buf[4096];
-    std::string path;
-    while (fgets(buf, sizeof buf, p)) path += buf;
-    int rc = pclose(p);
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-    if (rc != 0 || path.empty()) done(std::nullopt);
-    else done(path);
+    // A desktop file chooser (zenity) beside the running app; without it nothing is picked.
+    Spawn({"zenity", "--file-selection", "--file-filter=Pictures | *.png *.jpg *.jpeg"}, true,
+          [done = std::move(done)](bool ok, std::string path) {
+              while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+              if (!ok || path.empty()) done(std::nullopt);
+              else done(path);
+          });
 }
 
 }  // namespace eng

@@ -39,6 +39,7 @@ std::string DeviceIdFromStore(KeyValueStore& store);
 class DesktopDevice : public DeviceServices {
 public:
     explicit DesktopDevice(KeyValueStore& store) : store_(store) {}
+    ~DesktopDevice() override;
     bool IsReachable() override;
     void ForceReachable(std::optional<bool> state) override { forced_ = state; }
     std::string DeviceId() override { return DeviceIdFromStore(store_); }
@@ -51,6 +52,18 @@ public:
     void PickImage(std::function<void(std::optional<std::string>)> done) override;
 
 private:
+    // Starts a program (no shell) and reports its end, with its standard output, from the frame loop.
+    void Spawn(const std::vector<std::string>& args, bool captureOutput,
+               std::function<void(bool ok, std::string output)> done);
+    void PollChildren();
+    struct Child {
+        int pid;
+        int fd;
+        std::string output;
+        std::function<void(bool, std::string)> done;
+    };
+    std::vector<Child> children_;
+    int poller_ = 0;
     bool ReadInterfaces();
     KeyValueStore& store_;
     std::optional<bool> forced_;

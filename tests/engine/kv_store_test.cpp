@@ -125,3 +125,21 @@ TEST(Engine, DeviceIdIsCreatedOnceAndKept) {
     again.Open(dir.path / "prefs.json");
     EXPECT_EQ(eng::DeviceIdFromStore(again), id);
 }
+
+TEST(Engine, DesktopPickerWithoutAChooserPicksNothingAndNeverBlocks) {
+    if (std::system("command -v zenity >/dev/null 2>&1") == 0) GTEST_SKIP() << "a real chooser would open";
+    eng::EngineOptions o;
+    o.headless = true;
+    o.virtualTime = true;
+    o.audio = false;
+    eng::Engine e(std::move(o));  // the desktop services
+    int calls = 0;
+    std::optional<std::string> picked = "unset";
+    e.device().PickImage([&](std::optional<std::string> p) {
+        ++calls;
+        picked = p;
+    });
+    for (int i = 0; i < 5 && calls == 0; ++i) e.RunFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(picked.has_value());
+}
