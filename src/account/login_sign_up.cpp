@@ -147,17 +147,10 @@ Login_SignUp::Login_SignUp() : eng::Node("Login_SignUp") {
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
-    EnableUpdate(true);
-    // The back key is also read between frames (automation), so remember it until the next Update.
-    auto& e = eng::Engine::Get();
-    backKeyHook_ = static_cast<int>(e.onBackKey.size());
-    e.onBackKey.push_back([this] { backKeyPending_ = true; });
+    EnableUpdate(true);  // the back key is read once per frame
 }
 
 void Login_SignUp::OnDestroy() {
-    if (auto* e = eng::Engine::TryGet();
-        e && backKeyHook_ >= 0 && backKeyHook_ < (int)e->onBackKey.size())
-        e->onBackKey[backKeyHook_] = nullptr;
     tempPasswordReg.clear();
     if (instance == this) instance = nullptr;
 }
@@ -169,9 +162,7 @@ void Login_SignUp::Init() {
 }
 
 void Login_SignUp::Update() {
-    bool pressed = backKeyPending_ || eng::Engine::Get().BackKeyPressed();
-    backKeyPending_ = false;
-    if (pressed && otpParent && otpParent->IsVisible()) OnClickOnButton("close_otp");
+    if (eng::Engine::Get().BackKeyPressed() && otpParent && otpParent->IsVisible()) OnClickOnButton("close_otp");
 }
 
 // ---------------------------------------------------------------- entry points

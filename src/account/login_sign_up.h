@@ -138,8 +138,6 @@ class Login_SignUp : public eng::Node {
     // lacks members.
     bool SignIn(const LoginAnswer& answer);
 
-    int backKeyHook_ = -1;
-    bool backKeyPending_ = false;
     // Requests in flight, so one press sends one request.
     bool signUpBusy_ = false, verifyBusy_ = false, resendBusy_ = false, loginBusy_ = false;
     bool sendOtpBusy_ = false, newPasswordBusy_ = false;

@@ -78,6 +78,7 @@ RoutineHandle Scheduler::Start(Node* owner, Routine routine) {
     detail::TaskState* raw = task.get();
     tasks_.push_back(std::move(task));
     Resume(*raw);
+    if (raw->done) dirty_ = true;
     RoutineHandle handle{raw->id};
     if (tickDepth_ == 0 && !running_) Compact();
     return handle;
@@ -94,13 +95,13 @@ void Scheduler::Resume(detail::TaskState& t) {
 
 void Scheduler::Stop(RoutineHandle handle) {
     for (auto& t : tasks_)
-        if (t->id == handle.id && !t->done) t->cancelled = true;
+        if (t->id == handle.id && !t->done) t->cancelled = dirty_ = true;
     if (tickDepth_ == 0 && !running_) Compact();
 }
 
 void Scheduler::StopOwnedBy(const Node* owner) {
     for (auto& t : tasks_)
-        if (t->owner == owner && !t->done) t->cancelled = true;
+        if (t->owner == owner && !t->done) t->cancelled = dirty_ = true;
     if (tickDepth_ == 0 && !running_) Compact();
 }
 
@@ -135,13 +136,19 @@ void Scheduler::Tick(double game, double real, std::uint64_t f) {
             case detail::WakeKind::Frame: ready = f > t.frame; break;
             case detail::WakeKind::Predicate: ready = !t.predicate || t.predicate(); break;
         }
-        if (ready && !t.cancelled) Resume(t);
+        if (ready && !t.cancelled) {
+            Resume(t);
+            if (t.done) dirty_ = true;
+        }
     }
     --tickDepth_;
     if (tickDepth_ == 0) Compact();
 }
 
 void Scheduler::Compact() {
+    // Nothing ended since the last pass: the frame loop pays nothing.
+    if (!dirty_) return;
+    dirty_ = false;
     // Destroying a frame can destroy nodes whose routines we mark here; loop until stable.
     bool again = true;
     while (again) {

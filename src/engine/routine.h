@@ -166,6 +166,7 @@ private:
     std::uint64_t nextId_ = 1;
     detail::TaskState* running_ = nullptr;
     int tickDepth_ = 0;
+    bool dirty_ = false;  // a routine ended or was stopped since the last Compact
 };
 
 }  // namespace eng
