@@ -22,7 +22,8 @@ static void BM_Resume10kRoutinesPerFrame(benchmark::State& state) {
     int counter = 0;
     for (int i = 0; i < 10000; ++i) owner->StartRoutine(Ticker(counter));
     for (auto _ : state) app.Frame();
-    state.counters["resumes/frame"] = static_cast<double>(counter) / static_cast<double>(state.iterations());
+    state.counters["resumes/frame"] =
+        static_cast<double>(counter) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Resume10kRoutinesPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -162,7 +162,8 @@ void Login_SignUp::Init() {
 }
 
 void Login_SignUp::Update() {
-    if (eng::Engine::Get().BackKeyPressed() && otpParent && otpParent->IsVisible()) OnClickOnButton("close_otp");
+    if (eng::Engine::Get().BackKeyPressed() && otpParent && otpParent->IsVisible())
+        OnClickOnButton("close_otp");
 }
 
 // ---------------------------------------------------------------- entry points

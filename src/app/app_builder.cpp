@@ -30,8 +30,8 @@ void RegisterAppCommands(AutomationConsole& console) {
         auto* gm = GlobalGameManager::instance;
         if (which == "match") {
             if (!gm || !gm->socketController) return "err no match client";
-            return "ok " + gm->socketController->StateJson().dump(-1, ' ', false,
-                                                                  nlohmann::json::error_handler_t::replace);
+            return "ok " + gm->socketController->StateJson().dump(
+                               -1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
         if (which == "tournament") return "err no tournament client yet";
         return "err usage: state match|tournament";
@@ -41,13 +41,15 @@ void RegisterAppCommands(AutomationConsole& console) {
 }  // namespace
 
 void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
-    if (std::find(commandLine.rest.begin(), commandLine.rest.end(), "--test-screen") != commandLine.rest.end()) {
+    if (std::find(commandLine.rest.begin(), commandLine.rest.end(), "--test-screen") !=
+        commandLine.rest.end()) {
         BuildTestScreen(engine);
         return;
     }
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
     net::SocketIoClient::AttachToEngine();
-    StartAppFrame(engine.root(), BuildScreenTable(), [](GlobalGameManager& gm) { CreateMatchClient(gm); });
+    StartAppFrame(engine.root(), BuildScreenTable(),
+                  [](GlobalGameManager& gm) { CreateMatchClient(gm); });
     if (auto* console = AutomationConsole::Instance()) RegisterAppCommands(*console);
 }

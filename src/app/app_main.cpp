@@ -54,9 +54,12 @@ int RunApp(int argc, char** argv) {
     if (console && cl.virtualTime) {
         code = console->RunBlocking();
     } else {
-        if (console) console->Attach();
+        if (console)
+            console->Attach();
         else if (engine->IsHeadless())
-            eng::Log::Info("app: running without a window; start with --automation to drive it, Ctrl+C to stop");
+            eng::Log::Info(
+                "app: running without a window; start with --automation to drive it, Ctrl+C to "
+                "stop");
         code = engine->Run();
     }
     console.reset();

@@ -32,7 +32,8 @@ void MainDashboardScene::Start() {
     menu->Start();
 }
 
-GlobalGameManager* StartAppFrame(eng::Node& root, std::array<ScreenBuilder, kMainMenuScreenCount> screens,
+GlobalGameManager* StartAppFrame(eng::Node& root,
+                                 std::array<ScreenBuilder, kMainMenuScreenCount> screens,
                                  const std::function<void(GlobalGameManager&)>& extra) {
     auto* gm = root.Add<GlobalGameManager>();
     gm->gameScens[static_cast<int>(Scenes::MainDashboard)] = [screens] {

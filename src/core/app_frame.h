@@ -11,17 +11,18 @@
 class WebServices;
 
 class MainDashboardScene : public SceneRoot {
-public:
+  public:
     explicit MainDashboardScene(std::array<ScreenBuilder, kMainMenuScreenCount> screens);
     ~MainDashboardScene() override;
     void Start() override;
 
-private:
+  private:
     std::array<ScreenBuilder, kMainMenuScreenCount> screens_;
     std::unique_ptr<WebServices> webServices_;
 };
 
 // Creates GlobalGameManager under `root` and starts it; `extra` runs on the
 // manager before the scene loads (the app adds the game-server clients there).
-GlobalGameManager* StartAppFrame(eng::Node& root, std::array<ScreenBuilder, kMainMenuScreenCount> screens,
+GlobalGameManager* StartAppFrame(eng::Node& root,
+                                 std::array<ScreenBuilder, kMainMenuScreenCount> screens,
                                  const std::function<void(GlobalGameManager&)>& extra = nullptr);

@@ -14,7 +14,9 @@ double AspectRatio::RoundedRatio(double h, double w) {
     return std::strtod(s.substr(0, 4).c_str(), nullptr);
 }
 
-float AspectRatio::MatchFor(double h, double w) { return RoundedRatio(h, w) > 2 ? 0.f : 1.f; }
+float AspectRatio::MatchFor(double h, double w) {
+    return RoundedRatio(h, w) > 2 ? 0.f : 1.f;
+}
 
 AspectRatio::AspectRatio() : eng::Node("AspectRatio") {
     double w = eng::Engine::kRefWidth, h = eng::Engine::kRefHeight;

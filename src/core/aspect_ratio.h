@@ -3,7 +3,7 @@
 #include "engine/node.h"
 
 class AspectRatio : public eng::Node {
-public:
+  public:
     // Reads the output size of the engine's renderer (or the reference size headless).
     AspectRatio();
     const char* TypeName() const override { return "AspectRatio"; }

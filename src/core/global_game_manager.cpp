@@ -52,14 +52,19 @@ eng::Routine GlobalGameManager::RunAfterDelay(double delay, std::function<void()
     if (action) action();
 }
 
-eng::Routine GlobalGameManager::ShowPopUpTMP(ui::Label* popUpText, std::string msg, std::string color, double delay,
+eng::Routine GlobalGameManager::ShowPopUpTMP(ui::Label* popUpText, std::string msg,
+                                             std::string color, double delay,
                                              std::function<void()> action) {
     if (!popUpText) co_return;
     popUpText->SetActive(true);
-    if (color == "white") popUpText->SetColor({1, 1, 1, 1});
-    else if (color == "red") popUpText->SetColor({1, 0, 0, 1});
-    else if (color == "green") popUpText->SetColor({0, 1, 0, 1});
-    else if (color == "theme_yellow") popUpText->SetColor({0.9568f, 0.7254f, 0.04313f, 1});
+    if (color == "white")
+        popUpText->SetColor({1, 1, 1, 1});
+    else if (color == "red")
+        popUpText->SetColor({1, 0, 0, 1});
+    else if (color == "green")
+        popUpText->SetColor({0, 1, 0, 1});
+    else if (color == "theme_yellow")
+        popUpText->SetColor({0.9568f, 0.7254f, 0.04313f, 1});
     popUpText->SetText(msg);
     co_await eng::Wait(delay);
     popUpText->SetActive(false);

@@ -21,13 +21,13 @@ enum class Scenes { MainDashboard = 0, MainMenu = 1, InGame = 2 };
 
 // A top-level scene; Start runs once it is in the tree.
 class SceneRoot : public eng::Node {
-public:
+  public:
     using eng::Node::Node;
     virtual void Start() {}
 };
 
 class GlobalGameManager : public eng::Node {
-public:
+  public:
     static inline GlobalGameManager* instance = nullptr;
     // The signed-in user's access token, sent with every REST request.
     static inline std::string playerToken;
@@ -50,12 +50,12 @@ public:
 
     // Timed routines; the caller starts them on its own node so they stop with it.
     eng::Routine RunAfterDelay(double delay, std::function<void()> action);
-    eng::Routine ShowPopUpTMP(ui::Label* popUpText, std::string msg, std::string color, double delay,
-                              std::function<void()> action = nullptr);
+    eng::Routine ShowPopUpTMP(ui::Label* popUpText, std::string msg, std::string color,
+                              double delay, std::function<void()> action = nullptr);
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     eng::Routine DisposeOldScene(eng::Node* old);
 };

@@ -20,7 +20,9 @@ Loading::Loading() : eng::Node("Loading") {
     Stretch(bg);
     bg->SetGradient(eng::Color::Rgb(0x1B, 0x14, 0x46), eng::Color::Rgb(0x2A, 0x1F, 0x6B));
 
-    const eng::Color colours[4] = {{0.9f, 0.2f, 0.2f, 1}, {0.98f, 0.8f, 0.1f, 1}, {0.2f, 0.75f, 0.3f, 1},
+    const eng::Color colours[4] = {{0.9f, 0.2f, 0.2f, 1},
+                                   {0.98f, 0.8f, 0.1f, 1},
+                                   {0.2f, 0.75f, 0.3f, 1},
                                    {0.2f, 0.45f, 0.95f, 1}};
     const eng::Vec2 spots[4] = {{-150, -120}, {150, -120}, {150, 120}, {-150, 120}};
     for (int i = 0; i < 4; ++i) {
@@ -33,11 +35,14 @@ Loading::Loading() : eng::Node("Loading") {
         kukriBgObjs.push_back(token);
         // A slow bob so the wait does not look frozen.
         float dy = i % 2 ? 18.f : -18.f;
-        token->InvokeRepeating([token, dy, up = true]() mutable {
-            eng::Vec2 p = token->rect.anchoredPosition;
-            eng::TweenAnchoredPosition(token, {p.x, p.y + (up ? dy : -dy)}, 0.6, eng::Ease::InOutQuad);
-            up = !up;
-        }, 0, 0.6);
+        token->InvokeRepeating(
+            [token, dy, up = true]() mutable {
+                eng::Vec2 p = token->rect.anchoredPosition;
+                eng::TweenAnchoredPosition(token, {p.x, p.y + (up ? dy : -dy)}, 0.6,
+                                           eng::Ease::InOutQuad);
+                up = !up;
+            },
+            0, 0.6);
     }
 
     auto* title = Add<ui::Label>("Title", "LUDO");
@@ -55,4 +60,6 @@ Loading::Loading() : eng::Node("Loading") {
     sub->SetAlignment(ui::TextAlign::Center);
 }
 
-std::unique_ptr<eng::Node> BuildLoadingScreen() { return std::make_unique<Loading>(); }
+std::unique_ptr<eng::Node> BuildLoadingScreen() {
+    return std::make_unique<Loading>();
+}

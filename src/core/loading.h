@@ -7,7 +7,7 @@
 #include "engine/node.h"
 
 class Loading : public eng::Node {
-public:
+  public:
     Loading();
     const char* TypeName() const override { return "Loading"; }
     std::vector<eng::Node*> kukriBgObjs;  // decorative tokens

@@ -11,34 +11,64 @@
 
 namespace {
 constexpr const char* kScreenNames[kMainMenuScreenCount] = {
-    "Loading",          "Login_SignUp_Otp",        "Dashboard",
-    "ReferralConfirm",  "ReferralInput",           "ReferralHistory",
-    "Profile",          "KYC",                     "GameHistory",
-    "HelpDesk",         "Wallet",                  "Settings",
-    "NameUpdate",       "PrivacyPolicy",           "AboutUs",
-    "RefundNCancellations", "TermsNCondition",     "GamePlayInstruction",
-    "QuitConfirm",      "Rules",                   "QuickLudoSelection",
-    "Leaderboard",      "ReferAndEarn",            "PlayerFinding",
-    "Winner",           "ClassicLudoGamePlay",     "Tournaments",
-    "TournamentJoin",   "TournamentPlayerFinding", "TournamentNextRound",
-    "TournamentWinning", "TournamentGamePlay",     "AddAmount",
-    "WithdrawAmount",   "WithdrawBankTransfer",    "WithdrawUPI",
-    "BankDetails",      "TransactionHistory",      "WithDrawHistory",
-    "TDSDetails",       "NoInternet",              "GameCompleted",
+    "Loading",
+    "Login_SignUp_Otp",
+    "Dashboard",
+    "ReferralConfirm",
+    "ReferralInput",
+    "ReferralHistory",
+    "Profile",
+    "KYC",
+    "GameHistory",
+    "HelpDesk",
+    "Wallet",
+    "Settings",
+    "NameUpdate",
+    "PrivacyPolicy",
+    "AboutUs",
+    "RefundNCancellations",
+    "TermsNCondition",
+    "GamePlayInstruction",
+    "QuitConfirm",
+    "Rules",
+    "QuickLudoSelection",
+    "Leaderboard",
+    "ReferAndEarn",
+    "PlayerFinding",
+    "Winner",
+    "ClassicLudoGamePlay",
+    "Tournaments",
+    "TournamentJoin",
+    "TournamentPlayerFinding",
+    "TournamentNextRound",
+    "TournamentWinning",
+    "TournamentGamePlay",
+    "AddAmount",
+    "WithdrawAmount",
+    "WithdrawBankTransfer",
+    "WithdrawUPI",
+    "BankDetails",
+    "TransactionHistory",
+    "WithDrawHistory",
+    "TDSDetails",
+    "NoInternet",
+    "GameCompleted",
 };
 
 using L = ScreenLayer;
 constexpr ScreenLayer kLayers[kMainMenuScreenCount] = {
-    L::LAYER4, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER3, L::LAYER4, L::LAYER3, L::LAYER4, L::LAYER4, L::LAYER4,
-    L::LAYER3, L::LAYER3, L::LAYER3, L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER5, L::LAYER4,
-    L::LAYER1, L::LAYER3, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER1, L::LAYER1, L::LAYER1, L::LAYER3, L::LAYER3,
-    L::LAYER3, L::LAYER1, L::LAYER4, L::LAYER4, L::LAYER5, L::LAYER5, L::LAYER4, L::LAYER2, L::LAYER2, L::LAYER5,
-    L::LAYER5, L::LAYER5,
+    L::LAYER4, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER3, L::LAYER4, L::LAYER3,
+    L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER3, L::LAYER3, L::LAYER3, L::LAYER4,
+    L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER5, L::LAYER4, L::LAYER1,
+    L::LAYER3, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER1, L::LAYER1, L::LAYER1,
+    L::LAYER3, L::LAYER3, L::LAYER3, L::LAYER1, L::LAYER4, L::LAYER4, L::LAYER5,
+    L::LAYER5, L::LAYER4, L::LAYER2, L::LAYER2, L::LAYER5, L::LAYER5, L::LAYER5,
 };
 }  // namespace
 
 const char* ScreenLayerName(ScreenLayer l) {
-    static const char* names[kScreenLayerCount] = {"LAYER1", "LAYER2", "LAYER3", "LAYER4", "LAYER5"};
+    static const char* names[kScreenLayerCount] = {"LAYER1", "LAYER2", "LAYER3", "LAYER4",
+                                                   "LAYER5"};
     int i = static_cast<int>(l);
     return i >= 0 && i < kScreenLayerCount ? names[i] : "LAYER2";
 }
@@ -72,13 +102,15 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
 }
 
 void MainMenuController::OnDestroy() {
-    if (auto* e = eng::Engine::TryGet(); e && backKeyHook_ >= 0 && backKeyHook_ < (int)e->onBackKey.size())
+    if (auto* e = eng::Engine::TryGet();
+        e && backKeyHook_ >= 0 && backKeyHook_ < (int)e->onBackKey.size())
         e->onBackKey[backKeyHook_] = nullptr;
     if (instance == this) instance = nullptr;
 }
 
 void MainMenuController::Start() {
-    PlayerGameDetails* record = PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
+    PlayerGameDetails* record =
+        PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
     if (record && record->IsSignedIn()) {
         GlobalGameManager::playerToken = TextOf(record->token);
         ShowScreen(MainMenuScreens::Dashboard);
@@ -100,26 +132,32 @@ ScreenLayer MainMenuController::GetScreenLayer(MainMenuScreens screenName) {
     return GetScreenLayer(static_cast<int>(screenName));
 }
 
-void MainMenuController::ShowScreen(MainMenuScreens screenName, const std::vector<std::string>& /*parameter*/) {
+void MainMenuController::ShowScreen(MainMenuScreens screenName,
+                                    const std::vector<std::string>& /*parameter*/) {
     if (auto* sm = SoundManager::instance; sm && sm->isSound) {
         switch (screenName) {
             case MainMenuScreens::Login_SignUp_Otp:
             case MainMenuScreens::PlayerFinding:
-            case MainMenuScreens::TournamentPlayerFinding: sm->StopLoopSound(SoundType::MainAppSound, this); break;
+            case MainMenuScreens::TournamentPlayerFinding:
+                sm->StopLoopSound(SoundType::MainAppSound, this);
+                break;
             case MainMenuScreens::Dashboard:
             case MainMenuScreens::Tournaments:
                 if (!sm->IsSoundPlaying(SoundType::MainAppSound, this))
                     sm->PlayLoopSound(SoundType::MainAppSound, this);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     ScreenLayer layer = GetScreenLayer(screenName);
-    for (int l = static_cast<int>(layer); l < kScreenLayerCount; ++l) DestroyScreen(static_cast<ScreenLayer>(l));
+    for (int l = static_cast<int>(layer); l < kScreenLayerCount; ++l)
+        DestroyScreen(static_cast<ScreenLayer>(l));
 
     const int index = static_cast<int>(screenName);
     std::unique_ptr<eng::Node> view;
-    if (index >= 0 && index < kMainMenuScreenCount && screens[index]) view = screens[index](screenName);
+    if (index >= 0 && index < kMainMenuScreenCount && screens[index])
+        view = screens[index](screenName);
     if (!view) {
         eng::Log::Error("screen ", MainMenuScreensName(screenName), " has no view");
         view = std::make_unique<eng::Node>();
@@ -130,7 +168,8 @@ void MainMenuController::ShowScreen(MainMenuScreens screenName, const std::vecto
     mainMenuActiveScreens.push_back({raw, screenName, layer});
 }
 
-void MainMenuController::DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match) {
+void MainMenuController::DestroyWhere(
+    const std::function<bool(const MainMenuActiveScreen&)>& match) {
     // Collect first: destroying a view may run code that opens or closes screens.
     std::vector<eng::Node*> doomed;
     for (auto it = mainMenuActiveScreens.begin(); it != mainMenuActiveScreens.end();) {
@@ -145,7 +184,8 @@ void MainMenuController::DestroyWhere(const std::function<bool(const MainMenuAct
 }
 
 void MainMenuController::DestroyScreen(MainMenuScreens screenName) {
-    DestroyWhere([screenName](const MainMenuActiveScreen& s) { return s.screenName == screenName; });
+    DestroyWhere(
+        [screenName](const MainMenuActiveScreen& s) { return s.screenName == screenName; });
 }
 
 void MainMenuController::DestroyScreen(ScreenLayer layerName) {
@@ -171,7 +211,8 @@ std::vector<std::string> MainMenuController::OpenScreenNames() const {
 }
 
 void MainMenuController::PlayButtonSound() {
-    if (auto* sm = SoundManager::instance; sm && sm->isSound) sm->PlaySound(SoundType::ButtonSound, this);
+    if (auto* sm = SoundManager::instance; sm && sm->isSound)
+        sm->PlaySound(SoundType::ButtonSound, this);
 }
 
 void MainMenuController::SetImageFromURL(const std::string& URL, ui::Image* img) {

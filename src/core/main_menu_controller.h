@@ -76,7 +76,7 @@ struct MainMenuActiveScreen {
 using ScreenBuilder = std::function<std::unique_ptr<eng::Node>(MainMenuScreens)>;
 
 class MainMenuController : public eng::Node {
-public:
+  public:
     static inline MainMenuController* instance = nullptr;
 
     MainMenuController();
@@ -106,10 +106,10 @@ public:
     eng::Node* ActiveScreenObject(MainMenuScreens screenName) const;
     std::vector<std::string> OpenScreenNames() const;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     void DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match);
     int backKeyHook_ = -1;
 };

@@ -2,13 +2,17 @@
 
 #include "core/prefs_manager.h"
 
-PlayerManager::PlayerManager() : eng::Node("PlayerManager") { instance = this; }
+PlayerManager::PlayerManager() : eng::Node("PlayerManager") {
+    instance = this;
+}
 
 void PlayerManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void PlayerManager::Start() { data_ = PrefsManager::GetPlayerData(); }
+void PlayerManager::Start() {
+    data_ = PrefsManager::GetPlayerData();
+}
 
 void PlayerManager::SetPlayerGameData(const PlayerGameDetails& dataToAssign) {
     // Callers often pass the held record itself after changing it in place.

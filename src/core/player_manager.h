@@ -6,7 +6,7 @@
 #include "engine/node.h"
 
 class PlayerManager : public eng::Node {
-public:
+  public:
     static inline PlayerManager* instance = nullptr;
 
     PlayerManager();
@@ -19,9 +19,9 @@ public:
     void SetPlayerGameData(const PlayerGameDetails& dataToAssign);
     void DeletePlayerGameData();
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     std::unique_ptr<PlayerGameDetails> data_;
 };

@@ -9,8 +9,10 @@ using nlohmann::ordered_json;
 
 const char* PrefsKeyName(PrefsKey key) {
     switch (key) {
-        case PrefsKey::PlayerGameData: return "PlayerGameData";
-        case PrefsKey::RoomData: return "RoomData";
+        case PrefsKey::PlayerGameData:
+            return "PlayerGameData";
+        case PrefsKey::RoomData:
+            return "RoomData";
     }
     return "";
 }
@@ -106,7 +108,9 @@ void PrefsManager::SetPlayerGameData(const PlayerGameDetails& dataToAssign) {
     eng::Engine::Get().store().Set(PrefsKeyName(PrefsKey::PlayerGameData), ToJson(dataToAssign));
 }
 
-void PrefsManager::DeletePlayerData() { eng::Engine::Get().store().Delete(PrefsKeyName(PrefsKey::PlayerGameData)); }
+void PrefsManager::DeletePlayerData() {
+    eng::Engine::Get().store().Delete(PrefsKeyName(PrefsKey::PlayerGameData));
+}
 
 std::unique_ptr<PlayerGameDetails> PrefsManager::GetPlayerData() {
     auto& store = eng::Engine::Get().store();

@@ -9,7 +9,7 @@ enum class PrefsKey { PlayerGameData = 0, RoomData = 1 };
 const char* PrefsKeyName(PrefsKey key);
 
 class PrefsManager {
-public:
+  public:
     static void SetPlayerGameData(const PlayerGameDetails& dataToAssign);
     static void DeletePlayerData();
     // A new record from the store; null when the stored value cannot be read

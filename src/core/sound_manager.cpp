@@ -13,13 +13,16 @@ using eng::synth::Wave;
 
 const char* SoundTypeName(SoundType t) {
     static const char* names[kSoundTypeCount] = {
-        "MainAppSound", "BoardGamePlaySound", "WonSound",        "LoseSound",      "YourTurnSound", "NotYourTurnSound",
-        "TimeOutSound", "GotiCutSound",       "GotiInHomeSound", "SafeZoneSound", "ButtonSound"};
+        "MainAppSound",    "BoardGamePlaySound", "WonSound",     "LoseSound",
+        "YourTurnSound",   "NotYourTurnSound",   "TimeOutSound", "GotiCutSound",
+        "GotiInHomeSound", "SafeZoneSound",      "ButtonSound"};
     int i = static_cast<int>(t);
     return i >= 0 && i < kSoundTypeCount ? names[i] : "";
 }
 
-bool SoundTypeLoops(SoundType t) { return t == SoundType::MainAppSound || t == SoundType::BoardGamePlaySound; }
+bool SoundTypeLoops(SoundType t) {
+    return t == SoundType::MainAppSound || t == SoundType::BoardGamePlaySound;
+}
 
 namespace {
 constexpr const char* kSoundKey = "Sound";
@@ -27,7 +30,9 @@ constexpr const char* kVibrationKey = "Vibration";
 constexpr const char* kNotificationKey = "Notification";
 
 // Equal-tempered note frequency, A4 = 440 Hz.
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 std::shared_ptr<const AudioClip> Make(const char* name, void (*build)(AudioClip&)) {
     auto c = std::make_shared<AudioClip>();
@@ -44,24 +49,30 @@ std::array<std::shared_ptr<const AudioClip>, kSoundTypeCount> SoundManager::Synt
         const int chords[4][3] = {{-9, -5, -2}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}};
         for (int bar = 0; bar < 4; ++bar) {
             double t0 = bar * 2.0;
-            for (int k = 0; k < 3; ++k) AddTone(c, t0, 2.0, Note(chords[bar][k] - 12), Note(chords[bar][k] - 12), 0.06, Wave::Sine, 1.0);
+            for (int k = 0; k < 3; ++k)
+                AddTone(c, t0, 2.0, Note(chords[bar][k] - 12), Note(chords[bar][k] - 12), 0.06,
+                        Wave::Sine, 1.0);
             for (int step = 0; step < 8; ++step)
-                AddTone(c, t0 + step * 0.25, 0.3, Note(chords[bar][step % 3] + (step >= 3 ? 12 : 0)),
-                        Note(chords[bar][step % 3] + (step >= 3 ? 12 : 0)), 0.08, Wave::Triangle, 5.0);
+                AddTone(
+                    c, t0 + step * 0.25, 0.3, Note(chords[bar][step % 3] + (step >= 3 ? 12 : 0)),
+                    Note(chords[bar][step % 3] + (step >= 3 ? 12 : 0)), 0.08, Wave::Triangle, 5.0);
         }
     });
     // Match music: a brighter, steady pulse.
     s[1] = Make("BoardGamePlaySound", [](AudioClip& c) {
         const int line[8] = {0, 4, 7, 4, 2, 5, 9, 5};
         for (int i = 0; i < 16; ++i) {
-            AddTone(c, i * 0.375, 0.35, Note(line[i % 8] - 5), Note(line[i % 8] - 5), 0.07, Wave::Triangle, 4.0);
+            AddTone(c, i * 0.375, 0.35, Note(line[i % 8] - 5), Note(line[i % 8] - 5), 0.07,
+                    Wave::Triangle, 4.0);
             if (i % 2 == 0) AddTone(c, i * 0.375, 0.2, Note(-29), Note(-31), 0.08, Wave::Sine, 6.0);
         }
     });
     // Won: a rising fanfare.
     s[2] = Make("WonSound", [](AudioClip& c) {
         const int notes[] = {3, 7, 10, 15};
-        for (int i = 0; i < 4; ++i) AddTone(c, i * 0.14, i == 3 ? 0.8 : 0.2, Note(notes[i]), Note(notes[i]), 0.25, Wave::Square, 3.0);
+        for (int i = 0; i < 4; ++i)
+            AddTone(c, i * 0.14, i == 3 ? 0.8 : 0.2, Note(notes[i]), Note(notes[i]), 0.25,
+                    Wave::Square, 3.0);
     });
     // Lost: a falling tone.
     s[3] = Make("LoseSound", [](AudioClip& c) {
@@ -75,10 +86,13 @@ std::array<std::shared_ptr<const AudioClip>, kSoundTypeCount> SoundManager::Synt
         AddTone(c, 0.12, 0.45, Note(19), Note(19), 0.25, Wave::Sine, 4.0);
     });
     // Not your turn: a short low buzz.
-    s[5] = Make("NotYourTurnSound", [](AudioClip& c) { AddTone(c, 0, 0.18, Note(-17), Note(-19), 0.2, Wave::Square, 3.0); });
+    s[5] = Make("NotYourTurnSound", [](AudioClip& c) {
+        AddTone(c, 0, 0.18, Note(-17), Note(-19), 0.2, Wave::Square, 3.0);
+    });
     // Time out: three quick ticks.
     s[6] = Make("TimeOutSound", [](AudioClip& c) {
-        for (int i = 0; i < 3; ++i) AddTone(c, i * 0.12, 0.05, Note(27), Note(27), 0.3, Wave::Square, 8.0);
+        for (int i = 0; i < 3; ++i)
+            AddTone(c, i * 0.12, 0.05, Note(27), Note(27), 0.3, Wave::Square, 8.0);
     });
     // Token captured: a noisy knock sliding down.
     s[7] = Make("GotiCutSound", [](AudioClip& c) {
@@ -88,7 +102,8 @@ std::array<std::shared_ptr<const AudioClip>, kSoundTypeCount> SoundManager::Synt
     // Token home: a bright arpeggio.
     s[8] = Make("GotiInHomeSound", [](AudioClip& c) {
         const int notes[] = {12, 16, 19, 24};
-        for (int i = 0; i < 4; ++i) AddTone(c, i * 0.07, 0.35, Note(notes[i]), Note(notes[i]), 0.2, Wave::Sine, 3.0);
+        for (int i = 0; i < 4; ++i)
+            AddTone(c, i * 0.07, 0.35, Note(notes[i]), Note(notes[i]), 0.2, Wave::Sine, 3.0);
     });
     // Safe cell: a soft bell.
     s[9] = Make("SafeZoneSound", [](AudioClip& c) {
@@ -96,7 +111,9 @@ std::array<std::shared_ptr<const AudioClip>, kSoundTypeCount> SoundManager::Synt
         AddTone(c, 0, 0.5, Note(26), Note(26), 0.06, Wave::Sine, 7.0);
     });
     // Button: a short click.
-    s[10] = Make("ButtonSound", [](AudioClip& c) { AddTone(c, 0, 0.04, Note(15), Note(10), 0.3, Wave::Triangle, 6.0); });
+    s[10] = Make("ButtonSound", [](AudioClip& c) {
+        AddTone(c, 0, 0.04, Note(15), Note(10), 0.3, Wave::Triangle, 6.0);
+    });
     return s;
 }
 
@@ -121,7 +138,8 @@ void SoundManager::OnDestroy() {
 
 bool SoundManager::ReadSetting(const char* key) {
     std::string v = eng::Engine::Get().store().GetOr(key, "true");
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     // Only an explicit "false" switches a setting off; anything unreadable reads as on.
     return v != "false";
 }
@@ -130,9 +148,15 @@ void SoundManager::WriteSetting(const char* key, bool value) {
     eng::Engine::Get().store().Set(key, value ? "true" : "false");
 }
 
-void SoundManager::SoundCheck() { isSound = ReadSetting(kSoundKey); }
-void SoundManager::VibrationCheck() { isVibrate = ReadSetting(kVibrationKey); }
-void SoundManager::NotificationCheck() { isNotification = ReadSetting(kNotificationKey); }
+void SoundManager::SoundCheck() {
+    isSound = ReadSetting(kSoundKey);
+}
+void SoundManager::VibrationCheck() {
+    isVibrate = ReadSetting(kVibrationKey);
+}
+void SoundManager::NotificationCheck() {
+    isNotification = ReadSetting(kNotificationKey);
+}
 
 void SoundManager::SetSoundSetting(bool isTrue) {
     WriteSetting(kSoundKey, isTrue);
@@ -150,14 +174,16 @@ void SoundManager::SetNotificationSetting(bool isTrue) {
 void SoundManager::PlaySound(SoundType soundType, eng::Node* content) {
     if (!content || content->IsDestroyed()) return;
     auto& clip = sounds[static_cast<int>(soundType)];
-    auto* p = content->Add<eng::AudioPlayer>(std::string(SoundTypeName(soundType)) + "(Clone)", clip, false);
+    auto* p = content->Add<eng::AudioPlayer>(std::string(SoundTypeName(soundType)) + "(Clone)",
+                                             clip, false);
     p->RunAfter(clip->Length(), [p] { p->Destroy(); });
 }
 
 void SoundManager::PlayLoopSound(SoundType soundType, eng::Node* content) {
     if (!content || content->IsDestroyed()) return;
     if (eng::Node* old = content->Child(SoundTypeName(soundType))) old->Destroy();
-    content->Add<eng::AudioPlayer>(SoundTypeName(soundType), sounds[static_cast<int>(soundType)], true);
+    content->Add<eng::AudioPlayer>(SoundTypeName(soundType), sounds[static_cast<int>(soundType)],
+                                   true);
 }
 
 void SoundManager::StopLoopSound(SoundType soundType, eng::Node* content) {

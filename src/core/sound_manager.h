@@ -25,7 +25,7 @@ const char* SoundTypeName(SoundType t);
 bool SoundTypeLoops(SoundType t);
 
 class SoundManager : public eng::Node {
-public:
+  public:
     static inline SoundManager* instance = nullptr;
 
     // Registers itself, or, when a manager exists already, destroys itself.
@@ -56,10 +56,10 @@ public:
     // Builds the eleven clips (also used by tests to check their lengths).
     static std::array<std::shared_ptr<const eng::AudioClip>, kSoundTypeCount> SynthesiseClips();
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     static bool ReadSetting(const char* key);
     static void WriteSetting(const char* key, bool value);
 };

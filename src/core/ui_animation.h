@@ -5,7 +5,7 @@
 #include "engine/node.h"
 
 class UIAnimation : public eng::Node {
-public:
+  public:
     UIAnimation() : eng::Node("UIAnimation") {}
     const char* TypeName() const override { return "UIAnimation"; }
 

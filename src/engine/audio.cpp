@@ -13,8 +13,8 @@
 namespace eng {
 
 namespace synth {
-void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double toHz, double volume, Wave wave,
-             double decay) {
+void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double toHz,
+             double volume, Wave wave, double decay) {
     const int rate = AudioClip::kRate;
     std::size_t start = static_cast<std::size_t>(startSec * rate);
     std::size_t n = static_cast<std::size_t>(seconds * rate);
@@ -28,10 +28,18 @@ void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double
         phase += 2 * M_PI * f / rate;
         double s = 0;
         switch (wave) {
-            case Wave::Sine: s = std::sin(phase); break;
-            case Wave::Square: s = std::sin(phase) >= 0 ? 0.6 : -0.6; break;
-            case Wave::Triangle: s = 2 / M_PI * std::asin(std::sin(phase)); break;
-            case Wave::Noise: s = noise(rng); break;
+            case Wave::Sine:
+                s = std::sin(phase);
+                break;
+            case Wave::Square:
+                s = std::sin(phase) >= 0 ? 0.6 : -0.6;
+                break;
+            case Wave::Triangle:
+                s = 2 / M_PI * std::asin(std::sin(phase));
+                break;
+            case Wave::Noise:
+                s = noise(rng);
+                break;
         }
         double attack = std::min(1.0, t / 0.005);
         double env = attack * std::exp(-decay * t / seconds);
@@ -43,7 +51,9 @@ void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double
 }
 }  // namespace synth
 
-Audio::~Audio() { Shutdown(); }
+Audio::~Audio() {
+    Shutdown();
+}
 
 void Audio::Init() {
     if (open_) return;
@@ -73,7 +83,8 @@ Mix_Chunk* Audio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (it != chunks_.end()) return it->second.second;
     if (clip->samples.empty()) return nullptr;
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
-    Mix_Chunk* c = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)));
+    Mix_Chunk* c =
+        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)));
     if (!c) return nullptr;
     chunks_[clip.get()] = {clip, c};  // the clip stays alive as long as its chunk
     return c;
@@ -92,7 +103,9 @@ void Audio::Stop(int channel, const AudioClip* clip) {
     if (it != chunks_.end() && Mix_GetChunk(channel) == it->second.second) Mix_HaltChannel(channel);
 }
 
-bool Audio::IsPlaying(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::IsPlaying(int channel) const {
+    return open_ && channel >= 0 && Mix_Playing(channel) != 0;
+}
 
 AudioPlayer::AudioPlayer(std::string name, std::shared_ptr<const AudioClip> clip, bool loop)
     : Node(std::move(name)), clip_(std::move(clip)), loop_(loop) {

@@ -25,12 +25,12 @@ struct AudioClip {
 namespace synth {
 enum class Wave { Sine, Square, Triangle, Noise };
 // A note of `seconds` at `hz` (optionally gliding to `toHz`), with a short attack and a decay.
-void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double toHz, double volume,
-             Wave wave = Wave::Sine, double decay = 4.0);
+void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double toHz,
+             double volume, Wave wave = Wave::Sine, double decay = 4.0);
 }  // namespace synth
 
 class Audio {
-public:
+  public:
     Audio() = default;
     ~Audio();
     // Opens the device; on failure logs once and stays silent.
@@ -43,23 +43,24 @@ public:
     void Stop(int channel, const AudioClip* clip);
     bool IsPlaying(int channel) const;
 
-private:
+  private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     bool open_ = false;
-    std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>> chunks_;
+    std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>>
+        chunks_;
 };
 
 class AudioPlayer : public Node {
-public:
+  public:
     AudioPlayer(std::string name, std::shared_ptr<const AudioClip> clip, bool loop);
     const char* TypeName() const override { return "AudioPlayer"; }
     const AudioClip& Clip() const { return *clip_; }
     bool Loops() const { return loop_; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     std::shared_ptr<const AudioClip> clip_;
     bool loop_;
     int channel_ = -1;

@@ -8,10 +8,12 @@ namespace eng {
 // virtual time they advance only when the caller steps frames (fixed 1/30 s),
 // so timings can be asserted exactly.
 class Clock {
-public:
+  public:
     static constexpr double kVirtualFrame = 1.0 / 30.0;
 
-    explicit Clock(bool virtualTime) : virtual_(virtualTime) { start_ = std::chrono::steady_clock::now(); }
+    explicit Clock(bool virtualTime) : virtual_(virtualTime) {
+        start_ = std::chrono::steady_clock::now();
+    }
 
     bool IsVirtual() const { return virtual_; }
     double Time() const { return time_; }
@@ -30,7 +32,8 @@ public:
             realTime_ = t;
             time_ = t;  // virtual frames are exact multiples of 1/30 s
         } else {
-            double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+            double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
             double d = now - realTime_;
             if (d > 0.25) d = 0.25;  // a stall (debugger, suspend) is not a jump in game time
             realTime_ = now;
@@ -39,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     bool virtual_;
     std::chrono::steady_clock::time_point start_;
     double time_ = 0, realTime_ = 0, delta_ = 0;

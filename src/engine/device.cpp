@@ -48,7 +48,8 @@ bool DesktopDevice::ReadInterfaces() {
     bool found = false;
     for (ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_addr) continue;
-        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
+        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
+            !(a->ifa_flags & IFF_LOOPBACK)) {
             found = true;
             break;
         }
@@ -57,12 +58,16 @@ bool DesktopDevice::ReadInterfaces() {
     return found;
 }
 
-void DesktopDevice::Vibrate(int milliseconds) { Log::Info("device: vibrate ", milliseconds, " ms"); }
+void DesktopDevice::Vibrate(int milliseconds) {
+    Log::Info("device: vibrate ", milliseconds, " ms");
+}
 
 void DesktopDevice::SetKeepAwake(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void DesktopDevice::SetRunInBackground(bool on) {
@@ -103,7 +108,8 @@ void DesktopDevice::PollChildren() {
         if (c.fd >= 0) {
             char buf[4096];
             ssize_t n;
-            while ((n = ::read(c.fd, buf, sizeof buf)) > 0) c.output.append(buf, static_cast<std::size_t>(n));
+            while ((n = ::read(c.fd, buf, sizeof buf)) > 0)
+                c.output.append(buf, static_cast<std::size_t>(n));
         }
         int status = 0;
         if (::waitpid(c.pid, &status, WNOHANG) != c.pid) {
@@ -113,7 +119,8 @@ void DesktopDevice::PollChildren() {
         if (c.fd >= 0) {
             char buf[4096];
             ssize_t n;
-            while ((n = ::read(c.fd, buf, sizeof buf)) > 0) c.output.append(buf, static_cast<std::size_t>(n));
+            while ((n = ::read(c.fd, buf, sizeof buf)) > 0)
+                c.output.append(buf, static_cast<std::size_t>(n));
             ::close(c.fd);
         }
         Child ended = std::move(c);
@@ -135,7 +142,9 @@ void DesktopDevice::OpenUrl(const std::string& url) {
     Spawn({"xdg-open", url}, false, nullptr);
 }
 
-void DesktopDevice::OpenCustomTab(const std::string& url) { OpenUrl(url); }
+void DesktopDevice::OpenCustomTab(const std::string& url) {
+    OpenUrl(url);
+}
 
 void DesktopDevice::ShareText(const std::string& subject, const std::string& text) {
     Log::Info("device: share \"", subject, "\": ", text);
@@ -147,8 +156,10 @@ void DesktopDevice::PickImage(std::function<void(std::optional<std::string>)> do
     Spawn({"zenity", "--file-selection", "--file-filter=Pictures | *.png *.jpg *.jpeg"}, true,
           [done = std::move(done)](bool ok, std::string path) {
               while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-              if (!ok || path.empty()) done(std::nullopt);
-              else done(path);
+              if (!ok || path.empty())
+                  done(std::nullopt);
+              else
+                  done(path);
           });
 }
 

@@ -13,7 +13,7 @@ namespace eng {
 class KeyValueStore;
 
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
 
     // Network reachability (any network, not the server).
@@ -37,7 +37,7 @@ public:
 std::string DeviceIdFromStore(KeyValueStore& store);
 
 class DesktopDevice : public DeviceServices {
-public:
+  public:
     explicit DesktopDevice(KeyValueStore& store) : store_(store) {}
     ~DesktopDevice() override;
     bool IsReachable() override;
@@ -51,8 +51,9 @@ public:
     void ShareText(const std::string& subject, const std::string& text) override;
     void PickImage(std::function<void(std::optional<std::string>)> done) override;
 
-private:
-    // Starts a program (no shell) and reports its end, with its standard output, from the frame loop.
+  private:
+    // Starts a program (no shell) and reports its end, with its standard output, from the frame
+    // loop.
     void Spawn(const std::vector<std::string>& args, bool captureOutput,
                std::function<void(bool ok, std::string output)> done);
     void PollChildren();
@@ -72,7 +73,7 @@ private:
 };
 
 class ScriptedDevice : public DeviceServices {
-public:
+  public:
     bool reachable = true;
     std::string deviceId = "test-device-0001";
     std::vector<int> vibrations;
@@ -91,7 +92,9 @@ public:
     void ShareText(const std::string& subject, const std::string& text) override {
         shared.push_back(subject + "\n" + text);
     }
-    void PickImage(std::function<void(std::optional<std::string>)> done) override { done(nextPickedImage); }
+    void PickImage(std::function<void(std::optional<std::string>)> done) override {
+        done(nextPickedImage);
+    }
 };
 
 }  // namespace eng

@@ -21,7 +21,9 @@ Engine& Engine::Get() {
     return *g_engine;
 }
 
-Engine* Engine::TryGet() { return g_engine; }
+Engine* Engine::TryGet() {
+    return g_engine;
+}
 
 Engine::Engine(EngineOptions o)
     : headless_(o.headless), dataDir_(o.dataDir), clock_(o.virtualTime) {
@@ -62,8 +64,9 @@ Engine::Engine(EngineOptions o)
     sdlVideo_ = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!headless_ && sdlVideo_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
-                                   o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.windowWidth, o.windowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             Log::Warn("engine: cannot open a window (", SDL_GetError(), "); running headless");
             headless_ = true;
@@ -119,8 +122,10 @@ void Engine::RequestQuit() {
     auto handlers = onQuitRequested;
     for (auto& h : handlers)
         if (h) h();
-    if (!quitVeto || quitVeto()) Quit(0);
-    else Log::Info("engine: quit request vetoed");
+    if (!quitVeto || quitVeto())
+        Quit(0);
+    else
+        Log::Info("engine: quit request vetoed");
 }
 
 void Engine::Quit(int code) {
@@ -128,23 +133,31 @@ void Engine::Quit(int code) {
     exitCode_ = code;
 }
 
-void Engine::SetVSync(bool on) { vsync_ = on; }
+void Engine::SetVSync(bool on) {
+    vsync_ = on;
+}
 
 void Engine::RegisterUpdate(Node* n) {
     if (std::find(updates_.begin(), updates_.end(), n) == updates_.end()) updates_.push_back(n);
 }
 
-void Engine::UnregisterUpdate(Node* n) { std::replace(updates_.begin(), updates_.end(), n, (Node*)nullptr); }
+void Engine::UnregisterUpdate(Node* n) {
+    std::replace(updates_.begin(), updates_.end(), n, (Node*)nullptr);
+}
 
 void Engine::PumpEvents() {
     if (!sdlVideo_) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: RequestQuit(); break;
+            case SDL_QUIT:
+                RequestQuit();
+                break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    SetFocus(true);
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    SetFocus(false);
                 break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
@@ -152,7 +165,8 @@ void Engine::PumpEvents() {
                     continue;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (inputHandler) inputHandler(ev);
     }
@@ -171,8 +185,9 @@ void Engine::RunFrame() {
         auto fn = pollers_[i].second;  // a poller may add or remove pollers
         if (fn) fn();
     }
-    pollers_.erase(std::remove_if(pollers_.begin(), pollers_.end(), [](auto& p) { return !p.second; }),
-                   pollers_.end());
+    pollers_.erase(
+        std::remove_if(pollers_.begin(), pollers_.end(), [](auto& p) { return !p.second; }),
+        pollers_.end());
 
     scheduler_.Tick(clock_.Time(), clock_.RealTime(), clock_.Frame());
     tweens_.Tick(clock_.Time());

@@ -37,7 +37,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     static constexpr float kRefWidth = 720, kRefHeight = 1280;
 
     // Throws std::runtime_error when the data directory cannot be created or written.
@@ -86,7 +86,7 @@ public:
     // --- quitting: a veto may refuse a quit request; onQuitting runs when it does.
     std::function<bool()> quitVeto;  // returns true to allow quitting
     std::vector<std::function<void()>> onQuitRequested;
-    void RequestQuit();  // the platform's quit request (window close, console quit)
+    void RequestQuit();       // the platform's quit request (window close, console quit)
     void Quit(int code = 0);  // quits now, no veto
     bool Quitting() const { return quitting_; }
 
@@ -102,7 +102,7 @@ public:
     // Destroyed nodes wait here until the end of the frame.
     void Bury(std::unique_ptr<Node> n) { graveyard_.push_back(std::move(n)); }
 
-private:
+  private:
     void PumpEvents();
     void FreeGraveyard();
 

@@ -85,8 +85,10 @@ void KeyValueStore::Open(const fs::path& file) {
             if (j.is_object()) {
                 ok = true;
                 for (auto& [k, v] : j.items()) {
-                    if (v.is_string()) values_[k] = v.get<std::string>();
-                    else ok = false;
+                    if (v.is_string())
+                        values_[k] = v.get<std::string>();
+                    else
+                        ok = false;
                 }
             }
         } catch (const std::exception&) {
@@ -99,12 +101,14 @@ void KeyValueStore::Open(const fs::path& file) {
         aside += ".unreadable-" + Stamp();
         fs::rename(file, aside, ec);
         if (ec) {
-            Log::Error("store: ", file.string(), " is unreadable and could not be moved aside: ", ec.message(),
+            Log::Error("store: ", file.string(),
+                       " is unreadable and could not be moved aside: ", ec.message(),
                        "; starting empty without touching it");
             // Keep the original: write nothing until it is dealt with.
             inMemory_ = true;
         } else {
-            Log::Error("store: ", file.string(), " is unreadable; kept as ", aside.string(), ", starting empty");
+            Log::Error("store: ", file.string(), " is unreadable; kept as ", aside.string(),
+                       ", starting empty");
             setAside_ = aside;
         }
         return;
@@ -118,7 +122,9 @@ void KeyValueStore::OpenInMemory() {
     inMemory_ = true;
 }
 
-bool KeyValueStore::Has(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::Has(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 std::optional<std::string> KeyValueStore::Get(const std::string& key) const {
     auto it = values_.find(key);
@@ -158,7 +164,8 @@ bool KeyValueStore::Save() {
     if (inMemory_) return true;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) j[k] = v;
-    return WriteFileAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return WriteFileAtomically(file_,
+                               j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace eng

@@ -11,7 +11,7 @@
 namespace eng {
 
 class KeyValueStore {
-public:
+  public:
     // Loads `file`. A file that cannot be read or parsed loads as empty and is
     // moved aside ("<file>.unreadable-<time>") so nothing is lost; a leftover
     // temporary file from an interrupted write is ignored and removed.
@@ -32,7 +32,7 @@ public:
     // The file of the last load that failed and was moved aside, if any.
     const std::filesystem::path& SetAsideFile() const { return setAside_; }
 
-private:
+  private:
     bool Save();
     std::filesystem::path file_;
     std::filesystem::path setAside_;

@@ -15,10 +15,14 @@ LogLevel& MinLevel() {
 }
 const char* Name(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -30,7 +34,9 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-void Log::SetMinLevel(LogLevel level) { MinLevel() = level; }
+void Log::SetMinLevel(LogLevel level) {
+    MinLevel() = level;
+}
 
 void Log::Write(LogLevel level, const std::string& line) {
     if (level < MinLevel()) return;

@@ -9,7 +9,7 @@ namespace eng {
 enum class LogLevel { Debug, Info, Warn, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     // Replaces the output; an empty sink restores stderr. Returns the previous sink.
@@ -18,13 +18,21 @@ public:
     static void Write(LogLevel level, const std::string& line);
 
     template <class... A>
-    static void Debug(const A&... a) { Write(LogLevel::Debug, Join(a...)); }
+    static void Debug(const A&... a) {
+        Write(LogLevel::Debug, Join(a...));
+    }
     template <class... A>
-    static void Info(const A&... a) { Write(LogLevel::Info, Join(a...)); }
+    static void Info(const A&... a) {
+        Write(LogLevel::Info, Join(a...));
+    }
     template <class... A>
-    static void Warn(const A&... a) { Write(LogLevel::Warn, Join(a...)); }
+    static void Warn(const A&... a) {
+        Write(LogLevel::Warn, Join(a...));
+    }
     template <class... A>
-    static void Error(const A&... a) { Write(LogLevel::Error, Join(a...)); }
+    static void Error(const A&... a) {
+        Write(LogLevel::Error, Join(a...));
+    }
 
     template <class... A>
     static std::string Join(const A&... a) {

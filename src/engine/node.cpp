@@ -135,7 +135,9 @@ void Node::Destroy() {
     // Without an engine the node is freed here (unique_ptr goes out of scope).
 }
 
-void Node::SetActive(bool active) { active_ = active; }
+void Node::SetActive(bool active) {
+    active_ = active;
+}
 
 bool Node::IsVisible() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -231,8 +233,10 @@ void Node::EnableUpdate(bool on) {
     if (on == wantsUpdate_ || destroyed_) return;
     wantsUpdate_ = on;
     auto& e = Engine::Get();
-    if (on) e.RegisterUpdate(this);
-    else e.UnregisterUpdate(this);
+    if (on)
+        e.RegisterUpdate(this);
+    else
+        e.UnregisterUpdate(this);
 }
 
 }  // namespace eng

@@ -30,7 +30,7 @@ struct RectTransform {
 };
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = "Node");
     virtual ~Node();
     Node(const Node&) = delete;
@@ -55,7 +55,9 @@ public:
     // Moves this node under another parent (kept last among its siblings).
     void SetParent(Node* newParent);
     std::size_t ChildCount() const { return children_.size(); }
-    Node* ChildAt(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Node* ChildAt(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -90,11 +92,11 @@ public:
     // --- layout
     RectTransform rect;
     Vec2 localOffset{0, 0};
-    float alpha = 1;  // multiplies this subtree's opacity (the canvas-group alpha)
+    float alpha = 1;           // multiplies this subtree's opacity (the canvas-group alpha)
     bool blocksInput = false;  // a tap on it stops here even if nothing handles it
 
-    Vec2 Size() const;  // the node's size in its own units
-    Rect LocalRect() const;  // in its own space, origin at its pivot
+    Vec2 Size() const;           // the node's size in its own units
+    Rect LocalRect() const;      // in its own space, origin at its pivot
     Affine LocalMatrix() const;  // own space to the parent's space
     Affine WorldMatrix() const;  // own space to reference (root) space
     Vec2 WorldPosition() const { return WorldMatrix().Apply({0, 0}); }
@@ -122,11 +124,11 @@ public:
     // Children are drawn and hit only inside this node's rect (scroll views).
     virtual bool ClipsChildren() const { return false; }
 
-protected:
+  protected:
     // Called once when the node is destroyed, after its children's.
     virtual void OnDestroy() {}
 
-private:
+  private:
     void DestroyTree();
     std::string name_;
     Node* parent_ = nullptr;

@@ -15,7 +15,8 @@ std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) return nullptr;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A in memory
+    SDL_Surface* c =
+        SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A in memory
     SDL_FreeSurface(s);
     if (!c) return nullptr;
     auto p = std::make_shared<Picture>();
@@ -24,9 +25,10 @@ std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
     p->rgba.resize(static_cast<std::size_t>(c->w) * c->h * 4);
     SDL_LockSurface(c);
     for (int y = 0; y < c->h; ++y)
-        std::memcpy(p->rgba.data() + static_cast<std::size_t>(y) * c->w * 4,
-                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
-                    static_cast<std::size_t>(c->w) * 4);
+        std::memcpy(
+            p->rgba.data() + static_cast<std::size_t>(y) * c->w * 4,
+            static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
+            static_cast<std::size_t>(c->w) * 4);
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
     return p;
@@ -34,9 +36,9 @@ std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
 
 std::string EncodePng(const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0) return {};
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
-                                                        picture.height, 32, picture.width * 4,
-                                                        SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return {};
     std::string out;
     // SDL_image writes to an RWops; a memory stream collects the bytes.

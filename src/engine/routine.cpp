@@ -38,7 +38,8 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     auto* t = h.promise().task;
     t->current = h;
     t->wake = kind;
-    double base = kind == detail::WakeKind::RealTime ? g_scheduler->realTime : g_scheduler->gameTime;
+    double base =
+        kind == detail::WakeKind::RealTime ? g_scheduler->realTime : g_scheduler->gameTime;
     t->until = absolute ? value : base + value;
 }
 
@@ -56,7 +57,9 @@ void PredicateAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type
     t->predicate = std::move(predicate);
 }
 
-Scheduler::Scheduler() { g_scheduler = this; }
+Scheduler::Scheduler() {
+    g_scheduler = this;
+}
 
 Scheduler::~Scheduler() {
     for (auto& t : tasks_)
@@ -112,9 +115,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t Scheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) {
-        return !t->done && !t->cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](auto& t) { return !t->done && !t->cancelled; }));
 }
 
 void Scheduler::Tick(double game, double real, std::uint64_t f) {
@@ -130,11 +132,21 @@ void Scheduler::Tick(double game, double real, std::uint64_t f) {
         if (t.done || t.cancelled) continue;
         bool ready = false;
         switch (t.wake) {
-            case detail::WakeKind::Now: ready = true; break;
-            case detail::WakeKind::GameTime: ready = game + kTimeEpsilon >= t.until; break;
-            case detail::WakeKind::RealTime: ready = real + kTimeEpsilon >= t.until; break;
-            case detail::WakeKind::Frame: ready = f > t.frame; break;
-            case detail::WakeKind::Predicate: ready = !t.predicate || t.predicate(); break;
+            case detail::WakeKind::Now:
+                ready = true;
+                break;
+            case detail::WakeKind::GameTime:
+                ready = game + kTimeEpsilon >= t.until;
+                break;
+            case detail::WakeKind::RealTime:
+                ready = real + kTimeEpsilon >= t.until;
+                break;
+            case detail::WakeKind::Frame:
+                ready = f > t.frame;
+                break;
+            case detail::WakeKind::Predicate:
+                ready = !t.predicate || t.predicate();
+                break;
         }
         if (ready && !t.cancelled) {
             Resume(t);

@@ -49,7 +49,7 @@ struct TaskState {
 }  // namespace detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         detail::TaskState* task = nullptr;
         std::coroutine_handle<> continuation;
@@ -102,7 +102,7 @@ public:
         return h;
     }
 
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -133,16 +133,26 @@ struct PredicateAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Wait(double seconds) { return {detail::WakeKind::GameTime, seconds}; }
-inline WaitAwaiter WaitRealtime(double seconds) { return {detail::WakeKind::RealTime, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {detail::WakeKind::GameTime, seconds};
+}
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {detail::WakeKind::RealTime, seconds};
+}
 // Resumes at the first frame whose game time is at least `time`.
-inline WaitAwaiter WaitUntilTime(double time) { return {detail::WakeKind::GameTime, time, true}; }
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline PredicateAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitAwaiter WaitUntilTime(double time) {
+    return {detail::WakeKind::GameTime, time, true};
+}
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline PredicateAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 // Runs routines. One per engine; reachable through Engine.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -159,7 +169,7 @@ public:
     double gameTime = 0, realTime = 0;
     std::uint64_t frame = 0;
 
-private:
+  private:
     void Resume(detail::TaskState& t);
     void Compact();
     std::vector<std::unique_ptr<detail::TaskState>> tasks_;

@@ -11,9 +11,12 @@ namespace eng {
 
 float ApplyEase(Ease e, float t) {
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
@@ -22,12 +25,14 @@ float ApplyEase(Ease e, float t) {
     return t;
 }
 
-TweenHandle TweenRunner::Start(Node* owner, double duration, Ease ease, std::function<void(float)> apply,
-                               std::function<void()> done) {
+TweenHandle TweenRunner::Start(Node* owner, double duration, Ease ease,
+                               std::function<void(float)> apply, std::function<void()> done) {
     Item it{nextId_++, owner, now, duration, ease, std::move(apply), std::move(done)};
     TweenHandle h{it.id};
-    if (ticking_) added_.push_back(std::move(it));
-    else tweens_.push_back(std::move(it));
+    if (ticking_)
+        added_.push_back(std::move(it));
+    else
+        tweens_.push_back(std::move(it));
     return h;
 }
 
@@ -75,44 +80,55 @@ void TweenRunner::Tick(double t) {
         }
     }
     ticking_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& x) { return x.dead; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& x) { return x.dead; }),
+                  tweens_.end());
     for (auto& a : added_)
         if (!a.dead) tweens_.push_back(std::move(a));
     added_.clear();
 }
 
 namespace {
-TweenRunner& Runner() { return Engine::Get().tweens(); }
+TweenRunner& Runner() {
+    return Engine::Get().tweens();
 }
+}  // namespace
 
-TweenHandle TweenAnchoredPosition(Node* n, Vec2 to, double duration, Ease ease, std::function<void()> done) {
+TweenHandle TweenAnchoredPosition(Node* n, Vec2 to, double duration, Ease ease,
+                                  std::function<void()> done) {
     Vec2 from = n->rect.anchoredPosition;
-    return Runner().Start(n, duration, ease, [n, from, to](float t) { n->rect.anchoredPosition = Lerp(from, to, t); },
-                          std::move(done));
+    return Runner().Start(
+        n, duration, ease, [n, from, to](float t) { n->rect.anchoredPosition = Lerp(from, to, t); },
+        std::move(done));
 }
 
-TweenHandle TweenRotation(Node* n, float to, double duration, Ease ease, std::function<void()> done) {
+TweenHandle TweenRotation(Node* n, float to, double duration, Ease ease,
+                          std::function<void()> done) {
     float from = n->rect.rotation;
-    return Runner().Start(n, duration, ease, [n, from, to](float t) { n->rect.rotation = Lerp(from, to, t); },
-                          std::move(done));
+    return Runner().Start(
+        n, duration, ease, [n, from, to](float t) { n->rect.rotation = Lerp(from, to, t); },
+        std::move(done));
 }
 
 TweenHandle TweenScale(Node* n, Vec2 to, double duration, Ease ease, std::function<void()> done) {
     Vec2 from = n->rect.scale;
-    return Runner().Start(n, duration, ease, [n, from, to](float t) { n->rect.scale = Lerp(from, to, t); },
-                          std::move(done));
+    return Runner().Start(
+        n, duration, ease, [n, from, to](float t) { n->rect.scale = Lerp(from, to, t); },
+        std::move(done));
 }
 
 TweenHandle TweenAlpha(Node* n, float to, double duration, Ease ease, std::function<void()> done) {
     float from = n->alpha;
-    return Runner().Start(n, duration, ease, [n, from, to](float t) { n->alpha = Lerp(from, to, t); },
-                          std::move(done));
+    return Runner().Start(
+        n, duration, ease, [n, from, to](float t) { n->alpha = Lerp(from, to, t); },
+        std::move(done));
 }
 
-TweenHandle TweenLocalOffset(Node* n, Vec2 to, double duration, Ease ease, std::function<void()> done) {
+TweenHandle TweenLocalOffset(Node* n, Vec2 to, double duration, Ease ease,
+                             std::function<void()> done) {
     Vec2 from = n->localOffset;
-    return Runner().Start(n, duration, ease, [n, from, to](float t) { n->localOffset = Lerp(from, to, t); },
-                          std::move(done));
+    return Runner().Start(
+        n, duration, ease, [n, from, to](float t) { n->localOffset = Lerp(from, to, t); },
+        std::move(done));
 }
 
 }  // namespace eng

@@ -21,7 +21,7 @@ struct TweenHandle {
 };
 
 class TweenRunner {
-public:
+  public:
     // Generic: `apply(t)` gets the eased progress 0..1 every frame; the last call gets 1.
     TweenHandle Start(Node* owner, double duration, Ease ease, std::function<void(float)> apply,
                       std::function<void()> done = nullptr);
@@ -33,7 +33,7 @@ public:
 
     double now = 0;  // the game time new tweens start at
 
-private:
+  private:
     struct Item {
         std::uint64_t id;
         Node* owner;

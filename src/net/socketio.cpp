@@ -168,7 +168,7 @@ std::string Clip(std::string_view s) {
 // range, very deep nesting) it leaves to nlohmann, so the result and the
 // errors stay nlohmann's.
 class FastJsonParser {
-public:
+  public:
     explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
 
     bool Parse(json& out) {
@@ -178,7 +178,7 @@ public:
         return p_ == end_;
     }
 
-private:
+  private:
     static constexpr int kMaxDepth = 200;
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -509,7 +509,7 @@ enum class Ending { Failure, Drop };
 // One connection attempt and, if it succeeds, the connection. Engine.IO and
 // Socket.IO framing live here; the WebSocket itself in the derived class.
 class Session : public std::enable_shared_from_this<Session> {
-public:
+  public:
     Session(std::shared_ptr<SocketIoClient::Impl> owner, Address address)
         : owner_(std::move(owner)),
           address_(std::move(address)),
@@ -591,7 +591,7 @@ public:
         if (!writing_) StartWrite();
     }
 
-protected:
+  protected:
     virtual void Connect(tcp::resolver::results_type endpoints) = 0;
     virtual void Write(const std::string& text) = 0;  // one at a time
     virtual void CloseTransport(bool graceful) = 0;
@@ -685,7 +685,7 @@ protected:
         }
     }
 
-private:
+  private:
     void SendEngine(std::string packet) {
         if (shuttingDown_) return;
         out_.push_back(std::move(packet));
@@ -907,7 +907,7 @@ template <bool Tls>
 class WsSession final : public Session {
     using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
-public:
+  public:
     WsSession(std::shared_ptr<SocketIoClient::Impl> owner, Address address, std::string target)
         : Session(owner, std::move(address)), target_(std::move(target)) {
         if constexpr (Tls) {
@@ -933,7 +933,7 @@ public:
         }));
     }
 
-private:
+  private:
     std::shared_ptr<WsSession> Self() {
         return std::static_pointer_cast<WsSession>(shared_from_this());
     }
@@ -1107,11 +1107,13 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, A
     EmitText(event, Dump(arg), std::move(ack));
 }
 
-void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg, ArgsHandler ack) {
+void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
+                                 ArgsHandler ack) {
     EmitText(event, arg.dump(-1, ' ', false, json::error_handler_t::replace), std::move(ack));
 }
 
-void SocketIoClient::EmitText(const std::string& event, const std::string& argJson, ArgsHandler ack) {
+void SocketIoClient::EmitText(const std::string& event, const std::string& argJson,
+                              ArgsHandler ack) {
     if (!impl_->session) {
         eng::Log::Warn("socketio: emit of '", event, "' dropped: not connected");
         return;

@@ -25,7 +25,7 @@ struct SocketIoOptions {
 enum class SocketState { Closed, Opening, Open };
 
 class SocketIoClient {
-public:
+  public:
     // `url` is scheme, host, port and request path, e.g.
     // "http://127.0.0.1:3003/socket.io/socket.io/"; https:// means wss.
     SocketIoClient(std::string url, SocketIoOptions options);
@@ -34,7 +34,8 @@ public:
     SocketIoClient(const SocketIoClient&) = delete;
     SocketIoClient& operator=(const SocketIoClient&) = delete;
 
-    using ArgsHandler = std::function<void(const nlohmann::json& args)>;  // args: JSON array of the event's arguments
+    using ArgsHandler = std::function<void(const nlohmann::json& args)>;  // args: JSON array of the
+                                                                          // event's arguments
 
     void OnConnect(std::function<void()> h);
     void OnDisconnect(std::function<void(const std::string& reason)> h);
@@ -59,7 +60,8 @@ public:
     void Emit(const std::string& event, const nlohmann::json& arg);
     void Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack);
     // The same, keeping the argument's members in the order they were inserted.
-    void EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg, ArgsHandler ack = nullptr);
+    void EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
+                     ArgsHandler ack = nullptr);
 
     // Runs ready network work and handlers (the engine calls this every frame).
     static void PollAll();
@@ -68,7 +70,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     void EmitText(const std::string& event, const std::string& argJson, ArgsHandler ack);
     std::shared_ptr<Impl> impl_;
 };

@@ -85,7 +85,8 @@ TEST(GlobalGameManager, ShowPopUpTMPColoursWaitsAndHides) {
     label->SetActive(false);
     label->SetColor({0.2f, 0.3f, 0.4f, 1});
     bool done = false;
-    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "Error in Login", "purple", 1.5, [&] { done = true; }));
+    holder->StartRoutine(
+        f.gm->ShowPopUpTMP(label, "Error in Login", "purple", 1.5, [&] { done = true; }));
     EXPECT_TRUE(label->IsActiveSelf());
     EXPECT_EQ(label->Text(), "Error in Login");
     EXPECT_EQ(label->Color(), (eng::Color{0.2f, 0.3f, 0.4f, 1}));  // unknown name keeps the colour
@@ -126,6 +127,7 @@ TEST(AspectRatio, TwoDecimalRule) {
     struct Case {
         double h, w;
         float match;
-    } cases[] = {{2000, 1000, 1}, {2010, 1000, 0}, {2004, 1000, 1}, {2006, 1000, 0}, {1280, 720, 1}, {2400, 1080, 0}};
+    } cases[] = {{2000, 1000, 1}, {2010, 1000, 0}, {2004, 1000, 1},
+                 {2006, 1000, 0}, {1280, 720, 1},  {2400, 1080, 0}};
     for (auto& c : cases) EXPECT_EQ(AspectRatio::MatchFor(c.h, c.w), c.match) << c.h << "/" << c.w;
 }

@@ -1,15 +1,17 @@
+#include "core/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/sound_manager.h"
 #include "support/test_app.h"
 
 TEST(SoundManager, FirstStartWritesTheThreeSettingsAsTrue) {
     testing_support::TestApp app;
     auto* sm = app.Root().Add<SoundManager>();
     EXPECT_TRUE(sm->isSound && sm->isVibrate && sm->isNotification);
-    for (const char* key : {"Sound", "Vibration", "Notification"}) EXPECT_EQ(app.E().store().GetOr(key, ""), "true");
+    for (const char* key : {"Sound", "Vibration", "Notification"})
+        EXPECT_EQ(app.E().store().GetOr(key, ""), "true");
 }
 
 TEST(SoundManager, StoredSettingsAreReadAndOddValuesReadAsOn) {

@@ -1,6 +1,7 @@
+#include "core/ui_animation.h"
+
 #include <gtest/gtest.h>
 
-#include "core/ui_animation.h"
 #include "support/test_app.h"
 #include "ui/animator.h"
 #include "ui/canvas_group.h"

@@ -26,11 +26,39 @@ TEST(UserRecord, StoredJsonHasEveryFieldInOrderAndNoPassword) {
     d.coins = 1.5f;
     std::string j = PrefsManager::ToJson(d);
     EXPECT_EQ(j.find("secret"), std::string::npos);
-    const char* order[] = {"userId", "userName", "password", "name", "avatarURL", "FrameUrl", "CountryURL",
-                           "referralCode", "userLevel", "countryName", "countryCode", "coins", "velmoras", "points",
-                           "rabit", "emoji", "time", "isSilverCardPurchased", "isBronzeCardPurchased",
-                           "isPlatinumCardPurchased", "registrationType", "gender", "dob", "panNo", "address",
-                           "mobileNo", "emailId", "token", "wallet", "mainBalance", "bonus", "winning", "kyc"};
+    const char* order[] = {"userId",
+                           "userName",
+                           "password",
+                           "name",
+                           "avatarURL",
+                           "FrameUrl",
+                           "CountryURL",
+                           "referralCode",
+                           "userLevel",
+                           "countryName",
+                           "countryCode",
+                           "coins",
+                           "velmoras",
+                           "points",
+                           "rabit",
+                           "emoji",
+                           "time",
+                           "isSilverCardPurchased",
+                           "isBronzeCardPurchased",
+                           "isPlatinumCardPurchased",
+                           "registrationType",
+                           "gender",
+                           "dob",
+                           "panNo",
+                           "address",
+                           "mobileNo",
+                           "emailId",
+                           "token",
+                           "wallet",
+                           "mainBalance",
+                           "bonus",
+                           "winning",
+                           "kyc"};
     std::size_t at = 0;
     for (const char* name : order) {
         std::size_t p = j.find(std::string("\"") + name + "\":");
@@ -90,9 +118,11 @@ TEST(UserRecord, LoadCopiesOnlyTheListedMembersAsText) {
 }
 
 TEST(UserRecord, UnreadableStoredValueLeavesNoRecordAndIsKeptAside) {
-    const char* bad[] = {"{not json", "[1,2]", R"({"mobileNo": {"x": 1}})", R"({"token": [1]})", R"("text")"};
+    const char* bad[] = {"{not json", "[1,2]", R"({"mobileNo": {"x": 1}})", R"({"token": [1]})",
+                         R"("text")"};
     for (const char* value : bad) {
-        fs::path dir = fs::temp_directory_path() / ("ludo-bad-record-" + std::to_string(::getpid()));
+        fs::path dir =
+            fs::temp_directory_path() / ("ludo-bad-record-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         {
             testing_support::TestApp app({.dataDir = dir});
@@ -103,7 +133,8 @@ TEST(UserRecord, UnreadableStoredValueLeavesNoRecordAndIsKeptAside) {
         }
         int aside = 0;
         for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().find("PlayerGameData.unusable") != std::string::npos) ++aside;
+            if (e.path().filename().string().find("PlayerGameData.unusable") != std::string::npos)
+                ++aside;
         EXPECT_EQ(aside, 1) << value;
         fs::remove_all(dir);
     }

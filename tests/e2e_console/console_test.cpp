@@ -122,7 +122,8 @@ TEST(Console, DrivesTheTestScreenHeadlessInVirtualTime) {
 
 TEST(Console, RealTimeWaitAnswersAfterTheTimeAndEndOfInputQuits) {
     TempDir dir;
-    App app({"--automation", "--headless", "--test-screen", "--data-dir", (dir.path / "data").string()});
+    App app({"--automation", "--headless", "--test-screen", "--data-dir",
+             (dir.path / "data").string()});
     ASSERT_TRUE(app.Started());
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(app.Ask("wait 0.3"), "ok");

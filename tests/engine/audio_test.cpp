@@ -1,6 +1,7 @@
+#include "engine/audio.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio.h"
 #include "support/test_app.h"
 
 TEST(Audio, PlayersWorkWithOrWithoutADevice) {

@@ -1,3 +1,5 @@
+#include "engine/kv_store.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "engine/kv_store.h"
 #include "support/test_app.h"
 
 namespace fs = std::filesystem;
@@ -14,8 +15,9 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("ludo-kv-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("ludo-kv-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -127,7 +129,8 @@ TEST(Engine, DeviceIdIsCreatedOnceAndKept) {
 }
 
 TEST(Engine, DesktopPickerWithoutAChooserPicksNothingAndNeverBlocks) {
-    if (std::system("command -v zenity >/dev/null 2>&1") == 0) GTEST_SKIP() << "a real chooser would open";
+    if (std::system("command -v zenity >/dev/null 2>&1") == 0)
+        GTEST_SKIP() << "a real chooser would open";
     eng::EngineOptions o;
     o.headless = true;
     o.virtualTime = true;

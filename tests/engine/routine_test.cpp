@@ -93,7 +93,8 @@ TEST(Routine, NestedRoutineRunsInsideAndStopsWithIt) {
     Node* n = app.Root().Add<Node>("owner");
     n->StartRoutine(Outer(log));
     app.Advance(0.2);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
 
     log.clear();
     auto h = n->StartRoutine(Outer(log));

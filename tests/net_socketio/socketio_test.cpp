@@ -55,7 +55,7 @@ std::string Url(int port, const std::string& scheme = "http") {
 
 // A TCP listener that accepts at the kernel level but never answers.
 class SilentListener {
-public:
+  public:
     SilentListener() {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -70,7 +70,7 @@ public:
     ~SilentListener() { close(fd_); }
     int Port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -111,7 +111,7 @@ struct Recorder {
 };
 
 class SocketIoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldSink_ = eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
             if (level >= eng::LogLevel::Warn) warnings_.push_back(line);

@@ -14,7 +14,7 @@ struct TestAppOptions {
 };
 
 class TestApp {
-public:
+  public:
     explicit TestApp(TestAppOptions o = {}) {
         auto dev = std::make_unique<eng::ScriptedDevice>();
         device = dev.get();
