@@ -9,6 +9,7 @@ jobs=$(nproc)
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 status=0
+scripts/check-format || status=1
 ctest --preset "$preset" -j "$jobs" --timeout 300 || status=1
 if [[ -f devserver/package.json ]]; then
   echo "== backend tests"
