@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
 preset=${LUDO_TEST_PRESET:-debug}
-jobs=$(nproc)
+jobs=${LUDO_JOBS:-$(nproc)}
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 status=0
