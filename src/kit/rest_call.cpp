@@ -56,6 +56,8 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
     } else if (!e.code) {
         eng::Log::Warn(r.logTag, ": answer without code");
         Show(owner, r.label, t.noCode);
+    } else if (auto text = r.refusalText ? r.refusalText(e) : std::nullopt) {
+        ShowMessage(owner, r.label, *text, Tone::Failure, t.serverMessageSeconds);
     } else {
         Show(owner, r.label, t.refused);
     }
@@ -64,9 +66,9 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
 
 }  // namespace
 
-void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
+eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     auto* web = WebServices::instance;
-    if (!web || !owner) return;
+    if (!web || !owner) return {};
     if (request.button) request.button->SetInteractable(false);
     // Moved into the callback; the method and address are read first.
     const Method method = request.method;
@@ -80,7 +82,11 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
             if (request.texts.failedTransfer.text)
                 eng::Log::Warn(request.logTag, ": ", request.texts.failedTransfer.text, ": ",
                                error);
-            Show(owner, request.label, request.texts.failedTransfer);
+            if (!request.texts.failedTransfer.text && request.texts.transportErrorOnFailure)
+                ShowMessage(owner, request.label, error, Tone::Failure,
+                            request.texts.serverMessageSeconds);
+            else
+                Show(owner, request.label, request.texts.failedTransfer);
             return;
         }
         Envelope e = ReadEnvelope(serverResponse);
@@ -88,17 +94,15 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     };
     switch (method) {
         case Method::Get:
-            owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
-            break;
+            return owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
         case Method::Post:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->POSTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
         case Method::Put:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->PUTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
     }
+    return {};
 }
 
 bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {

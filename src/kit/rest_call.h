@@ -29,6 +29,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/routine.h"
+
 namespace eng {
 class Node;
 }
@@ -51,6 +53,9 @@ struct FailureTexts {
     TimedText refused;         // "code" other than "200" and no "errorMessage"
     TimedText noCode;          // an answer without "code" (or one the screen's check refused)
     double serverMessageSeconds = 2.0;  // a refusal's own "errorMessage"
+    // With no failedTransfer text, a failed transfer shows the transport's error text (for
+    // serverMessageSeconds).
+    bool transportErrorOnFailure = false;
 };
 
 // The server's envelope: "code" (read as text from an object only), "data", "errorMessage".
@@ -81,6 +86,10 @@ struct Request {
     // A further test of an accepted answer, run before anything else happens; false shows
     // texts.noCode.
     std::function<bool(const Envelope&)> check;
+    // A refusal without a plain "errorMessage" text shows this text, read from the answer, for
+    // texts.serverMessageSeconds (a reason nested deeper, a text that depends on the code);
+    // unset or nullopt: texts.refused.
+    std::function<std::optional<std::string>(const Envelope&)> refusalText;
     // Runs after every answer (once the button is back), before the outcome.
     std::function<void()> onAnswered;
     const char* logTag = "rest";
@@ -90,7 +99,8 @@ using OnAccepted = std::function<void(const Envelope&)>;
 
 // Sends `request` as a routine of `owner`; `onAccepted` runs once its answer was accepted, a
 // failure shows the call's text and changes nothing else. Does nothing without a REST client.
-void Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
+// Stopping the returned routine abandons the call: nothing of its answer is applied.
+eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
 
 // One kind of call of a screen, at most one out at a time (so one press sends one request).
 class RestCall {
