@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "net/json_parse.h"
 
 using nlohmann::ordered_json;
 
@@ -82,7 +83,7 @@ std::unique_ptr<PlayerGameDetails> PrefsManager::FromJson(const std::string& tex
         d->userName = "";
         return d;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = net::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return nullptr;
     try {
         d->userId = AsText(j, "userId", false);
