@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
+
+#include "net/json_util.h"
 
 namespace net {
 
@@ -43,7 +44,7 @@ std::string RedactBody(std::string_view body, std::size_t maxLength) {
     auto j = nlohmann::ordered_json::parse(body, nullptr, false);
     if (j.is_discarded()) return "<" + std::to_string(body.size()) + " bytes, not JSON>";
     Mask(j);
-    std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string out = json::Dump(j);
     if (out.size() > maxLength) {
         out.resize(maxLength);
         out += "...";
