@@ -18,12 +18,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,7 +28,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/text.h"
+#include "net/json_parse.h"
+#include "net/url.h"
 
 namespace net {
 
@@ -58,96 +55,6 @@ struct AttachMark {
     ~AttachMark() { g_attached = false; }  // the engine dropped our poller
 };
 
-struct Address {
-    bool valid = false;
-    bool tls = false;
-    std::string host;  // without IPv6 brackets
-    std::string port;
-    std::string path;  // may carry a query of its own
-    std::string error;
-};
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-Address ParseAddress(const std::string& url) {
-    Address a;
-    auto sep = url.find("://");
-    if (sep == std::string::npos) {
-        a.error = "invalid address (no scheme): " + url;
-        return a;
-    }
-    std::string scheme = Lower(url.substr(0, sep));
-    if (scheme == "https" || scheme == "wss") {
-        a.tls = true;
-    } else if (scheme != "http" && scheme != "ws") {
-        a.error = "unsupported scheme: " + scheme;
-        return a;
-    }
-    std::string rest = url.substr(sep + 3);
-    auto pathStart = rest.find_first_of("/?");
-    std::string authority = rest.substr(0, pathStart);
-    a.path = pathStart == std::string::npos ? "/socket.io/" : rest.substr(pathStart);
-    if (a.path[0] == '?') a.path = "/" + a.path;
-    if (authority.find('@') != std::string::npos) {
-        a.error = "credentials in the address are not supported";
-        return a;
-    }
-    std::string portText;
-    if (!authority.empty() && authority[0] == '[') {
-        auto close = authority.find(']');
-        if (close == std::string::npos) {
-            a.error = "invalid address: " + url;
-            return a;
-        }
-        a.host = authority.substr(1, close - 1);
-        if (close + 1 < authority.size()) {
-            if (authority[close + 1] != ':') {
-                a.error = "invalid address: " + url;
-                return a;
-            }
-            portText = authority.substr(close + 2);
-        }
-    } else {
-        auto colon = authority.rfind(':');
-        a.host = authority.substr(0, colon);
-        if (colon != std::string::npos) portText = authority.substr(colon + 1);
-    }
-    if (a.host.empty()) {
-        a.error = "invalid address (no host): " + url;
-        return a;
-    }
-    if (portText.empty()) {
-        a.port = a.tls ? "443" : "80";
-    } else {
-        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(portText) == 0 || std::stoi(portText) > 65535) {
-            a.error = "invalid port in address: " + url;
-            return a;
-        }
-        a.port = portText;
-    }
-    a.valid = true;
-    return a;
-}
-
-std::string PercentEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string Dump(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -161,297 +68,6 @@ std::string Clip(std::string_view s) {
     if (s.size() > kMax) out += "...";
     return out;
 }
-
-// A parser for the JSON on this wire that gives exactly what
-// nlohmann::json::parse gives, several times faster on the small documents
-// the servers send. Anything it is unsure of (malformed text, numbers out of
-// range, very deep nesting) it leaves to nlohmann, so the result and the
-// errors stay nlohmann's.
-class FastJsonParser {
-  public:
-    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
-
-    bool Parse(json& out) {
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        return p_ == end_;
-    }
-
-  private:
-    static constexpr int kMaxDepth = 200;
-
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-    void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    bool Value(json& out, int depth) {
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{':
-                return Object(out, depth + 1);
-            case '[':
-                return Array(out, depth + 1);
-            case '"': {
-                std::string s;
-                if (!String(s)) return false;
-                out = std::move(s);
-                return true;
-            }
-            case 't':
-                if (!Literal("true", 4)) return false;
-                out = true;
-                return true;
-            case 'f':
-                if (!Literal("false", 5)) return false;
-                out = false;
-                return true;
-            case 'n':
-                if (!Literal("null", 4)) return false;
-                out = nullptr;
-                return true;
-            default:
-                return Number(out);
-        }
-    }
-
-    bool Literal(const char* word, std::size_t n) {
-        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool Object(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
-        out = json::object();
-        auto& members = *out.get_ptr<json::object_t*>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        std::string key;
-        for (;;) {
-            SkipSpace();
-            if (p_ == end_ || *p_ != '"') return false;
-            key.clear();
-            if (!String(key)) return false;
-            SkipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            SkipSpace();
-            // A repeated key keeps the last value, as nlohmann does.
-            auto& slot = members.insert_or_assign(key, json()).first->second;
-            if (!Value(slot, depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != '}') return false;
-            ++p_;
-            return true;
-        }
-    }
-
-    bool Array(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
-        out = json::array();
-        auto& items = *out.get_ptr<json::array_t*>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            SkipSpace();
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != ']') return false;
-            ++p_;
-            return true;
-        }
-    }
-
-    bool String(std::string& s) {
-        ++p_;
-        const char* run = p_;
-        while (p_ < end_) {
-            auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                s.append(run, p_);
-                ++p_;
-                return true;
-            }
-            if (c == '\\') {
-                s.append(run, p_);
-                if (!Escape(s)) return false;
-                run = p_;
-            } else if (c < 0x20) {
-                return false;
-            } else if (c < 0x80) {
-                ++p_;
-            } else if (!Utf8Sequence()) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    // Well-formed UTF-8 only (no overlongs, no surrogates, nothing past U+10FFFF).
-    bool Utf8Sequence() {
-        auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
-        std::ptrdiff_t left = end_ - p_;
-        unsigned char c = at(0);
-        int n;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (in(c, 0xC2, 0xDF)) {
-            n = 2;
-        } else if (in(c, 0xE0, 0xEF)) {
-            n = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (in(c, 0xF0, 0xF4)) {
-            n = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (left < n || !in(at(1), lo, hi)) return false;
-        for (int i = 2; i < n; ++i)
-            if (!in(at(i), 0x80, 0xBF)) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool Escape(std::string& s) {
-        ++p_;
-        if (p_ == end_) return false;
-        switch (*p_++) {
-            case '"':
-                s += '"';
-                return true;
-            case '\\':
-                s += '\\';
-                return true;
-            case '/':
-                s += '/';
-                return true;
-            case 'b':
-                s += '\b';
-                return true;
-            case 'f':
-                s += '\f';
-                return true;
-            case 'n':
-                s += '\n';
-                return true;
-            case 'r':
-                s += '\r';
-                return true;
-            case 't':
-                s += '\t';
-                return true;
-            case 'u':
-                break;
-            default:
-                return false;
-        }
-        unsigned cp;
-        if (!Hex4(cp)) return false;
-        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            unsigned low;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-            p_ += 2;
-            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        }
-        eng::AppendUtf8(s, static_cast<char32_t>(cp));  // surrogates were rejected or paired above
-        return true;
-    }
-
-    bool Hex4(unsigned& v) {
-        if (end_ - p_ < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = *p_++;
-            v <<= 4;
-            if (IsDigit(c)) {
-                v |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                v |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                v |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool Number(json& out) {
-        const char* start = p_;
-        bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (IsDigit(*p_)) {
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        } else {
-            return false;
-        }
-        bool isFloat = false;
-        if (p_ < end_ && *p_ == '.') {
-            isFloat = true;
-            ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) return false;
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            isFloat = true;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) return false;
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        }
-        // Out of range: nlohmann's own rules decide (big integers become floats).
-        if (isFloat) {
-            double d;
-            auto r = std::from_chars(start, p_, d);
-            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
-            out = static_cast<json::number_float_t>(d);
-        } else if (negative) {
-            json::number_integer_t v;
-            auto r = std::from_chars(start, p_, v);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
-            out = v;
-        } else {
-            json::number_unsigned_t v;
-            auto r = std::from_chars(start, p_, v);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
-            out = v;
-        }
-        return true;
-    }
-
-    const char* p_;
-    const char* end_;
-};
 
 }  // namespace
 
@@ -510,7 +126,7 @@ enum class Ending { Failure, Drop };
 // Socket.IO framing live here; the WebSocket itself in the derived class.
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(std::shared_ptr<SocketIoClient::Impl> owner, Address address)
+    Session(std::shared_ptr<SocketIoClient::Impl> owner, ServerAddress address)
         : owner_(std::move(owner)),
           address_(std::move(address)),
           eio_(owner_->options.eioVersion == 3 ? 3 : 4),
@@ -597,7 +213,7 @@ class Session : public std::enable_shared_from_this<Session> {
     virtual void CloseTransport(bool graceful) = 0;
 
     bool Active() const { return !owner_->detached && owner_->session.get() == this; }
-    const Address& address() const { return address_; }
+    const ServerAddress& address() const { return address_; }
     static constexpr std::size_t kReadLimit = 64u << 20;  // one message
 
     // The WebSocket handshake finished; anything queued meanwhile goes out.
@@ -884,7 +500,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     std::shared_ptr<SocketIoClient::Impl> owner_;
-    Address address_;
+    ServerAddress address_;
     int eio_;
     Phase phase_ = Phase::Connecting;
     bool transportOpen_ = false;
@@ -908,7 +524,8 @@ class WsSession final : public Session {
     using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
   public:
-    WsSession(std::shared_ptr<SocketIoClient::Impl> owner, Address address, std::string target)
+    WsSession(std::shared_ptr<SocketIoClient::Impl> owner, ServerAddress address,
+              std::string target)
         : Session(owner, std::move(address)), target_(std::move(target)) {
         if constexpr (Tls) {
             ctx_.emplace(ssl::context::tls_client);
@@ -972,7 +589,7 @@ class WsSession final : public Session {
     }
 
     void WsHandshake() {
-        const Address& a = address();
+        const ServerAddress& a = address();
         bool defaultPort = a.port == (a.tls ? "443" : "80");
         std::string host = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
         if (!defaultPort) host += ":" + a.port;
@@ -1070,13 +687,13 @@ void SocketIoClient::Open() {
         return;
     }
     AttachToEngine();
-    Address a = ParseAddress(impl_->url);
+    ServerAddress a = ParseServerAddress(impl_->url, "/socket.io/");
     std::string target = a.path;
     target += target.find('?') == std::string::npos ? '?' : '&';
     target +=
         "EIO=" + std::to_string(impl_->options.eioVersion == 3 ? 3 : 4) + "&transport=websocket";
     for (const auto& [k, v] : impl_->options.query)
-        target += "&" + PercentEncode(k) + "=" + PercentEncode(v);
+        target += "&" + EncodeQueryValue(k) + "=" + EncodeQueryValue(v);
     std::shared_ptr<Session> s;
     if (a.tls) {
         s = std::make_shared<WsSession<true>>(impl_, std::move(a), std::move(target));
@@ -1126,12 +743,6 @@ void SocketIoClient::EmitText(const std::string& event, const std::string& argJs
     packet += argJson;
     packet += ']';
     impl_->session->SendSocketPacket(std::move(packet));
-}
-
-nlohmann::json ParseJson(std::string_view text) {
-    json out;
-    if (FastJsonParser(text).Parse(out)) return out;
-    return json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 void SocketIoClient::PollAll() {
