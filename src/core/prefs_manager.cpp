@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "net/json_parse.h"
+#include "net/json_util.h"
 
 using nlohmann::ordered_json;
 
@@ -54,7 +55,7 @@ std::string PrefsManager::ToJson(const PlayerGameDetails& d) {
     t("bonus", d.bonus);
     t("winning", d.winning);
     t("kyc", d.kyc);
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return net::json::Dump(j);
 }
 
 namespace {

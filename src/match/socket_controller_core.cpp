@@ -32,10 +32,6 @@ void EmitTo(Client& client, const std::string& event, const ordered_json& body,
     }
 }
 
-std::string DumpText(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 bool Reachable() {
     return eng::Engine::Get().device().IsReachable();
 }
@@ -503,7 +499,7 @@ void SocketControllerCore::HandleEvent(const std::string& event, const json& arg
     if (event == "emojisList") {
         const json* p = PayloadOf(args, event);
         if (!p) return;
-        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(DumpText(*p));
+        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(net::json::Dump(*p));
         return;
     }
     eng::Log::Warn(LogTag(), ": unhandled event ", event);

@@ -66,9 +66,13 @@ inline bool IsSuccess(const json& answer) {
     return MemberText(answer, "code") == "200";
 }
 
-// The JSON text of a request body; invalid UTF-8 in typed text is replaced, never thrown.
-inline std::string Dump(const ordered_json& body) {
-    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// The one way the app writes JSON text (request bodies, stored records, log lines): compact, and
+// invalid UTF-8 (typed text, a peer's bytes) is replaced, never thrown.
+inline std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+inline std::string Dump(const ordered_json& value) {
+    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 }  // namespace net::json

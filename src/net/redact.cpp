@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/json_depth.h"
+#include "net/json_util.h"
 
 namespace net {
 
@@ -48,7 +48,7 @@ std::string RedactBody(std::string_view body, std::size_t maxLength) {
                  : nlohmann::ordered_json(nlohmann::json::value_t::discarded);
     if (j.is_discarded()) return "<" + std::to_string(body.size()) + " bytes, not JSON>";
     Mask(j);
-    std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string out = json::Dump(j);
     if (out.size() > maxLength) {
         out.resize(maxLength);
         out += "...";
@@ -61,8 +61,7 @@ std::ostream& operator<<(std::ostream& os, const Redacted& r) {
 }
 
 std::ostream& operator<<(std::ostream& os, const RedactedValue& r) {
-    return os << RedactBody(r.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                            r.maxLength);
+    return os << RedactBody(json::Dump(r.value), r.maxLength);
 }
 
 std::string RedactHeaders(const std::vector<std::pair<std::string, std::string>>& headers) {
