@@ -79,14 +79,15 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
         if (request.button) request.button->SetInteractable(true);
         if (request.onAnswered) request.onAnswered();
         if (isError) {
-            if (request.texts.failedTransfer.text)
-                eng::Log::Warn(request.logTag, ": ", request.texts.failedTransfer.text, ": ",
-                               error);
-            if (!request.texts.failedTransfer.text && request.texts.transportErrorOnFailure)
-                ShowMessage(owner, request.label, error, Tone::Failure,
+            const char* text = request.texts.failedTransfer.text;
+            eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
+            ui::Label* where =
+                request.failedTransferLabel ? request.failedTransferLabel : request.label;
+            if (!text && request.texts.transportErrorOnFailure)
+                ShowMessage(owner, where, error, Tone::Failure,
                             request.texts.serverMessageSeconds);
             else
-                Show(owner, request.label, request.texts.failedTransfer);
+                Show(owner, where, request.texts.failedTransfer);
             return;
         }
         Envelope e = ReadEnvelope(serverResponse);

@@ -93,6 +93,8 @@ struct Request {
     // Runs after every answer (once the button is back), before the outcome.
     std::function<void()> onAnswered;
     const char* logTag = "rest";
+    // Where a failed transfer shows, when not on `label`.
+    ui::Label* failedTransferLabel = nullptr;
 };
 
 using OnAccepted = std::function<void(const Envelope&)>;
