@@ -3,7 +3,9 @@
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
 #include "lobby/loading.h"
+#include "wallet/statements.h"
 #include "wallet/wallet.h"
+#include "wallet/withdraw.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -15,5 +17,12 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
     set(MainMenuScreens::Wallet, &BuildWalletScreen);
     set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
+    set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);
+    set(MainMenuScreens::WithdrawUPI, &BuildWithdrawUPIScreen);
+    set(MainMenuScreens::WithdrawBankTransfer, &BuildWithdrawBankTransferScreen);
+    set(MainMenuScreens::BankDetails, &BuildBankDetailsScreen);
+    set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
+    set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
+    set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
     return t;
 }

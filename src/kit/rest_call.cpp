@@ -84,8 +84,7 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
             ui::Label* where =
                 request.failedTransferLabel ? request.failedTransferLabel : request.label;
             if (!text && request.texts.transportErrorOnFailure)
-                ShowMessage(owner, where, error, Tone::Failure,
-                            request.texts.serverMessageSeconds);
+                ShowMessage(owner, where, error, Tone::Failure, request.texts.serverMessageSeconds);
             else
                 Show(owner, where, request.texts.failedTransfer);
             return;

@@ -79,8 +79,7 @@ const date::time_zone* DeviceZone() {
     }
 }
 
-std::optional<std::string> FormatStatementTime(std::string_view text,
-                                               const date::time_zone* zone) {
+std::optional<std::string> FormatStatementTime(std::string_view text, const date::time_zone* zone) {
     auto utc = ParseUtc(text);
     if (!utc) return std::nullopt;
     if (!zone) zone = DeviceZone();

@@ -37,10 +37,6 @@ constexpr const char* kGstNoData = "Get GST Details no data";
 // A failed refresh leaves the balances as they were.
 constexpr kit::FailureTexts kQuietTexts{};
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 // Keeps one slot of the engine's focus listeners; a freed slot is taken again.
 int ListenToFocus(std::function<void(bool)> listener) {
     auto* engine = eng::Engine::TryGet();
@@ -70,7 +66,7 @@ Wallet::Wallet() : Screen("Wallet") {}
 
 void Wallet::Init() {
     if (auto* engine = eng::Engine::TryGet()) customTab = &engine->device();
-    const PlayerGameDetails* r = Record();
+    const PlayerGameDetails* r = wallet::Record();
     auto show = [](ui::Label* l, const OptText& v) {
         if (l) l->SetText(" " + TextOf(v));
     };
@@ -105,33 +101,33 @@ void Wallet::OnClickOnButton(const std::string& buttonName) {
 }
 
 void Wallet::DepositeAmount(const std::string& amount) {
-    const PlayerGameDetails* r = Record();
+    const PlayerGameDetails* r = wallet::Record();
     AddAmount* add = AddAmount::instance;
     // The answer belongs to the deposit screen, whose label shows its failures.
     eng::Node* owner = add ? static_cast<eng::Node*>(add) : this;
-    deposit_.Send(owner,
-                  {.method = Method::Post,
-                   .url = GameConstant::API_URL + "/wallet/add-amount",
-                   .body = kit::JsonBody({{"amount", amount},
-                                          {"mobile", r ? TextOf(r->mobileNo) : std::string()}}),
-                   .label = add ? add->errorText : nullptr,
-                   .texts = kDepositTexts,
-                   .button = add ? add->addAmountBtn : nullptr,
-                   .check =
-                       [](const kit::Envelope& e) {
-                           return e.Data() && json::MemberText(*e.Data(), "payment_link");
-                       },
-                   .refusalText = [](const kit::Envelope& e) -> std::optional<std::string> {
-                       if (e.code == "500") return kDepositServerError;
-                       return std::nullopt;
-                   },
-                   .logTag = "deposit"},
-                  [](const kit::Envelope& e) {
-                      if (!Wallet::instance) return;
-                      Wallet::instance->gotLink = true;
-                      Wallet::instance->ShowUrlFullScreen(
-                          *json::MemberText(*e.Data(), "payment_link"));
-                  });
+    deposit_.Send(
+        owner,
+        {.method = Method::Post,
+         .url = GameConstant::API_URL + "/wallet/add-amount",
+         .body = kit::JsonBody(
+             {{"amount", amount}, {"mobile", r ? TextOf(r->mobileNo) : std::string()}}),
+         .label = add ? add->errorText : nullptr,
+         .texts = kDepositTexts,
+         .button = add ? add->addAmountBtn : nullptr,
+         .check =
+             [](const kit::Envelope& e) {
+                 return e.Data() && json::MemberText(*e.Data(), "payment_link");
+             },
+         .refusalText = [](const kit::Envelope& e) -> std::optional<std::string> {
+             if (e.code == "500") return kDepositServerError;
+             return std::nullopt;
+         },
+         .logTag = "deposit"},
+        [](const kit::Envelope& e) {
+            if (!Wallet::instance) return;
+            Wallet::instance->gotLink = true;
+            Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
+        });
 }
 
 void Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
@@ -150,22 +146,22 @@ void Wallet::OnApplicationFocus(bool hasFocus) {
 }
 
 void Wallet::RefreshBalance() {
-    refresh_.Send(this,
-                  {.method = Method::Get,
-                   .url = GameConstant::GAME_URLS[L_RequestType::Profile],
-                   .texts = kQuietTexts,
-                   .check =
-                       [](const kit::Envelope& e) {
-                           return json::PathText(*e.parsed, {"data", "userData", "wallet"})
-                               .has_value();
-                       },
-                   .logTag = "wallet refresh"},
-                  [this](const kit::Envelope& e) {
-                      std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
-                      if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
-                      if (mainBalanceText) mainBalanceText->SetText(" " + balance);
-                      if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
-                  });
+    refresh_.Send(
+        this,
+        {.method = Method::Get,
+         .url = GameConstant::GAME_URLS[L_RequestType::Profile],
+         .texts = kQuietTexts,
+         .check =
+             [](const kit::Envelope& e) {
+                 return json::PathText(*e.parsed, {"data", "userData", "wallet"}).has_value();
+             },
+         .logTag = "wallet refresh"},
+        [this](const kit::Envelope& e) {
+            std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
+            if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
+            if (mainBalanceText) mainBalanceText->SetText(" " + balance);
+            if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
+        });
 }
 
 // ---------------------------------------------------------------- deposit
@@ -209,35 +205,36 @@ void AddAmount::OnAmountInputChanged() {
     gstLoadingTxtObj->SetActive(true);
     // Earlier requests stay out; only an answer for the amount still typed is applied.
     auto current = [this, amount] { return amountInputField->Text() == amount; };
-    gstDetailsRequest = kit::Send(
-        this,
-        {.method = Method::Get,
-         .url = GameConstant::GAME_URLS[L_RequestType::GetGSTDetails] +
-                "?amount=" + net::EncodeQueryValue(amount),
-         .label = errorText,
-         .texts = kGstTexts,
-         .onAnswered =
-             [this, current] {
-                 // Every outcome but figures hides the area; figures show it again below.
-                 if (current()) gstDetailsPanelMain->SetActive(false);
-             },
-         .logTag = "gst"},
-        [this, current](const kit::Envelope& e) {
-            if (!current()) return;
-            const json::json* data = e.Data();
-            if (!data || data->is_null()) {
-                kit::ShowMessage(this, errorText, kGstNoData, kit::Tone::Success, 2.0);
-                return;
-            }
-            const std::pair<const char*, ui::Label*> figures[] = {
-                {"currentBalance", currentBalanceTxt},
-                {"depositAmount", depositAmountTxt},
-                {"govtTax", govtTaxTxt},
-                {"discountPoints", discountPointsTxt}};
-            for (const auto& [member, label] : figures)
-                if (auto v = json::MemberText(*data, member)) label->SetText(wallet::Rupees(*v));
-            gstLoadingTxtObj->SetActive(false);
-            gstDetailsPanel->SetActive(true);
-            gstDetailsPanelMain->SetActive(true);
-        });
+    gstDetailsRequest =
+        kit::Send(this,
+                  {.method = Method::Get,
+                   .url = GameConstant::GAME_URLS[L_RequestType::GetGSTDetails] +
+                          "?amount=" + net::EncodeQueryValue(amount),
+                   .label = errorText,
+                   .texts = kGstTexts,
+                   .onAnswered =
+                       [this, current] {
+                           // Every outcome but figures hides the area; figures show it again below.
+                           if (current()) gstDetailsPanelMain->SetActive(false);
+                       },
+                   .logTag = "gst"},
+                  [this, current](const kit::Envelope& e) {
+                      if (!current()) return;
+                      const json::json* data = e.Data();
+                      if (!data || !data->is_object()) {
+                          kit::ShowMessage(this, errorText, kGstNoData, kit::Tone::Success, 2.0);
+                          return;
+                      }
+                      const std::pair<const char*, ui::Label*> figures[] = {
+                          {"currentBalance", currentBalanceTxt},
+                          {"depositAmount", depositAmountTxt},
+                          {"govtTax", govtTaxTxt},
+                          {"discountPoints", discountPointsTxt}};
+                      for (const auto& [member, label] : figures)
+                          if (auto v = json::MemberText(*data, member))
+                              label->SetText(wallet::Rupees(*v));
+                      gstLoadingTxtObj->SetActive(false);
+                      gstDetailsPanel->SetActive(true);
+                      gstDetailsPanelMain->SetActive(true);
+                  });
 }

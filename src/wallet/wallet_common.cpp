@@ -1,9 +1,15 @@
 #include "wallet/wallet_common.h"
 
+#include "core/player_manager.h"
+
 namespace wallet {
 
 std::string Rupees(const std::string& value) {
     return "\xE2\x82\xB9" + value;
+}
+
+PlayerGameDetails* Record() {
+    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
 }
 
 void PlayClick() {

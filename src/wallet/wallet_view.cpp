@@ -38,9 +38,10 @@ ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::str
     th::MakeLabel(parent, "Caption", caption, {box.x, box.y, box.w * 0.6f, box.h},
                   strong ? th::kBodySize : th::kSmallSize, strong ? th::kWhite : th::kMuted,
                   ui::TextAlign::Left);
-    auto* value = th::MakeLabel(parent, name, "", {box.x + box.w * 0.4f, box.y, box.w * 0.6f, box.h},
-                                strong ? th::kBodySize : th::kSmallSize + 2,
-                                strong ? th::kGold : th::kWhite, ui::TextAlign::Right);
+    auto* value =
+        th::MakeLabel(parent, name, "", {box.x + box.w * 0.4f, box.y, box.w * 0.6f, box.h},
+                      strong ? th::kBodySize : th::kSmallSize + 2, strong ? th::kGold : th::kWhite,
+                      ui::TextAlign::Right);
     value->SetBold(strong);
     return value;
 }
@@ -48,8 +49,8 @@ ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::str
 eng::Node* Coin(eng::Node* parent, const eng::Rect& box) {
     auto* coin = th::MakePanel(parent, "Coin", box, th::kGold, box.w / 2);
     coin->SetBorder(eng::Color{1.0f, 0.86f, 0.40f, 1}, 4);
-    auto* sign = th::MakeLabel(coin, "Sign", kRupee, {0, 0, box.w, box.h}, box.h * 0.55f,
-                               th::kTextOnGold);
+    auto* sign =
+        th::MakeLabel(coin, "Sign", kRupee, {0, 0, box.w, box.h}, box.h * 0.55f, th::kTextOnGold);
     sign->SetBold(true);
     return coin;
 }
@@ -123,16 +124,16 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
 
     auto* card = f.Card(c, "AmountCard", {kCardX, 300, kCardW, 760});
     f.Caption(card, "Enter Amount", 32);
-    c->amountInputField =
-        f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 66, ui::ContentType::DecimalNumber);
+    c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 66,
+                                  ui::ContentType::DecimalNumber);
     c->amountInputField->SetCharacterLimit(9);
 
     // Shortcuts for the usual amounts; they type into the field like a finger would.
     const char* quick[] = {"100", "500", "1000", "2000"};
     for (int i = 0; i < 4; ++i) {
-        auto* chip = f.SecondaryButton(card, std::string("quick_") + quick[i],
-                                       wallet::Rupees(quick[i]),
-                                       {kInnerX + i * 145.f, 172, 125, 64});
+        auto* chip =
+            f.SecondaryButton(card, std::string("quick_") + quick[i], wallet::Rupees(quick[i]),
+                              {kInnerX + i * 145.f, 172, 125, 64});
         chip->SetOnClick([c, v = std::string(quick[i])] {
             wallet::PlayClick();
             c->amountInputField->SetText(v);
@@ -149,22 +150,22 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     ui::Stretch(figures);
     c->gstDetailsPanel = figures;
     const float w = kInnerW - 56;
-    c->depositAmountTxt = wallet::FigureLine(figures, "depositAmountTxt", "Deposit Amount",
-                                             {28, 74, w, 44});
-    c->govtTaxTxt = wallet::FigureLine(figures, "govtTaxTxt", "Govt. Tax (28% GST)",
-                                       {28, 122, w, 44});
+    c->depositAmountTxt =
+        wallet::FigureLine(figures, "depositAmountTxt", "Deposit Amount", {28, 74, w, 44});
+    c->govtTaxTxt =
+        wallet::FigureLine(figures, "govtTaxTxt", "Govt. Tax (28% GST)", {28, 122, w, 44});
     c->discountPointsTxt = wallet::FigureLine(figures, "discountPointsTxt",
                                               "Discount Points (bonus)", {28, 170, w, 44});
     th::MakePanel(figures, "Rule", {28, 224, w, 2}, th::kCardBorder, 0);
-    c->currentBalanceTxt = wallet::FigureLine(figures, "currentBalanceTxt", "Current Balance",
-                                              {28, 240, w, 60}, true);
+    c->currentBalanceTxt =
+        wallet::FigureLine(figures, "currentBalanceTxt", "Current Balance", {28, 240, w, 60}, true);
     auto* loading = th::MakeLabel(gst, "gstLoadingTxtObj", "Calculating GST\xE2\x80\xA6",
                                   {0, 140, kInnerW, 60}, th::kBodySize, th::kMuted);
     c->gstLoadingTxtObj = loading;
 
     c->errorText = f.ErrorLabel(card, "errorText", 612);
-    c->addAmountBtn = f.PrimaryButton(card, "add_amount", "ADD CASH",
-                                      {kInnerX, 652, kInnerW, kit::kButtonH});
+    c->addAmountBtn =
+        f.PrimaryButton(card, "add_amount", "ADD CASH", {kInnerX, 652, kInnerW, kit::kButtonH});
     th::MakeLabel(c, "Note", "GST is paid on top of the deposit and comes back to you as bonus",
                   {60, 1080, 600, 70}, 20, th::kMuted)
         ->SetWrap(true);
