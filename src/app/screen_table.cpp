@@ -2,10 +2,10 @@
 
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
-#include "core/loading.h"
 #include "lobby/dashboard.h"
 #include "lobby/game_history.h"
 #include "lobby/leaderboard.h"
+#include "lobby/loading.h"
 #include "lobby/player_finding.h"
 #include "lobby/quick_ludo_selection.h"
 

@@ -1,14 +1,17 @@
 #include "lobby/dashboard.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "core/prefs_manager.h"
-#include "core/ui_animation.h"
+#include "lobby/ui_animation.h"
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "kit/rest_call.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "net/json_util.h"
@@ -76,13 +79,7 @@ bool ApplyProfile(const json& userData, PlayerGameDetails& record) {
 
 }  // namespace
 
-Dashboard::Dashboard() : eng::Node("Dashboard") {
-    instance = this;
-}
-
-void Dashboard::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
@@ -103,9 +100,9 @@ void Dashboard::StartCardAnimation() {
 }
 
 void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
-    auto answer = isError ? std::nullopt : js::Parse(serverResponse);
-    const json* data = answer ? js::Member(*answer, "data") : nullptr;
-    if (answer && js::IsSuccess(*answer) && data && data->is_array()) {
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Data();
+    if (answer.Ok() && data && data->is_array()) {
         for (const json& entry : *data) {
             if (js::MemberText(entry, "status") != "1") continue;
             auto name = js::MemberText(entry, "name");
@@ -156,9 +153,9 @@ void Dashboard::GetProfile(const std::string& callFrom) {
 void Dashboard::OnProfile(const std::string& callFrom, const std::string& serverResponse,
                           bool isError) {
     if (isError) return;
-    auto answer = js::Parse(serverResponse);
-    if (!answer || !js::IsSuccess(*answer)) return;
-    const json* userData = js::Path(*answer, {"data", "userData"});
+    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+    if (!answer.Ok()) return;
+    const json* userData = answer.Data() ? js::Member(*answer.Data(), "userData") : nullptr;
     PlayerGameDetails* record = Record();
     if (!userData || !userData->is_object() || !record) {
         eng::Log::Warn("dashboard: profile answer without \"userData\"");

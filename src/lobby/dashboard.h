@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/node.h"
+#include "kit/screen.h"
 
 namespace ui {
 class Animator;
@@ -15,10 +15,8 @@ class Label;
 }  // namespace ui
 class UIAnimation;
 
-class Dashboard : public eng::Node {
+class Dashboard : public kit::Screen<Dashboard> {
   public:
-    static inline Dashboard* instance = nullptr;
-
     Dashboard();
     const char* TypeName() const override { return "Dashboard"; }
 
@@ -44,9 +42,6 @@ class Dashboard : public eng::Node {
 
     // The bar's resting place once it has slid in.
     static constexpr float kBottomPanelY = 75;
-
-  protected:
-    void OnDestroy() override;
 
   private:
     void OnGameTypes(const std::string& serverResponse, bool isError);

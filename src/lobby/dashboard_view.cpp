@@ -3,7 +3,7 @@
 // that come in once the server has listed them; the button bar at the bottom.
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
-#include "core/ui_animation.h"
+#include "lobby/ui_animation.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
 #include "ui/animator.h"
@@ -197,7 +197,7 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
 std::unique_ptr<eng::Node> BuildDashboardScreen() {
     auto screen = std::make_unique<Dashboard>();
     Dashboard* d = screen.get();
-    lobby::MakeScreenFrame(d);
+    ui::MakeBackground(d);
     BuildTopBar(d, d);
     BuildLogo(d, d);
     auto* anim = d->Add<UIAnimation>();

@@ -6,6 +6,8 @@
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "lobby/history_time.h"
+#include "kit/form.h"
+#include "kit/rest_call.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
@@ -27,8 +29,8 @@ std::string UserId() {
 }
 
 // The rows of an accepted answer: "data" as a list of objects, else null.
-const json* Rows(const std::optional<json>& answer) {
-    const json* data = answer && js::IsSuccess(*answer) ? js::Member(*answer, "data") : nullptr;
+const json* Rows(const kit::Envelope& answer) {
+    const json* data = answer.Ok() ? answer.Data() : nullptr;
     if (!data || !data->is_array()) return nullptr;
     for (const json& e : *data)
         if (!e.is_object()) return nullptr;
@@ -52,13 +54,7 @@ std::string DateText(const json& e, const char* member, bool local) {
 
 }  // namespace
 
-GameHistory::GameHistory() : eng::Node("GameHistory") {
-    instance = this;
-}
-
-void GameHistory::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+GameHistory::GameHistory() : Screen("GameHistory") {}
 
 void GameHistory::Init() {
     if (gameHistoryToggle) gameHistoryToggle->SetIsOnWithoutNotify(true);
@@ -107,7 +103,7 @@ void GameHistory::ShowTournamentTab() {
 }
 
 void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
-    auto answer = isError ? std::nullopt : js::Parse(serverResponse);
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     if (!rows) {
         if (noDataTextObject) noDataTextObject->SetActive(true);
@@ -123,7 +119,7 @@ void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
 }
 
 void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
-    auto answer = isError ? std::nullopt : js::Parse(serverResponse);
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     if (!rows) {
         if (noDataTextObject) noDataTextObject->SetActive(true);
@@ -203,8 +199,9 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
 std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     auto screen = std::make_unique<GameHistory>();
     GameHistory* g = screen.get();
-    lobby::MakeScreenFrame(g);
-    lobby::MakeHeader(g, "HISTORY", "close", [g] { g->OnClickClose(); });
+    kit::Form form{[g](const std::string&) { g->OnClickClose(); }};
+    ui::MakeBackground(g);
+    form.Header(g, "close", "HISTORY");
 
     auto* group = g->Add<ui::ToggleGroup>("HistoryToggles");
     g->gameHistoryToggle = th::MakeTab(g, "gameHistoryToggle", "GAMES", {40, 136, 316, 66}, group);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/node.h"
+#include "kit/screen.h"
 #include "engine/routine.h"
 
 namespace ui {
@@ -15,10 +15,8 @@ class Toggle;
 class VerticalLayout;
 }  // namespace ui
 
-class GameHistory : public eng::Node {
+class GameHistory : public kit::Screen<GameHistory> {
   public:
-    static inline GameHistory* instance = nullptr;
-
     GameHistory();
     const char* TypeName() const override { return "GameHistory"; }
 
@@ -40,9 +38,6 @@ class GameHistory : public eng::Node {
 
     // Row backgrounds: translucent, and opaque for a tournament the user won.
     static constexpr float kRowAlpha = 0.45f;
-
-  protected:
-    void OnDestroy() override;
 
   private:
     void ShowGameTab();

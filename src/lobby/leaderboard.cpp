@@ -4,6 +4,8 @@
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/form.h"
+#include "kit/rest_call.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "ui/image.h"
@@ -17,13 +19,7 @@ namespace js = net::json;
 namespace th = ui::theme;
 using nlohmann::json;
 
-Leaderboard::Leaderboard() : eng::Node("Leaderboard") {
-    instance = this;
-}
-
-void Leaderboard::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+Leaderboard::Leaderboard() : Screen("Leaderboard") {}
 
 void Leaderboard::Init() {
     if (dailyOptionToggle) dailyOptionToggle->SetIsOnWithoutNotify(true);
@@ -89,8 +85,8 @@ void Leaderboard::ShowNoData() {
 
 void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverResponse,
                           bool isError) {
-    auto answer = isError ? std::nullopt : js::Parse(serverResponse);
-    const json* data = answer && js::IsSuccess(*answer) ? js::Member(*answer, "data") : nullptr;
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Ok() ? answer.Data() : nullptr;
     bool usable = data && data->is_array() && !data->empty();
     if (usable)
         for (const json& e : *data) usable = usable && e.is_object();
@@ -160,8 +156,9 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
 std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
     auto screen = std::make_unique<Leaderboard>();
     Leaderboard* b = screen.get();
-    lobby::MakeScreenFrame(b);
-    lobby::MakeHeader(b, "LEADERBOARD", "close", [b] { b->OnClickCloseButton(); });
+    kit::Form form{[b](const std::string&) { b->OnClickCloseButton(); }};
+    ui::MakeBackground(b);
+    form.Header(b, "close", "LEADERBOARD");
 
     auto* group = b->Add<ui::ToggleGroup>("OptionToggles");
     struct TabSpec {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/node.h"
+#include "kit/screen.h"
 #include "engine/routine.h"
 
 namespace ui {
@@ -15,10 +15,8 @@ class Toggle;
 class VerticalLayout;
 }  // namespace ui
 
-class Leaderboard : public eng::Node {
+class Leaderboard : public kit::Screen<Leaderboard> {
   public:
-    static inline Leaderboard* instance = nullptr;
-
     Leaderboard();
     const char* TypeName() const override { return "Leaderboard"; }
 
@@ -47,9 +45,6 @@ class Leaderboard : public eng::Node {
 
     // Opens on the daily tab (the builder calls it).
     void Init();
-
-  protected:
-    void OnDestroy() override;
 
   private:
     void ShowTab(const std::string& type);

@@ -25,25 +25,6 @@ std::string DropFirstCharacter(const std::string& text) {
     return text.substr(n);
 }
 
-void MakeScreenFrame(eng::Node* screen) {
-    ui::Stretch(screen);
-    screen->blocksInput = true;
-    th::MakeBackground(screen);
-}
-
-ui::Label* MakeHeader(eng::Node* screen, const std::string& title, const std::string& backName,
-                      std::function<void()> onBack) {
-    auto* bar = th::MakePanel(screen, "HeaderBar", {0, 0, 720, 120}, {0, 0, 0, 0.22f}, 0);
-    auto* back = th::MakeButton(bar, backName, "\xE2\x80\xB9", {24, 24, 72, 72},
-                                ui::ButtonStyle::Secondary);
-    back->SetCornerRadius(36);
-    back->Caption()->SetFontSize(52);
-    back->SetOnClick(std::move(onBack));
-    auto* t = th::MakeLabel(bar, "HeaderTitle", title, {110, 24, 500, 72}, 40, th::kGold);
-    t->SetBold(true);
-    return t;
-}
-
 std::shared_ptr<const eng::Picture> DefaultAvatar() {
     static std::shared_ptr<const eng::Picture> cached = [] {
         constexpr int n = 96;

@@ -30,13 +30,6 @@ inline std::string Rupees(const std::string& amount) {
 // The text without its first character (a whole UTF-8 sequence).
 std::string DropFirstCharacter(const std::string& text);
 
-// Makes `screen` fill the sheet, stop taps to what lies below and carry the indigo background.
-void MakeScreenFrame(eng::Node* screen);
-
-// A bar at the top: a round back button named `backName` at the left and the title.
-ui::Label* MakeHeader(eng::Node* screen, const std::string& title, const std::string& backName,
-                      std::function<void()> onBack);
-
 // A head-and-shoulders silhouette on a violet disc.
 std::shared_ptr<const eng::Picture> DefaultAvatar();
 // A round picture showing the default avatar, with a gold rim.

@@ -2,6 +2,7 @@
 
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
+#include "kit/form.h"
 #include "lobby/lobby_view.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
@@ -14,14 +15,13 @@ namespace js = net::json;
 namespace th = ui::theme;
 using nlohmann::json;
 
-PlayerFinding::PlayerFinding() : eng::Node("PlayerFinding") {
-    instance = this;
+PlayerFinding::PlayerFinding() : Screen("PlayerFinding") {
     PlayerFindingListener::instance = this;
 }
 
 void PlayerFinding::OnDestroy() {
-    if (instance == this) instance = nullptr;
     if (PlayerFindingListener::instance == this) PlayerFindingListener::instance = nullptr;
+    Screen::OnDestroy();
 }
 
 void PlayerFinding::Init() {
@@ -113,8 +113,9 @@ Slot MakeSlot(eng::Node* parent, const std::string& prefix, const char* nameFiel
 std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     auto screen = std::make_unique<PlayerFinding>();
     PlayerFinding* f = screen.get();
-    lobby::MakeScreenFrame(f);
-    lobby::MakeHeader(f, "FINDING PLAYERS", "back", [f] { f->OnClickBackButton(); });
+    kit::Form form{[f](const std::string&) { f->OnClickBackButton(); }};
+    ui::MakeBackground(f);
+    form.Header(f, "back", "FINDING PLAYERS");
 
     auto* prize = th::MakePanel(f, "PrizeCard", {170, 144, 380, 124}, th::kCard);
     prize->SetBorder(th::kGold, 3);

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/node.h"
+#include "kit/screen.h"
 #include "match/match_screens.h"
 
 namespace ui {
@@ -15,9 +15,9 @@ class Image;
 class Label;
 }  // namespace ui
 
-class PlayerFinding : public eng::Node, public PlayerFindingListener {
+class PlayerFinding : public kit::Screen<PlayerFinding>, public PlayerFindingListener {
   public:
-    static inline PlayerFinding* instance = nullptr;
+    using kit::Screen<PlayerFinding>::instance;
 
     PlayerFinding();
     const char* TypeName() const override { return "PlayerFinding"; }

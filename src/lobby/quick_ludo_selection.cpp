@@ -5,6 +5,7 @@
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/message.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
@@ -31,14 +32,13 @@ ui::Label* ItemLabel(eng::Node* item, std::size_t index) {
 
 }  // namespace
 
-QuickLudoSelection::QuickLudoSelection() : eng::Node("QuickLudoSelection") {
-    instance = this;
+QuickLudoSelection::QuickLudoSelection() : Screen("QuickLudoSelection") {
     GameSelectionListener::instance = this;
 }
 
 void QuickLudoSelection::OnDestroy() {
-    if (instance == this) instance = nullptr;
     if (GameSelectionListener::instance == this) GameSelectionListener::instance = nullptr;
+    Screen::OnDestroy();
 }
 
 void QuickLudoSelection::Init() {
@@ -71,8 +71,7 @@ void QuickLudoSelection::Start() {
 
 void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isError) {
     if (isError) return;
-    auto answer = js::Parse(serverResponse);
-    const json* data = answer ? js::Member(*answer, "data") : nullptr;
+    const json* data = kit::ReadEnvelope(serverResponse).Data();
     if (!data || !data->is_array()) {
         eng::Log::Warn("selection: variants answer without a \"data\" list");
         return;
@@ -110,7 +109,14 @@ void QuickLudoSelection::OnClickOnButton(const std::string& buttonName) {
     }
 }
 
+namespace {
+constexpr kit::FailureTexts kLookupTexts{{"Error in game response", 2.0},
+                                         {"Error in game response!!", 2.0},
+                                         {"Error in game response!!!", 2.0}};
+}  // namespace
+
 void QuickLudoSelection::Play() {
+    if (lookup_.Busy()) return;
     if (playButton) playButton->SetInteractable(false);
     ui::Toggle* fee = amountItemToggleGroup ? amountItemToggleGroup->ActiveToggle() : nullptr;
     ui::Label* feeLabel = ItemLabel(fee, 1);
@@ -123,36 +129,31 @@ void QuickLudoSelection::Play() {
     gameVarientId = idLabel->Text();
     ui::Toggle* colour = gotiColorToggleGroup ? gotiColorToggleGroup->ActiveToggle() : nullptr;
     const std::string colourName = colour ? colour->Name() : "";
-    auto* web = WebServices::instance;
-    if (!web) {
-        if (playButton) playButton->SetInteractable(true);
-        return;
-    }
-    const std::string url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
-                            "?type=" + net::EncodeQueryValue(gameTypeId) +
-                            "&varient=" + net::EncodeQueryValue(gameVarientId);
     // The mode as it was at the tap travels with the request.
     const bool classic = isClassicLudo, quick = isQuickLudo;
-    StartRoutine(web->GETRequestData(
-        url, [this, classic, quick, colourName](std::string response, bool isError, std::string) {
-            OnGame(response, isError, classic, quick, colourName);
-        }));
+    const bool sent = lookup_.Send(
+        this,
+        {.url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
+                "?type=" + net::EncodeQueryValue(gameTypeId) +
+                "&varient=" + net::EncodeQueryValue(gameVarientId),
+         .label = errorTMP,
+         .texts = kLookupTexts,
+         .button = playButton,
+         .logTag = "selection"},
+        [this, classic, quick, colourName](const kit::Envelope& answer) {
+            OnGame(answer, classic, quick, colourName);
+        });
+    if (!sent && playButton) playButton->SetInteractable(true);
 }
 
 void QuickLudoSelection::ShowError(const std::string& text) {
-    auto* gm = GlobalGameManager::instance;
-    if (gm && errorTMP) StartRoutine(gm->ShowPopUpTMP(errorTMP, text, "red", 2.0));
+    kit::ShowMessage(this, errorTMP, text, kit::Tone::Failure, 2.0);
     if (playButton) playButton->SetInteractable(true);
 }
 
-void QuickLudoSelection::OnGame(const std::string& serverResponse, bool isError, bool classic,
-                                bool quick, const std::string& colourName) {
-    if (isError) return ShowError("Error in game response");
-    auto answer = js::Parse(serverResponse);
-    auto code = answer ? js::MemberText(*answer, "code") : std::nullopt;
-    if (!code) return ShowError("Error in game response!!!");
-    if (*code != "200") return ShowError("Error in game response!!");
-    const json* data = js::Member(*answer, "data");
+void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool quick,
+                                const std::string& colourName) {
+    const json* data = answer.Data();
     if (!data || !data->is_array() || data->size() != 1)
         return ShowError("Error in game response!");
     auto id = js::MemberText((*data)[0], "id");
@@ -160,6 +161,8 @@ void QuickLudoSelection::OnGame(const std::string& serverResponse, bool isError,
 
     auto* client = MatchClient();
     if (!client) return ShowError("Error in game response");
+    // "playerAdded" brings the next screen; until then "play" stays off.
+    if (playButton) playButton->SetInteractable(false);
     client->Activate();
     client->selectedGotiColor = colourName;
     client->isClassicLudo = classic;
@@ -176,14 +179,10 @@ void QuickLudoSelection::OnPlayerAddedReceived() {
 }
 
 void QuickLudoSelection::OnGameError(const std::string& message) {
-    auto* gm = GlobalGameManager::instance;
-    if (!gm || !errorTMP) {
+    kit::ShowMessage(this, errorTMP, message, kit::Tone::Failure, 2.0);
+    RunAfter(2.0, [this] {
         if (playButton) playButton->SetInteractable(true);
-        return;
-    }
-    StartRoutine(gm->ShowPopUpTMP(errorTMP, message, "red", 2.0, [this] {
-        if (playButton) playButton->SetInteractable(true);
-    }));
+    });
 }
 
 void QuickLudoSelection::Close() {

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/node.h"
 #include "engine/routine.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "match/match_screens.h"
 
 namespace ui {
@@ -19,9 +20,9 @@ class ToggleGroup;
 class VerticalLayout;
 }  // namespace ui
 
-class QuickLudoSelection : public eng::Node, public GameSelectionListener {
+class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSelectionListener {
   public:
-    static inline QuickLudoSelection* instance = nullptr;
+    using kit::Screen<QuickLudoSelection>::instance;
 
     QuickLudoSelection();
     const char* TypeName() const override { return "QuickLudoSelection"; }
@@ -66,10 +67,11 @@ class QuickLudoSelection : public eng::Node, public GameSelectionListener {
     eng::Routine StartOnFirstFrame();
     void OnVariants(const std::string& serverResponse, bool isError);
     void Play();
-    void OnGame(const std::string& serverResponse, bool isError, bool classic, bool quick,
+    void OnGame(const kit::Envelope& answer, bool classic, bool quick,
                 const std::string& colourName);
     void Close();
     void ShowError(const std::string& text);
+    kit::RestCall lookup_;
     // A new fee item for one active variant.
     ui::Toggle* AddFeeItem(const std::string& name, const std::string& value,
                            const std::string& id);

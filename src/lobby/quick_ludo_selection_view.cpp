@@ -1,5 +1,6 @@
 // The game selection's view: the mode's title and rule line, the fee list,
 // the four colour toggles, the error line and the play button.
+#include "kit/form.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "ui/button.h"
@@ -53,11 +54,12 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     auto screen = std::make_unique<QuickLudoSelection>();
     QuickLudoSelection* s = screen.get();
-    lobby::MakeScreenFrame(s);
-    s->titleText = lobby::MakeHeader(s, QuickLudoSelection::kClassicTitle, "close",
-                                     [s] { s->OnClickOnButton("close"); });
-    s->titleText->rect.sizeDelta.x = 320;
-    s->titleText->rect.anchoredPosition.x = 110 + 160;
+    kit::Form form{[s](const std::string& name) { s->OnClickOnButton(name); }};
+    ui::MakeBackground(s);
+    form.Header(s, "close", QuickLudoSelection::kClassicTitle);
+    s->titleText = s->FindAs<ui::Label>("Header/Title");
+    s->titleText->SetName("titleText");
+    ui::Place(s->titleText, {110, 20, 350, 80});
     s->titleText->SetAlignment(ui::TextAlign::Left);
 
     auto* wallet = th::MakeButton(s, "wallet", "", {470, 26, 226, 70}, ui::ButtonStyle::Secondary);
