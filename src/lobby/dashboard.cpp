@@ -7,13 +7,13 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "core/prefs_manager.h"
-#include "lobby/ui_animation.h"
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "kit/rest_call.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
+#include "lobby/ui_animation.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
 #include "ui/image.h"
@@ -66,7 +66,8 @@ bool ApplyProfile(const json& userData, PlayerGameDetails& record) {
         if (v && !v->is_null()) {
             value = js::AsText(v);
             if (!value) {
-                eng::Log::Warn("dashboard: profile member \"", f.member, "\" of the wrong kind skipped");
+                eng::Log::Warn("dashboard: profile member \"", f.member,
+                               "\" of the wrong kind skipped");
                 continue;
             }
         }
@@ -86,13 +87,16 @@ void Dashboard::Init() {
     if (auto* r = Record(); r && nameText) nameText->SetText(TextOf(r->name));
     auto* web = WebServices::instance;
     if (!web) return;
-    StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::GameType],
-        [this](std::string response, bool isError, std::string) { OnGameTypes(response, isError); }));
-    if (auto* r = Record(); r && !TextOf(r->avatarURL).empty()) lobby::LoadAvatar(profilePic, *r->avatarURL);
-    StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::playerCount],
-        [this](std::string response, bool isError, std::string) { OnPlayerCount(response, isError); }));
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnGameTypes(response, isError);
+                                     }));
+    if (auto* r = Record(); r && !TextOf(r->avatarURL).empty())
+        lobby::LoadAvatar(profilePic, *r->avatarURL);
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::playerCount],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnPlayerCount(response, isError);
+                                     }));
 }
 
 void Dashboard::StartCardAnimation() {
@@ -143,11 +147,11 @@ void Dashboard::OnPlayerCount(const std::string& serverResponse, bool isError) {
 void Dashboard::GetProfile(const std::string& callFrom) {
     auto* web = WebServices::instance;
     if (!web) return;
-    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::Profile],
-                                     [this, callFrom](std::string response, bool isError,
-                                                      std::string) {
-                                         OnProfile(callFrom, response, isError);
-                                     }));
+    StartRoutine(
+        web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::Profile],
+                            [this, callFrom](std::string response, bool isError, std::string) {
+                                OnProfile(callFrom, response, isError);
+                            }));
 }
 
 void Dashboard::OnProfile(const std::string& callFrom, const std::string& serverResponse,

@@ -3,9 +3,9 @@
 // that come in once the server has listed them; the button bar at the bottom.
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
-#include "lobby/ui_animation.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
+#include "lobby/ui_animation.h"
 #include "ui/animator.h"
 #include "ui/button.h"
 #include "ui/canvas_group.h"
@@ -103,14 +103,15 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     profile->SetOnClick([d] { d->OnClickOnButton("profile"); });
     d->profilePic = lobby::MakeAvatar(profile, "profilePic", {0, 0, 106, 106});
 
-    d->nameText = th::MakeLabel(bar, "nameText", "", {148, 28, 320, 48}, 34, th::kWhite,
-                                ui::TextAlign::Left);
+    d->nameText =
+        th::MakeLabel(bar, "nameText", "", {148, 28, 320, 48}, 34, th::kWhite, ui::TextAlign::Left);
     d->nameText->SetBold(true);
     th::MakePanel(bar, "OnlineDot", {150, 92, 14, 14}, eng::Color::Rgb(0x4C, 0xD9, 0x64), 7);
     d->onlinePlayersText = th::MakeLabel(bar, "onlinePlayersText", "ONLINE PLAYERS : -",
                                          {172, 80, 290, 38}, 22, th::kMuted, ui::TextAlign::Left);
 
-    auto* wallet = th::MakeButton(bar, "wallet", "", {470, 26, 226, 70}, ui::ButtonStyle::Secondary);
+    auto* wallet =
+        th::MakeButton(bar, "wallet", "", {470, 26, 226, 70}, ui::ButtonStyle::Secondary);
     wallet->SetCornerRadius(35);
     wallet->SetBorder(th::kGold, 2);
     wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
@@ -121,9 +122,9 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     if (balance.empty())
         if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
             balance = TextOf(pm->GetPlayerGameData()->wallet);
-    d->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText",
-                                       lobby::Rupees(balance.empty() ? "0" : balance),
-                                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    d->mainBalanceText =
+        th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(balance.empty() ? "0" : balance),
+                      {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
 
     bool kycDone = false;

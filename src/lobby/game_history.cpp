@@ -5,9 +5,9 @@
 #include "core/player_manager.h"
 #include "core/web_services.h"
 #include "engine/log.h"
-#include "lobby/history_time.h"
 #include "kit/form.h"
 #include "kit/rest_call.h"
+#include "lobby/history_time.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
@@ -94,12 +94,12 @@ void GameHistory::ShowTournamentTab() {
     StopRoutine(request_);
     auto* web = WebServices::instance;
     if (!web) return;
-    request_ = StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
-            "?userId=" + net::EncodeQueryValue(UserId()),
-        [this](std::string response, bool isError, std::string) {
-            OnTournaments(response, isError);
-        }));
+    request_ =
+        StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
+                                             "?userId=" + net::EncodeQueryValue(UserId()),
+                                         [this](std::string response, bool isError, std::string) {
+                                             OnTournaments(response, isError);
+                                         }));
 }
 
 void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
@@ -140,8 +140,8 @@ void GameHistory::OnTournaments(const std::string& serverResponse, bool isError)
 void GameHistory::AddGameRow(const json& e) {
     if (!scrollContent) return;
     constexpr float h = 110;
-    auto* row = lobby::MakeRow(scrollContent, "gameHistoryItem", h,
-                               ui::Faded(th::kCardLight, kRowAlpha));
+    auto* row =
+        lobby::MakeRow(scrollContent, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
     // Children 1 to 4 are the row's labels; 0 is the die on the left.
     auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
@@ -212,7 +212,7 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
         t->onValueChanged([g, t, caption](const std::string&, bool on) {
             if (caption) caption->SetColor(on ? th::kTextOnGold : th::kWhite);
             g->OnOptionToggleValueChanged(t == g->gameHistoryToggle ? "gameHistory"
-                                                                     : "tournamentHistory");
+                                                                    : "tournamentHistory");
         });
     }
     if (auto* c = dynamic_cast<ui::Label*>(g->gameHistoryToggle->Child("Label")))
@@ -220,16 +220,16 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
 
     g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
     ui::Place(g->gameHistoryPanel, {40, 226, 640, 1030});
-    g->scrollContent = lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent",
-                                             {0, 0, 640, 1030}, 12);
+    g->scrollContent =
+        lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
     g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
     ui::Place(g->tournamentHistoryPanel, {40, 226, 640, 1030});
     g->tournamentScrollContent = lobby::MakeCulledList(
         g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
     g->tournamentHistoryPanel->SetActive(false);
 
-    auto* none = th::MakeLabel(g, "noDataTextObject", "No history yet", {40, 640, 640, 60}, 32,
-                               th::kMuted);
+    auto* none =
+        th::MakeLabel(g, "noDataTextObject", "No history yet", {40, 640, 640, 60}, 32, th::kMuted);
     none->SetActive(false);
     g->noDataTextObject = none;
     g->Init();

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "kit/screen.h"
 #include "engine/routine.h"
+#include "kit/screen.h"
 
 namespace ui {
 class Image;

@@ -66,8 +66,7 @@ std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
             if (r.i == start) return std::nullopt;
         }
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60)
-        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return std::nullopt;
     int offset = 0;
     if (r.Take('Z') || r.Take('z')) {
     } else if (r.i < text.size() && (text[r.i] == '+' || text[r.i] == '-')) {

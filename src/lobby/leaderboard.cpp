@@ -95,7 +95,9 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
         return ShowNoData();
     }
     if (noDataText) noDataText->SetActive(false);
-    const auto text = [](const json& e, const char* m) { return js::MemberText(e, m).value_or(""); };
+    const auto text = [](const json& e, const char* m) {
+        return js::MemberText(e, m).value_or("");
+    };
     for (std::size_t i = 0; i < data->size(); ++i) {
         const json& e = (*data)[i];
         const std::string amount = lobby::Rupees(text(e, "amount"));
@@ -109,16 +111,14 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
 
 // ---------------------------------------------------------------- view
 
-void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank,
-                         const std::string& name, const std::string& gamesPlayed,
-                         const std::string& amount) {
+void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
+                         const std::string& gamesPlayed, const std::string& amount) {
     auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
     th::MakeLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold)->SetBold(true);
     th::MakeLabel(row, "nameText", name, {90, 0, 270, 84}, 28, th::kWhite, ui::TextAlign::Left);
     th::MakeLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26, th::kMuted);
-    th::MakeLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold,
-                  ui::TextAlign::Right)
+    th::MakeLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold, ui::TextAlign::Right)
         ->SetBold(true);
 }
 
@@ -142,8 +142,8 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
         b->top3Username[i] = th::MakeLabel(podium, "top3Username" + idx, "",
                                            {xs[i], top - 86, 200, 40}, 26, th::kWhite);
         b->top3Username[i]->SetBold(true);
-        b->top3Amount[i] =
-            th::MakeLabel(podium, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40}, 26, medals[i]);
+        b->top3Amount[i] = th::MakeLabel(podium, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40},
+                                         26, medals[i]);
         auto* block = th::MakePanel(podium, "Block" + std::to_string(i + 1),
                                     {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
         block->SetGradient(th::kCardLight, th::kCard);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/math.h"
-#include "kit/screen.h"
 #include "engine/routine.h"
+#include "kit/screen.h"
 
 namespace ui {
 class Label;

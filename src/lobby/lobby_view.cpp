@@ -102,14 +102,30 @@ class RowCuller : public eng::Node {
 };
 }  // namespace
 
-ui::VerticalLayout* MakeCulledList(eng::Node* parent, const std::string& name,
-                                   const eng::Rect& box, float spacing,
-                                   ui::ScrollView** scrollOut) {
+ui::VerticalLayout* MakeCulledList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                                   float spacing, ui::ScrollView** scrollOut) {
     ui::ScrollView* view = nullptr;
     auto* list = th::MakeScrollList(parent, name, box, spacing, &view);
     view->Add<RowCuller>(view);
     if (scrollOut) *scrollOut = view;
     return list;
+}
+
+eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color color) {
+    auto* mark = parent->Add<eng::Node>("CheckMark");
+    ui::Place(mark, box);
+    const float w = box.w, h = box.h, t = std::max(3.f, w * 0.14f);
+    const eng::Vec2 a{w * 0.2f, h * 0.52f}, b{w * 0.42f, h * 0.74f}, c{w * 0.82f, h * 0.3f};
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}}) {
+        const float dx = q.x - p.x, dy = q.y - p.y;
+        const float len = std::sqrt(dx * dx + dy * dy) + t * 0.5f;
+        auto* stroke = mark->Add<ui::Image>("Stroke");
+        ui::Place(stroke, {(p.x + q.x) / 2 - len / 2, (p.y + q.y) / 2 - t / 2, len, t});
+        stroke->rect.rotation = std::atan2(dy, dx) * 180.f / 3.14159265f;
+        stroke->SetColor(color);
+        stroke->SetCornerRadius(t / 2);
+    }
+    return mark;
 }
 
 void ClearChildren(eng::Node* n) {

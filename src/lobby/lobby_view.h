@@ -39,15 +39,16 @@ void LoadAvatar(ui::Image* image, const std::string& url);
 
 // A scrolling list whose rows outside the viewport are not drawn, so long lists cost
 // only what is on screen.
-ui::VerticalLayout* MakeCulledList(eng::Node* parent, const std::string& name,
-                                   const eng::Rect& box, float spacing,
-                                   ui::ScrollView** scrollOut = nullptr);
+ui::VerticalLayout* MakeCulledList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                                   float spacing, ui::ScrollView** scrollOut = nullptr);
+
+// A tick drawn in two strokes, filling `box` of the parent.
+eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color color);
 
 // Destroys every child of `n` (rows of a list).
 void ClearChildren(eng::Node* n);
 
 // A solid card row for lists, its height fixed, width from the list.
-ui::Image* MakeRow(eng::Node* list, const std::string& name, float height,
-                   eng::Color color);
+ui::Image* MakeRow(eng::Node* list, const std::string& name, float height, eng::Color color);
 
 }  // namespace lobby

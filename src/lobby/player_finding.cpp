@@ -120,8 +120,8 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     auto* prize = th::MakePanel(f, "PrizeCard", {170, 144, 380, 124}, th::kCard);
     prize->SetBorder(th::kGold, 3);
     th::MakeLabel(prize, "Caption", "PRIZE POOL", {0, 12, 380, 34}, 24, th::kMuted)->SetBold(true);
-    f->priceMoney = th::MakeLabel(prize, "priceMoney", lobby::kRupee, {0, 46, 380, 66}, 54,
-                                  th::kGold);
+    f->priceMoney =
+        th::MakeLabel(prize, "priceMoney", lobby::kRupee, {0, 46, 380, 66}, 54, th::kGold);
     f->priceMoney->SetBold(true);
 
     // Four seats around a board-like diamond; only shown for tables of more than two.
@@ -140,15 +140,15 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     f->opponentName = opp.name;
     f->opponentImage = opp.image;
     ui::FindAnimator(opp.parent)->SetBool("tokenAnim", true);
-    Slot o3 = MakeSlot(f, "opponent3", "opponent3Name", "opponent3Image", {130, 620}, "",
-                       th::kPlayer[0]);
+    Slot o3 =
+        MakeSlot(f, "opponent3", "opponent3Name", "opponent3Image", {130, 620}, "", th::kPlayer[0]);
     o3.parent->SetName("opponent3Parent");
     o3.parent->SetActive(false);
     f->opponent3Parent = o3.parent;
     f->opponent3Name = o3.name;
     f->opponent3Image = o3.image;
-    Slot o4 = MakeSlot(f, "opponent4", "opponent4Name", "opponent4Image", {590, 620}, "",
-                       th::kPlayer[2]);
+    Slot o4 =
+        MakeSlot(f, "opponent4", "opponent4Name", "opponent4Image", {590, 620}, "", th::kPlayer[2]);
     o4.parent->SetName("opponent4Parent");
     o4.parent->SetActive(false);
     f->opponent4Parent = o4.parent;

@@ -64,14 +64,16 @@ void QuickLudoSelection::Start() {
     if (info1Text) info1Text->SetText(isClassicLudo ? kClassicInfo : kQuickInfo);
     auto* web = WebServices::instance;
     if (!web) return;
-    StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::GameVarient],
-        [this](std::string response, bool isError, std::string) { OnVariants(response, isError); }));
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameVarient],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnVariants(response, isError);
+                                     }));
 }
 
 void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isError) {
     if (isError) return;
-    const json* data = kit::ReadEnvelope(serverResponse).Data();
+    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Data();
     if (!data || !data->is_array()) {
         eng::Log::Warn("selection: variants answer without a \"data\" list");
         return;
@@ -131,18 +133,18 @@ void QuickLudoSelection::Play() {
     const std::string colourName = colour ? colour->Name() : "";
     // The mode as it was at the tap travels with the request.
     const bool classic = isClassicLudo, quick = isQuickLudo;
-    const bool sent = lookup_.Send(
-        this,
-        {.url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
-                "?type=" + net::EncodeQueryValue(gameTypeId) +
-                "&varient=" + net::EncodeQueryValue(gameVarientId),
-         .label = errorTMP,
-         .texts = kLookupTexts,
-         .button = playButton,
-         .logTag = "selection"},
-        [this, classic, quick, colourName](const kit::Envelope& answer) {
-            OnGame(answer, classic, quick, colourName);
-        });
+    const bool sent =
+        lookup_.Send(this,
+                     {.url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
+                             "?type=" + net::EncodeQueryValue(gameTypeId) +
+                             "&varient=" + net::EncodeQueryValue(gameVarientId),
+                      .label = errorTMP,
+                      .texts = kLookupTexts,
+                      .button = playButton,
+                      .logTag = "selection"},
+                     [this, classic, quick, colourName](const kit::Envelope& answer) {
+                         OnGame(answer, classic, quick, colourName);
+                     });
     if (!sent && playButton) playButton->SetInteractable(true);
 }
 

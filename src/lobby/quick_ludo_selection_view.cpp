@@ -29,8 +29,7 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
     ui::Stretch(info);
     th::MakeLabel(info, "Caption", "ENTRY FEE", {30, 16, 220, 28}, 20, th::kMuted,
                   ui::TextAlign::Left);
-    th::MakeLabel(info, "amountText", value, {30, 42, 260, 50}, 40, th::kGold,
-                  ui::TextAlign::Left)
+    th::MakeLabel(info, "amountText", value, {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
     th::MakeLabel(info, "varientId", id, {0, 0, 10, 10}, 10)->SetActive(false);
 
@@ -41,10 +40,9 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
     selected->SetCornerRadius(22);
     selected->SetBorder(th::kGold, 4);
     auto* tick = th::MakePanel(selected, "Tick", {560, 28, 48, 48}, th::kGold, 24);
-    th::MakeLabel(tick, "Mark", "\xE2\x9C\x93", {0, 0, 48, 48}, 30, th::kTextOnGold)->SetBold(true);
+    lobby::MakeCheckMark(tick, {6, 6, 36, 36}, th::kTextOnGold);
     item->SetGraphic(selected);
-    auto* ring = th::MakePanel(item, "Ring", {560, 28, 48, 48}, {0, 0, 0, 0}, 24);
-    ring->SetBorder({1, 1, 1, 0.4f}, 3);
+    auto* ring = th::MakePanel(item, "Ring", {560, 28, 48, 48}, {1, 1, 1, 0.12f}, 24);
     ring->SetSiblingIndex(1);
 
     amountItemToggleGroup->Add(item);
@@ -107,9 +105,7 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
         on->SetColor({0, 0, 0, 0});
         on->SetCornerRadius(55);
         on->SetBorder(th::kGold, 6);
-        th::MakeLabel(on, "Mark", "\xE2\x9C\x93", {0, 0, 110, 110}, 44,
-                      i == 1 ? th::kTextOnGold : th::kWhite)
-            ->SetBold(true);
+        lobby::MakeCheckMark(on, {30, 30, 50, 50}, i == 1 ? th::kTextOnGold : th::kWhite);
         t->SetGraphic(on);
         s->gotiColorToggleGroup->Add(t);
     }
