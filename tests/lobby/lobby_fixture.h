@@ -29,8 +29,10 @@
 #include "support/child_process.h"
 #include "support/test_app.h"
 #include "ui/button.h"
+#include "ui/image.h"
 #include "ui/input.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/toggle.h"
 
 namespace lobby_test {
