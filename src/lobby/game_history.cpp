@@ -102,37 +102,26 @@ void GameHistory::ShowTournamentTab() {
                                          }));
 }
 
-void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
+void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
+                       const std::function<void(const json&)>& addRow) {
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
-    if (!rows) {
-        if (noDataTextObject) noDataTextObject->SetActive(true);
-        return;
-    }
-    lobby::ClearChildren(scrollContent);
-    if (rows->empty()) {
-        if (noDataTextObject) noDataTextObject->SetActive(true);
-        return;
-    }
-    for (const json& e : *rows) AddGameRow(e);
-    if (noDataTextObject) noDataTextObject->SetActive(false);
+    // A failed fetch keeps the rows of the last good one under the empty-list line.
+    if (rows) lobby::ClearChildren(list);
+    const bool none = !rows || rows->empty();
+    if (!none)
+        for (const json& e : *rows) addRow(e);
+    if (noDataTextObject) noDataTextObject->SetActive(none);
+}
+
+void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
+    Fill(scrollContent, serverResponse, isError, [this](const json& e) { AddGameRow(e); });
 }
 
 void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
-    const json* rows = Rows(answer);
-    if (!rows) {
-        if (noDataTextObject) noDataTextObject->SetActive(true);
-        return;
-    }
-    lobby::ClearChildren(tournamentScrollContent);
-    if (rows->empty()) {
-        if (noDataTextObject) noDataTextObject->SetActive(true);
-        return;
-    }
     const std::string self = UserId();
-    for (const json& e : *rows) AddTournamentRow(e, self);
-    if (noDataTextObject) noDataTextObject->SetActive(false);
+    Fill(tournamentScrollContent, serverResponse, isError,
+         [this, &self](const json& e) { AddTournamentRow(e, self); });
 }
 
 // ---------------------------------------------------------------- rows

@@ -2,6 +2,7 @@
 // The history screen (GameHistory): the signed-in user's past classic and
 // quick games on one tab, their past tournaments on the other. Every tab
 // shown is fetched again; a failed fetch keeps the rows of the last good one.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,6 +43,9 @@ class GameHistory : public kit::Screen<GameHistory> {
   private:
     void ShowGameTab();
     void ShowTournamentTab();
+    // Rebuilds `list` from an accepted answer; shows the empty-list line otherwise.
+    void Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
+              const std::function<void(const nlohmann::json&)>& addRow);
     void OnGames(const std::string& serverResponse, bool isError);
     void OnTournaments(const std::string& serverResponse, bool isError);
     void AddGameRow(const nlohmann::json& entry);

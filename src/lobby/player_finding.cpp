@@ -1,5 +1,7 @@
 #include "lobby/player_finding.h"
 
+#include <tuple>
+
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "kit/form.h"
@@ -140,20 +142,20 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     f->opponentName = opp.name;
     f->opponentImage = opp.image;
     ui::FindAnimator(opp.parent)->SetBool("tokenAnim", true);
-    Slot o3 =
-        MakeSlot(f, "opponent3", "opponent3Name", "opponent3Image", {130, 620}, "", th::kPlayer[0]);
-    o3.parent->SetName("opponent3Parent");
-    o3.parent->SetActive(false);
-    f->opponent3Parent = o3.parent;
-    f->opponent3Name = o3.name;
-    f->opponent3Image = o3.image;
-    Slot o4 =
-        MakeSlot(f, "opponent4", "opponent4Name", "opponent4Image", {590, 620}, "", th::kPlayer[2]);
-    o4.parent->SetName("opponent4Parent");
-    o4.parent->SetActive(false);
-    f->opponent4Parent = o4.parent;
-    f->opponent4Name = o4.name;
-    f->opponent4Image = o4.image;
+    // The second and third opponents, hidden until a table of more than two seats them.
+    const std::tuple<const char*, eng::Vec2, int, eng::Node**, ui::Label**, ui::Image**> extra[] = {
+        {"opponent3", {130, 620}, 0, &f->opponent3Parent, &f->opponent3Name, &f->opponent3Image},
+        {"opponent4", {590, 620}, 2, &f->opponent4Parent, &f->opponent4Name, &f->opponent4Image}};
+    for (auto [prefix, centre, colour, parent, name, image] : extra) {
+        const std::string p = prefix;
+        Slot slot = MakeSlot(f, p, (p + "Name").c_str(), (p + "Image").c_str(), centre, "",
+                             th::kPlayer[colour]);
+        slot.parent->SetName(p + "Parent");
+        slot.parent->SetActive(false);
+        *parent = slot.parent;
+        *name = slot.name;
+        *image = slot.image;
+    }
     Slot self = MakeSlot(f, "self", "selfName", "selfImage", {360, 830}, "", th::kPlayer[3]);
     f->selfName = self.name;
     f->selfImage = self.image;
