@@ -47,10 +47,10 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
     Login_SignUp* c = screen.get();
     c->showPasswordSprite = kit::EyePicture(false);
     c->hidePasswordSprite = kit::EyePicture(true);
-    c->confirmOnSprite = kit::BarPicture(eng::Color{1.0f, 0.80f, 0.20f, 1}, th::kGold);
-    c->confirmOffSprite = kit::BarPicture(eng::Color::Rgb(0x7A, 0x75, 0x95), th::kDisabled);
+    c->confirmOnSprite = kit::BarPicture(th::kGoldLight, th::kGold);
+    c->confirmOffSprite = kit::BarPicture(th::kDisabledLight, th::kDisabled);
     c->confirmOnTextColor = th::kTextOnGold;
-    c->confirmOffTextColor = {1, 1, 1, 0.55f};
+    c->confirmOffTextColor = th::kTextDisabled;
     kit::Form b{[c](const std::string& name) { c->OnClickOnButton(name); }};
 
     th::MakeBackground(c);
