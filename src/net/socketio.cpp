@@ -56,14 +56,21 @@ struct AttachMark {
 };
 
 // Shortens peer-supplied text for log lines.
-std::string Clip(std::string_view s) {
-    constexpr std::size_t kMax = 120;
-    std::string out(s.substr(0, kMax));
+// Shortens peer-supplied text for log lines and error texts, never inside a
+// UTF-8 sequence.
+std::string Clip(std::string_view s, std::size_t max = 120) {
+    std::size_t n = std::min(s.size(), max);
+    if (n < s.size())
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    std::string out(s.substr(0, n));
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep it one line
-    if (s.size() > kMax) out += "...";
+    if (n < s.size()) out += "...";
     return out;
 }
+
+// A server's connect error reaches the error handler and the log at this length at most.
+constexpr std::size_t kMaxErrorText = 300;
 
 }  // namespace
 
@@ -394,6 +401,7 @@ class Session : public std::enable_shared_from_this<Session> {
                 } else if (!j.is_discarded()) {
                     message = json::Dump(j);
                 }
+                message = Clip(message, kMaxErrorText);
                 return End(Ending::Failure, message);
             }
             default:
