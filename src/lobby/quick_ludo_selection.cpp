@@ -181,8 +181,7 @@ void QuickLudoSelection::OnPlayerAddedReceived() {
 }
 
 void QuickLudoSelection::OnGameError(const std::string& message) {
-    kit::ShowMessage(this, errorTMP, message, kit::Tone::Failure, 2.0);
-    RunAfter(2.0, [this] {
+    kit::ShowMessage(this, errorTMP, message, kit::Tone::Failure, 2.0, [this] {
         if (playButton) playButton->SetInteractable(true);
     });
 }
