@@ -41,10 +41,15 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// 127.77.x.y from the process id: no other test process listens there.
+// A loopback address from the process id: no other test process listens there.
 inline std::string OwnLoopback() {
     const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.77." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string((pid & 0xFF) | 1);
+    unsigned a = 100 + ((pid >> 16) & 63), b = (pid >> 8) & 0xFF, c = pid & 0xFF;
+    if (c == 0 || c == 255) {  // keep clear of the network and broadcast forms
+        a += 64;
+        c = c ? 254 : 1;
+    }
+    return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
 }
 
 // The scripted REST peer on ports 3000 and 3003.
