@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "lobby/ui_animation.h"
@@ -183,14 +184,12 @@ std::string Dashboard::CardId(eng::Node* card) const {
 }
 
 void Dashboard::OnClickOnButton(const std::string& buttonName) {
-    auto* menu = MainMenuController::instance;
-    if (!menu) return;
-    menu->PlayButtonSound();
+    kit::PlayButtonSound();
     using S = MainMenuScreens;
     if (buttonName == "classic_ludo" || buttonName == "quick_ludo") {
         const bool classic = buttonName == "classic_ludo";
         const std::string typeId = CardId(classic ? classicLudoObj : quickLudoObj);
-        menu->ShowScreen(S::QuickLudoSelection);
+        kit::ShowScreen(S::QuickLudoSelection);
         if (auto* s = QuickLudoSelection::instance) {
             s->isClassicLudo = classic;
             s->isQuickLudo = !classic;
@@ -212,7 +211,7 @@ void Dashboard::OnClickOnButton(const std::string& buttonName) {
     };
     for (auto [name, screen] : kRoutes)
         if (buttonName == name) {
-            menu->ShowScreen(screen);
+            kit::ShowScreen(screen);
             return;
         }
 }

@@ -62,10 +62,8 @@ void GameHistory::Init() {
 }
 
 void GameHistory::OnClickClose() {
-    auto* menu = MainMenuController::instance;
-    if (!menu) return;
-    menu->PlayButtonSound();
-    menu->DestroyScreen(MainMenuScreens::GameHistory);
+    kit::PlayButtonSound();
+    kit::DestroyScreen(MainMenuScreens::GameHistory);
 }
 
 void GameHistory::OnOptionToggleValueChanged(const std::string& toggleName) {

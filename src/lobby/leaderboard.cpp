@@ -27,10 +27,8 @@ void Leaderboard::Init() {
 }
 
 void Leaderboard::OnClickCloseButton() {
-    auto* menu = MainMenuController::instance;
-    if (!menu) return;
-    menu->PlayButtonSound();
-    menu->ShowScreen(MainMenuScreens::Dashboard);
+    kit::PlayButtonSound();
+    kit::ShowScreen(MainMenuScreens::Dashboard);
 }
 
 void Leaderboard::OnOptionToggleValueChanged(const std::string& toggleName) {
@@ -43,7 +41,7 @@ void Leaderboard::OnOptionToggleValueChanged(const std::string& toggleName) {
 }
 
 void Leaderboard::ShowTab(const std::string& type) {
-    if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
+    kit::PlayButtonSound();
     struct Tab {
         const char* type;
         eng::Node* page;

@@ -33,10 +33,8 @@ void PlayerFinding::Init() {
 }
 
 void PlayerFinding::OnClickBackButton() {
-    auto* menu = MainMenuController::instance;
-    if (!menu) return;
-    menu->PlayButtonSound();
-    menu->ShowScreen(MainMenuScreens::QuitConfirm);
+    kit::PlayButtonSound();
+    kit::ShowScreen(MainMenuScreens::QuitConfirm);
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {

@@ -100,14 +100,13 @@ void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isEr
 }
 
 void QuickLudoSelection::OnClickOnButton(const std::string& buttonName) {
-    auto* menu = MainMenuController::instance;
-    if (menu) menu->PlayButtonSound();
+    kit::PlayButtonSound();
     if (buttonName == "play") {
         Play();
     } else if (buttonName == "close") {
         Close();
     } else if (buttonName == "wallet") {
-        if (menu) menu->ShowScreen(MainMenuScreens::Wallet);
+        kit::ShowScreen(MainMenuScreens::Wallet);
     }
 }
 
@@ -177,7 +176,7 @@ void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool 
 
 void QuickLudoSelection::OnPlayerAddedReceived() {
     if (auto* client = MatchClient()) client->gameIsCompleted = false;
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(MainMenuScreens::PlayerFinding);
+    kit::ShowScreen(MainMenuScreens::PlayerFinding);
 }
 
 void QuickLudoSelection::OnGameError(const std::string& message) {
@@ -196,5 +195,5 @@ void QuickLudoSelection::Close() {
         }
         client->SocketClose();
     }
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(MainMenuScreens::Dashboard);
+    kit::ShowScreen(MainMenuScreens::Dashboard);
 }
