@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "net/json_parse.h"
 #include "net/json_util.h"
 
 using nlohmann::ordered_json;
@@ -83,7 +84,7 @@ std::unique_ptr<PlayerGameDetails> PrefsManager::FromJson(const std::string& tex
         d->userName = "";
         return d;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = net::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return nullptr;
     try {
         d->userId = AsText(j, "userId", false);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 #include "core/deployment_settings.h"
 #include "core/player_manager.h"
@@ -240,10 +241,11 @@ void SocketControllerCore::SendSocketRequest() {
         return;
     }
     if (r.plainDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", *r.plainDataToBeSend);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         socketManager->Emit(r.emitEvent, json(*r.plainDataToBeSend));
     } else if (r.jsonDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", r.requestDataStructure);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ",
+                        net::Redacted{r.requestDataStructure});
         socketManager->EmitOrdered(r.emitEvent, *r.jsonDataToBeSend);
     } else {
         eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
@@ -264,7 +266,7 @@ void SocketControllerCore::EmitDirect(const std::string& event, const ordered_js
         eng::Log::Warn(LogTag(), ": no connection, \"", event, "\" not sent");
         return;
     }
-    eng::Log::Info(LogTag(), ": send ", event, " ", net::json::Dump(body));
+    eng::Log::Debug(LogTag(), ": send ", event, " ", net::Redacted{net::json::Dump(body)});
     net::SocketIoClient::ArgsHandler ack;
     if (withAck) {
         ack = [tag = std::string(LogTag()), event](const json& args) {
@@ -480,7 +482,7 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     }
     const bool argsOk = args.is_array();
     if (!e.handle) {
-        eng::Log::Info(LogTag(), ": ", e.name, " ", argsOk ? ForLog(args) : Described(args));
+        eng::Log::Info(LogTag(), ": ", e.name, " ", ForLog(args));
         return;
     }
     if (e.payload == PayloadKind::None) {
@@ -555,9 +557,15 @@ void SocketControllerCore::OnEmojisList(const json& p) {
 
 // ---------------------------------------------------------------- helpers
 
-std::string SocketControllerCore::ForLog(const json& j) {
-    if (!IsSmall(j)) return std::string("(a large ") + j.type_name() + ", not shown)";
-    return net::RedactBody(net::json::Dump(j), 500);
+LoggedJson SocketControllerCore::ForLog(const json& j) {
+    return {j};
+}
+
+// Masked and dumped only when the line is written.
+std::ostream& operator<<(std::ostream& os, const LoggedJson& j) {
+    if (!SocketControllerCore::IsSmall(j.value))
+        return os << "(a large " << j.value.type_name() << ", not shown)";
+    return os << net::RedactedValue{j.value, 500};
 }
 
 bool SocketControllerCore::IsSmall(const json& j) {

@@ -9,6 +9,7 @@
 // Deactivate() start and stop everything explicitly.
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -57,6 +58,12 @@ const char* SocketEventsName(SocketEvents e);
 const char* SocketStateName(SocketState s);
 
 class SocketControllerCore;
+
+// A value on its way into a log line (SocketControllerCore::ForLog).
+struct LoggedJson {
+    const nlohmann::json& value;
+};
+std::ostream& operator<<(std::ostream& os, const LoggedJson& j);
 
 // What element 0 of an event's argument list must be before the event's handler, or a log
 // line, sees it. `None`: the handler gets the whole argument list and reads nothing of it.
@@ -180,9 +187,10 @@ class SocketControllerCore : public eng::Node {
     static std::string UserIdText();
     // A decimal whole number, or nothing (then the request is not sent).
     static std::optional<std::int64_t> NumberOf(const std::string& text);
-    // JSON for a log line, secrets masked; a document too deep or too large to be worth a
-    // line is described instead of written, so logging never walks a hostile payload.
-    static std::string ForLog(const nlohmann::json& j);
+    // JSON for a log line, secrets masked, written only when the line is; a document too deep
+    // or too large to be worth a line is described instead, so logging never walks a hostile
+    // payload.
+    static LoggedJson ForLog(const nlohmann::json& j);
     // Whether `j` is small enough to be written out (walked without recursion).
     static bool IsSmall(const nlohmann::json& j);
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/json_depth.h"
 #include "engine/text.h"
 
 namespace net {
@@ -27,10 +28,9 @@ class FastJsonParser {
         SkipSpace();
         return p_ == end_;
     }
+    bool TooDeep() const { return tooDeep_; }
 
   private:
-    static constexpr int kMaxDepth = 200;
-
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
@@ -74,7 +74,7 @@ class FastJsonParser {
     }
 
     bool Object(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
+        if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
         out = json::object();
         auto& members = *out.get_ptr<json::object_t*>();
@@ -109,7 +109,7 @@ class FastJsonParser {
     }
 
     bool Array(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
+        if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
         out = json::array();
         auto& items = *out.get_ptr<json::array_t*>();
@@ -299,19 +299,31 @@ class FastJsonParser {
         return true;
     }
 
+    bool Deep() {
+        tooDeep_ = true;
+        return false;
+    }
+
     const char* p_;
     const char* end_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace
 
-bool ParseJsonFast(std::string_view text, json& out) {
-    return FastJsonParser(text).Parse(out);
+bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
+    FastJsonParser parser(text);
+    const bool ok = parser.Parse(out);
+    if (tooDeep) *tooDeep = parser.TooDeep();
+    return ok;
 }
 
 json ParseJson(std::string_view text) {
     json out;
-    if (ParseJsonFast(text, out)) return out;
+    bool tooDeep = false;
+    if (ParseJsonFast(text, out, &tooDeep)) return out;
+    // nlohmann reads any depth, but what it built would reach recursive code.
+    if (tooDeep || !eng::JsonDepthWithin(text)) return json(json::value_t::discarded);
     return json::parse(text.begin(), text.end(), nullptr, false);
 }
 
