@@ -82,8 +82,7 @@ void Scroll(benchmark::State& state, Frame& f, ui::ScrollView* view) {
     state.counters["rows"] = kRows;
 }
 
-void ScreenList(benchmark::State& state, MainMenuScreens screen, const char* listPath,
-                bool board) {
+void ScreenList(benchmark::State& state, MainMenuScreens screen, const char* listPath, bool board) {
     testing_support::ChildProcess peer(
         testing_support::PeerArgv("rest_peer.js", {"3000,3003", Loopback()}));
     if (peer.ReadLine(10000) != "3000,3003") {
@@ -103,8 +102,8 @@ void ScreenList(benchmark::State& state, MainMenuScreens screen, const char* lis
                   [](GlobalGameManager& m) { CreateMatchClient(m); });
     auto* menu = MainMenuController::instance;
     menu->ShowScreen(screen);
-    auto* view = dynamic_cast<ui::ScrollView*>(
-        menu->ActiveScreenObject(screen)->FindPath(listPath));
+    auto* view =
+        dynamic_cast<ui::ScrollView*>(menu->ActiveScreenObject(screen)->FindPath(listPath));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (view->Content()->ChildCount() < kRows && std::chrono::steady_clock::now() < deadline) {
         f.engine->RunFrame();
@@ -138,7 +137,10 @@ void BM_PlainList1000(benchmark::State& state) {
         ui::MakeLabel(row, "rankText", std::to_string(i + 1), {16, 14, 56, 56}, 26);
         ui::MakeLabel(row, "nameText", "Player " + std::to_string(i + 1), {90, 0, 270, 84}, 28);
         ui::MakeLabel(row, "gamesPlayedText", "12", {370, 0, 110, 84}, 26);
-        ui::MakeLabel(row, "amountText", "\xE2\x82\xB9" "1000", {480, 0, 140, 84}, 28);
+        ui::MakeLabel(row, "amountText",
+                      "\xE2\x82\xB9"
+                      "1000",
+                      {480, 0, 140, 84}, 28);
     }
     f.engine->RunFrame();
     Scroll(state, f, view);

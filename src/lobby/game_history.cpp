@@ -167,11 +167,10 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
     th::MakeLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
                   ui::TextAlign::Left)
         ->SetBold(true);
-    th::MakeLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40},
-                  28, th::kWhite)
+    th::MakeLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40}, 28, th::kWhite)
         ->SetBold(true);
-    th::MakeLabel(row, "winningAmount", Money(e, "winningAmount"),
-                  {516, h / 2 - 8, 110, 40}, 28, th::kGold)
+    th::MakeLabel(row, "winningAmount", Money(e, "winningAmount"), {516, h / 2 - 8, 110, 40}, 28,
+                  th::kGold)
         ->SetBold(true);
     th::MakeLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24, th::kWhite,
                   ui::TextAlign::Left);
