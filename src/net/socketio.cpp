@@ -29,6 +29,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "net/json_parse.h"
+#include "net/json_util.h"
 #include "net/url.h"
 
 namespace net {
@@ -40,7 +41,6 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
-using json = nlohmann::json;
 using Ms = std::chrono::milliseconds;
 
 asio::io_context& Io() {
@@ -54,10 +54,6 @@ bool g_attached = false;
 struct AttachMark {
     ~AttachMark() { g_attached = false; }  // the engine dropped our poller
 };
-
-std::string Dump(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 // Shortens peer-supplied text for log lines.
 // Shortens peer-supplied text for log lines and error texts, never inside a
@@ -102,7 +98,7 @@ struct SocketIoClient::Impl {
     void CallError(const std::string& message) {
         if (auto h = onError) Guard("error", [&] { h(message); });
     }
-    void CallEvent(const std::string& name, const json& args) {
+    void CallEvent(const std::string& name, const nlohmann::json& args) {
         auto it = events.find(name);
         if (it == events.end()) return;
         auto h = it->second;
@@ -329,7 +325,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: second open packet skipped");
             return;
         }
-        json j = ParseJson(body);
+        nlohmann::json j = ParseJson(body);
         if (!j.is_object() || !j.contains("pingInterval") || !j.contains("pingTimeout") ||
             !j["pingInterval"].is_number() || !j["pingTimeout"].is_number()) {
             eng::Log::Warn("socketio: malformed open packet skipped: ", Clip(body));
@@ -396,14 +392,14 @@ class Session : public std::enable_shared_from_this<Session> {
             case 3:
                 return OnAck(data, id);
             case 4: {
-                json j = ParseJson(data);
+                nlohmann::json j = ParseJson(data);
                 std::string message = "connect error";
                 if (j.is_object() && j.contains("message") && j["message"].is_string()) {
                     message = j["message"].get<std::string>();
                 } else if (j.is_string()) {
                     message = j.get<std::string>();
                 } else if (!j.is_discarded()) {
-                    message = Dump(j);
+                    message = json::Dump(j);
                 }
                 message = Clip(message, kMaxErrorText);
                 return End(Ending::Failure, message);
@@ -428,7 +424,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: event before connect skipped");
             return;
         }
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (!j.is_array() || j.empty() || !j[0].is_string()) {
             eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
             return;
@@ -441,7 +437,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void OnAck(std::string_view data, std::int64_t id) {
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (id < 0 || !j.is_array()) {
             eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
             return;
@@ -729,12 +725,12 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
-    EmitText(event, Dump(arg), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
                                  ArgsHandler ack) {
-    EmitText(event, arg.dump(-1, ' ', false, json::error_handler_t::replace), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitText(const std::string& event, const std::string& argJson,
@@ -746,7 +742,7 @@ void SocketIoClient::EmitText(const std::string& event, const std::string& argJs
     std::string packet = "2";
     if (ack) packet += std::to_string(impl_->session->AddAck(std::move(ack)));
     packet += '[';
-    packet += Dump(json(event));
+    packet += json::Dump(nlohmann::json(event));
     packet += ',';
     packet += argJson;
     packet += ']';
