@@ -140,6 +140,10 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
         });
     }
 
+    // Under the breakdown, seen while there is none.
+    auto* hint = th::MakeLabel(card, "Hint", "Type an amount to see the GST on it",
+                               {kInnerX, 380, kInnerW, 60}, th::kSmallSize, th::kMuted);
+    hint->SetWrap(true);
     auto* gst = f.Card(card, "gstDetailsPanelMain", {kInnerX, 264, kInnerW, 330});
     gst->SetColor(th::kCardLight);
     c->gstDetailsPanelMain = gst;
