@@ -54,6 +54,8 @@ struct HttpRequest {
     std::string caFile;
     // Off for API calls: a redirect must not carry the token header to another host.
     bool followRedirects = false;
+    // Reports the upload as it goes out (bytes sent so far, bytes in all), from Poll.
+    std::function<void(std::uint64_t sent, std::uint64_t total)> onUploadProgress;
 };
 
 struct HttpResponse {
@@ -91,6 +93,8 @@ class HttpClient {
 
   private:
     struct Transfer;
+    static int UploadProgress(void* arg, std::int64_t, std::int64_t, std::int64_t total,
+                              std::int64_t sent);
     void* multi_ = nullptr;  // CURLM*
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     // Transfers that failed before reaching curl; completed on the next Poll.
