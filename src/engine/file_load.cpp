@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/log.h"
@@ -13,6 +14,14 @@ namespace eng {
 
 namespace {
 std::atomic<int> g_pending{0};
+}
+
+bool IsPictureData(const std::string& b) {
+    auto starts = [&b](std::string_view magic, std::size_t at = 0) {
+        return b.size() >= at + magic.size() && b.compare(at, magic.size(), magic) == 0;
+    };
+    return starts("\x89PNG\r\n\x1A\n") || starts("\xFF\xD8\xFF") || starts("GIF87a") ||
+           starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
 }
 
 FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options) {

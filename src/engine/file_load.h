@@ -33,6 +33,9 @@ struct FileLoad {
     std::string error;                       // why the read failed
 };
 
+// Whether the bytes start like a picture file (PNG, JPEG, GIF, BMP, WebP); cheap, no decoding.
+bool IsPictureData(const std::string& bytes);
+
 // Reads the whole file synchronously (small files, tests).
 FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options = {});
 
