@@ -41,6 +41,15 @@ constexpr DocumentInfo kDocs[KYC::kDocuments] = {
     {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc"},
 };
 
+// Puts a photo in a document's tile; the tile's hint goes once there is one.
+void ShowPreview(ui::Image* preview, std::shared_ptr<const eng::Picture> picture) {
+    if (picture) preview->SetPicture(std::move(picture));
+    preview->SetColor({1, 1, 1, 1});
+    if (eng::Node* well = preview->Parent())
+        for (const char* hint : {"Plus", "Hint"})
+            if (eng::Node* n = well->Child(hint)) n->SetActive(false);
+}
+
 void PlayClick() {
     if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
 }
@@ -105,31 +114,22 @@ void KYC::GetKyc() {
                       auto url = json::MemberText(*d, kDocs[i].serverMember);
                       ui::Image* preview = Preview(static_cast<Document>(i));
                       if (url && !url->empty() && WebServices::instance)
-                          preview->StartRoutine(
-                              WebServices::instance->LoadImageFromUrl(*url, preview, nullptr));
+                          preview->StartRoutine(WebServices::instance->LoadImageFromUrl(
+                              *url, preview, [preview](bool isError, const std::string&) {
+                                  if (!isError) ShowPreview(preview, nullptr);
+                              }));
                   }
                   isAlreadyUploadedFromGetAPI = true;
               });
 }
 
 eng::Routine KYC::Pick(Document d) {
-    struct Answer {
-        bool done = false;
-        std::optional<std::string> path;
-    };
-    auto answer = std::make_shared<Answer>();
-    eng::Engine::Get().device().PickImage("Select a PNG image",
-                                          [answer](std::optional<std::string> path) {
-                                              answer->path = std::move(path);
-                                              answer->done = true;
-                                          });
-    co_await eng::WaitUntil([answer] { return answer->done; });
-    if (!answer->path || answer->path->empty()) co_return;  // cancelled: the old pick stays
+    const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
+    if (!picked || picked->empty()) co_return;  // cancelled: the old pick stays
     // Decoded beside the frame loop: a large photo must not stall the screen.
-    eng::FileLoad file =
-        co_await eng::LoadFile(*answer->path, {.decode = true, .maxSide = kPreviewSide});
+    eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
     if (!file.picture) {
-        eng::Log::Warn("kyc: ", *answer->path, " is no picture",
+        eng::Log::Warn("kyc: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
         kit::ShowMessage(
             this, errorText,
@@ -137,10 +137,8 @@ eng::Routine KYC::Pick(Document d) {
             kit::Tone::Failure, kit::kProblemSeconds);
         co_return;
     }
-    ui::Image* preview = Preview(d);
-    preview->SetPicture(file.picture);
-    preview->SetColor({1, 1, 1, 1});
-    PathOf(d) = *answer->path;
+    ShowPreview(Preview(d), file.picture);
+    PathOf(d) = *picked;
 }
 
 void KYC::ShowProblemThenEnable(const char* problem) {

@@ -61,28 +61,16 @@ void MyProfilePicture::ChangePicture() {
 
 eng::Routine MyProfilePicture::PickAndUpload() {
     profile_->ShowMaskForWaitingMyProfile();
-    struct Answer {
-        bool done = false;
-        std::optional<std::string> path;
-    };
-    auto answer = std::make_shared<Answer>();
-    eng::Engine::Get().device().PickImage("Select a PNG image",
-                                          [answer](std::optional<std::string> path) {
-                                              answer->path = std::move(path);
-                                              answer->done = true;
-                                          });
-    co_await eng::WaitUntil([answer] { return answer->done; });
-
-    if (isChangingProfile && answer->path) profileImagePath = *answer->path;
-    if (!answer->path || answer->path->empty()) {
+    const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
+    if (isChangingProfile && picked) profileImagePath = *picked;
+    if (!picked || picked->empty()) {
         profile_->ShowMyProfile();
         co_return;
     }
     // Read and decoded beside the frame loop: a large photo must not stall the screen.
-    eng::FileLoad file =
-        co_await eng::LoadFile(*answer->path, {.decode = true, .maxSide = kPreviewSide});
+    eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
     if (!file.picture) {
-        eng::Log::Warn("profile picture: ", *answer->path, " is no picture",
+        eng::Log::Warn("profile picture: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
         profile_->ShowMyProfile();
         co_return;

@@ -48,9 +48,8 @@ void BuildPicture(MyProfile* c, eng::Node* panel) {
     auto* ring = th::MakePanel(p, "Ring", {0, 0, 184, 184}, th::kGold, 92);
     (void)ring;
     auto* fallback = th::MakePanel(p, "DefaultAvatar", {6, 6, 172, 172}, th::kCardLight, 86);
-    auto* head = th::MakePanel(fallback, "HeadShape", {58, 28, 56, 56}, {1, 1, 1, 0.85f}, 28);
-    (void)head;
-    th::MakePanel(fallback, "Shoulders", {30, 96, 112, 80}, {1, 1, 1, 0.85f}, 50);
+    th::MakePanel(fallback, "HeadShape", {62, 34, 48, 48}, {1, 1, 1, 0.85f}, 24);
+    th::MakePanel(fallback, "Shoulders", {44, 92, 84, 56}, {1, 1, 1, 0.85f}, 28);
     p->profileImage = p->Add<ui::Image>("profileImage");
     ui::Place(p->profileImage, {6, 6, 172, 172});
     p->profileImage->SetCornerRadius(86);

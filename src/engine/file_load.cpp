@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -95,27 +96,57 @@ int PendingFileLoads() {
 FileLoadAwaiter::FileLoadAwaiter(std::string path, FileLoadOptions options)
     : path_(std::move(path)), options_(options), state_(std::make_shared<State>()) {}
 
+FileLoadAwaiter::~FileLoadAwaiter() {
+    if (counted_) g_pending.fetch_sub(1, std::memory_order_acq_rel);
+}
+
 void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    // Counted until the routine has the result (or is gone), not only until the worker ends.
     g_pending.fetch_add(1, std::memory_order_acq_rel);
+    counted_ = true;
     try {
         std::thread([st = state_, path = path_, options = options_] {
             st->result = ReadFileNow(path, options);
             st->done.store(true, std::memory_order_release);
-            g_pending.fetch_sub(1, std::memory_order_acq_rel);
         }).detach();
     } catch (const std::exception& e) {
         // No thread to be had: do it here rather than not at all.
         Log::Warn("file load: no worker thread (", e.what(), "); reading on the main thread");
         state_->result = ReadFileNow(path_, options_);
         state_->done.store(true, std::memory_order_release);
-        g_pending.fetch_sub(1, std::memory_order_acq_rel);
     }
     PredicateAwaiter{[st = state_] {
         return st->done.load(std::memory_order_acquire);
     }}.await_suspend(h);
 }
 
+PickImageAwaiter::PickImageAwaiter(std::string title)
+    : title_(std::move(title)), state_(std::make_shared<State>()) {}
+
+PickImageAwaiter::~PickImageAwaiter() {
+    if (counted_) g_pending.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void PickImageAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    g_pending.fetch_add(1, std::memory_order_acq_rel);
+    counted_ = true;
+    // The picker may answer at once or frames later; the routine resumes on a frame either way.
+    Engine::Get().device().PickImage(title_, [st = state_](std::optional<std::string> path) {
+        st->path = std::move(path);
+        st->done = true;
+    });
+    PredicateAwaiter{[st = state_] { return st->done; }}.await_suspend(h);
+}
+
+std::optional<std::string> PickImageAwaiter::await_resume() {
+    if (counted_) g_pending.fetch_sub(1, std::memory_order_acq_rel);
+    counted_ = false;
+    return std::move(state_->path);
+}
+
 FileLoad FileLoadAwaiter::await_resume() {
+    if (counted_) g_pending.fetch_sub(1, std::memory_order_acq_rel);
+    counted_ = false;
     return std::move(state_->result);
 }
 

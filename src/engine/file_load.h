@@ -11,6 +11,7 @@
 // the worker finishes on its own and drops it.
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/picture.h"
@@ -43,12 +44,15 @@ FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options = {
 // when it fits already.
 std::shared_ptr<const Picture> FitPicture(std::shared_ptr<const Picture> picture, int maxSide);
 
-// Loads still running on worker threads (tests wait for none to be left).
+// Loads and picks whose routine has not had its result yet (tests wait for none to be left).
 int PendingFileLoads();
 
 class FileLoadAwaiter {
   public:
     FileLoadAwaiter(std::string path, FileLoadOptions options);
+    ~FileLoadAwaiter();
+    FileLoadAwaiter(const FileLoadAwaiter&) = delete;
+    FileLoadAwaiter& operator=(const FileLoadAwaiter&) = delete;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     FileLoad await_resume();
@@ -61,7 +65,35 @@ class FileLoadAwaiter {
     std::string path_;
     FileLoadOptions options_;
     std::shared_ptr<State> state_;
+    bool counted_ = false;
 };
+
+// The gallery picker as an awaitable: the picked path, or nothing when cancelled.
+//
+//   std::optional<std::string> path = co_await eng::PickImageFile("Select a PNG image");
+class PickImageAwaiter {
+  public:
+    explicit PickImageAwaiter(std::string title);
+    ~PickImageAwaiter();
+    PickImageAwaiter(const PickImageAwaiter&) = delete;
+    PickImageAwaiter& operator=(const PickImageAwaiter&) = delete;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    std::optional<std::string> await_resume();
+
+  private:
+    struct State {
+        bool done = false;
+        std::optional<std::string> path;
+    };
+    std::string title_;
+    std::shared_ptr<State> state_;
+    bool counted_ = false;
+};
+
+inline PickImageAwaiter PickImageFile(std::string title) {
+    return PickImageAwaiter(std::move(title));
+}
 
 inline FileLoadAwaiter LoadFile(std::string path, FileLoadOptions options = {}) {
     return FileLoadAwaiter(std::move(path), options);
