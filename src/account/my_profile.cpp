@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/validation.h"
+#include "lobby/dashboard.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"

@@ -5,7 +5,12 @@
 #include "account/my_profile.h"
 #include "account/settings.h"
 #include "app/placeholder_screen.h"
+#include "lobby/dashboard.h"
+#include "lobby/game_history.h"
+#include "lobby/leaderboard.h"
 #include "lobby/loading.h"
+#include "lobby/player_finding.h"
+#include "lobby/quick_ludo_selection.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -19,5 +24,10 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::NameUpdate, &BuildNameUpdateScreen);
     set(MainMenuScreens::KYC, &BuildKycScreen);
     set(MainMenuScreens::Settings, &BuildSettingsScreen);
+    set(MainMenuScreens::Dashboard, &BuildDashboardScreen);
+    set(MainMenuScreens::QuickLudoSelection, &BuildQuickLudoSelectionScreen);
+    set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);
+    set(MainMenuScreens::Leaderboard, &BuildLeaderboardScreen);
+    set(MainMenuScreens::GameHistory, &BuildGameHistoryScreen);
     return t;
 }

@@ -64,9 +64,9 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
 
 }  // namespace
 
-void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
+eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     auto* web = WebServices::instance;
-    if (!web || !owner) return;
+    if (!web || !owner) return {};
     if (request.button) request.button->SetInteractable(false);
     // Moved into the callback; the method and address are read first.
     const Method method = request.method;
@@ -86,10 +86,10 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
                 request.onFailedTransfer(error);
                 return;
             }
-            if (request.texts.failedTransfer.text)
-                eng::Log::Warn(request.logTag, ": ", request.texts.failedTransfer.text, ": ",
-                               error);
-            Show(owner, request.label, request.texts.failedTransfer);
+            const char* text = request.texts.failedTransfer.text;
+            eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
+            Show(owner, request.failedTransferLabel ? request.failedTransferLabel : request.label,
+                 request.texts.failedTransfer);
             return;
         }
         Envelope e = ReadEnvelope(serverResponse);
@@ -97,27 +97,24 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     };
     switch (method) {
         case Method::Get:
-            owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
-            break;
+            return owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
         case Method::Post:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->POSTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
         case Method::Put:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->PUTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
         case Method::Form: {
             std::vector<WebServices::FormFile> parts;
             for (auto& f : files)
                 parts.push_back({std::move(f.name), std::move(f.fileName), std::move(f.contentType),
                                  std::move(f.data)});
-            owner->StartRoutine(web->POSTFormData(std::move(url), std::move(fields),
-                                                  std::move(parts), std::move(done),
-                                                  httpErrorIsError, std::move(onProgress)));
-            break;
+            return owner->StartRoutine(web->POSTFormData(std::move(url), std::move(fields),
+                                                         std::move(parts), std::move(done),
+                                                         httpErrorIsError, std::move(onProgress)));
         }
     }
+    return {};
 }
 
 bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {

@@ -52,10 +52,17 @@ struct HttpRequest {
     long timeoutMs = kTransferTimeoutMs;
     // Extra CA bundle for https (a self-signed local backend); verification stays on.
     std::string caFile;
-    // Off for API calls: a redirect must not carry the token header to another host.
-    bool followRedirects = false;
     // Reports the upload as it goes out (bytes sent so far, bytes in all), from Poll.
     std::function<void(std::uint64_t sent, std::uint64_t total)> onUploadProgress;
+    // What a redirect answer (301, 302, 303, 307, 308 with a Location) does.
+    enum class Redirects {
+        Answer,      // it is the answer
+        SameServer,  // followed only to the same scheme, host and port; any other
+                     // target fails the transfer, so headers (the token) never leave
+        Anywhere,    // followed anywhere (requests that carry nothing to leak)
+    };
+    Redirects redirects = Redirects::Answer;
+    static constexpr int kMaxRedirects = 10;
 };
 
 struct HttpResponse {
@@ -95,6 +102,7 @@ class HttpClient {
     struct Transfer;
     static int UploadProgress(void* arg, std::int64_t, std::int64_t, std::int64_t total,
                               std::int64_t sent);
+    bool FollowSameServer(Transfer& t, long status, std::string* refusal);
     void* multi_ = nullptr;  // CURLM*
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     // Transfers that failed before reaching curl; completed on the next Poll.

@@ -100,7 +100,7 @@ class AccountPeer {
             host_ = "127." + std::to_string(part(rd)) + "." + std::to_string(part(rd)) + "." +
                     std::to_string(part(rd));
             child_ = std::make_unique<testing_support::ChildProcess>(
-                testing_support::PeerArgv("account_peer.js", {host_, "3000"}));
+                testing_support::PeerArgv("account_peer.js", {"3000", host_}));
             std::string line;
             child_->ReadPort(10000, &line);
             ok_ = line == "3000";

@@ -1,12 +1,12 @@
 'use strict';
 // A scripted stand-in for the REST API's account endpoints (profile, e-mail code, picture,
-// KYC, logout) for the account screens' tests, on the loopback address and port from argv
-// (default 127.0.0.1 3000). Commands and records: scripted_rest.js.
+// KYC, logout) for the account screens' tests: rest_peer.js (see there for the commands and
+// the arguments) with the answers the real API gives when all goes well, and a few pictures
+// under /files/.
 const zlib = require('node:zlib');
-const { serve } = require('./scripted_rest');
 
-const host = process.argv[2] || '127.0.0.1';
-const port = Number(process.argv[3] || 3000);
+const port = Number(String(process.argv[2] || '3000').split(',')[0]);
+const host = process.argv[3] || '127.0.0.1';
 
 // A small opaque PNG of one colour.
 function png(w, h, rgb) {
@@ -85,4 +85,4 @@ function defaultAnswer(method, path) {
   return { status: 404, body: JSON.stringify({ code: 404, errorMessage: 'Not found' }) };
 }
 
-serve({ host, port, defaultAnswer });
+require('./rest_peer').run({ defaultAnswer });

@@ -13,7 +13,10 @@
 //   /form           parses multipart/form-data, answers the parts as JSON
 //   /slow           never answers; /stats tells how many such requests were dropped
 //   /redirect-png   302 to /png
+//   /redirect?status=N&to=URL   status N with Location URL; every /echo request is counted in /stats
+//   /redirect-loop  302 to itself
 //   /api/login      a login answer carrying a token
+//   /deep/N         200 with an array nested N levels deep
 //   anything else   404
 const http = require('node:http');
 const https = require('node:https');
@@ -26,7 +29,7 @@ const PNG = Buffer.from(
 const args = process.argv.slice(2);
 const opt = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : undefined; };
 
-const stats = { slowSeen: 0, slowDropped: 0 };
+const stats = { slowSeen: 0, slowDropped: 0, echoSeen: 0 };
 
 function sendJson(res, status, value) {
   const body = Buffer.from(JSON.stringify(value));
@@ -73,6 +76,7 @@ function parseMultipart(buf, contentType) {
 function handle(req, res, body) {
   const path = req.url.split('?')[0];
   if (path.startsWith('/echo')) {
+    stats.echoSeen++;
     return sendJson(res, 200, {
       method: req.method,
       url: req.url,
@@ -95,6 +99,15 @@ function handle(req, res, body) {
     res.writeHead(302, { Location: '/png', 'Content-Length': 0 });
     return res.end();
   }
+  if (path === '/redirect') {
+    const q = new URL(req.url, 'http://x').searchParams;
+    res.writeHead(Number(q.get('status')), { Location: q.get('to'), 'Content-Length': 0 });
+    return res.end();
+  }
+  if (path === '/redirect-loop') {
+    res.writeHead(302, { Location: '/redirect-loop', 'Content-Length': 0 });
+    return res.end();
+  }
   if (path === '/notpng') {
     res.writeHead(200, { 'Content-Type': 'image/png' });
     return res.end('this is certainly not a picture');
@@ -110,6 +123,11 @@ function handle(req, res, body) {
     return;  // never answered
   }
   if (path === '/stats') return sendJson(res, 200, stats);
+  if (path.startsWith('/deep/')) {
+    const n = Number(path.slice(6));
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    return res.end('['.repeat(n) + ']'.repeat(n));
+  }
   if (path === '/api/login') return sendJson(res, 200, { code: 200, data: { token: 'tok-ISSUED-9', userId: 'u1' } });
   sendJson(res, 404, { code: 404, errorMessage: 'no route ' + path });
 }

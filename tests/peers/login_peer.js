@@ -1,10 +1,8 @@
 'use strict';
 // A scripted stand-in for the account endpoints of the REST API, for the
-// login screen's tests, on 127.0.0.1 (port from argv, default 3000, the
-// API's fixed port). Commands and records: scripted_rest.js.
-const { serve } = require('./scripted_rest');
-
-const port = Number(process.argv[2] || 3000);
+// login screen's tests: rest_peer.js (see there for the commands) with the
+// answers the real API gives when all goes well. Port from argv, default
+// 3000, the API's fixed port.
 
 function user(mobile) {
   return { id: 7, mobile, name: 'Test Player', username: null, email: null };
@@ -28,4 +26,4 @@ function defaultAnswer(method, path, body) {
   return { status: 404, body: JSON.stringify({ code: 404, errorMessage: 'Not found' }) };
 }
 
-serve({ host: '127.0.0.1', port, defaultAnswer });
+require('./rest_peer').run({ defaultAnswer });
