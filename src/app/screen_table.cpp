@@ -1,7 +1,7 @@
 #include "app/screen_table.h"
 
-#include "account/login_sign_up.h"
 #include "account/kyc.h"
+#include "account/login_sign_up.h"
 #include "account/my_profile.h"
 #include "account/settings.h"
 #include "app/placeholder_screen.h"
