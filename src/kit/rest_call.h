@@ -37,6 +37,8 @@
 
 #include "engine/routine.h"
 
+#include "engine/routine.h"
+
 namespace eng {
 class Node;
 }
