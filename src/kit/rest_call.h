@@ -37,8 +37,6 @@
 
 #include "engine/routine.h"
 
-#include "engine/routine.h"
-
 namespace eng {
 class Node;
 }
