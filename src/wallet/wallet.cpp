@@ -21,11 +21,7 @@ using S = MainMenuScreens;
 namespace {
 
 // "no response" shows the transport's own text; "500" without a reason has its own text.
-constexpr kit::FailureTexts kDepositTexts{.failedTransfer = {},
-                                          .refused = {"Error in add amount!", 2.0},
-                                          .noCode = {},
-                                          .serverMessageSeconds = 2.0,
-                                          .transportErrorOnFailure = true};
+constexpr kit::FailureTexts kDepositTexts{{}, {"Error in add amount!", 2.0}, {}};
 constexpr const char* kDepositServerError = "Error in add amount...";
 
 // A failed transfer is a failure, so it shows in red like the others.
