@@ -118,6 +118,11 @@ void Wallet::DepositeAmount(const std::string& amount) {
              if (e.code == "500") return kDepositServerError;
              return std::nullopt;
          },
+         // No answer: the transport's own text.
+         .onFailedTransfer =
+             [add](const std::string& error) {
+                 if (add) kit::ShowMessage(add, add->errorText, error, kit::Tone::Failure, 2.0);
+             },
          .logTag = "deposit"},
         [](const kit::Envelope& e) {
             if (!Wallet::instance) return;
