@@ -3,6 +3,10 @@
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
 #include "lobby/loading.h"
+#include "table/exit_dialog.h"
+#include "table/game_completed.h"
+#include "table/quit_confirm.h"
+#include "table/winner_looser.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -12,5 +16,9 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
+    set(MainMenuScreens::QuitConfirm, &BuildQuitConfirmScreen);
+    set(MainMenuScreens::Winner, &BuildWinnerScreen);
+    set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
+    set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
     return t;
 }
