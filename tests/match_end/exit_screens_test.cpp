@@ -77,6 +77,21 @@ TEST(LeaveQuestion, TheTablesBackButtonAsksTheLeaveQuestion) {
     EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm));
 }
 
+// The waiting screen's back button asks the same leave question.
+TEST(LeaveQuestion, TheWaitingScreensBackButtonAsksTheLeaveQuestion) {
+    EndApp a;
+    a.client->Activate();
+    a.Open(MainMenuScreens::PlayerFinding);
+    ASSERT_TRUE(a.Tap(MainMenuScreens::PlayerFinding, "back"));
+    ASSERT_TRUE(a.IsOpen(MainMenuScreens::QuitConfirm));
+    EXPECT_FALSE(IsQuitApp());
+    ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "yes"));
+    EXPECT_EQ(a.Removals(), 1);
+    EXPECT_FALSE(a.app.E().Quitting());
+    a.client->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+}
+
 // Offline during a match the dialog covers the table; "reconnect" (back online) makes a new
 // connection and starts the rejoin wait, "lobby" sends the removal; both remove the dialog.
 TEST(NoConnection, TheDialogReconnectsOrLeaves) {

@@ -2,6 +2,7 @@
 // its outcome, prize and sounds, and where the server's removal answer leads.
 #include <gtest/gtest.h>
 
+#include "lobby/quick_ludo_selection.h"
 #include "match_end/match_end_fixture.h"
 #include "table/winner_looser.h"
 #include "ui/label.h"
@@ -108,7 +109,11 @@ TEST(MatchEnd, ResultButtonsLeadBackToTheSelectionOrTheDashboard) {
         c->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
         EXPECT_TRUE(a.IsOpen(MainMenuScreens::QuickLudoSelection));
         EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner));
-        EXPECT_FALSE(c->IsActivated());
+        auto* selection = QuickLudoSelection::instance;
+        ASSERT_TRUE(selection);
+        EXPECT_TRUE(selection->isQuickLudo);
+        EXPECT_FALSE(selection->isClassicLudo);
+        EXPECT_EQ(selection->gameTypeId, "2");
     }
     {
         EndApp a;
