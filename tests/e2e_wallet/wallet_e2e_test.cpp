@@ -39,8 +39,13 @@ std::string ReadFile(const fs::path& p) {
 // An HTTP call to the backend, as a browser or a second client would make it.
 json Http(const std::string& method, const std::string& path, const std::string& token = "",
           const std::string& body = "") {
-    std::vector<std::string> argv{
-        "curl", "-s", "-w", "\\n", "-X", method, "http://127.0.0.1:3000" + path};
+    std::vector<std::string> argv{"curl",
+                                  "-s",
+                                  "-w",
+                                  "\\n",
+                                  "-X",
+                                  method,
+                                  "http://" + testing_support::OwnLoopback() + ":3000" + path};
     if (!token.empty()) argv.insert(argv.end(), {"-H", "token: " + token});
     if (!body.empty())
         argv.insert(argv.end(), {"-H", "Content-Type: application/json", "--data", body});
@@ -138,7 +143,7 @@ TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
     std::string page = ReadFile(opened);
     page.erase(page.find_last_not_of('\n') + 1);
     const std::string orderId = page.substr(page.rfind('/') + 1);
-    ASSERT_EQ(page, "http://127.0.0.1:3000/pay/" + orderId);
+    ASSERT_EQ(page, "http://" + testing_support::OwnLoopback() + ":3000/pay/" + orderId);
     app.Ok("focus lost");
     // The person pays on the page.
     json paid = Http("POST", "/api/wallet/order/" + orderId + "/pay");

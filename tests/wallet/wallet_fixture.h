@@ -24,6 +24,7 @@
 #include "core/prefs_manager.h"
 #include "core/web_services.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -37,13 +38,7 @@ using nlohmann::json;
 constexpr double kFrame = 1.0 / 30.0;
 constexpr const char* kRupee = "\xE2\x82\xB9";
 
-// 127.x.y.z from the process id (every id below 2^22 its own): no other test process listens
-// there.
-inline std::string OwnLoopback() {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127." + std::to_string(64 + ((pid >> 16) & 0x3F)) + "." +
-           std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF);
-}
+using testing_support::OwnLoopback;
 
 class RestPeer {
   public:
