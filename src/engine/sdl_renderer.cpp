@@ -67,8 +67,10 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        maxTexture_ = {info.max_texture_width, info.max_texture_height};
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     circle_ = MakeMaskTexture(128, false);
     glow_ = MakeMaskTexture(64, true);
@@ -620,7 +622,12 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
         e.w = e.h = 0;
-        if (SDL_Surface* s = RasterizeText(text, wrap, scale)) {
+        // A text surface never exceeds what the screen can show (twice the output, for labels
+        // that are scrolled into view) nor what a texture may hold.
+        int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
+        if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
+        if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
+        if (SDL_Surface* s = RasterizeText(text, wrap, scale, maxW, maxH)) {
             e.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.w = s->w;
             e.h = s->h;

@@ -84,6 +84,7 @@ class SdlRenderer : public Renderer {
         nullptr;  // the surface software drawing lands in, when we can write it directly
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    SDL_Point maxTexture_{0, 0};  // 0: no limit
     Node* lastRoot_ = nullptr;
     Affine view_;
     float viewScale_ = 1;

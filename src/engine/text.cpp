@@ -118,6 +118,44 @@ std::string DecodeCodepointEscapes(std::string_view s) {
     return out;
 }
 
+bool IsHiddenControl(char32_t c) {
+    if (c == U'\n') return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string CleanOutsideText(std::string_view text, std::size_t maxCodePoints) {
+    // Enough bytes for the longest kept text, with room for controls that go.
+    const std::size_t readBytes = 8 * maxCodePoints + 8;
+    const bool cutInput = text.size() > readBytes;
+    std::u32string in = DecodeUtf8(text.substr(0, std::min(text.size(), readBytes)));
+    std::string out;
+    out.reserve(std::min(in.size(), maxCodePoints) + 4);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char32_t c = in[i];
+        if (c == U'\r') {
+            if (i + 1 < in.size() && in[i + 1] == U'\n') continue;
+            c = U'\n';
+        } else if (c == U'\t') {
+            c = U' ';
+        }
+        if (IsHiddenControl(c)) continue;
+        if (kept == maxCodePoints) {
+            AppendUtf8(out, U'\u2026');
+            return out;
+        }
+        AppendUtf8(out, c);
+        ++kept;
+    }
+    if (cutInput) {
+        // The read may have ended inside a character.
+        if (out.ends_with("\xEF\xBF\xBD")) out.resize(out.size() - 3);
+        AppendUtf8(out, U'\u2026');
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- rich text
 
 namespace {
@@ -337,9 +375,10 @@ bool IsZeroWidth(char32_t c) {
 
 class Layouter {
   public:
+    // Text beyond clipW x clipH pixels is not laid out (it would not be shown).
     Layouter(const std::vector<TextSpan>& spans, const TextStyle& style, float maxWidthPx,
-             float scale)
-        : spans_(spans), style_(style), maxW_(maxWidthPx), scale_(scale) {
+             float scale, float clipW = kMaxTextPixels, float clipH = kMaxTextPixels)
+        : spans_(spans), style_(style), maxW_(maxWidthPx), scale_(scale), clipW_(clipW) {
         fonts_.resize(spans.size());
         for (std::size_t i = 0; i < spans.size(); ++i) {
             SpanFont& sf = fonts_[i];
@@ -354,6 +393,10 @@ class Layouter {
             }
         }
         emoji_ = Fonts::Get().Emoji();
+        float minSkip = 0;
+        for (auto& f : fonts_)
+            if (f.lineSkip > 0) minSkip = minSkip > 0 ? std::min(minSkip, f.lineSkip) : f.lineSkip;
+        maxLines_ = minSkip > 0 ? static_cast<std::size_t>(clipH / minSkip) + 1 : 1;
     }
 
     const SpanFont& Font(int span) const { return fonts_[static_cast<std::size_t>(span)]; }
@@ -404,7 +447,10 @@ class Layouter {
             }
             word.clear();
         };
-        for (std::size_t si = 0; si < spans_.size(); ++si) {
+        // A line already wider than the clip takes nothing more until the next line break.
+        bool lineFull = false;
+        auto full = [&] { return lines.size() > maxLines_; };
+        for (std::size_t si = 0; si < spans_.size() && !full(); ++si) {
             const SpanFont& f = fonts_[si];
             for (char32_t c : spans_[si].text) {
                 if (IsZeroWidth(c)) continue;
@@ -412,8 +458,17 @@ class Layouter {
                     flushWord();
                     pendingSpaces.clear();
                     lines.emplace_back();
+                    lineFull = false;
+                    if (full()) break;
                     continue;
                 }
+                if (!word.empty() && (word.size() >= 16 || word.back().utf8.size() >= 64)) {
+                    // Long runs are measured as they grow, so clipping stays cheap.
+                    flushWord();
+                    if (full()) break;
+                }
+                if (!Wraps() && lines.back().width > clipW_) lineFull = true;
+                if (lineFull) continue;
                 if (c == U' ' || c == U'\t') {
                     flushWord();
                     Piece s;
@@ -441,6 +496,7 @@ class Layouter {
             }
         }
         flushWord();
+        if (lines.size() > maxLines_) lines.resize(maxLines_);
         for (auto& l : lines) Finish(l);
         return lines;
     }
@@ -497,7 +553,8 @@ class Layouter {
     void Finish(Line& l) {
         std::vector<Piece> merged;
         for (auto& p : l.pieces) {
-            if (!merged.empty() && !p.emoji && !merged.back().emoji && merged.back().span == p.span)
+            if (!merged.empty() && !p.emoji && !merged.back().emoji &&
+                merged.back().span == p.span && merged.back().utf8.size() < 512)
                 merged.back().utf8 += p.utf8;
             else
                 merged.push_back(std::move(p));
@@ -542,7 +599,8 @@ class Layouter {
 
     const std::vector<TextSpan>& spans_;
     const TextStyle& style_;
-    float maxW_, scale_;
+    float maxW_, scale_, clipW_;
+    std::size_t maxLines_ = 1;
     std::vector<SpanFont> fonts_;
     TTF_Font* emoji_ = nullptr;
 };
@@ -553,8 +611,9 @@ void ComposeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
         auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                     sy * src->pitch);
-        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+                                                     std::ptrdiff_t{sy} * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                               std::ptrdiff_t{dy} * dst->pitch);
         for (int sx = 0; sx < src->w; ++sx) {
             int dx = x + sx;
             if (dx < 0 || dx >= dst->w) continue;
@@ -677,13 +736,24 @@ void TextBlock::SetStyle(const TextStyle& style) {
 const std::vector<TextSpan>& TextBlock::Spans() const {
     if (spansVersion_ != version_) {
         spansVersion_ = version_;
+        // Far more than any label holds is not even parsed.
+        std::string_view text(text_);
+        text = text.substr(0, std::min(text.size(), 8 * kMaxLaidOut));
         if (style_.rich) {
-            spans_ = ParseRichText(text_, style_.size, style_.bold);
+            spans_ = ParseRichText(text, style_.size, style_.bold);
         } else {
             spans_.clear();
-            if (!text_.empty())
-                spans_.push_back({DecodeUtf8(text_), style_.size, style_.bold, std::nullopt});
+            if (!text.empty())
+                spans_.push_back({DecodeUtf8(text), style_.size, style_.bold, std::nullopt});
         }
+        // Escapes may have produced controls; no label draws them.
+        std::size_t left = kMaxLaidOut;
+        for (auto& span : spans_) {
+            std::erase_if(span.text, IsHiddenControl);
+            if (span.text.size() > left) span.text.resize(left);
+            left -= span.text.size();
+        }
+        std::erase_if(spans_, [](const TextSpan& span) { return span.text.empty(); });
     }
     return spans_;
 }
@@ -717,18 +787,23 @@ Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size) {
     return {x, y};
 }
 
-SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale) {
+SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale, int maxWidth,
+                           int maxHeight) {
     const auto& spans = block.Spans();
-    if (spans.empty() || pixelScale <= 0) return nullptr;
+    if (spans.empty() || pixelScale <= 0 || maxWidth <= 0 || maxHeight <= 0) return nullptr;
+    maxWidth = std::min(maxWidth, kMaxTextPixels);
+    maxHeight = std::min(maxHeight, kMaxTextPixels);
     const TextStyle& style = block.Style();
-    Layouter lay(spans, style, wrapWidth > 0 ? wrapWidth * pixelScale : INFINITY, pixelScale);
+    Layouter lay(spans, style, wrapWidth > 0 ? wrapWidth * pixelScale : INFINITY, pixelScale,
+                 static_cast<float>(maxWidth), static_cast<float>(maxHeight));
     auto lines = lay.Run();
     float wf = 0, hf = 0;
     for (auto& l : lines) {
         wf = std::max(wf, l.width);
         hf += l.height;
     }
-    int W = static_cast<int>(std::ceil(wf)), H = static_cast<int>(std::ceil(hf));
+    int W = static_cast<int>(std::min<double>(std::ceil(wf), maxWidth));
+    int H = static_cast<int>(std::min<double>(std::ceil(hf), maxHeight));
     if (W <= 0 || H <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
@@ -739,6 +814,7 @@ SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelS
         float lx = col == 0 ? 0 : col == 1 ? (W - l.width) / 2 : W - l.width;
         for (auto& p : l.pieces) {
             const SpanFont& f = lay.Font(p.span);
+            if (lx + p.x >= W || y >= H) continue;
             int px = static_cast<int>(std::lround(lx + p.x));
             if (p.emoji) {
                 int box = static_cast<int>(Layouter::EmojiBox(f));

@@ -36,6 +36,19 @@ std::size_t Utf8Length(std::string_view s);
 // (how the chat's emoji arrive). Anything else is left as it is.
 std::string DecodeCodepointEscapes(std::string_view s);
 
+// Characters no label shows: C0 controls other than the line break, DEL, C1
+// controls, and the bidirectional embedding, override and isolate marks, with
+// which a text could make itself read backwards.
+bool IsHiddenControl(char32_t c);
+
+// The most code points a text from outside (a server message, chat, a name)
+// keeps; more would not fit any label.
+inline constexpr std::size_t kOutsideTextLimit = 2000;
+// A text from outside made fit for a label: invalid UTF-8 becomes U+FFFD, CR LF
+// and a lone CR become a line break, a tab a blank, hidden controls go, and a
+// text longer than `maxCodePoints` is cut there and ends in an ellipsis.
+std::string CleanOutsideText(std::string_view text, std::size_t maxCodePoints = kOutsideTextLimit);
+
 struct TextSpan {
     std::u32string text;
     float size = 32;
@@ -77,6 +90,10 @@ class TextBlock {
     // Size of the laid-out text in reference units; wrapWidth <= 0 means no wrapping.
     Vec2 Measure(float wrapWidth) const;
 
+    // Whatever a caller sets, only this many code points are laid out, so no
+    // text can stall a frame.
+    static constexpr std::size_t kMaxLaidOut = 20000;
+
   private:
     std::string text_;
     TextStyle style_;
@@ -92,9 +109,15 @@ class TextBlock {
 // Where a box of `size` sits inside `r` for an alignment.
 Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size);
 
+// The largest text surface in pixels, whatever the screen.
+inline constexpr int kMaxTextPixels = 8192;
+
 // The text as an ARGB8888 surface at `pixelScale` output pixels per unit, or
-// null when there is nothing to draw. The caller frees it.
-SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale);
+// null when there is nothing to draw. The caller frees it. The surface is at
+// most maxWidth x maxHeight pixels (what the screen can show); text beyond
+// that is not laid out.
+SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale,
+                           int maxWidth = kMaxTextPixels, int maxHeight = kMaxTextPixels);
 
 // True when the text font could be opened.
 bool TextFontAvailable();

@@ -28,7 +28,7 @@ void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, To
         return;
     }
     label->SetActive(true);
-    label->SetText(text);
+    label->SetOutsideText(text);
 }
 
 bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds) {

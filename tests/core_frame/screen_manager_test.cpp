@@ -105,6 +105,12 @@ TEST(GlobalGameManager, ShowPopUpTMPColoursWaitsAndHides) {
     f.app.Advance(1.0);
     EXPECT_FALSE(label->IsActiveSelf());
     EXPECT_EQ(label->Text(), "two");
+
+    // A server's message is shown as words only, and no longer than a label holds.
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "\xE2\x80\xAEnigol\x1B", "red", 2.0));
+    EXPECT_EQ(label->Text(), "nigol");
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, std::string(1'500'000, 'e'), "red", 2.0));
+    EXPECT_EQ(eng::Utf8Length(label->Text()), eng::kOutsideTextLimit + 1);
 }
 
 TEST(GlobalGameManager, OldSceneIsDisposedAfterOneSecond) {

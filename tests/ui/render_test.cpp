@@ -133,6 +133,22 @@ TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     EXPECT_EQ(lit, 0);
 }
 
+TEST_F(Offscreen, AHugeServerMessageDrawsClippedInsteadOfCrashing) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    std::string message;
+    while (message.size() < 10'000'000) message += "Something went wrong ";
+    auto* top = ui::MakeLabel(&app.Root(), "errorText", "", {80, 100, 556, 200}, 32);
+    top->SetAlignment(ui::TextAlign::TopLeft);
+    top->SetText(message.substr(0, 1'500'000));
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    int lit = 0;
+    for (int x = 80; x < 636; ++x) lit += !Near(At(*pic, x, 120), 0, 0, 0, 40);
+    EXPECT_GT(lit, 20) << "the start of the text is drawn";
+    top->SetText(message);
+    ASSERT_NE(Frame(), nullptr);
+}
+
 TEST(Letterbox, ReferenceLayoutIsScaledAndCentred) {
     TestApp app;
     auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, 1000, 1280);
