@@ -47,10 +47,10 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
     Login_SignUp* c = screen.get();
     c->showPasswordSprite = kit::EyePicture(false);
     c->hidePasswordSprite = kit::EyePicture(true);
-    c->confirmOnSprite = kit::BarPicture(eng::Color{1.0f, 0.80f, 0.20f, 1}, th::kGold);
-    c->confirmOffSprite = kit::BarPicture(eng::Color::Rgb(0x7A, 0x75, 0x95), th::kDisabled);
+    c->confirmOnSprite = kit::BarPicture(th::kGoldLight, th::kGold);
+    c->confirmOffSprite = kit::BarPicture(th::kDisabledLight, th::kDisabled);
     c->confirmOnTextColor = th::kTextOnGold;
-    c->confirmOffTextColor = {1, 1, 1, 0.55f};
+    c->confirmOffTextColor = th::kTextDisabled;
     kit::Form b{[c](const std::string& name) { c->OnClickOnButton(name); }};
 
     th::MakeBackground(c);
@@ -90,7 +90,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
                           {kInnerX, 146, kInnerW, 40}, th::kSmallSize, th::kMuted);
         title2->SetWrap(true);
         c->title2OTP = title2;
-        c->otp.Build(card, {57, 214, 0, 96});  // six boxes centred on the card
+        c->otp.Build(card, {0, 214, kCardW, 96});
         c->otp.BuildCountdown(card, b, "onclick_resend_otp", {kInnerX, 326, kInnerW, 52});
         c->errorOtpText = b.ErrorLabel(card, "errorOtpText", 392);
         c->confirmOTPBtn =

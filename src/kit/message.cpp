@@ -21,19 +21,22 @@ const char* ToneColorName(Tone tone) {
 }
 
 void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
-                 double seconds) {
+                 double seconds, std::function<void()> then) {
     if (!label) return;
     if (auto* gm = GlobalGameManager::instance; gm && owner) {
-        owner->StartRoutine(gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds));
+        owner->StartRoutine(
+            gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds, std::move(then)));
         return;
     }
     label->SetActive(true);
     label->SetOutsideText(text);
+    if (then) then();
 }
 
-bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds) {
+bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds,
+                 std::function<void()> then) {
     if (!problem) return false;
-    ShowMessage(owner, label, problem, Tone::Failure, seconds);
+    ShowMessage(owner, label, problem, Tone::Failure, seconds, std::move(then));
     return true;
 }
 

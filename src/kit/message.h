@@ -7,6 +7,7 @@
 // The message shows at once and hides after `seconds` (GlobalGameManager::ShowPopUpTMP, run
 // as a routine of `owner`, so it stops with the screen). Without the app manager the text
 // simply stays.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -26,12 +27,13 @@ inline constexpr double kProblemSeconds = 1.5;
 // The colour name ShowPopUpTMP knows for the tone: "red", "green", "white", "theme_yellow".
 const char* ToneColorName(Tone tone);
 
+// `then` runs once the message has gone (for a button that comes back with it).
 void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
-                 double seconds);
+                 double seconds, std::function<void()> then = nullptr);
 
 // Shows a failed check (a validation rule's text) in red for kProblemSeconds; false, showing
 // nothing, when `problem` is null.
 bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem,
-                 double seconds = kProblemSeconds);
+                 double seconds = kProblemSeconds, std::function<void()> then = nullptr);
 
 }  // namespace kit

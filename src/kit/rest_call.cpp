@@ -77,10 +77,10 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
         if (request.button) request.button->SetInteractable(true);
         if (request.onAnswered) request.onAnswered();
         if (isError) {
-            if (request.texts.failedTransfer.text)
-                eng::Log::Warn(request.logTag, ": ", request.texts.failedTransfer.text, ": ",
-                               error);
-            Show(owner, request.label, request.texts.failedTransfer);
+            const char* text = request.texts.failedTransfer.text;
+            eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
+            Show(owner, request.failedTransferLabel ? request.failedTransferLabel : request.label,
+                 request.texts.failedTransfer);
             return;
         }
         Envelope e = ReadEnvelope(serverResponse);

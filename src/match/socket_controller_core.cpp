@@ -257,10 +257,11 @@ void SocketControllerCore::SendSocketRequest() {
         return;
     }
     if (r.plainDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", *r.plainDataToBeSend);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         socketManager->Emit(r.emitEvent, json(*r.plainDataToBeSend));
     } else if (r.jsonDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", r.requestDataStructure);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ",
+                        net::Redacted{r.requestDataStructure});
         EmitTo(*socketManager, r.emitEvent, *r.jsonDataToBeSend, nullptr);
     } else {
         eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
@@ -281,7 +282,7 @@ void SocketControllerCore::EmitDirect(const std::string& event, const ordered_js
         eng::Log::Warn(LogTag(), ": no connection, \"", event, "\" not sent");
         return;
     }
-    eng::Log::Info(LogTag(), ": send ", event, " ", net::json::Dump(body));
+    eng::Log::Debug(LogTag(), ": send ", event, " ", net::Redacted{net::json::Dump(body)});
     net::SocketIoClient::ArgsHandler ack;
     if (withAck) {
         ack = [tag = std::string(LogTag()), event](const json& args) {
@@ -506,8 +507,9 @@ void SocketControllerCore::HandleEvent(const std::string& event, const json& arg
 
 // ---------------------------------------------------------------- helpers
 
-std::string SocketControllerCore::ForLog(const json& j) {
-    return net::RedactBody(net::json::Dump(j), 500);
+// Masked and dumped only when the line is written.
+net::RedactedValue SocketControllerCore::ForLog(const json& j) {
+    return {j, 500};
 }
 
 std::string SocketControllerCore::UserIdText() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/json_depth.h"
 #include "engine/text.h"
 
 namespace net {
@@ -27,10 +28,26 @@ class FastJsonParser {
         SkipSpace();
         return p_ == end_;
     }
+    bool TooDeep() const { return tooDeep_; }
+
+    // The top-level object's members with the text of each value as written.
+    // Only the grammar of numbers is checked here, so any size is kept.
+    bool MemberTexts(MemberTextMap& out) {
+        rawNumbers_ = true;
+        SkipSpace();
+        if (p_ == end_ || *p_ != '{') return false;
+        json scratch;
+        const bool ok = ObjectBody([&](const std::string& key) {
+            const char* start = p_;
+            if (!Value(scratch, 1)) return false;
+            out.insert_or_assign(key, std::string(start, p_));
+            return true;
+        });
+        SkipSpace();
+        return ok && p_ == end_;
+    }
 
   private:
-    static constexpr int kMaxDepth = 200;
-
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
@@ -74,10 +91,19 @@ class FastJsonParser {
     }
 
     bool Object(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
+        if (depth > eng::kMaxJsonDepth) return Deep();
         out = json::object();
         auto& members = *out.get_ptr<json::object_t*>();
+        return ObjectBody([&](const std::string& key) {
+            // A repeated key keeps the last value, as nlohmann does.
+            return Value(members.insert_or_assign(key, json()).first->second, depth);
+        });
+    }
+
+    // `{"key": value, ...}` from the opening brace on; `member(key)` reads each value.
+    template <class F>
+    bool ObjectBody(F&& member) {
+        ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
@@ -93,9 +119,7 @@ class FastJsonParser {
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            // A repeated key keeps the last value, as nlohmann does.
-            auto& slot = members.insert_or_assign(key, json()).first->second;
-            if (!Value(slot, depth)) return false;
+            if (!member(key)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -109,7 +133,7 @@ class FastJsonParser {
     }
 
     bool Array(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
+        if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
         out = json::array();
         auto& items = *out.get_ptr<json::array_t*>();
@@ -279,6 +303,10 @@ class FastJsonParser {
             if (p_ == end_ || !IsDigit(*p_)) return false;
             while (p_ < end_ && IsDigit(*p_)) ++p_;
         }
+        if (rawNumbers_) {
+            out = nullptr;
+            return true;
+        }
         // Out of range: nlohmann's own rules decide (big integers become floats).
         if (isFloat) {
             double d;
@@ -299,19 +327,38 @@ class FastJsonParser {
         return true;
     }
 
+    bool Deep() {
+        tooDeep_ = true;
+        return false;
+    }
+
     const char* p_;
     const char* end_;
+    bool tooDeep_ = false;
+    bool rawNumbers_ = false;
 };
 
 }  // namespace
 
-bool ParseJsonFast(std::string_view text, json& out) {
-    return FastJsonParser(text).Parse(out);
+bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
+    FastJsonParser parser(text);
+    const bool ok = parser.Parse(out);
+    if (tooDeep) *tooDeep = parser.TooDeep();
+    return ok;
+}
+
+std::optional<MemberTextMap> MemberTexts(std::string_view text) {
+    MemberTextMap out;
+    if (!FastJsonParser(text).MemberTexts(out)) return std::nullopt;
+    return out;
 }
 
 json ParseJson(std::string_view text) {
     json out;
-    if (ParseJsonFast(text, out)) return out;
+    bool tooDeep = false;
+    if (ParseJsonFast(text, out, &tooDeep)) return out;
+    // nlohmann reads any depth, but what it built would reach recursive code.
+    if (tooDeep || !eng::JsonDepthWithin(text)) return json(json::value_t::discarded);
     return json::parse(text.begin(), text.end(), nullptr, false);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
+#include "engine/json_depth.h"
 #include "net/json_util.h"
 
 namespace net {
@@ -41,7 +43,9 @@ bool IsSecretName(std::string_view name) {
 
 std::string RedactBody(std::string_view body, std::size_t maxLength) {
     if (body.empty()) return "";
-    auto j = nlohmann::ordered_json::parse(body, nullptr, false);
+    auto j = eng::JsonDepthWithin(body)
+                 ? nlohmann::ordered_json::parse(body, nullptr, false)
+                 : nlohmann::ordered_json(nlohmann::json::value_t::discarded);
     if (j.is_discarded()) return "<" + std::to_string(body.size()) + " bytes, not JSON>";
     Mask(j);
     std::string out = json::Dump(j);
@@ -50,6 +54,14 @@ std::string RedactBody(std::string_view body, std::size_t maxLength) {
         out += "...";
     }
     return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Redacted& r) {
+    return os << RedactBody(r.body, r.maxLength);
+}
+
+std::ostream& operator<<(std::ostream& os, const RedactedValue& r) {
+    return os << RedactBody(json::Dump(r.value), r.maxLength);
 }
 
 std::string RedactHeaders(const std::vector<std::pair<std::string, std::string>>& headers) {

@@ -29,6 +29,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "net/json_parse.h"
+#include "net/json_util.h"
 #include "net/url.h"
 
 namespace net {
@@ -40,7 +41,6 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
-using json = nlohmann::json;
 using Ms = std::chrono::milliseconds;
 
 asio::io_context& Io() {
@@ -55,19 +55,22 @@ struct AttachMark {
     ~AttachMark() { g_attached = false; }  // the engine dropped our poller
 };
 
-std::string Dump(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // Shortens peer-supplied text for log lines.
-std::string Clip(std::string_view s) {
-    constexpr std::size_t kMax = 120;
-    std::string out(s.substr(0, kMax));
+// Shortens peer-supplied text for log lines and error texts, never inside a
+// UTF-8 sequence.
+std::string Clip(std::string_view s, std::size_t max = 120) {
+    std::size_t n = std::min(s.size(), max);
+    if (n < s.size())
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    std::string out(s.substr(0, n));
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep it one line
-    if (s.size() > kMax) out += "...";
+    if (n < s.size()) out += "...";
     return out;
 }
+
+// A server's connect error reaches the error handler and the log at this length at most.
+constexpr std::size_t kMaxErrorText = 300;
 
 }  // namespace
 
@@ -95,7 +98,7 @@ struct SocketIoClient::Impl {
     void CallError(const std::string& message) {
         if (auto h = onError) Guard("error", [&] { h(message); });
     }
-    void CallEvent(const std::string& name, const json& args) {
+    void CallEvent(const std::string& name, const nlohmann::json& args) {
         auto it = events.find(name);
         if (it == events.end()) return;
         auto h = it->second;
@@ -322,7 +325,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: second open packet skipped");
             return;
         }
-        json j = ParseJson(body);
+        nlohmann::json j = ParseJson(body);
         if (!j.is_object() || !j.contains("pingInterval") || !j.contains("pingTimeout") ||
             !j["pingInterval"].is_number() || !j["pingTimeout"].is_number()) {
             eng::Log::Warn("socketio: malformed open packet skipped: ", Clip(body));
@@ -389,15 +392,16 @@ class Session : public std::enable_shared_from_this<Session> {
             case 3:
                 return OnAck(data, id);
             case 4: {
-                json j = ParseJson(data);
+                nlohmann::json j = ParseJson(data);
                 std::string message = "connect error";
                 if (j.is_object() && j.contains("message") && j["message"].is_string()) {
                     message = j["message"].get<std::string>();
                 } else if (j.is_string()) {
                     message = j.get<std::string>();
                 } else if (!j.is_discarded()) {
-                    message = Dump(j);
+                    message = json::Dump(j);
                 }
+                message = Clip(message, kMaxErrorText);
                 return End(Ending::Failure, message);
             }
             default:
@@ -420,7 +424,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: event before connect skipped");
             return;
         }
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (!j.is_array() || j.empty() || !j[0].is_string()) {
             eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
             return;
@@ -433,7 +437,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void OnAck(std::string_view data, std::int64_t id) {
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (id < 0 || !j.is_array()) {
             eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
             return;
@@ -721,12 +725,12 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
-    EmitText(event, Dump(arg), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
                                  ArgsHandler ack) {
-    EmitText(event, arg.dump(-1, ' ', false, json::error_handler_t::replace), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitText(const std::string& event, const std::string& argJson,
@@ -738,7 +742,7 @@ void SocketIoClient::EmitText(const std::string& event, const std::string& argJs
     std::string packet = "2";
     if (ack) packet += std::to_string(impl_->session->AddAck(std::move(ack)));
     packet += '[';
-    packet += Dump(json(event));
+    packet += json::Dump(nlohmann::json(event));
     packet += ',';
     packet += argJson;
     packet += ']';

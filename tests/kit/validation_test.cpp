@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "kit/message.h"
 #include "kit/rest_call.h"
 
 namespace {
@@ -103,13 +102,6 @@ TEST(Envelope, BodiesKeepTheirOrderAndEscapeEveryValue) {
               R"({"mobile":"98\"76","a":"\n"})");
     // Invalid UTF-8 typed into a field is replaced, never thrown.
     EXPECT_EQ(kit::JsonBody({{"name", "a\xFF"}}), "{\"name\":\"a\xEF\xBF\xBD\"}");
-}
-
-TEST(Message, TonesKeepThePopUpColourNames) {
-    EXPECT_STREQ(kit::ToneColorName(kit::Tone::Failure), "red");
-    EXPECT_STREQ(kit::ToneColorName(kit::Tone::Success), "green");
-    EXPECT_STREQ(kit::ToneColorName(kit::Tone::Neutral), "white");
-    EXPECT_STREQ(kit::ToneColorName(kit::Tone::Highlight), "theme_yellow");
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <random>
 #include <string>
 
+#include "engine/json_depth.h"
+#include "net/json_util.h"
+#include "net/redact.h"
+
 using nlohmann::json;
 
 namespace {
@@ -125,10 +129,41 @@ TEST(ParseJson, EdgeCasesMatchNlohmann) {
     };
     for (const auto& c : cases) ExpectLikeNlohmann(c);
 
-    for (int depth : {150, 199, 200, 201, 400}) {
+    for (int depth : {150, eng::kMaxJsonDepth - 1, eng::kMaxJsonDepth}) {
         ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth, ']'));
         ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth - 1, ']'));
     }
+}
+
+// Deeper than the limit is unreadable, whichever path reads it, so no
+// recursive code after the parser (dump, compare, mask) ever meets it.
+TEST(ParseJson, DeeperThanTheLimitIsUnreadable) {
+    auto nest = [](int n, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    const int limit = eng::kMaxJsonDepth;
+    const std::string tooDeep[] = {
+        nest(limit + 1, "[", "]"),
+        nest(100000, "[", "]"),                                  // about 200 KB
+        nest(70000, "{\"a\":", "}").replace(70000 * 5, 0, "1"),  // objects
+        "[1e400," + nest(100000, "[", "]") + "]",                // the fast path gives up first
+        "[18446744073709551616," + nest(limit, "[", "]") + "]",
+    };
+    for (const auto& text : tooDeep) {
+        EXPECT_TRUE(net::ParseJson(text).is_discarded()) << text.substr(0, 40);
+        EXPECT_FALSE(net::json::Parse(text)) << text.substr(0, 40);
+    }
+    // At the limit both paths still read; brackets inside strings are no nesting.
+    EXPECT_FALSE(
+        net::ParseJson("[18446744073709551616," + nest(limit - 1, "[", "]") + "]").is_discarded());
+    const std::string inString = "[\"" + nest(100000, "[", "]") + "\\\"{\"]";
+    EXPECT_EQ(net::ParseJson(inString), json::parse(inString));
+    EXPECT_TRUE(eng::JsonDepthWithin(inString, 1));
+    // Masking for the log never sees the deep text either.
+    EXPECT_EQ(net::RedactBody(nest(100000, "[", "]")), "<200000 bytes, not JSON>");
 }
 
 json Generate(std::mt19937& rng, int depth) {
