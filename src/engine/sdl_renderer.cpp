@@ -137,12 +137,9 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::UpdateView() {
-    float w = static_cast<float>(OutputWidth()), h = static_cast<float>(OutputHeight());
-    viewScale_ = std::min(w / Engine::kRefWidth, h / Engine::kRefHeight);
-    Vec2 offset{(w - Engine::kRefWidth * viewScale_) / 2,
-                (h - Engine::kRefHeight * viewScale_) / 2};
-    offset = {std::round(offset.x), std::round(offset.y)};
-    view_ = Affine::Translate(offset) * Affine::Scale({viewScale_, viewScale_});
+    // The canvas covers the whole output (see CanvasSize), so there is no offset.
+    viewScale_ = CanvasScale();
+    view_ = Affine::Scale({viewScale_, viewScale_});
 }
 
 Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
@@ -158,6 +155,7 @@ Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
 
 void SdlRenderer::DrawTree(Node& root) {
     UpdateView();
+    if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
     target_ = surface_;
     if (!target_ && software_ && window_) target_ = SDL_GetWindowSurface(window_);
     if (target_ && (SDL_MUSTLOCK(target_) || (target_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
@@ -694,7 +692,8 @@ void SdlRenderer::PopClip() {
 }
 
 std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine) {
-    auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync());
+    auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync(), engine.OffscreenWidth(),
+                                           engine.OffscreenHeight());
     if (!r->Ok()) return nullptr;
     Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "", ", ",
               r->OutputWidth(), "x", r->OutputHeight());

@@ -2,7 +2,7 @@
 // The SDL renderer: one drawing path for both targets. With a window it uses
 // the window's (accelerated when the machine has it) SDL renderer; headless it
 // draws with SDL's software renderer into an offscreen surface. The 720 x 1280
-// reference layout is scaled into the output with letterboxing.
+// reference layout is scaled to fill the output (see Renderer::CanvasSize).
 #include <SDL.h>
 
 #include <cstdint>
