@@ -1,8 +1,8 @@
 #pragma once
-// Text for labels: UTF-8 helpers, "\U" code-point escapes, rich-text spans,
-// the fonts, and line layout and rasterising. Parsing works without fonts;
-// measuring and rasterising need them (a missing font is logged once and the
-// text then measures empty and draws nothing).
+// Text for labels: the fonts, line layout and rasterising, over the UTF-8
+// helpers (utf8.h) and the rich-text spans (rich_text.h). Parsing works without
+// fonts; measuring and rasterising need them (a missing font is logged once and
+// the text then measures empty and draws nothing).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "engine/math.h"
-
-struct SDL_Surface;
+#include "engine/rich_text.h"
+#include "engine/sdl_handles.h"
+#include "engine/utf8.h"
 
 namespace eng {
 
@@ -26,41 +27,6 @@ enum class TextAlign {
     Bottom,
     BottomRight
 };
-
-void AppendUtf8(std::string& out, char32_t cp);
-// Invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view s);
-std::string EncodeUtf8(std::u32string_view s);
-std::size_t Utf8Length(std::string_view s);
-// Replaces every "\U" followed by eight hexadecimal digits with that code point
-// (how the chat's emoji arrive). Anything else is left as it is.
-std::string DecodeCodepointEscapes(std::string_view s);
-
-// Characters no label shows: C0 controls other than the line break, DEL, C1
-// controls, and the bidirectional embedding, override and isolate marks, with
-// which a text could make itself read backwards.
-bool IsHiddenControl(char32_t c);
-
-// The most code points a text from outside (a server message, chat, a name)
-// keeps; more would not fit any label.
-inline constexpr std::size_t kOutsideTextLimit = 2000;
-// A text from outside made fit for a label: invalid UTF-8 becomes U+FFFD, CR LF
-// and a lone CR become a line break, a tab a blank, hidden controls go, and a
-// text longer than `maxCodePoints` is cut there and ends in an ellipsis.
-std::string CleanOutsideText(std::string_view text, std::size_t maxCodePoints = kOutsideTextLimit);
-
-struct TextSpan {
-    std::u32string text;
-    float size = 32;
-    bool bold = false;
-    std::optional<Color> color;
-    bool operator==(const TextSpan&) const = default;
-};
-
-// Splits marked-up text into spans: <size=N>..</size>, <b>..</b> and
-// <color=#RRGGBB[AA]>..</color>, nested to any depth. Escapes are decoded.
-// A tag that is not one of these, or is malformed, stays as text.
-std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, bool baseBold = false);
 
 struct TextStyle {
     float size = 32;
@@ -113,11 +79,11 @@ Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size);
 inline constexpr int kMaxTextPixels = 8192;
 
 // The text as an ARGB8888 surface at `pixelScale` output pixels per unit, or
-// null when there is nothing to draw. The caller frees it. The surface is at
+// null when there is nothing to draw. The surface is at
 // most maxWidth x maxHeight pixels (what the screen can show); text beyond
 // that is not laid out.
-SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale,
-                           int maxWidth = kMaxTextPixels, int maxHeight = kMaxTextPixels);
+SurfacePtr RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale,
+                         int maxWidth = kMaxTextPixels, int maxHeight = kMaxTextPixels);
 
 // True when the text font could be opened.
 bool TextFontAvailable();

@@ -145,12 +145,11 @@ TEST(Text, LongTextsAreLaidOutOnlyAsFarAsTheSurfaceReaches) {
         b.SetStyle(st);
         b.SetText(words.substr(0, c.bytes));
         EXPECT_LE(b.PlainText().size(), eng::TextBlock::kMaxLaidOut);
-        SDL_Surface* s = eng::RasterizeText(b, 556, 1.0f, 1440, 2560);
+        eng::SurfacePtr s = eng::RasterizeText(b, 556, 1.0f, 1440, 2560);
         ASSERT_NE(s, nullptr);
         EXPECT_LE(s->w, 1440);
         EXPECT_LE(s->h, 2560);
         EXPECT_GT(s->h, c.wrap ? 2000 : 30);
-        SDL_FreeSurface(s);
         eng::Vec2 m = b.Measure(c.wrap ? 556 : 0);
         EXPECT_LE(m.x, eng::kMaxTextPixels + 2000);
         EXPECT_LE(m.y, eng::kMaxTextPixels + 100);
