@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/rest_call.h"
+#include "kit/server_time.h"
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
-#include "wallet/statement_time.h"
 #include "wallet/wallet_common.h"
 
 namespace json = net::json;
@@ -33,7 +33,7 @@ const wallet::StatementShape kWithdrawals{L_RequestType::getWithdrawRequest,
 std::string CellText(const json::json& row, const char* member) {
     auto text = json::MemberText(row, member).value_or("");
     if (std::string_view(member) != "createdAt" || text.empty()) return text;
-    if (auto local = wallet::FormatStatementTime(text)) return *local;
+    if (auto local = kit::FormatServerTime(text)) return *local;
     eng::Log::Warn("statement: unreadable date ", text);
     return text;
 }

@@ -1,4 +1,4 @@
-#include "wallet/statement_time.h"
+#include "kit/server_time.h"
 
 #include <date/date.h>
 #include <date/tz.h>
@@ -8,7 +8,7 @@
 
 #include "engine/log.h"
 
-namespace wallet {
+namespace kit {
 
 namespace {
 
@@ -70,26 +70,29 @@ const date::time_zone* DeviceZone() {
         }
         return date::current_zone();
     } catch (const std::exception& e) {
-        eng::Log::Warn("statement: no time zone database (", e.what(), "), dates in UTC");
+        eng::Log::Warn("dates: no time zone database (", e.what(), "), dates in UTC");
     }
+    return UtcZone();
+}
+
+const date::time_zone* UtcZone() {
     try {
         return date::locate_zone("UTC");
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // formatted as UTC all the same
     }
 }
 
-std::optional<std::string> FormatStatementTime(std::string_view text, const date::time_zone* zone) {
+std::optional<std::string> FormatServerTime(std::string_view text, const date::time_zone* zone) {
     auto utc = ParseUtc(text);
     if (!utc) return std::nullopt;
-    if (!zone) zone = DeviceZone();
     auto minutes = date::floor<std::chrono::minutes>(*utc);
     try {
         if (zone) return date::format("%m/%d/%Y %I:%M %p", date::zoned_time{zone, minutes});
     } catch (const std::exception& e) {
-        eng::Log::Warn("statement: cannot convert ", text, ": ", e.what());
+        eng::Log::Warn("dates: cannot convert ", text, ": ", e.what());
     }
     return date::format("%m/%d/%Y %I:%M %p", minutes);
 }
 
-}  // namespace wallet
+}  // namespace kit
