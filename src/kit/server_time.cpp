@@ -4,7 +4,6 @@
 #include <date/tz.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/log.h"
 
@@ -31,29 +30,50 @@ std::optional<std::chrono::minutes> ZoneOffset(std::string_view z) {
     return z[0] == '-' ? -off : off;
 }
 
-std::optional<date::sys_time<Millis>> ParseUtc(std::string_view text) {
-    std::string s(text);
-    if (s.size() > 10 && s[10] == ' ') s[10] = 'T';
-    // The date and clock part ends where the zone starts.
-    std::size_t end = s.size();
-    for (std::size_t i = 11; i < s.size(); ++i)
-        if (s[i] == 'Z' || s[i] == 'z' || s[i] == '+' || s[i] == '-') {
-            end = i;
-            break;
+// Reads `n` digits at `i` and moves past them.
+bool Digits(std::string_view s, std::size_t& i, int n, int& out) {
+    out = 0;
+    for (int k = 0; k < n; ++k, ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+bool Take(std::string_view s, std::size_t& i, char c) {
+    if (i < s.size() && s[i] == c) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+std::optional<date::sys_time<Millis>> ParseUtc(std::string_view s) {
+    std::size_t i = 0;
+    int y, mo, d, h, mi, sec = 0, ms = 0;
+    if (!Digits(s, i, 4, y) || !Take(s, i, '-') || !Digits(s, i, 2, mo) || !Take(s, i, '-') ||
+        !Digits(s, i, 2, d))
+        return std::nullopt;
+    if (!Take(s, i, 'T') && !Take(s, i, ' ')) return std::nullopt;
+    if (!Digits(s, i, 2, h) || !Take(s, i, ':') || !Digits(s, i, 2, mi)) return std::nullopt;
+    if (Take(s, i, ':')) {
+        if (!Digits(s, i, 2, sec)) return std::nullopt;
+        if (Take(s, i, '.')) {
+            // Milliseconds are all a minute's display needs; further digits are read and dropped.
+            int digits = 0;
+            for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits)
+                if (digits < 3) ms = ms * 10 + (s[i] - '0');
+            if (digits == 0) return std::nullopt;
+            for (; digits < 3; ++digits) ms *= 10;
         }
-    auto offset = ZoneOffset(std::string_view(s).substr(end));
+    }
+    const date::year_month_day day{date::year{y}, date::month{static_cast<unsigned>(mo)},
+                                   date::day{static_cast<unsigned>(d)}};
+    if (!day.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    auto offset = ZoneOffset(s.substr(i));
     if (!offset) return std::nullopt;
-    std::string clock = s.substr(0, end);
-    // Milliseconds are all a minute's display needs.
-    if (auto dot = clock.find('.'); dot != std::string::npos && clock.size() > dot + 4)
-        clock.resize(dot + 4);
-    // Minutes without seconds are a whole time too.
-    if (clock.size() == 16) clock += ":00";
-    std::istringstream in(clock);
-    date::local_time<Millis> local;
-    in >> date::parse("%Y-%m-%dT%H:%M:%S", local);
-    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    return date::sys_time<Millis>{local.time_since_epoch()} - *offset;
+    return date::sys_days{day} + std::chrono::hours{h} + std::chrono::minutes{mi} +
+           std::chrono::seconds{sec} + Millis{ms} - *offset;
 }
 
 }  // namespace
