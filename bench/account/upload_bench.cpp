@@ -104,6 +104,20 @@ void BM_ProfilePicture20MB(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// What one frame would cost if the same photo were read and decoded on the frame loop.
+void BM_ReadAndDecode20MBOnOneThread(benchmark::State& state) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ludo-decode-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = NoisePng(dir / "photo.png", 2600, 2000);
+    for (auto _ : state) {
+        auto f = eng::ReadFileNow(path, {.decode = true, .maxSide = 1024});
+        benchmark::DoNotOptimize(f.picture);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_ReadAndDecode20MBOnOneThread)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfilePicture20MB)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
