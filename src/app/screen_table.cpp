@@ -11,6 +11,10 @@
 #include "lobby/loading.h"
 #include "lobby/player_finding.h"
 #include "lobby/quick_ludo_selection.h"
+#include "table/exit_dialog.h"
+#include "table/game_completed.h"
+#include "table/quit_confirm.h"
+#include "table/winner_looser.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -29,5 +33,9 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);
     set(MainMenuScreens::Leaderboard, &BuildLeaderboardScreen);
     set(MainMenuScreens::GameHistory, &BuildGameHistoryScreen);
+    set(MainMenuScreens::QuitConfirm, &BuildQuitConfirmScreen);
+    set(MainMenuScreens::Winner, &BuildWinnerScreen);
+    set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
+    set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
     return t;
 }
