@@ -24,6 +24,7 @@
 #include "engine/picture.h"
 #include "engine/sdl_renderer.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -42,7 +43,7 @@ std::string NoisePng(const std::filesystem::path& path, int w, int h) {
 }
 
 void BM_ProfilePicture20MB(benchmark::State& state) {
-    const std::string host = "127.77." + std::to_string(getpid() % 200 + 1) + ".9";
+    const std::string host = testing_support::OwnLoopback();
     testing_support::ChildProcess peer(
         testing_support::PeerArgv("account_peer.js", {"3000", host}));
     if (peer.ReadLine(10000) != "3000") {

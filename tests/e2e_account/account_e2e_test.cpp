@@ -89,8 +89,9 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         ASSERT_TRUE(app->WaitFor([&] { return app->Text(P + "/**/mobileInput") == mobile; }));
         EXPECT_EQ(app->Text(P + "/**/kycPendingText"), "Your KYC is pending");
         EXPECT_TRUE(app->WaitFor([&] { return app->Text(P + "/**/totalMatchesText") == "0"; }));
-        EXPECT_EQ(app->Text(P + "/**/moneyEarnedText"), "\xE2\x82\xB9"
-                                                         "0");
+        EXPECT_EQ(app->Text(P + "/**/moneyEarnedText"),
+                  "\xE2\x82\xB9"
+                  "0");
 
         // The names.
         app->Ok("clear " + P + "/**/usernameInput");
