@@ -83,8 +83,10 @@ Json Describe(const eng::Node* n, bool withChildren) {
     if (auto* s = dynamic_cast<const ui::Selectable*>(n))
         j["interactable"] = s->IsInteractableInHierarchy();
     if (auto* t = dynamic_cast<const ui::Toggle*>(n)) j["isOn"] = t->IsOn();
-    if (auto* img = dynamic_cast<const ui::Image*>(n); img && img->FillAmount() < 1)
-        j["fillAmount"] = img->FillAmount();
+    if (auto* img = dynamic_cast<const ui::Image*>(n)) {
+        if (img->FillAmount() < 1) j["fillAmount"] = img->FillAmount();
+        if (const auto& p = img->Picture()) j["picture"] = {p->width, p->height};
+    }
     if (withChildren) {
         Json kids = Json::array();
         for (auto& c : n->Children()) kids.push_back(Describe(c.get(), true));
