@@ -112,7 +112,6 @@ AutomationConsole::AutomationConsole(eng::Engine& engine, int inputFd, std::FILE
 }
 
 AutomationConsole::~AutomationConsole() {
-    if (poller_) engine_.RemovePoller(poller_);
     if (g_console == this) g_console = nullptr;
 }
 
@@ -336,7 +335,7 @@ void AutomationConsole::HandleBufferedLines() {
 }
 
 void AutomationConsole::Attach() {
-    if (!poller_) poller_ = engine_.AddPoller([this] { Poll(); });
+    if (!poller_) poller_ = engine_.OnPoll([this] { Poll(); });
 }
 
 void AutomationConsole::Poll() {
