@@ -3,6 +3,7 @@
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
 #include "core/loading.h"
+#include "table/panel_controller.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -12,5 +13,6 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
+    set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
     return t;
 }

@@ -40,8 +40,6 @@ class L_SocketController : public SocketControllerCore {
 
     // --- events
     void HandleEvent(const std::string& event, const nlohmann::json& args) override;
-    // The table state ("gameObject"); `state` is the event's first argument.
-    void OnGameObject(const nlohmann::json& state);
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
 
@@ -61,6 +59,8 @@ class L_SocketController : public SocketControllerCore {
     ChatPanelListener* ChatListener() const override;
     EmojiPanelListener* EmojiListener() const override;
     const char* LogTag() const override { return "match"; }
+    void OpenTableOnFirstState(const TableState& s) override;
+    void ReadPrizeOnFirstState(const TableState& s) override;
     void OnDestroy() override;
 
   private:

@@ -23,6 +23,7 @@ namespace net {
 class SocketIoClient;
 }
 struct MatchTableListener;
+struct TableState;
 struct ChatPanelListener;
 struct EmojiPanelListener;
 
@@ -138,6 +139,15 @@ class SocketControllerCore : public eng::Node {
     void SendMessages(const std::string& chatTxt);
     void SendGetEmojiList();
 
+    // --- the table state ("gameObject"), handled the same way by both clients
+    // `state` is the event's first argument; it is checked whole before any of it is applied.
+    void OnGameObject(const nlohmann::json& state);
+    // Hides the own panel's preserved-value dice and forgets which were used.
+    void HideDice6OptionsSelfPanel();
+    // The missed-turn dots from a state's "players".
+    void SwapForIdleTurnCount(const nlohmann::json& data, const std::string& myColor);
+    static int IndexSwapForTableRotation(const std::string& myColor, int playerTurnIndex);
+
     // Every named server event goes through here (public for tests).
     virtual void HandleEvent(const std::string& event, const nlohmann::json& args);
 
@@ -175,6 +185,18 @@ class SocketControllerCore : public eng::Node {
     virtual ChatPanelListener* ChatListener() const = 0;
     virtual EmojiPanelListener* EmojiListener() const = 0;
     virtual const char* LogTag() const = 0;
+    // Table state: the first state of a match opens the table and shows the room code.
+    virtual void OpenTableOnFirstState(const TableState& s) = 0;
+    // The prize on the first state.
+    virtual void ReadPrizeOnFirstState(const TableState& /*s*/) {}
+    // Whether the skip button follows the tokens loop (so the first state
+    // already knows the own colour) instead of the turn.
+    virtual bool SkipButtonAfterTokens() const { return false; }
+    // A state with winners: the end of the match (or of the round).
+    virtual void StartMatchEnd(const nlohmann::json& /*winners*/) {}
+    // Seat pictures straight from the first state's "image" instead of the
+    // "playerName" list.
+    virtual bool PicturesFromFirstState() const { return false; }
 
     // Queued through the send pump / emitted at once.
     void QueueRequest(const std::string& event, nlohmann::ordered_json body);
