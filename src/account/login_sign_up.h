@@ -8,11 +8,10 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/node.h"
 #include "engine/picture.h"
-#include "engine/routine.h"
-
-struct LoginAnswer;
+#include "kit/code_entry.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 
 namespace ui {
 class Button;
@@ -20,10 +19,8 @@ class InputField;
 class Label;
 }  // namespace ui
 
-class Login_SignUp : public eng::Node {
+class Login_SignUp : public kit::Screen<Login_SignUp> {
   public:
-    static inline Login_SignUp* instance = nullptr;
-
     Login_SignUp();
     const char* TypeName() const override { return "Login_SignUp"; }
 
@@ -35,10 +32,12 @@ class Login_SignUp : public eng::Node {
     ui::Label* errorSignUpText = nullptr;
 
     eng::Node* otpParent = nullptr;
-    ui::InputField* otpFullInput = nullptr;
-    ui::InputField* otpInputsArr[6] = {};
-    ui::Label* otpSecondsText = nullptr;
-    eng::Node* resendOnTextParent = nullptr;
+    // The six digit boxes and the resend countdown; the names below are its parts.
+    kit::CodeEntry otp;
+    ui::InputField*& otpFullInput = otp.otpFullInput;
+    ui::InputField* (&otpInputsArr)[kit::CodeEntry::kBoxes] = otp.otpInputsArr;
+    ui::Label*& otpSecondsText = otp.otpSecondsText;
+    eng::Node*& resendOnTextParent = otp.resendOnTextParent;
     ui::Button* confirmOTPBtn = nullptr;
     ui::Label* titleOTPText = nullptr;
     eng::Node* title2OTP = nullptr;
@@ -69,8 +68,8 @@ class Login_SignUp : public eng::Node {
     std::string tempPasswordReg;
     bool isForgotPassword = false;
     // Digit boxes recorded as filled.
-    std::map<int, bool> otpFields;
-    eng::RoutineHandle otpExpireRoutine;
+    std::map<int, bool>& otpFields = otp.otpFields;
+    eng::RoutineHandle& otpExpireRoutine = otp.otpExpireRoutine;
 
     // --- entry points
     void OnClickOnButton(const std::string& buttonName);
@@ -95,8 +94,6 @@ class Login_SignUp : public eng::Node {
     void OnDestroy() override;
 
   private:
-    struct Request;
-
     void SignUp();
     void VerifySignUpOtp();
     void ResendOtp();
@@ -112,35 +109,16 @@ class Login_SignUp : public eng::Node {
     // The OTP panel in the mode of the OTP just sent: its texts, a new countdown, the confirm
     // button's handler.
     void EnterOtpPanel(bool forgotPassword);
-    void SetPasswordShown(ui::InputField* inputField, bool shown);
-    void StartOtpCountdown();
-    void StopOtpCountdown();
-    void ResetResendControl();
-    eng::Routine OtpExipreCo();
     void WireConfirm(bool forgotPassword);
     void RefreshConfirmButton();
-    void ClearOtpBoxes();
-    void Popup(ui::Label* label, const std::string& msg, const char* color, double seconds);
-    // Shows a failed check on `label`; false when there is none.
-    bool ShowProblem(ui::Label* label, const char* problem);
-    // Sends the call and runs `onAccepted` once its answer was accepted; a failure shows the
-    // call's text and changes nothing else.
-    void Send(Request request, std::function<void()> onAccepted);
     // Sign-up and login: the same checks of the typed number and password, and the same body.
     void SendCredentials(
-        Request request, ui::InputField* mobileField, ui::InputField* passwordField,
+        kit::RestCall& call, kit::Request request, ui::InputField* mobileField,
+        ui::InputField* passwordField,
         std::function<void(const std::string& mobile, const std::string& password)> onAccepted);
-    // Reads a finished call: true when it was accepted (and, for a call that signs in, the user
-    // is signed in); otherwise shows the call's text.
-    bool Accepted(const Request& request, const std::string& serverResponse, bool isError,
-                  const std::string& error);
-    // Builds and stores the signed-in record from a verification or login answer; false when it
-    // lacks members.
-    bool SignIn(const LoginAnswer& answer);
 
-    // Requests in flight, so one press sends one request.
-    bool signUpBusy_ = false, verifyBusy_ = false, resendBusy_ = false, loginBusy_ = false;
-    bool sendOtpBusy_ = false, newPasswordBusy_ = false;
+    // One request of each kind at a time; both verifications share one.
+    kit::RestCall signUp_, verify_, resend_, login_, sendOtp_, newPassword_;
 };
 
 // Builds the whole screen in code (720 x 1280 portrait) with its controller at the root.

@@ -1,11 +1,7 @@
 // The login screen's view, built in code on the 720 x 1280 sheet: the app's
 // emblem and name on top, one card per panel below.
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <optional>
-
 #include "account/login_sign_up.h"
+#include "kit/form.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -13,165 +9,11 @@
 #include "ui/theme.h"
 
 namespace th = ui::theme;
+using kit::kCardW;
+using kit::kInnerW;
+using kit::kInnerX;
 
 namespace {
-
-// --- pictures drawn by code (the app ships no image files)
-
-using Shape = std::function<bool(float x, float y)>;  // inside test in picture pixels
-
-// Sets the colour of pixel (x, y), leaving its alpha; returns the pixel.
-std::uint8_t* Paint(eng::Picture& pic, int x, int y, eng::Color c) {
-    auto* px = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];
-    px[0] = static_cast<std::uint8_t>(c.r * 255);
-    px[1] = static_cast<std::uint8_t>(c.g * 255);
-    px[2] = static_cast<std::uint8_t>(c.b * 255);
-    return px;
-}
-
-// A white shape on transparent ground, 4 x 4 samples a pixel for smooth edges.
-std::shared_ptr<eng::Picture> Rasterise(int w, int h, const Shape& inside,
-                                        eng::Color c = {1, 1, 1, 1}) {
-    auto pic = std::make_shared<eng::Picture>();
-    pic->width = w;
-    pic->height = h;
-    pic->rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    if (inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
-            std::uint8_t* px = Paint(*pic, x, y, c);
-            px[3] = static_cast<std::uint8_t>(c.a * 255 * hits / 16);
-        }
-    return pic;
-}
-
-// An open eye (text shown), or the same eye struck through (text hidden).
-std::shared_ptr<const eng::Picture> EyePicture(bool struck) {
-    return Rasterise(64, 64, [struck](float px, float py) {
-        float x = px - 32, y = py - 32;
-        auto lens = [&](float hw, float hh) {
-            return std::fabs(x) <= hw && std::fabs(y) <= hh * (1 - (x / hw) * (x / hw));
-        };
-        bool ring = lens(29, 19) && !lens(24, 14);
-        bool pupil = x * x + y * y <= 8.5f * 8.5f;
-        if (!struck) return ring || pupil;
-        // The slash, with a gap on each side so it reads over the eye.
-        float d = std::fabs(x - y) / std::sqrt(2.f);
-        bool onSegment = std::fabs(x + y) / std::sqrt(2.f) <= 27;
-        if (onSegment && d <= 3.f) return true;
-        if (onSegment && d <= 6.5f) return false;
-        return ring || pupil;
-    });
-}
-
-// A rounded bar in the button's proportions (600 x 96 on the sheet).
-std::shared_ptr<const eng::Picture> BarPicture(eng::Color top, eng::Color bottom) {
-    static constexpr int w = 300, h = 48;
-    static constexpr float r = 12;
-    auto inside = [](float x, float y) {
-        float cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-    };
-    auto pic = Rasterise(w, h, inside);
-    for (int y = 0; y < h; ++y) {
-        const float t = static_cast<float>(y) / (h - 1);
-        const eng::Color c{eng::Lerp(top.r, bottom.r, t), eng::Lerp(top.g, bottom.g, t),
-                           eng::Lerp(top.b, bottom.b, t), 1};
-        for (int x = 0; x < w; ++x) Paint(*pic, x, y, c);
-    }
-    return pic;
-}
-
-// --- builders
-
-constexpr float kCardX = 40, kCardW = 640, kCardTop = 330;
-constexpr float kInnerX = 40, kInnerW = 560;
-constexpr float kFieldH = 88;
-
-std::optional<char32_t> DigitsOnly(const std::string&, char32_t c) {
-    if (c >= U'0' && c <= U'9') return c;
-    return std::nullopt;
-}
-
-struct Builder {
-    Login_SignUp* c;
-
-    ui::Button* Button(eng::Node* parent, const std::string& name, const std::string& caption,
-                       const eng::Rect& box, ui::ButtonStyle style = ui::ButtonStyle::Primary) {
-        auto* b = th::MakeButton(parent, name, caption, box, style);
-        b->SetOnClick([ctl = c, name] { ctl->OnClickOnButton(name); });
-        return b;
-    }
-    // A text link: no background, gold caption.
-    ui::Button* Link(eng::Node* parent, const std::string& name, const std::string& caption,
-                     const eng::Rect& box, float size = th::kSmallSize) {
-        auto* b = Button(parent, name, caption, box, ui::ButtonStyle::Ghost);
-        b->SetBorder({0, 0, 0, 0}, 0);
-        b->Caption()->SetFontSize(size);
-        return b;
-    }
-    ui::Label* Caption(eng::Node* parent, const std::string& text, float y) {
-        auto* l = th::MakeLabel(parent, "Caption", text, {kInnerX + 4, y, kInnerW, 30},
-                                th::kSmallSize, th::kMuted, ui::TextAlign::Left);
-        return l;
-    }
-    ui::InputField* Field(eng::Node* parent, const std::string& name,
-                          const std::string& placeholder, float y, ui::ContentType type) {
-        auto* f = th::MakeInput(parent, name, placeholder, {kInnerX, y, kInnerW, kFieldH}, type);
-        f->SetCornerRadius(16);
-        return f;
-    }
-    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y) {
-        auto* f = Field(parent, name, "10 digit mobile number", y, ui::ContentType::IntegerNumber);
-        f->SetCharFilter(&DigitsOnly);
-        f->SetCharacterLimit(15);
-        return f;
-    }
-    // A password field with its eye button at the right.
-    ui::InputField* PasswordField(eng::Node* parent, const std::string& name,
-                                  const std::string& placeholder, float y) {
-        auto* f = Field(parent, name, placeholder, y, ui::ContentType::Password);
-        f->SetCharacterLimit(64);
-        for (ui::Label* l : {f->TextComponent(), f->Placeholder()}) {
-            l->rect.sizeDelta = {-32 - 72, 0};
-            l->rect.anchoredPosition = {-36, 0};
-        }
-        auto* eyeBtn = f->Add<ui::Button>("ShowHidePasswordBtn");
-        ui::Place(eyeBtn, {kInnerW - 76, (kFieldH - 64) / 2, 64, 64});
-        auto* eye = eyeBtn->Add<ui::Image>("ShowHidePasswordImage");
-        ui::Stretch(eye, 10);
-        eye->SetColor(th::kMuted);
-        eye->SetPicture(c->hidePasswordSprite);
-        eyeBtn->SetOnClick([ctl = c, f] { ctl->ShowPassword(f); });
-        return f;
-    }
-    ui::Label* ErrorLabel(eng::Node* parent, const std::string& name, float y) {
-        auto* l =
-            th::MakeLabel(parent, name, "", {kInnerX, y, kInnerW, 40}, th::kSmallSize, th::kRed);
-        l->SetWrap(true);
-        l->SetActive(false);
-        return l;
-    }
-    // A panel: a full-screen node holding its card (returned) and what sits below it.
-    ui::Image* Panel(eng::Node* screen, const std::string& name, float cardHeight,
-                     eng::Node** panelOut) {
-        auto* panel = screen->Add<eng::Node>(name);
-        ui::Stretch(panel);
-        auto* card = th::MakePanel(panel, "Card", {kCardX, kCardTop, kCardW, cardHeight});
-        card->SetBorder(th::kCardBorder, 2);
-        *panelOut = panel;
-        return card;
-    }
-    void Titles(eng::Node* card, const std::string& title, const std::string& subtitle) {
-        th::MakeLabel(card, "Title", title, {0, 34, kCardW, 56}, 42, th::kGold)->SetBold(true);
-        auto* sub = th::MakeLabel(card, "Subtitle", subtitle, {kInnerX, 94, kInnerW, 40},
-                                  th::kSmallSize, th::kMuted);
-        sub->SetWrap(true);
-    }
-};
 
 void BuildEmblem(eng::Node* screen) {
     auto* header = screen->Add<eng::Node>("Header");
@@ -203,16 +45,15 @@ void BuildEmblem(eng::Node* screen) {
 std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
     auto screen = std::make_unique<Login_SignUp>();
     Login_SignUp* c = screen.get();
-    c->showPasswordSprite = EyePicture(false);
-    c->hidePasswordSprite = EyePicture(true);
-    c->confirmOnSprite = BarPicture(eng::Color{1.0f, 0.80f, 0.20f, 1}, th::kGold);
-    c->confirmOffSprite = BarPicture(eng::Color::Rgb(0x7A, 0x75, 0x95), th::kDisabled);
+    c->showPasswordSprite = kit::EyePicture(false);
+    c->hidePasswordSprite = kit::EyePicture(true);
+    c->confirmOnSprite = kit::BarPicture(th::kGoldLight, th::kGold);
+    c->confirmOffSprite = kit::BarPicture(th::kDisabledLight, th::kDisabled);
     c->confirmOnTextColor = th::kTextOnGold;
-    c->confirmOffTextColor = {1, 1, 1, 0.55f};
-    Builder b{c};
+    c->confirmOffTextColor = th::kTextDisabled;
+    kit::Form b{[c](const std::string& name) { c->OnClickOnButton(name); }};
 
-    auto* bg = th::MakeBackground(c);
-    bg->blocksInput = true;  // nothing below the screen takes a tap
+    th::MakeBackground(c);
     BuildEmblem(c);
 
     // Sign-up
@@ -228,7 +69,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         b.Caption(card, "Password", 430);
         c->passwordInput = b.PasswordField(card, "passwordInput", "At least 8 characters", 464);
         c->errorSignUpText = b.ErrorLabel(card, "errorSignUpText", 562);
-        b.Button(card, "onclick_signUp", "SIGN UP", {kInnerX, 612, kInnerW, 96});
+        b.PrimaryButton(card, "onclick_signUp", "SIGN UP", {kInnerX, 612, kInnerW, 96});
         b.Link(card, "terms_n_condition", "By signing up you agree to our Terms & Conditions",
                {0, 722, kCardW, 44}, 22);
         auto* below = c->signUpParent;
@@ -249,35 +90,8 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
                           {kInnerX, 146, kInnerW, 40}, th::kSmallSize, th::kMuted);
         title2->SetWrap(true);
         c->title2OTP = title2;
-        constexpr float boxW = 76, gap = 14, boxH = 96;
-        const float startX = (kCardW - (6 * boxW + 5 * gap)) / 2;
-        c->otpFullInput =
-            th::MakeInput(card, "otpFullInput", "", {startX, 214, 6 * boxW + 5 * gap, boxH},
-                          ui::ContentType::IntegerNumber);
-        c->otpFullInput->SetCharFilter(&DigitsOnly);
-        c->otpFullInput->SetActive(false);  // the six boxes below fill it
-        for (int i = 0; i < 6; ++i) {
-            auto* box = th::MakeInput(card, "otpInputsArr[" + std::to_string(i) + "]", "",
-                                      {startX + i * (boxW + gap), 214, boxW, boxH},
-                                      ui::ContentType::IntegerNumber);
-            box->SetCharFilter(&DigitsOnly);
-            box->SetCharacterLimit(1);
-            box->SetCornerRadius(14);
-            box->TextComponent()->SetAlignment(ui::TextAlign::Center);
-            box->TextComponent()->SetFontSize(44);
-            box->TextComponent()->SetBold(true);
-            box->TextComponent()->rect.sizeDelta = {0, 0};
-            box->onValueChanged = [c, i](const std::string&) { c->OnOTPValueChanged(i); };
-            c->otpInputsArr[i] = box;
-        }
-        c->otpSecondsText = th::MakeLabel(card, "otpSecondsText", "Enter the OTP in 60 sec",
-                                          {kInnerX, 330, kInnerW, 44}, th::kSmallSize, th::kWhite);
-        auto* resend = card->Add<eng::Node>("resendOnTextParent");
-        ui::Place(resend, {kInnerX, 326, kInnerW, 52});
-        th::MakeLabel(resend, "DidNotGet", "Didn't get the OTP?", {0, 0, 300, 52}, th::kSmallSize,
-                      th::kMuted, ui::TextAlign::Right);
-        b.Link(resend, "onclick_resend_otp", "RESEND OTP", {310, 0, 200, 52}, th::kSmallSize);
-        c->resendOnTextParent = resend;
+        c->otp.Build(card, {57, 214, 0, 96});  // six boxes centred on the card
+        c->otp.BuildCountdown(card, b, "onclick_resend_otp", {kInnerX, 326, kInnerW, 52});
         c->errorOtpText = b.ErrorLabel(card, "errorOtpText", 392);
         c->confirmOTPBtn =
             th::MakeButton(card, "confirmOTPBtn", "VERIFY", {kInnerX, 448, kInnerW, 96});
@@ -298,7 +112,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         b.Link(card, "forget_password", "Forgot Password?",
                {kInnerX + kInnerW - 260, 420, 260, 48});
         c->errorLoginText = b.ErrorLabel(card, "errorLoginText", 474);
-        b.Button(card, "onclick_login", "LOGIN", {kInnerX, 524, kInnerW, 96});
+        b.PrimaryButton(card, "onclick_login", "LOGIN", {kInnerX, 524, kInnerW, 96});
         b.Link(card, "terms_n_condition", "Terms & Conditions", {0, 640, kCardW, 44}, 22);
         auto* below = c->loginParent;
         th::MakeLabel(below, "NewHere", "New here?", {60, 1070, 380, 60}, th::kSmallSize,
@@ -313,7 +127,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         b.Caption(card, "Mobile Number", 170);
         c->mobileNoForgotPWInput = b.MobileField(card, "mobileNoForgotPWInput", 204);
         c->errorMobileNoForgotPWText = b.ErrorLabel(card, "errorMobileNoForgotPWText", 304);
-        b.Button(card, "onclick_send_otp", "SEND OTP", {kInnerX, 360, kInnerW, 96});
+        b.PrimaryButton(card, "onclick_send_otp", "SEND OTP", {kInnerX, 360, kInnerW, 96});
         b.Link(c->mobileNoFPWParent, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login",
                {210, 870, 300, 60}, th::kBodySize);
     }
@@ -329,7 +143,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         c->newPWForgotPWFinalInput =
             b.PasswordField(card, "newPWForgotPWFinalInput", "At least 8 characters", 324);
         c->errorForgotPWFinalText = b.ErrorLabel(card, "errorForgotPWFinalText", 420);
-        b.Button(card, "forget_password_final", "SUBMIT", {kInnerX, 476, kInnerW, 96});
+        b.PrimaryButton(card, "forget_password_final", "SUBMIT", {kInnerX, 476, kInnerW, 96});
         b.Link(c->mobileNoFPWFinalParent, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login",
                {210, 970, 300, 60}, th::kBodySize);
     }

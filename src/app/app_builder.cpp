@@ -3,7 +3,6 @@
 #include "app/app_builder.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "app/automation.h"
 #include "app/screen_table.h"
@@ -14,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "match/l_socket_controller.h"
+#include "net/json_util.h"
 #include "net/socketio.h"
 
 namespace {
@@ -21,7 +21,8 @@ namespace {
 void RegisterAppCommands(AutomationConsole& console) {
     console.RegisterCommand("screens", [&console](const std::string&) {
         if (!MainMenuController::instance) return "ok " + console.ScreensJson();
-        return "ok " + nlohmann::json(MainMenuController::instance->OpenScreenNames()).dump();
+        return "ok " +
+               net::json::Dump(nlohmann::json(MainMenuController::instance->OpenScreenNames()));
     });
     console.RegisterCommand("state", [](const std::string& args) -> std::string {
         std::string which = args;
@@ -30,8 +31,7 @@ void RegisterAppCommands(AutomationConsole& console) {
         auto* gm = GlobalGameManager::instance;
         if (which == "match") {
             if (!gm || !gm->socketController) return "err no match client";
-            return "ok " + gm->socketController->StateJson().dump(
-                               -1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return "ok " + net::json::Dump(gm->socketController->StateJson());
         }
         if (which == "tournament") return "err no tournament client yet";
         return "err usage: state match|tournament";

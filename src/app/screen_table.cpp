@@ -2,7 +2,7 @@
 
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
-#include "core/loading.h"
+#include "lobby/loading.h"
 #include "table/panel_controller.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {

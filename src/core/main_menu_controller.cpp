@@ -1,5 +1,7 @@
 #include "core/main_menu_controller.h"
 
+#include <iterator>
+
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "core/prefs_manager.h"
@@ -10,61 +12,67 @@
 #include "ui/image.h"
 
 namespace {
-constexpr const char* kScreenNames[kMainMenuScreenCount] = {
-    "Loading",
-    "Login_SignUp_Otp",
-    "Dashboard",
-    "ReferralConfirm",
-    "ReferralInput",
-    "ReferralHistory",
-    "Profile",
-    "KYC",
-    "GameHistory",
-    "HelpDesk",
-    "Wallet",
-    "Settings",
-    "NameUpdate",
-    "PrivacyPolicy",
-    "AboutUs",
-    "RefundNCancellations",
-    "TermsNCondition",
-    "GamePlayInstruction",
-    "QuitConfirm",
-    "Rules",
-    "QuickLudoSelection",
-    "Leaderboard",
-    "ReferAndEarn",
-    "PlayerFinding",
-    "Winner",
-    "ClassicLudoGamePlay",
-    "Tournaments",
-    "TournamentJoin",
-    "TournamentPlayerFinding",
-    "TournamentNextRound",
-    "TournamentWinning",
-    "TournamentGamePlay",
-    "AddAmount",
-    "WithdrawAmount",
-    "WithdrawBankTransfer",
-    "WithdrawUPI",
-    "BankDetails",
-    "TransactionHistory",
-    "WithDrawHistory",
-    "TDSDetails",
-    "NoInternet",
-    "GameCompleted",
-};
-
 using L = ScreenLayer;
-constexpr ScreenLayer kLayers[kMainMenuScreenCount] = {
-    L::LAYER4, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER3, L::LAYER4, L::LAYER3,
-    L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER3, L::LAYER3, L::LAYER3, L::LAYER4,
-    L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER4, L::LAYER5, L::LAYER4, L::LAYER1,
-    L::LAYER3, L::LAYER3, L::LAYER1, L::LAYER3, L::LAYER1, L::LAYER1, L::LAYER1,
-    L::LAYER3, L::LAYER3, L::LAYER3, L::LAYER1, L::LAYER4, L::LAYER4, L::LAYER5,
-    L::LAYER5, L::LAYER4, L::LAYER2, L::LAYER2, L::LAYER5, L::LAYER5, L::LAYER5,
+using S = MainMenuScreens;
+// One row per screen: its value, the name its view carries and the layer it opens on.
+constexpr ScreenDescriptor kScreens[] = {
+    {S::Loading, "Loading", L::LAYER4},
+    {S::Login_SignUp_Otp, "Login_SignUp_Otp", L::LAYER3},
+    {S::Dashboard, "Dashboard", L::LAYER1},
+    {S::ReferralConfirm, "ReferralConfirm", L::LAYER3},
+    {S::ReferralInput, "ReferralInput", L::LAYER3},
+    {S::ReferralHistory, "ReferralHistory", L::LAYER4},
+    {S::Profile, "Profile", L::LAYER3},
+    {S::KYC, "KYC", L::LAYER4},
+    {S::GameHistory, "GameHistory", L::LAYER4},
+    {S::HelpDesk, "HelpDesk", L::LAYER4},
+    {S::Wallet, "Wallet", L::LAYER3},
+    {S::Settings, "Settings", L::LAYER3},
+    {S::NameUpdate, "NameUpdate", L::LAYER3},
+    {S::PrivacyPolicy, "PrivacyPolicy", L::LAYER4},
+    {S::AboutUs, "AboutUs", L::LAYER4},
+    {S::RefundNCancellations, "RefundNCancellations", L::LAYER4},
+    {S::TermsNCondition, "TermsNCondition", L::LAYER4},
+    {S::GamePlayInstruction, "GamePlayInstruction", L::LAYER4},
+    {S::QuitConfirm, "QuitConfirm", L::LAYER5},
+    {S::Rules, "Rules", L::LAYER4},
+    {S::QuickLudoSelection, "QuickLudoSelection", L::LAYER1},
+    {S::Leaderboard, "Leaderboard", L::LAYER3},
+    {S::ReferAndEarn, "ReferAndEarn", L::LAYER3},
+    {S::PlayerFinding, "PlayerFinding", L::LAYER1},
+    {S::Winner, "Winner", L::LAYER3},
+    {S::ClassicLudoGamePlay, "ClassicLudoGamePlay", L::LAYER1},
+    {S::Tournaments, "Tournaments", L::LAYER1},
+    {S::TournamentJoin, "TournamentJoin", L::LAYER1},
+    {S::TournamentPlayerFinding, "TournamentPlayerFinding", L::LAYER3},
+    {S::TournamentNextRound, "TournamentNextRound", L::LAYER3},
+    {S::TournamentWinning, "TournamentWinning", L::LAYER3},
+    {S::TournamentGamePlay, "TournamentGamePlay", L::LAYER1},
+    {S::AddAmount, "AddAmount", L::LAYER4},
+    {S::WithdrawAmount, "WithdrawAmount", L::LAYER4},
+    {S::WithdrawBankTransfer, "WithdrawBankTransfer", L::LAYER5},
+    {S::WithdrawUPI, "WithdrawUPI", L::LAYER5},
+    {S::BankDetails, "BankDetails", L::LAYER4},
+    {S::TransactionHistory, "TransactionHistory", L::LAYER2},
+    {S::WithDrawHistory, "WithDrawHistory", L::LAYER2},
+    {S::TDSDetails, "TDSDetails", L::LAYER5},
+    {S::NoInternet, "NoInternet", L::LAYER5},
+    {S::GameCompleted, "GameCompleted", L::LAYER5},
 };
+static_assert(std::size(kScreens) == kMainMenuScreenCount, "one row per screen");
+
+constexpr bool RowsInValueOrder() {
+    for (int i = 0; i < kMainMenuScreenCount; ++i)
+        if (static_cast<int>(kScreens[i].screen) != i) return false;
+    return true;
+}
+static_assert(RowsInValueOrder(), "row i describes the screen of value i");
 }  // namespace
+
+const ScreenDescriptor& DescribeScreen(MainMenuScreens s) {
+    const int i = static_cast<int>(s);
+    return kScreens[i >= 0 && i < kMainMenuScreenCount ? i : 0];
+}
 
 const char* ScreenLayerName(ScreenLayer l) {
     static const char* names[kScreenLayerCount] = {"LAYER1", "LAYER2", "LAYER3", "LAYER4",
@@ -75,12 +83,12 @@ const char* ScreenLayerName(ScreenLayer l) {
 
 const char* MainMenuScreensName(MainMenuScreens s) {
     int i = static_cast<int>(s);
-    return i >= 0 && i < kMainMenuScreenCount ? kScreenNames[i] : "";
+    return i >= 0 && i < kMainMenuScreenCount ? kScreens[i].name : "";
 }
 
 int MainMenuScreensFromName(const std::string& name) {
     for (int i = 0; i < kMainMenuScreenCount; ++i)
-        if (name == kScreenNames[i]) return i;
+        if (name == kScreens[i].name) return i;
     return -1;
 }
 
@@ -125,7 +133,7 @@ void MainMenuController::Start() {
 
 ScreenLayer MainMenuController::GetScreenLayer(int screenValue) {
     if (screenValue < 0 || screenValue >= kMainMenuScreenCount) return ScreenLayer::LAYER2;
-    return kLayers[screenValue];
+    return kScreens[screenValue].layer;
 }
 
 ScreenLayer MainMenuController::GetScreenLayer(MainMenuScreens screenName) {

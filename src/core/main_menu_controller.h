@@ -62,6 +62,14 @@ enum class MainMenuScreens {
     GameCompleted = 41,
 };
 constexpr int kMainMenuScreenCount = 42;
+
+// A screen's row in the one table of screens (main_menu_controller.cpp).
+struct ScreenDescriptor {
+    MainMenuScreens screen;
+    const char* name;  // the name its view carries, as the console addresses it
+    ScreenLayer layer;
+};
+const ScreenDescriptor& DescribeScreen(MainMenuScreens s);
 const char* MainMenuScreensName(MainMenuScreens s);
 // The screen of that name, or -1.
 int MainMenuScreensFromName(const std::string& name);

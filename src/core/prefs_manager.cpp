@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "net/json_parse.h"
+#include "net/json_util.h"
 
 using nlohmann::ordered_json;
 
@@ -53,7 +55,7 @@ std::string PrefsManager::ToJson(const PlayerGameDetails& d) {
     t("bonus", d.bonus);
     t("winning", d.winning);
     t("kyc", d.kyc);
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return net::json::Dump(j);
 }
 
 namespace {
@@ -82,7 +84,7 @@ std::unique_ptr<PlayerGameDetails> PrefsManager::FromJson(const std::string& tex
         d->userName = "";
         return d;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = net::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return nullptr;
     try {
         d->userId = AsText(j, "userId", false);

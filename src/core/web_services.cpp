@@ -31,9 +31,11 @@ eng::Routine Exchange(std::weak_ptr<net::HttpClient> client, net::HttpRequest re
                       WebServices::Callback cb, bool httpErrorIsError) {
     const std::string method = request.method;
     const std::string url = request.url;
-    eng::Log::Debug("http --> ", method, " ", url, " [", net::RedactHeaders(request.headers), "] ",
-                    request.form.empty() ? net::RedactBody(request.body.value_or(""))
-                                         : FormForLog(request.form));
+    if (eng::Log::Enabled(eng::LogLevel::Debug))
+        eng::Log::Debug("http --> ", method, " ", url, " [", net::RedactHeaders(request.headers),
+                        "] ",
+                        request.form.empty() ? net::RedactBody(request.body.value_or(""))
+                                             : FormForLog(request.form));
 
     net::HttpResponse r = co_await net::HttpAwaiter(client, std::move(request));
 
@@ -42,7 +44,7 @@ eng::Routine Exchange(std::weak_ptr<net::HttpClient> client, net::HttpRequest re
         if (cb) cb("", true, r.error);
         co_return;
     }
-    eng::Log::Debug("http <-- ", r.status, " ", method, " ", url, " ", net::RedactBody(r.body));
+    eng::Log::Debug("http <-- ", r.status, " ", method, " ", url, " ", net::Redacted{r.body});
     if (httpErrorIsError && r.status >= 400) {
         if (cb) cb("", true, "HTTP " + std::to_string(r.status));
         co_return;

@@ -83,7 +83,7 @@ class Engine {
     std::vector<std::function<void(bool)>> onFocusChanged;
     void SetFocus(bool focused);
 
-    // --- quitting: a veto may refuse a quit request; onQuitting runs when it does.
+    // --- quitting: onQuitRequested runs on every quit request, then a veto may refuse it.
     std::function<bool()> quitVeto;  // returns true to allow quitting
     std::vector<std::function<void()>> onQuitRequested;
     void RequestQuit();       // the platform's quit request (window close, console quit)

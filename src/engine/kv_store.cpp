@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json_depth.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -81,7 +82,9 @@ void KeyValueStore::Open(const fs::path& file) {
     if (in) {
         ss << in.rdbuf();
         try {
-            auto j = nlohmann::json::parse(ss.str());
+            const std::string text = ss.str();
+            // Too deep counts as unreadable, like any other damage.
+            auto j = JsonDepthWithin(text) ? nlohmann::json::parse(text) : nlohmann::json();
             if (j.is_object()) {
                 ok = true;
                 for (auto& [k, v] : j.items()) {

@@ -38,8 +38,12 @@ void Log::SetMinLevel(LogLevel level) {
     MinLevel() = level;
 }
 
+bool Log::Enabled(LogLevel level) {
+    return level >= MinLevel();
+}
+
 void Log::Write(LogLevel level, const std::string& line) {
-    if (level < MinLevel()) return;
+    if (!Enabled(level)) return;
     if (CurrentSink()) {
         CurrentSink()(level, line);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 // Tiny logging: one line per call, level and text, to stderr or a sink that tests install.
+// The parts of a line are formatted only when the line will be written, so a part
+// that is costly to show (a masked body) streams itself lazily.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,22 +18,24 @@ class Log {
     static Sink SetSink(Sink sink);
     static void SetMinLevel(LogLevel level);
     static void Write(LogLevel level, const std::string& line);
+    // Whether a line of this level would be written.
+    static bool Enabled(LogLevel level);
 
     template <class... A>
     static void Debug(const A&... a) {
-        Write(LogLevel::Debug, Join(a...));
+        if (Enabled(LogLevel::Debug)) Write(LogLevel::Debug, Join(a...));
     }
     template <class... A>
     static void Info(const A&... a) {
-        Write(LogLevel::Info, Join(a...));
+        if (Enabled(LogLevel::Info)) Write(LogLevel::Info, Join(a...));
     }
     template <class... A>
     static void Warn(const A&... a) {
-        Write(LogLevel::Warn, Join(a...));
+        if (Enabled(LogLevel::Warn)) Write(LogLevel::Warn, Join(a...));
     }
     template <class... A>
     static void Error(const A&... a) {
-        Write(LogLevel::Error, Join(a...));
+        if (Enabled(LogLevel::Error)) Write(LogLevel::Error, Join(a...));
     }
 
     template <class... A>

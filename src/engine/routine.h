@@ -2,7 +2,7 @@
 // Routines: C++20 coroutines that run on the main thread between frames.
 //
 //   Routine Blink(Label* l) {
-//       for (;;) { l->SetActive(!l->IsActive()); co_await Wait(0.5); }
+//       for (;;) { l->SetActive(!l->IsActiveSelf()); co_await Wait(0.5); }
 //   }
 //   auto h = node->StartRoutine(Blink(label));
 //

@@ -14,12 +14,6 @@
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-namespace {
-std::string DumpText(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-}  // namespace
-
 L_SocketController::L_SocketController() : SocketControllerCore("L_SocketController") {}
 
 void L_SocketController::OnDestroy() {
@@ -194,7 +188,7 @@ void L_SocketController::HandleEvent(const std::string& event, const json& args)
         const json* p = PayloadOf(args, event);
         if (!p) return;
         // A text as it is; anything else as its JSON, so the screen still gets its answer.
-        std::string message = net::json::AsText(p).value_or(DumpText(*p));
+        std::string message = net::json::AsText(p).value_or(net::json::Dump(*p));
         if (auto* selection = GameSelectionListener::instance) {
             selection->OnGameError(message);
         } else if (message == "INVALID") {

@@ -32,10 +32,6 @@ void EmitTo(Client& client, const std::string& event, const ordered_json& body,
     }
 }
 
-std::string DumpText(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 bool Reachable() {
     return eng::Engine::Get().device().IsReachable();
 }
@@ -261,10 +257,11 @@ void SocketControllerCore::SendSocketRequest() {
         return;
     }
     if (r.plainDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", *r.plainDataToBeSend);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         socketManager->Emit(r.emitEvent, json(*r.plainDataToBeSend));
     } else if (r.jsonDataToBeSend) {
-        eng::Log::Info(LogTag(), ": send ", r.emitEvent, " ", r.requestDataStructure);
+        eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ",
+                        net::Redacted{r.requestDataStructure});
         EmitTo(*socketManager, r.emitEvent, *r.jsonDataToBeSend, nullptr);
     } else {
         eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
@@ -285,7 +282,7 @@ void SocketControllerCore::EmitDirect(const std::string& event, const ordered_js
         eng::Log::Warn(LogTag(), ": no connection, \"", event, "\" not sent");
         return;
     }
-    eng::Log::Info(LogTag(), ": send ", event, " ", net::json::Dump(body));
+    eng::Log::Debug(LogTag(), ": send ", event, " ", net::Redacted{net::json::Dump(body)});
     net::SocketIoClient::ArgsHandler ack;
     if (withAck) {
         ack = [tag = std::string(LogTag()), event](const json& args) {
@@ -502,7 +499,7 @@ void SocketControllerCore::HandleEvent(const std::string& event, const json& arg
     if (event == "emojisList") {
         const json* p = PayloadOf(args, event);
         if (!p) return;
-        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(DumpText(*p));
+        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(net::json::Dump(*p));
         return;
     }
     eng::Log::Warn(LogTag(), ": unhandled event ", event);
@@ -510,8 +507,9 @@ void SocketControllerCore::HandleEvent(const std::string& event, const json& arg
 
 // ---------------------------------------------------------------- helpers
 
-std::string SocketControllerCore::ForLog(const json& j) {
-    return net::RedactBody(DumpText(j), 500);
+// Masked and dumped only when the line is written.
+net::RedactedValue SocketControllerCore::ForLog(const json& j) {
+    return {j, 500};
 }
 
 std::string SocketControllerCore::UserIdText() {

@@ -18,6 +18,7 @@
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "net/redact.h"
 
 namespace net {
 class SocketIoClient;
@@ -161,7 +162,7 @@ class SocketControllerCore : public eng::Node {
     // A decimal whole number, or nothing (then the request is not sent).
     static std::optional<std::int64_t> NumberOf(const std::string& text);
     // JSON for a log line, secrets masked.
-    static std::string ForLog(const nlohmann::json& j);
+    static net::RedactedValue ForLog(const nlohmann::json& j);
     // Element 0 of an event's argument list, or null (logged).
     static const nlohmann::json* PayloadOf(const nlohmann::json& args, const std::string& event);
 

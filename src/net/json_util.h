@@ -4,6 +4,8 @@
 // its JSON spelling ("code" may come as 200 or as "200"), a flag as
 // "true"/"false". A missing member, null, an object or an array reads as nullopt.
 //
+// Answers are read with the depth limit of net::ParseJson.
+//
 // Request bodies are built with nlohmann::ordered_json so members go out in the
 // order they were set and every typed value is escaped.
 #include <initializer_list>
@@ -12,14 +14,16 @@
 #include <string>
 #include <string_view>
 
+#include "net/json_parse.h"
+
 namespace net::json {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// nullopt when the text is not JSON.
+// nullopt when the text is not JSON or nests too deep.
 inline std::optional<json> Parse(std::string_view text) {
-    json j = json::parse(text, nullptr, false);
+    json j = ParseJson(text);
     if (j.is_discarded()) return std::nullopt;
     return j;
 }
@@ -62,9 +66,13 @@ inline bool IsSuccess(const json& answer) {
     return MemberText(answer, "code") == "200";
 }
 
-// The JSON text of a request body; invalid UTF-8 in typed text is replaced, never thrown.
-inline std::string Dump(const ordered_json& body) {
-    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// The one way the app writes JSON text (request bodies, stored records, log lines): compact, and
+// invalid UTF-8 (typed text, a peer's bytes) is replaced, never thrown.
+inline std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+inline std::string Dump(const ordered_json& value) {
+    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 }  // namespace net::json

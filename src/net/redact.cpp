@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "engine/json_depth.h"
+#include "net/json_util.h"
 
 namespace net {
 
@@ -40,15 +43,25 @@ bool IsSecretName(std::string_view name) {
 
 std::string RedactBody(std::string_view body, std::size_t maxLength) {
     if (body.empty()) return "";
-    auto j = nlohmann::ordered_json::parse(body, nullptr, false);
+    auto j = eng::JsonDepthWithin(body)
+                 ? nlohmann::ordered_json::parse(body, nullptr, false)
+                 : nlohmann::ordered_json(nlohmann::json::value_t::discarded);
     if (j.is_discarded()) return "<" + std::to_string(body.size()) + " bytes, not JSON>";
     Mask(j);
-    std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string out = json::Dump(j);
     if (out.size() > maxLength) {
         out.resize(maxLength);
         out += "...";
     }
     return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Redacted& r) {
+    return os << RedactBody(r.body, r.maxLength);
+}
+
+std::ostream& operator<<(std::ostream& os, const RedactedValue& r) {
+    return os << RedactBody(json::Dump(r.value), r.maxLength);
 }
 
 std::string RedactHeaders(const std::vector<std::pair<std::string, std::string>>& headers) {

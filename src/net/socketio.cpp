@@ -18,12 +18,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,7 +28,9 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/text.h"
+#include "net/json_parse.h"
+#include "net/json_util.h"
+#include "net/url.h"
 
 namespace net {
 
@@ -43,7 +41,6 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
-using json = nlohmann::json;
 using Ms = std::chrono::milliseconds;
 
 asio::io_context& Io() {
@@ -58,400 +55,22 @@ struct AttachMark {
     ~AttachMark() { g_attached = false; }  // the engine dropped our poller
 };
 
-struct Address {
-    bool valid = false;
-    bool tls = false;
-    std::string host;  // without IPv6 brackets
-    std::string port;
-    std::string path;  // may carry a query of its own
-    std::string error;
-};
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-Address ParseAddress(const std::string& url) {
-    Address a;
-    auto sep = url.find("://");
-    if (sep == std::string::npos) {
-        a.error = "invalid address (no scheme): " + url;
-        return a;
-    }
-    std::string scheme = Lower(url.substr(0, sep));
-    if (scheme == "https" || scheme == "wss") {
-        a.tls = true;
-    } else if (scheme != "http" && scheme != "ws") {
-        a.error = "unsupported scheme: " + scheme;
-        return a;
-    }
-    std::string rest = url.substr(sep + 3);
-    auto pathStart = rest.find_first_of("/?");
-    std::string authority = rest.substr(0, pathStart);
-    a.path = pathStart == std::string::npos ? "/socket.io/" : rest.substr(pathStart);
-    if (a.path[0] == '?') a.path = "/" + a.path;
-    if (authority.find('@') != std::string::npos) {
-        a.error = "credentials in the address are not supported";
-        return a;
-    }
-    std::string portText;
-    if (!authority.empty() && authority[0] == '[') {
-        auto close = authority.find(']');
-        if (close == std::string::npos) {
-            a.error = "invalid address: " + url;
-            return a;
-        }
-        a.host = authority.substr(1, close - 1);
-        if (close + 1 < authority.size()) {
-            if (authority[close + 1] != ':') {
-                a.error = "invalid address: " + url;
-                return a;
-            }
-            portText = authority.substr(close + 2);
-        }
-    } else {
-        auto colon = authority.rfind(':');
-        a.host = authority.substr(0, colon);
-        if (colon != std::string::npos) portText = authority.substr(colon + 1);
-    }
-    if (a.host.empty()) {
-        a.error = "invalid address (no host): " + url;
-        return a;
-    }
-    if (portText.empty()) {
-        a.port = a.tls ? "443" : "80";
-    } else {
-        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(portText) == 0 || std::stoi(portText) > 65535) {
-            a.error = "invalid port in address: " + url;
-            return a;
-        }
-        a.port = portText;
-    }
-    a.valid = true;
-    return a;
-}
-
-std::string PercentEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string Dump(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // Shortens peer-supplied text for log lines.
-std::string Clip(std::string_view s) {
-    constexpr std::size_t kMax = 120;
-    std::string out(s.substr(0, kMax));
+// Shortens peer-supplied text for log lines and error texts, never inside a
+// UTF-8 sequence.
+std::string Clip(std::string_view s, std::size_t max = 120) {
+    std::size_t n = std::min(s.size(), max);
+    if (n < s.size())
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    std::string out(s.substr(0, n));
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep it one line
-    if (s.size() > kMax) out += "...";
+    if (n < s.size()) out += "...";
     return out;
 }
 
-// A parser for the JSON on this wire that gives exactly what
-// nlohmann::json::parse gives, several times faster on the small documents
-// the servers send. Anything it is unsure of (malformed text, numbers out of
-// range, very deep nesting) it leaves to nlohmann, so the result and the
-// errors stay nlohmann's.
-class FastJsonParser {
-  public:
-    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
-
-    bool Parse(json& out) {
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        return p_ == end_;
-    }
-
-  private:
-    static constexpr int kMaxDepth = 200;
-
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-    void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    bool Value(json& out, int depth) {
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{':
-                return Object(out, depth + 1);
-            case '[':
-                return Array(out, depth + 1);
-            case '"': {
-                std::string s;
-                if (!String(s)) return false;
-                out = std::move(s);
-                return true;
-            }
-            case 't':
-                if (!Literal("true", 4)) return false;
-                out = true;
-                return true;
-            case 'f':
-                if (!Literal("false", 5)) return false;
-                out = false;
-                return true;
-            case 'n':
-                if (!Literal("null", 4)) return false;
-                out = nullptr;
-                return true;
-            default:
-                return Number(out);
-        }
-    }
-
-    bool Literal(const char* word, std::size_t n) {
-        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool Object(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
-        out = json::object();
-        auto& members = *out.get_ptr<json::object_t*>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        std::string key;
-        for (;;) {
-            SkipSpace();
-            if (p_ == end_ || *p_ != '"') return false;
-            key.clear();
-            if (!String(key)) return false;
-            SkipSpace();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            SkipSpace();
-            // A repeated key keeps the last value, as nlohmann does.
-            auto& slot = members.insert_or_assign(key, json()).first->second;
-            if (!Value(slot, depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != '}') return false;
-            ++p_;
-            return true;
-        }
-    }
-
-    bool Array(json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
-        out = json::array();
-        auto& items = *out.get_ptr<json::array_t*>();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            SkipSpace();
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != ']') return false;
-            ++p_;
-            return true;
-        }
-    }
-
-    bool String(std::string& s) {
-        ++p_;
-        const char* run = p_;
-        while (p_ < end_) {
-            auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                s.append(run, p_);
-                ++p_;
-                return true;
-            }
-            if (c == '\\') {
-                s.append(run, p_);
-                if (!Escape(s)) return false;
-                run = p_;
-            } else if (c < 0x20) {
-                return false;
-            } else if (c < 0x80) {
-                ++p_;
-            } else if (!Utf8Sequence()) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    // Well-formed UTF-8 only (no overlongs, no surrogates, nothing past U+10FFFF).
-    bool Utf8Sequence() {
-        auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
-        std::ptrdiff_t left = end_ - p_;
-        unsigned char c = at(0);
-        int n;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (in(c, 0xC2, 0xDF)) {
-            n = 2;
-        } else if (in(c, 0xE0, 0xEF)) {
-            n = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (in(c, 0xF0, 0xF4)) {
-            n = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (left < n || !in(at(1), lo, hi)) return false;
-        for (int i = 2; i < n; ++i)
-            if (!in(at(i), 0x80, 0xBF)) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool Escape(std::string& s) {
-        ++p_;
-        if (p_ == end_) return false;
-        switch (*p_++) {
-            case '"':
-                s += '"';
-                return true;
-            case '\\':
-                s += '\\';
-                return true;
-            case '/':
-                s += '/';
-                return true;
-            case 'b':
-                s += '\b';
-                return true;
-            case 'f':
-                s += '\f';
-                return true;
-            case 'n':
-                s += '\n';
-                return true;
-            case 'r':
-                s += '\r';
-                return true;
-            case 't':
-                s += '\t';
-                return true;
-            case 'u':
-                break;
-            default:
-                return false;
-        }
-        unsigned cp;
-        if (!Hex4(cp)) return false;
-        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            unsigned low;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-            p_ += 2;
-            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        }
-        eng::AppendUtf8(s, static_cast<char32_t>(cp));  // surrogates were rejected or paired above
-        return true;
-    }
-
-    bool Hex4(unsigned& v) {
-        if (end_ - p_ < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = *p_++;
-            v <<= 4;
-            if (IsDigit(c)) {
-                v |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                v |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                v |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool Number(json& out) {
-        const char* start = p_;
-        bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (IsDigit(*p_)) {
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        } else {
-            return false;
-        }
-        bool isFloat = false;
-        if (p_ < end_ && *p_ == '.') {
-            isFloat = true;
-            ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) return false;
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            isFloat = true;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) return false;
-            while (p_ < end_ && IsDigit(*p_)) ++p_;
-        }
-        // Out of range: nlohmann's own rules decide (big integers become floats).
-        if (isFloat) {
-            double d;
-            auto r = std::from_chars(start, p_, d);
-            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
-            out = static_cast<json::number_float_t>(d);
-        } else if (negative) {
-            json::number_integer_t v;
-            auto r = std::from_chars(start, p_, v);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
-            out = v;
-        } else {
-            json::number_unsigned_t v;
-            auto r = std::from_chars(start, p_, v);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
-            out = v;
-        }
-        return true;
-    }
-
-    const char* p_;
-    const char* end_;
-};
+// A server's connect error reaches the error handler and the log at this length at most.
+constexpr std::size_t kMaxErrorText = 300;
 
 }  // namespace
 
@@ -479,7 +98,7 @@ struct SocketIoClient::Impl {
     void CallError(const std::string& message) {
         if (auto h = onError) Guard("error", [&] { h(message); });
     }
-    void CallEvent(const std::string& name, const json& args) {
+    void CallEvent(const std::string& name, const nlohmann::json& args) {
         auto it = events.find(name);
         if (it == events.end()) return;
         auto h = it->second;
@@ -510,7 +129,7 @@ enum class Ending { Failure, Drop };
 // Socket.IO framing live here; the WebSocket itself in the derived class.
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(std::shared_ptr<SocketIoClient::Impl> owner, Address address)
+    Session(std::shared_ptr<SocketIoClient::Impl> owner, ServerAddress address)
         : owner_(std::move(owner)),
           address_(std::move(address)),
           eio_(owner_->options.eioVersion == 3 ? 3 : 4),
@@ -597,7 +216,7 @@ class Session : public std::enable_shared_from_this<Session> {
     virtual void CloseTransport(bool graceful) = 0;
 
     bool Active() const { return !owner_->detached && owner_->session.get() == this; }
-    const Address& address() const { return address_; }
+    const ServerAddress& address() const { return address_; }
     static constexpr std::size_t kReadLimit = 64u << 20;  // one message
 
     // The WebSocket handshake finished; anything queued meanwhile goes out.
@@ -706,7 +325,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: second open packet skipped");
             return;
         }
-        json j = ParseJson(body);
+        nlohmann::json j = ParseJson(body);
         if (!j.is_object() || !j.contains("pingInterval") || !j.contains("pingTimeout") ||
             !j["pingInterval"].is_number() || !j["pingTimeout"].is_number()) {
             eng::Log::Warn("socketio: malformed open packet skipped: ", Clip(body));
@@ -773,15 +392,16 @@ class Session : public std::enable_shared_from_this<Session> {
             case 3:
                 return OnAck(data, id);
             case 4: {
-                json j = ParseJson(data);
+                nlohmann::json j = ParseJson(data);
                 std::string message = "connect error";
                 if (j.is_object() && j.contains("message") && j["message"].is_string()) {
                     message = j["message"].get<std::string>();
                 } else if (j.is_string()) {
                     message = j.get<std::string>();
                 } else if (!j.is_discarded()) {
-                    message = Dump(j);
+                    message = json::Dump(j);
                 }
+                message = Clip(message, kMaxErrorText);
                 return End(Ending::Failure, message);
             }
             default:
@@ -804,7 +424,7 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: event before connect skipped");
             return;
         }
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (!j.is_array() || j.empty() || !j[0].is_string()) {
             eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
             return;
@@ -817,7 +437,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void OnAck(std::string_view data, std::int64_t id) {
-        json j = ParseJson(data);
+        nlohmann::json j = ParseJson(data);
         if (id < 0 || !j.is_array()) {
             eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
             return;
@@ -884,7 +504,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     std::shared_ptr<SocketIoClient::Impl> owner_;
-    Address address_;
+    ServerAddress address_;
     int eio_;
     Phase phase_ = Phase::Connecting;
     bool transportOpen_ = false;
@@ -908,7 +528,8 @@ class WsSession final : public Session {
     using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
   public:
-    WsSession(std::shared_ptr<SocketIoClient::Impl> owner, Address address, std::string target)
+    WsSession(std::shared_ptr<SocketIoClient::Impl> owner, ServerAddress address,
+              std::string target)
         : Session(owner, std::move(address)), target_(std::move(target)) {
         if constexpr (Tls) {
             ctx_.emplace(ssl::context::tls_client);
@@ -972,7 +593,7 @@ class WsSession final : public Session {
     }
 
     void WsHandshake() {
-        const Address& a = address();
+        const ServerAddress& a = address();
         bool defaultPort = a.port == (a.tls ? "443" : "80");
         std::string host = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
         if (!defaultPort) host += ":" + a.port;
@@ -1070,13 +691,13 @@ void SocketIoClient::Open() {
         return;
     }
     AttachToEngine();
-    Address a = ParseAddress(impl_->url);
+    ServerAddress a = ParseServerAddress(impl_->url, "/socket.io/");
     std::string target = a.path;
     target += target.find('?') == std::string::npos ? '?' : '&';
     target +=
         "EIO=" + std::to_string(impl_->options.eioVersion == 3 ? 3 : 4) + "&transport=websocket";
     for (const auto& [k, v] : impl_->options.query)
-        target += "&" + PercentEncode(k) + "=" + PercentEncode(v);
+        target += "&" + EncodeQueryValue(k) + "=" + EncodeQueryValue(v);
     std::shared_ptr<Session> s;
     if (a.tls) {
         s = std::make_shared<WsSession<true>>(impl_, std::move(a), std::move(target));
@@ -1104,12 +725,12 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
-    EmitText(event, Dump(arg), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
                                  ArgsHandler ack) {
-    EmitText(event, arg.dump(-1, ' ', false, json::error_handler_t::replace), std::move(ack));
+    EmitText(event, json::Dump(arg), std::move(ack));
 }
 
 void SocketIoClient::EmitText(const std::string& event, const std::string& argJson,
@@ -1121,17 +742,11 @@ void SocketIoClient::EmitText(const std::string& event, const std::string& argJs
     std::string packet = "2";
     if (ack) packet += std::to_string(impl_->session->AddAck(std::move(ack)));
     packet += '[';
-    packet += Dump(json(event));
+    packet += json::Dump(nlohmann::json(event));
     packet += ',';
     packet += argJson;
     packet += ']';
     impl_->session->SendSocketPacket(std::move(packet));
-}
-
-nlohmann::json ParseJson(std::string_view text) {
-    json out;
-    if (FastJsonParser(text).Parse(out)) return out;
-    return json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 void SocketIoClient::PollAll() {

@@ -75,9 +75,4 @@ class SocketIoClient {
     std::shared_ptr<Impl> impl_;
 };
 
-// Parses JSON text exactly as nlohmann::json::parse(text, nullptr, false)
-// does (a discarded value on error), only faster for the documents the game
-// servers send. Used for every incoming packet.
-nlohmann::json ParseJson(std::string_view text);
-
 }  // namespace net

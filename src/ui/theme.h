@@ -33,6 +33,10 @@ inline constexpr eng::Color kGreen{0, 1, 0, 1};
 inline constexpr eng::Color kTextOnGold = eng::Color::Rgb(0x1B, 0x14, 0x46);
 inline constexpr eng::Color kOverlay{0, 0, 0, 0.6f};
 inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
+// The lit top edge of a shaded gold or disabled bar, and a caption on a disabled one.
+inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
+inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
+inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
 // The four player colours, in colour-index order (red, yellow, green, blue).
 inline constexpr eng::Color kPlayer[4] = {
     eng::Color::Rgb(0xE5, 0x39, 0x35), eng::Color::Rgb(0xFD, 0xD8, 0x35),

@@ -182,6 +182,7 @@ class FailureTable : public LoginScreenTest,
                 s->passwordLoginInput->SetText("secret12");
                 return s->errorLoginText;
             case Call::ForgotOtp:
+                Press("show_login_with_mobile");
                 Press("forget_password");
                 s->mobileNoForgotPWInput->SetText("9876543210");
                 return s->errorMobileNoForgotPWText;
@@ -192,7 +193,7 @@ class FailureTable : public LoginScreenTest,
             case Call::NewPassword:
                 ForgotPasswordTo();
                 TypeOtp("123456");
-                s->confirmOTPBtn->Click();
+                Press("confirmOTPBtn");
                 Settle();
                 s->newPWForgotPWFinalInput->SetText("newpass99");
                 return s->errorForgotPWFinalText;
@@ -207,7 +208,7 @@ class FailureTable : public LoginScreenTest,
                 break;
             case Call::SignUpVerify:
             case Call::ForgotVerify:
-                EXPECT_TRUE(s->confirmOTPBtn->Click());
+                Press("confirmOTPBtn");
                 break;
             case Call::ResendSignUp:
             case Call::ResendForgot:

@@ -24,6 +24,7 @@
 #include "support/child_process.h"
 #include "support/test_app.h"
 #include "ui/button.h"
+#include "ui/input.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
 
@@ -111,7 +112,25 @@ class LoginScreenTest : public ::testing::Test {
         } while (std::chrono::steady_clock::now() < deadline);
         ADD_FAILURE() << "no answer within " << seconds << " s";
     }
-    void Press(const std::string& button) { s->OnClickOnButton(button); }
+    // The visible node of that name on the screen (several panels reuse a name), or null.
+    eng::Node* Visible(const std::string& name) const { return FindVisible(s, name); }
+    static eng::Node* FindVisible(eng::Node* n, const std::string& name) {
+        if (!n->IsVisible()) return nullptr;
+        if (n->Name() == name) return n;
+        for (auto& c : n->Children())
+            if (eng::Node* hit = FindVisible(c.get(), name)) return hit;
+        return nullptr;
+    }
+    // A finger on the node the user would tap, through the hit test (as the console's "tap").
+    ui::TapResult TryPress(const std::string& name) {
+        eng::Node* n = Visible(name);
+        if (!n) return {false, "no visible " + name};
+        return ui::Tap(n);
+    }
+    void Press(const std::string& name) {
+        ui::TapResult r = TryPress(name);
+        EXPECT_TRUE(r.ok) << "tap " << name << ": " << r.reason;
+    }
     // Presses and waits for the answer to be handled.
     void PressAndSettle(const std::string& button) {
         Press(button);
@@ -151,6 +170,7 @@ class LoginScreenTest : public ::testing::Test {
     }
     // Brings the screen to the OTP panel after a sent forgot-password OTP.
     void ForgotPasswordTo(const std::string& mobile = "9876543210") {
+        if (!Visible("forget_password")) Press("show_login_with_mobile");  // on the login panel
         Press("forget_password");
         s->mobileNoForgotPWInput->SetText(mobile);
         PressAndSettle("onclick_send_otp");

@@ -42,6 +42,7 @@ TEST_P(Validation, FirstFailingCheckShowsItsMessageAndSendsNothing) {
         button = "onclick_login";
         path = "/api/login";
     } else {
+        Press("show_login_with_mobile");
         Press("forget_password");
         s->mobileNoForgotPWInput->SetText(c.mobile);
         label = s->errorMobileNoForgotPWText;
@@ -91,31 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginScreenTest, OtpChecksRunInOrderInBothModesAndSendNothing) {
-    // Nothing outstanding yet.
-    Press("onclick_verify_otp");
-    ExpectMessageFor(s->errorOtpText, "Can't find your entered Mobile no.", 1.5);
-
+    // The confirm button opens only with six digits; it is opened by hand here to reach the
+    // checks behind it.
+    auto pressConfirm = [this] {
+        s->confirmOTPBtn->SetInteractable(true);
+        Press("confirmOTPBtn");
+    };
     SignUpTo();
     peer.Reset();
+    s->tempMobileReg.clear();
+    pressConfirm();
+    ExpectMessageFor(s->errorOtpText, "Can't find your entered Mobile no.", 1.5);
+    s->tempMobileReg = "9876543210";
     s->tempPasswordReg.clear();
-    Press("onclick_verify_otp");
+    pressConfirm();
     ExpectMessageFor(s->errorOtpText, "Can't find your entered Password", 1.5);
     s->tempPasswordReg = "secret12";
-    Press("onclick_verify_otp");
+    pressConfirm();
     ExpectMessageFor(s->errorOtpText, "Enter otp", 1.5);
     s->otpFullInput->SetText("12345");
-    Press("onclick_verify_otp");
+    pressConfirm();
     ExpectMessageFor(s->errorOtpText, "Enter 6 digit otp", 1.5);
 
     Press("close_otp");
     ForgotPasswordTo();
     peer.Reset();
     s->otpFullInput->SetText("12345");
-    s->confirmOTPBtn->SetInteractable(true);
-    s->confirmOTPBtn->Click();
+    pressConfirm();
     ExpectMessageFor(s->errorOtpText, "Enter 6 digit otp", 1.5);
     s->tempMobileReg.clear();
-    s->confirmOTPBtn->Click();
+    pressConfirm();
     ExpectMessageFor(s->errorOtpText, "Can't find your entered Mobile no.", 1.5);
     // Resend with nothing outstanding, once the countdown has run out.
     app.Advance(60);
@@ -161,11 +167,11 @@ TEST_F(LoginScreenTest, SignUpCountsDownVerifiesAndOpensTheReferralQuestion) {
     EXPECT_EQ(s->otpSecondsText->Text(), "Enter the OTP in 60 sec");
     app.Frame();
     EXPECT_EQ(s->otpSecondsText->Text(), "Enter the OTP in 59 sec");
-    Press("onclick_resend_otp");  // ignored while the countdown runs
+    EXPECT_FALSE(TryPress("onclick_resend_otp"));  // hidden while the countdown runs
     app.Advance(58);
     EXPECT_EQ(s->otpSecondsText->Text(), "Enter the OTP in 1 sec");
     EXPECT_TRUE(Shown(s->otpSecondsText));
-    Press("onclick_resend_otp");
+    EXPECT_FALSE(TryPress("onclick_resend_otp"));
     app.Advance(0.2);
     EXPECT_EQ(peer.Requests().size(), 1u) << "resend went out during the countdown";
     app.Advance(1.0 - 0.2);
@@ -195,7 +201,7 @@ TEST_F(LoginScreenTest, SignUpCountsDownVerifiesAndOpensTheReferralQuestion) {
     TypeOtp("123456");
     EXPECT_EQ(s->otpFullInput->Text(), "123456");
     ASSERT_TRUE(s->confirmOTPBtn->IsInteractable());
-    ASSERT_TRUE(s->confirmOTPBtn->Click());
+    Press("confirmOTPBtn");
     Settle();
 
     r = peer.Requests();
@@ -222,7 +228,7 @@ TEST_F(LoginScreenTest, SignUpCountsDownVerifiesAndOpensTheReferralQuestion) {
 }
 
 TEST_F(LoginScreenTest, DigitBoxesMoveTheFocusAndDriveTheConfirmButton) {
-    s->ShowOtpScreen();
+    SignUpTo();
     auto* caption = dynamic_cast<ui::Label*>(s->confirmOTPBtn->ChildAt(0));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Color(), s->confirmOffTextColor);
@@ -244,7 +250,8 @@ TEST_F(LoginScreenTest, DigitBoxesMoveTheFocusAndDriveTheConfirmButton) {
     EXPECT_EQ(caption->Color(), s->confirmOffTextColor);
     EXPECT_EQ(s->otpFullInput->Text(), "41245");
     // Showing the panel again starts from empty boxes.
-    s->ShowOtpScreen();
+    Press("close_otp");
+    SignUpTo();
     EXPECT_EQ(s->otpFullInput->Text(), "");
     for (auto* b : s->otpInputsArr) EXPECT_EQ(b->Text(), "");
 }
@@ -257,15 +264,16 @@ TEST_F(LoginScreenTest, EyeButtonShowsAndHidesThePassword) {
     EXPECT_TRUE(f->IsMasked());
     EXPECT_EQ(eye->Picture(), s->hidePasswordSprite);
     EXPECT_NE(f->TextComponent()->Text(), "secret12");
-    f->FindAs<ui::Button>("ShowHidePasswordBtn")->Click();
+    Press("ShowHidePasswordBtn");
     EXPECT_FALSE(f->IsMasked());
     EXPECT_EQ(eye->Picture(), s->showPasswordSprite);
     EXPECT_EQ(f->TextComponent()->Text(), "secret12");
-    s->ShowPassword(f);
+    Press("ShowHidePasswordBtn");
     EXPECT_TRUE(f->IsMasked());
     // Showing the panel again hides it whatever it was.
-    s->ShowPassword(f);
-    s->ShowSignUpScreen();
+    Press("ShowHidePasswordBtn");
+    Press("show_login_with_mobile");
+    Press("show_sign_up");
     EXPECT_TRUE(f->IsMasked());
     EXPECT_EQ(eye->Picture(), s->hidePasswordSprite);
 }
@@ -287,7 +295,9 @@ TEST_F(LoginScreenTest, LoginClosesTheTermsFirstThenSignsInAndOpensTheDashboard)
     s->mobileNoLoginInput->SetText("9999999999");
     s->passwordLoginInput->SetText("Demo@12345");
     Press("onclick_login");
-    Press("onclick_login");  // a second press while the first is out sends nothing
+    // The button is held off while the first is out: a second press sends nothing.
+    EXPECT_FALSE(s->FindAs<ui::Button>("**/onclick_login")->IsInteractable());
+    EXPECT_FALSE(TryPress("onclick_login"));
     Settle();
     json r = peer.Requests();
     ASSERT_EQ(r.size(), 1u);
@@ -305,6 +315,58 @@ TEST_F(LoginScreenTest, LoginClosesTheTermsFirstThenSignsInAndOpensTheDashboard)
     EXPECT_FALSE(rec->password.has_value());
     EXPECT_EQ(app.E().store().Get("PlayerGameData").value_or("").find("Demo@12345"),
               std::string::npos);
+}
+
+// A user who never gave a name is still signed in: the record needs only the user, the number
+// and the token.
+TEST_F(LoginScreenTest, SignInWithoutANameSignsInWithAnEmptyName) {
+    peer.Answer("POST", "/api/login", 200,
+                R"({"code":"200","data":{"user":{"id":42,"mobile":"9999999999","name":null},)"
+                R"("token":"tok-42"}})");
+    Press("show_login_with_mobile");
+    s->mobileNoLoginInput->SetText("9999999999");
+    s->passwordLoginInput->SetText("Demo@12345");
+    PressAndSettle("onclick_login");
+    EXPECT_EQ(Open(), std::vector<std::string>{"Dashboard"});
+    PlayerGameDetails* rec = PlayerManager::instance->GetPlayerGameData();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->userId, "42");
+    EXPECT_EQ(rec->name, "");
+    EXPECT_EQ(GlobalGameManager::playerToken, "tok-42");
+}
+
+TEST_F(LoginScreenTest, SignUpVerifiedWithoutANameMemberOpensTheReferralQuestion) {
+    peer.Answer("POST", "/api/verify-signup", 200,
+                R"({"code":200,"data":{"user":{"id":7,"mobile":"9876543210"},"token":"tok-7"}})");
+    SignUpTo();
+    TypeOtp("123456");
+    Press("confirmOTPBtn");
+    Settle();
+    EXPECT_EQ(Open(), std::vector<std::string>{"ReferralConfirm"});
+    PlayerGameDetails* rec = PlayerManager::instance->GetPlayerGameData();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->name, "");
+    EXPECT_EQ(rec->token, "tok-7");
+}
+
+// The server takes passwords up to 128 characters; every password field takes as many.
+TEST_F(LoginScreenTest, PasswordFieldsTakeTheServersLongestPassword) {
+    const std::string longest(128, 'p');
+    for (ui::InputField* f :
+         {s->passwordInput, s->passwordLoginInput, s->newPWForgotPWFinalInput}) {
+        f->SetText("");
+        f->TypeText(longest + "xyz");
+        EXPECT_EQ(f->Text(), longest) << f->Name();
+    }
+    // And the whole of it goes out.
+    Press("show_login_with_mobile");
+    s->mobileNoLoginInput->SetText("9999999999");
+    s->passwordLoginInput->SetText("");
+    s->passwordLoginInput->TypeText(longest);
+    PressAndSettle("onclick_login");
+    json r = peer.Requests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(json::parse(r[0]["body"].get<std::string>())["password"], longest);
 }
 
 // --- forgot password
@@ -326,7 +388,7 @@ TEST_F(LoginScreenTest, ForgotPasswordRoundTripEndsOnLoginAndLeavesSignUpInSignU
     EXPECT_EQ(s->otpSecondsText->Text(), "Enter the OTP in 59 sec");
 
     TypeOtp("123456");
-    ASSERT_TRUE(s->confirmOTPBtn->Click());
+    Press("confirmOTPBtn");
     Settle();
     r = peer.Requests();
     ASSERT_EQ(r.size(), 2u);
@@ -368,7 +430,7 @@ TEST_F(LoginScreenTest, ForgotPasswordRoundTripEndsOnLoginAndLeavesSignUpInSignU
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1]["path"], "/api/resendOtp/9123456780");
     TypeOtp("123456");
-    ASSERT_TRUE(s->confirmOTPBtn->Click());
+    Press("confirmOTPBtn");
     Settle();
     EXPECT_EQ(peer.Requests()[2]["path"], "/api/verify-signup");
     EXPECT_EQ(Open(), std::vector<std::string>{"ReferralConfirm"});
@@ -425,6 +487,7 @@ TEST_F(LoginScreenTest, TypedTextStaysOneStringOrOnePathSegment) {
     app.Advance(60);
     PressAndSettle("onclick_resend_otp");
     Press("close_otp");
+    Press("show_login_with_mobile");
     Press("forget_password");
     s->mobileNoForgotPWInput->SetText("12/../x?#%");
     PressAndSettle("onclick_send_otp");
@@ -447,7 +510,7 @@ TEST_F(LoginScreenTest, NoLogLineCarriesThePassword) {
     eng::Log::SetMinLevel(eng::LogLevel::Debug);
     SignUpTo("9876543210", "TopSecret#1");
     TypeOtp("123456");
-    s->confirmOTPBtn->Click();
+    Press("confirmOTPBtn");
     Settle();
     eng::Log::SetSink(previous);
     eng::Log::SetMinLevel(eng::LogLevel::Info);

@@ -9,6 +9,8 @@
 
 #include "core/global_game_manager.h"
 #include "engine/log.h"
+#include "kit/rest_call.h"
+#include "net/json_util.h"
 #include "net_http/node_peer.h"
 #include "support/test_app.h"
 #include "ui/image.h"
@@ -282,6 +284,27 @@ TEST_F(WebServicesTest, LoggedRequestsAndAnswersCarryNoSecrets) {
     EXPECT_NE(all.find("/status/200"), std::string::npos) << all;
     for (const char* secret : {"hunter22", "123456", "tok-SECRET-1", "n3w-pass", "form-pass"})
         EXPECT_EQ(all.find(secret), std::string::npos) << secret << " leaked:\n" << all;
+}
+
+// About 200 KB of brackets: the answer reaches the screen, which reads it as no
+// JSON; neither the log (at either level) nor the reading recurses into it.
+TEST_F(WebServicesTest, DeeplyNestedAnswerIsUnreadableAndNeverCrashes) {
+    std::vector<std::string> lines;
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
+    for (auto level : {eng::LogLevel::Info, eng::LogLevel::Debug}) {
+        eng::Log::SetMinLevel(level);
+        Answer a = Run(ws.GETRequestData(peer.Url("/deep/100000"), Collect()));
+        EXPECT_FALSE(a.isError);
+        EXPECT_EQ(a.serverResponse.size(), 200000u);
+        EXPECT_FALSE(net::json::Parse(a.serverResponse));
+        EXPECT_FALSE(kit::ReadEnvelope(a.serverResponse).parsed);
+    }
+    eng::Log::SetSink(old);
+    eng::Log::SetMinLevel(eng::LogLevel::Info);
+    bool logged = false;
+    for (auto& l : lines) logged |= l.find("<200000 bytes, not JSON>") != std::string::npos;
+    EXPECT_TRUE(logged) << ::testing::PrintToString(lines);
 }
 
 TEST_F(WebServicesTest, LoginAnswerTokenIsMaskedInTheLog) {

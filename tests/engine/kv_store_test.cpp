@@ -71,15 +71,17 @@ TEST(KeyValueStore, LeftoverTemporaryFileDoesNotReplaceTheGoodOne) {
 }
 
 TEST(KeyValueStore, UnreadableFileLoadsEmptyAndIsKeptAside) {
-    const char* bad[] = {"{not json", "[1,2,3]", R"({"k": 5})", ""};
-    for (const char* content : bad) {
+    const std::string bad[] = {
+        "{not json", "[1,2,3]", R"({"k": 5})", "",
+        R"({"k":)" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& content : bad) {
         TempDir dir;
         fs::path file = dir.path / "prefs.json";
         std::ofstream(file) << content;
         eng::KeyValueStore s;
         s.Open(file);
-        EXPECT_FALSE(s.Has("k")) << content;
-        ASSERT_FALSE(s.SetAsideFile().empty()) << content;
+        EXPECT_FALSE(s.Has("k")) << content.substr(0, 20);
+        ASSERT_FALSE(s.SetAsideFile().empty()) << content.substr(0, 20);
         EXPECT_EQ(Slurp(s.SetAsideFile()), content);
         // New writes go to a fresh file; the old content stays where it was put.
         s.Set("k", "v");

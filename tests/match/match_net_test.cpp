@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "match/match_fixture.h"
 
 using match_test::MatchApp;
@@ -142,6 +143,42 @@ TEST(MatchNet, EventsFromTheServerReachTheScreens) {
     EXPECT_TRUE(chat.chatList[0].isEmoji);
     EXPECT_EQ(emoji.floated.size(), 1u);
     EXPECT_EQ(table.dice, std::vector<int>{3});
+}
+
+// 42["move", <100 000 levels>] is skipped as unreadable before the match logs
+// or dumps it; the connection stays and the next event is handled.
+TEST(MatchNet, DeeplyNestedEventIsSkippedAndTheMatchGoesOn) {
+    Connected k;
+    match_test::FakeTable table;
+    k.peer.Command(R"({"cmd":"raw","packet":"2[\"move\",DEEP]","depth":100000})");
+    k.peer.Emit("animateDice", "[3]");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return !table.dice.empty(); }));
+    EXPECT_EQ(table.dice, std::vector<int>{3});
+    EXPECT_TRUE(k.c->IsSocketConnected);
+}
+
+// What the player sends (chat included) is logged only at debug level, masked
+// like REST bodies.
+TEST(MatchNet, OutgoingBodiesAreLoggedAtDebugLevelOnly) {
+    Connected k;
+    std::vector<std::string> lines;
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
+    auto sent = [&](const std::string& words) {
+        for (const auto& l : lines)
+            if (l.find(words) != std::string::npos) return true;
+        return false;
+    };
+    k.c->SendMessages("my private words");
+    EXPECT_TRUE(k.Sees("sendMessage", 1));
+    EXPECT_FALSE(sent("my private words"));
+    eng::Log::SetMinLevel(eng::LogLevel::Debug);
+    k.c->SendMessages("words for the debug log");
+    EXPECT_TRUE(k.Sees("sendMessage", 2));
+    eng::Log::SetMinLevel(eng::LogLevel::Info);
+    eng::Log::SetSink(old);
+    EXPECT_TRUE(sent("send sendMessage")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(sent("words for the debug log"));
 }
 
 // Frames until `n` connection objects were made after `from`; returns their times.

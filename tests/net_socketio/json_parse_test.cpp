@@ -1,13 +1,18 @@
 // net::ParseJson must give exactly what nlohmann::json::parse gives: same
 // values, same number kinds, same failures. Checked on edge cases and on
-// generated documents, whole and damaged.
+// generated documents, whole and damaged. The fast path is checked on its own
+// too, since a fallback to nlohmann would hide its faults from the first checks.
+#include "net/json_parse.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
-#include "net/socketio.h"
+#include "engine/json_depth.h"
+#include "net/json_util.h"
+#include "net/redact.h"
 
 using nlohmann::json;
 
@@ -124,10 +129,41 @@ TEST(ParseJson, EdgeCasesMatchNlohmann) {
     };
     for (const auto& c : cases) ExpectLikeNlohmann(c);
 
-    for (int depth : {150, 199, 200, 201, 400}) {
+    for (int depth : {150, eng::kMaxJsonDepth - 1, eng::kMaxJsonDepth}) {
         ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth, ']'));
         ExpectLikeNlohmann(std::string(depth, '[') + std::string(depth - 1, ']'));
     }
+}
+
+// Deeper than the limit is unreadable, whichever path reads it, so no
+// recursive code after the parser (dump, compare, mask) ever meets it.
+TEST(ParseJson, DeeperThanTheLimitIsUnreadable) {
+    auto nest = [](int n, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    const int limit = eng::kMaxJsonDepth;
+    const std::string tooDeep[] = {
+        nest(limit + 1, "[", "]"),
+        nest(100000, "[", "]"),                                  // about 200 KB
+        nest(70000, "{\"a\":", "}").replace(70000 * 5, 0, "1"),  // objects
+        "[1e400," + nest(100000, "[", "]") + "]",                // the fast path gives up first
+        "[18446744073709551616," + nest(limit, "[", "]") + "]",
+    };
+    for (const auto& text : tooDeep) {
+        EXPECT_TRUE(net::ParseJson(text).is_discarded()) << text.substr(0, 40);
+        EXPECT_FALSE(net::json::Parse(text)) << text.substr(0, 40);
+    }
+    // At the limit both paths still read; brackets inside strings are no nesting.
+    EXPECT_FALSE(
+        net::ParseJson("[18446744073709551616," + nest(limit - 1, "[", "]") + "]").is_discarded());
+    const std::string inString = "[\"" + nest(100000, "[", "]") + "\\\"{\"]";
+    EXPECT_EQ(net::ParseJson(inString), json::parse(inString));
+    EXPECT_TRUE(eng::JsonDepthWithin(inString, 1));
+    // Masking for the log never sees the deep text either.
+    EXPECT_EQ(net::RedactBody(nest(100000, "[", "]")), "<200000 bytes, not JSON>");
 }
 
 json Generate(std::mt19937& rng, int depth) {
@@ -175,6 +211,54 @@ json Generate(std::mt19937& rng, int depth) {
                 o[std::string(1, static_cast<char>('a' + pick(6)))] = Generate(rng, depth + 1);
             return o;
         }
+    }
+}
+
+// The fast path must read every well-formed document itself (only numbers out
+// of the 64-bit and double ranges go to nlohmann) and build equal values.
+void ExpectFastPathReads(const std::string& text) {
+    json expected = json::parse(text, nullptr, false);
+    ASSERT_FALSE(expected.is_discarded()) << text.substr(0, 200);
+    json got;
+    ASSERT_TRUE(net::ParseJsonFast(text, got)) << "fast path gave up on: " << text.substr(0, 200);
+    EXPECT_TRUE(Same(got, expected)) << "text: " << text.substr(0, 200);
+}
+
+TEST(ParseJson, FastPathReadsWellFormedDocumentsOnItsOwn) {
+    const std::string cases[] = {
+        "0",
+        "-0",
+        "1E5",
+        "-1.5e-3",
+        "1e308",
+        "-0.0",
+        "18446744073709551615",
+        "-9223372036854775808",
+        "true",
+        "false",
+        "null",
+        "[]",
+        "{}",
+        "[ ]",
+        "\"\"",
+        "{\"a\":1,\"a\":2}",
+        "\"\\ud83d\\ude00\"",
+        "\"\\u0000\"",
+        "[\"नमस्ते ₹ 😀\"]",
+        "\t\r\n[\t1\r\n]",
+        "{\"a\":\"\\/\\b\\f\\n\\r\\t\\\"\\\\\"}",
+        std::string(200, '[') + std::string(200, ']'),
+    };
+    for (const auto& c : cases) ExpectFastPathReads(c);
+    // Values nlohmann alone may read: beyond 64 bits and beyond double.
+    json out;
+    for (const char* c : {"18446744073709551616", "-9223372036854775809", "1e400", "1e-400"})
+        EXPECT_FALSE(net::ParseJsonFast(c, out)) << c;
+
+    std::mt19937 rng(7);
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+        json doc = Generate(rng, 0);
+        ExpectFastPathReads(doc.dump(i % 3 == 0 ? 2 : -1, ' ', i % 2 == 0));
     }
 }
 

@@ -318,6 +318,49 @@ TEST_F(SocketIoTest, MalformedFramesAreLoggedAndSkipped) {
     EXPECT_GE(warnings_.size(), 18u) << ::testing::PrintToString(warnings_);
 }
 
+// Deep nesting from a server is unreadable and skipped before any handler or
+// log line dumps it; the connection stays up.
+TEST_F(SocketIoTest, DeeplyNestedPacketsAreSkipped) {
+    PeerProcess peer("sio_raw.js", {"deep", "100000"});
+    SocketIoClient c(Url(peer.Port()), {});
+    Recorder r;
+    r.Attach(c, {"move", "after"});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "after:[{\"ok\":true}]"}));
+    EXPECT_TRUE(c.IsOpen());
+    for (const auto& w : warnings_) EXPECT_LE(w.size(), 300u);
+}
+
+// A connect error nested too deep reads as a plain connect error; a long one
+// is cut short (at a character boundary) for the handler and the log.
+TEST_F(SocketIoTest, HostileConnectErrorsReachTheHandlerReadableAndShort) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"refuse-deep", "100000"}, "error:connect error"},
+        {{"refuse-long", "1000000"},
+         "error:" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 150; ++i) s += "é";
+                 return s + "...";
+             }()},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.args[0]);
+        PeerProcess peer("sio_raw.js", tc.args);
+        SocketIoClient c(Url(peer.Port()), {});
+        Recorder r;
+        r.Attach(c, {});
+        c.Open();
+        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        EXPECT_EQ(r.log, std::vector<std::string>{tc.expected});
+        EXPECT_EQ(c.State(), SocketState::Closed);
+    }
+}
+
 TEST_F(SocketIoTest, NothingIsDeliveredAfterClose) {
     PeerProcess server("sio_server.js", {});
 

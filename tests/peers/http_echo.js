@@ -14,6 +14,7 @@
 //   /slow           never answers; /stats tells how many such requests were dropped
 //   /redirect-png   302 to /png
 //   /api/login      a login answer carrying a token
+//   /deep/N         200 with an array nested N levels deep
 //   anything else   404
 const http = require('node:http');
 const https = require('node:https');
@@ -110,6 +111,11 @@ function handle(req, res, body) {
     return;  // never answered
   }
   if (path === '/stats') return sendJson(res, 200, stats);
+  if (path.startsWith('/deep/')) {
+    const n = Number(path.slice(6));
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    return res.end('['.repeat(n) + ']'.repeat(n));
+  }
   if (path === '/api/login') return sendJson(res, 200, { code: 200, data: { token: 'tok-ISSUED-9', userId: 'u1' } });
   sendJson(res, 404, { code: 404, errorMessage: 'no route ' + path });
 }

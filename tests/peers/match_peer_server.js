@@ -5,6 +5,8 @@
 //   RAW <id> <packet>  a Socket.IO message packet exactly as it arrived
 // and takes one JSON command per line on stdin:
 //   {"cmd":"emit","event":"gameStart","args":["1700000000"]}   to every client
+//   {"cmd":"raw","packet":"2[\"move\",DEEP]","depth":100000}
+//                      a Socket.IO packet as written, DEEP replaced by an array that deep
 //   {"cmd":"drop"}     disconnects every client (the server keeps listening)
 //   {"cmd":"stop"}     stops listening and disconnects every client
 // Every event that asks for an acknowledgement gets {"success":true}.
@@ -37,7 +39,11 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
     return;
   }
   if (c.cmd === "emit") io.emit(c.event, ...(c.args || []));
-  else if (c.cmd === "drop") io.disconnectSockets(true);
+  else if (c.cmd === "raw") {
+    const n = c.depth || 0;
+    const packet = c.packet.replace("DEEP", "[".repeat(n) + "]".repeat(n));
+    for (const s of io.sockets.sockets.values()) s.conn.send(packet);
+  } else if (c.cmd === "drop") io.disconnectSockets(true);
   else if (c.cmd === "stop") {
     server.close();
     io.disconnectSockets(true);

@@ -4,9 +4,14 @@
 //   node sio_raw.js garbage   open, connect, a run of malformed frames, then "after"
 //   node sio_raw.js silent    open (short ping times), connect, then never pings
 //   node sio_raw.js refuse    open, then answers the connect with a connect error
+//   node sio_raw.js deep N    connect, then an event and an ack N levels deep, then "after"
+//   node sio_raw.js refuse-deep N   answers the connect with an error N levels deep
+//   node sio_raw.js refuse-long N   answers the connect with an error message of N characters
 const { WebSocketServer } = require("ws");
 
 const mode = process.argv[2] || "garbage";
+const size = Number(process.argv[3] || 0);
+const deep = () => "[".repeat(size) + "]".repeat(size);
 const wss = new WebSocketServer({ host: "127.0.0.1", port: 0 });
 
 const garbage = [
@@ -28,10 +33,23 @@ wss.on("connection", (ws) => {
         ws.send("44{\"message\":\"not allowed\"}");
         return;
       }
+      if (mode === "refuse-deep") {
+        ws.send("44" + deep());
+        return;
+      }
+      if (mode === "refuse-long") {
+        ws.send("44" + JSON.stringify({ message: "é".repeat(size) }));
+        return;
+      }
       ws.send("40{\"sid\":\"raw-nsp\"}");
       if (mode === "garbage") {
         for (const g of garbage) ws.send(g);
         ws.send(Buffer.from([0xde, 0xad, 0xbe, 0xef]), { binary: true });
+        ws.send("42[\"after\",{\"ok\":true}]");
+      }
+      if (mode === "deep") {
+        ws.send("42[\"move\"," + deep() + "]");
+        ws.send("430" + deep());
         ws.send("42[\"after\",{\"ok\":true}]");
       }
     }

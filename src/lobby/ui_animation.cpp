@@ -1,4 +1,4 @@
-#include "core/ui_animation.h"
+#include "lobby/ui_animation.h"
 
 #include <cstring>
 

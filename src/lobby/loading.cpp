@@ -1,24 +1,18 @@
-#include "core/loading.h"
+#include "lobby/loading.h"
 
 #include "engine/tween.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
-namespace {
-eng::Node* Stretch(eng::Node* n) {
-    n->rect.anchorMin = {0, 0};
-    n->rect.anchorMax = {1, 1};
-    n->rect.sizeDelta = {0, 0};
-    return n;
-}
-}  // namespace
+using ui::Stretch;
 
 Loading::Loading() : eng::Node("Loading") {
     Stretch(this);
     blocksInput = true;
     auto* bg = Add<ui::Image>("Background");
     Stretch(bg);
-    bg->SetGradient(eng::Color::Rgb(0x1B, 0x14, 0x46), eng::Color::Rgb(0x2A, 0x1F, 0x6B));
+    bg->SetGradient(ui::theme::kBackgroundTop, ui::theme::kBackgroundBottom);
 
     const eng::Color colours[4] = {{0.9f, 0.2f, 0.2f, 1},
                                    {0.98f, 0.8f, 0.1f, 1},
@@ -50,7 +44,7 @@ Loading::Loading() : eng::Node("Loading") {
     title->rect.anchoredPosition = {0, -330};
     title->SetFontSize(110);
     title->SetBold(true);
-    title->SetColor({0.9568f, 0.7254f, 0.04313f, 1});
+    title->SetColor(ui::theme::kGold);
     title->SetAlignment(ui::TextAlign::Center);
 
     auto* sub = Add<ui::Label>("Subtitle", "Loading...");

@@ -1,0 +1,124 @@
+#include "kit/code_entry.h"
+
+#include "kit/form.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/theme.h"
+
+namespace th = ui::theme;
+
+namespace kit {
+
+namespace {
+constexpr const char* kCountdownFull = "Enter the OTP in 60 sec";
+constexpr float kBoxW = 76, kGap = 14;
+}  // namespace
+
+void CodeEntry::Build(eng::Node* parent, const eng::Rect& box) {
+    const float rowW = kBoxes * kBoxW + (kBoxes - 1) * kGap;
+    otpFullInput = th::MakeInput(parent, "otpFullInput", "", {box.x, box.y, rowW, box.h},
+                                 ui::ContentType::IntegerNumber);
+    otpFullInput->SetCharFilter(&DigitsOnly);
+    otpFullInput->SetActive(false);  // the six boxes fill it
+    for (int i = 0; i < kBoxes; ++i) {
+        auto* b = th::MakeInput(parent, "otpInputsArr[" + std::to_string(i) + "]", "",
+                                {box.x + i * (kBoxW + kGap), box.y, kBoxW, box.h},
+                                ui::ContentType::IntegerNumber);
+        b->SetCharFilter(&DigitsOnly);
+        b->SetCharacterLimit(1);
+        b->SetCornerRadius(14);
+        b->TextComponent()->SetAlignment(ui::TextAlign::Center);
+        b->TextComponent()->SetFontSize(44);
+        b->TextComponent()->SetBold(true);
+        b->TextComponent()->rect.sizeDelta = {0, 0};
+        b->onValueChanged = [this, i](const std::string&) { OnBoxChanged(i); };
+        otpInputsArr[i] = b;
+    }
+}
+
+void CodeEntry::BuildCountdown(eng::Node* parent, Form& form, const std::string& resendName,
+                               const eng::Rect& box) {
+    otpSecondsText =
+        th::MakeLabel(parent, "otpSecondsText", kCountdownFull,
+                      {box.x, box.y + 4, box.w, box.h - 8}, th::kSmallSize, th::kWhite);
+    resendOnTextParent = parent->Add<eng::Node>("resendOnTextParent");
+    ui::Place(resendOnTextParent, box);
+    th::MakeLabel(resendOnTextParent, "DidNotGet", "Didn't get the OTP?", {0, 0, 300, box.h},
+                  th::kSmallSize, th::kMuted, ui::TextAlign::Right);
+    form.Link(resendOnTextParent, resendName, "RESEND OTP", {310, 0, 200, box.h}, th::kSmallSize);
+    ResetResend();
+}
+
+void CodeEntry::OnBoxChanged(int index) {
+    if (index < 0 || index >= kBoxes) return;
+    ui::InputField* box = otpInputsArr[index];
+    if (!box->Text().empty()) {
+        otpFields[index] = true;
+        if (index < kBoxes - 1) otpInputsArr[index + 1]->Focus();
+    } else if (otpFields.count(index)) {
+        if (index > 0) otpInputsArr[index - 1]->Focus();
+        otpFields.erase(index);
+    }
+    // The boxes feed the one field that verification reads.
+    otpFullInput->SetText(Code());
+    if (onChange) onChange();
+}
+
+bool CodeEntry::AllFilled() const {
+    for (auto* b : otpInputsArr)
+        if (!b || b->Text().empty()) return false;
+    return true;
+}
+
+std::string CodeEntry::Code() const {
+    std::string all;
+    for (auto* b : otpInputsArr)
+        if (b) all += b->Text();
+    return all;
+}
+
+void CodeEntry::Clear() {
+    if (otpFullInput) otpFullInput->SetText("");
+    for (auto* b : otpInputsArr)
+        if (b) b->SetTextWithoutNotify("");
+    otpFields.clear();
+    if (onChange) onChange();
+}
+
+void CodeEntry::FocusFirst() {
+    if (otpInputsArr[0]) otpInputsArr[0]->Focus();
+}
+
+void CodeEntry::StartCountdown(eng::Node* owner) {
+    StopCountdown(owner);
+    otpExpireRoutine = owner->StartRoutine(Countdown());
+}
+
+void CodeEntry::StopCountdown(eng::Node* owner) {
+    if (otpExpireRoutine) owner->StopRoutine(otpExpireRoutine);
+    otpExpireRoutine = {};
+}
+
+void CodeEntry::ResetResend() {
+    otpSecondsText->SetText(kCountdownFull);
+    otpSecondsText->SetActive(true);
+    resendOnTextParent->SetActive(false);
+}
+
+eng::Routine CodeEntry::Countdown() {
+    int counter = kSeconds;
+    if (resendOnTextParent->IsActiveSelf()) ResetResend();
+    for (int step = 0; step < kSeconds; ++step) {
+        co_await eng::Wait(1.0);
+        --counter;
+        if (counter == 0) {
+            otpSecondsText->SetText(kCountdownFull);
+            otpSecondsText->SetActive(false);
+            resendOnTextParent->SetActive(true);
+        } else {
+            otpSecondsText->SetText("Enter the OTP in " + std::to_string(counter) + " sec");
+        }
+    }
+}
+
+}  // namespace kit

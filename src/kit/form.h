@@ -1,0 +1,109 @@
+#pragma once
+// The form builder: the pieces every form screen is made of, drawn in the app's look (theme
+// colours, gold primary buttons, violet cards on the indigo background). Boxes are (x, y, w, h)
+// in the parent's space from its top-left corner, on the 720 x 1280 sheet.
+//
+//   std::unique_ptr<eng::Node> BuildMyScreen() {
+//       auto screen = std::make_unique<MyScreen>();           // a kit::Screen<MyScreen>
+//       MyScreen* c = screen.get();
+//       kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
+//       ui::MakeBackground(c);
+//       f.Header(c, "close", "Withdraw");                     // back button named "close"
+//       eng::Node* panel = nullptr;
+//       auto* card = f.Panel(c, "withdrawParent", 420, &panel);
+//       f.Caption(card, "Amount", 40);
+//       c->amountInput = f.Field(card, "amountInput", "Enter amount", 74,
+//                                ui::ContentType::IntegerNumber);
+//       c->errorText = f.ErrorLabel(card, "errorText", 176);
+//       c->withdrawBtn = f.PrimaryButton(card, "withdraw_amount", "WITHDRAW",
+//                                        {kit::kInnerX, 232, kit::kInnerW, kit::kButtonH});
+//       return screen;
+//   }
+//
+// Every button made here calls `onClick` with its own name (the name the console taps).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/picture.h"
+#include "ui/input_field.h"
+#include "ui/theme.h"
+
+namespace eng {
+class Node;
+}
+namespace ui {
+class Button;
+class Image;
+class Label;
+}  // namespace ui
+
+namespace kit {
+
+// The card column: a card 640 wide at x 40, its content 40 in from the card's edges.
+inline constexpr float kCardX = 40, kCardW = 640, kCardTop = 330;
+inline constexpr float kInnerX = 40, kInnerW = 560;
+inline constexpr float kFieldH = 88, kButtonH = 96;
+inline constexpr float kHeaderH = 120;
+
+// Accepts 0-9 only.
+std::optional<char32_t> DigitsOnly(const std::string& current, char32_t typed);
+
+// The eye of a password field: open (text shown) or struck through (hidden); one picture each,
+// shared by every field.
+std::shared_ptr<const eng::Picture> EyePicture(bool struck);
+// A rounded bar in a button's proportions, shading from `top` to `bottom`.
+std::shared_ptr<const eng::Picture> BarPicture(eng::Color top, eng::Color bottom);
+
+// Shows or masks a password field's text and sets its eye to match.
+void SetPasswordShown(ui::InputField* field, bool shown);
+// The eye's tap: masked becomes shown and shown becomes masked.
+void TogglePasswordShown(ui::InputField* field);
+
+struct Form {
+    std::function<void(const std::string& buttonName)> onClick;
+
+    // Gold, for the screen's main action.
+    ui::Button* PrimaryButton(eng::Node* parent, const std::string& name,
+                              const std::string& caption, const eng::Rect& box);
+    // Violet, for the other actions.
+    ui::Button* SecondaryButton(eng::Node* parent, const std::string& name,
+                                const std::string& caption, const eng::Rect& box);
+    // A text link: no background, gold caption.
+    ui::Button* Link(eng::Node* parent, const std::string& name, const std::string& caption,
+                     const eng::Rect& box, float size = ui::theme::kSmallSize);
+
+    // A field's caption above it, in the card's content column.
+    ui::Label* Caption(eng::Node* parent, const std::string& text, float y);
+    ui::InputField* Field(eng::Node* parent, const std::string& name,
+                          const std::string& placeholder, float y,
+                          ui::ContentType type = ui::ContentType::Standard);
+    // Digits only, up to 15 of them.
+    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y);
+    // Masked, up to the server's password length, with its eye button
+    // ("ShowHidePasswordBtn/ShowHidePasswordImage") at the right.
+    ui::InputField* PasswordField(eng::Node* parent, const std::string& name,
+                                  const std::string& placeholder, float y);
+    // Red, wrapping, hidden until a message shows.
+    ui::Label* ErrorLabel(eng::Node* parent, const std::string& name, float y);
+
+    // A violet card with a border.
+    ui::Image* Card(eng::Node* parent, const std::string& name, const eng::Rect& box);
+    // A panel: a full-screen node (`*panelOut`) holding its card (returned) at the card column
+    // and what sits below it. Panels of one screen are shown one at a time.
+    ui::Image* Panel(eng::Node* screen, const std::string& name, float cardHeight,
+                     eng::Node** panelOut, float cardTop = kCardTop);
+    // A card's title (gold, bold) and subtitle (muted) at its top.
+    void Titles(eng::Node* card, const std::string& title, const std::string& subtitle);
+    // The bar across the top of a screen: a back button named `backName` at the left and the
+    // title in the middle. Returns the back button.
+    ui::Button* Header(eng::Node* screen, const std::string& backName, const std::string& title);
+    // A row of a list: a card `height` tall, `title` at the left and `detail` at the right
+    // (labels "Title" and "Detail"). With a `name` the whole row is a button of that name.
+    eng::Node* ListRow(eng::Node* parent, const std::string& name, const std::string& title,
+                       const std::string& detail, float height = 110);
+};
+
+}  // namespace kit

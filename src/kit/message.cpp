@@ -1,0 +1,43 @@
+#include "kit/message.h"
+
+#include "core/global_game_manager.h"
+#include "engine/node.h"
+#include "ui/label.h"
+
+namespace kit {
+
+const char* ToneColorName(Tone tone) {
+    switch (tone) {
+        case Tone::Failure:
+            return "red";
+        case Tone::Success:
+            return "green";
+        case Tone::Neutral:
+            return "white";
+        case Tone::Highlight:
+            return "theme_yellow";
+    }
+    return "white";
+}
+
+void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
+                 double seconds, std::function<void()> then) {
+    if (!label) return;
+    if (auto* gm = GlobalGameManager::instance; gm && owner) {
+        owner->StartRoutine(
+            gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds, std::move(then)));
+        return;
+    }
+    label->SetActive(true);
+    label->SetText(text);
+    if (then) then();
+}
+
+bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds,
+                 std::function<void()> then) {
+    if (!problem) return false;
+    ShowMessage(owner, label, problem, Tone::Failure, seconds, std::move(then));
+    return true;
+}
+
+}  // namespace kit

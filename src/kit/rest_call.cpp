@@ -1,0 +1,116 @@
+#include "kit/rest_call.h"
+
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "kit/message.h"
+#include "net/json_util.h"
+#include "ui/button.h"
+
+namespace kit {
+
+namespace json = net::json;
+
+const json::json* Envelope::Data() const {
+    return parsed ? json::Member(*parsed, "data") : nullptr;
+}
+
+Envelope ReadEnvelope(const std::string& serverResponse) {
+    Envelope e;
+    if (auto parsed = json::Parse(serverResponse))
+        e.parsed = std::make_shared<const json::json>(std::move(*parsed));
+    if (e.parsed && e.parsed->is_object()) {
+        e.code = json::MemberText(*e.parsed, "code");
+        e.message = json::MemberText(*e.parsed, "errorMessage");
+    }
+    return e;
+}
+
+bool Envelope::Ok() const {
+    return parsed && json::IsSuccess(*parsed);
+}
+
+std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> members) {
+    json::ordered_json body = json::ordered_json::object();
+    for (const auto& [name, value] : members) body[name] = value;
+    return json::Dump(body);
+}
+
+namespace {
+
+void Show(eng::Node* owner, ui::Label* label, const TimedText& t) {
+    if (t.text) ShowMessage(owner, label, t.text, Tone::Failure, t.seconds);
+}
+
+// True when the answer was accepted; otherwise shows the call's text.
+bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
+    const FailureTexts& t = r.texts;
+    if (e.Ok()) {
+        // Checked before anything changes, so a short answer leaves the screen as it was.
+        if (!r.check || r.check(e)) return true;
+        Show(owner, r.label, t.noCode);
+        return false;
+    }
+    if (e.message && !e.message->empty()) {
+        ShowMessage(owner, r.label, *e.message, Tone::Failure, t.serverMessageSeconds);
+    } else if (!e.code) {
+        eng::Log::Warn(r.logTag, ": answer without code");
+        Show(owner, r.label, t.noCode);
+    } else {
+        Show(owner, r.label, t.refused);
+    }
+    return false;
+}
+
+}  // namespace
+
+void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
+    auto* web = WebServices::instance;
+    if (!web || !owner) return;
+    if (request.button) request.button->SetInteractable(false);
+    // Moved into the callback; the method and address are read first.
+    const Method method = request.method;
+    std::string url = request.url, body = request.body;
+    WebServices::Callback done = [owner, request = std::move(request),
+                                  onAccepted = std::move(onAccepted)](
+                                     std::string serverResponse, bool isError, std::string error) {
+        if (request.button) request.button->SetInteractable(true);
+        if (request.onAnswered) request.onAnswered();
+        if (isError) {
+            const char* text = request.texts.failedTransfer.text;
+            eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
+            Show(owner, request.failedTransferLabel ? request.failedTransferLabel : request.label,
+                 request.texts.failedTransfer);
+            return;
+        }
+        Envelope e = ReadEnvelope(serverResponse);
+        if (Accepted(owner, request, e) && onAccepted) onAccepted(e);
+    };
+    switch (method) {
+        case Method::Get:
+            owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
+            break;
+        case Method::Post:
+            owner->StartRoutine(
+                web->POSTRequestData(std::move(url), std::move(body), std::move(done)));
+            break;
+        case Method::Put:
+            owner->StartRoutine(
+                web->PUTRequestData(std::move(url), std::move(body), std::move(done)));
+            break;
+    }
+}
+
+bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
+    if (busy_ || !WebServices::instance || !owner) return false;
+    busy_ = true;
+    auto answered = std::move(request.onAnswered);
+    request.onAnswered = [this, answered = std::move(answered)] {
+        busy_ = false;
+        if (answered) answered();
+    };
+    kit::Send(owner, std::move(request), std::move(onAccepted));
+    return true;
+}
+
+}  // namespace kit

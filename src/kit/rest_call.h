@@ -1,0 +1,108 @@
+#pragma once
+// REST calls from a screen: the server's answer envelope, the call's three fixed
+// failure texts, and the button held off until the answer is in.
+//
+//   // in the controller (a kit::Screen):
+//   kit::RestCall save_;
+//   constexpr kit::FailureTexts kSaveTexts{{"Error in Save", 1.5},      // no response
+//                                          {"Error in Save!", 2.0},     // refused, no
+//                                          "errorMessage"
+//                                          {"Error in Save!!", 2.0}};   // answer without "code"
+//   void MyScreen::Save() {
+//       if (save_.Busy()) return;
+//       if (kit::ShowProblem(this, errorText, kit::AmountProblem(amountInput->Text()))) return;
+//       save_.Send(this, {.method = kit::Method::Post,
+//                         .url = GameConstant::GAME_URLS[L_RequestType::AddAmount],
+//                         .body = kit::JsonBody({{"amount", amountInput->Text()}}),
+//                         .label = errorText, .texts = kSaveTexts, .button = saveBtn},
+//                  [this](const kit::Envelope& answer) { /* "code" was "200" */ });
+//   }
+//
+// The request routine belongs to `owner` (the screen): when the screen closes first, the
+// transfer is cancelled and nothing runs. A refusal that carries "errorMessage" shows that
+// text instead of the fixed one.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace eng {
+class Node;
+}
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+namespace kit {
+
+// A fixed text and how long it stays; a null text shows nothing.
+struct TimedText {
+    const char* text = nullptr;
+    double seconds = 0;
+};
+
+// What a call shows for its three kinds of failure.
+struct FailureTexts {
+    TimedText failedTransfer;  // no answer at all
+    TimedText refused;         // "code" other than "200" and no "errorMessage"
+    TimedText noCode;          // an answer without "code" (or one the screen's check refused)
+    double serverMessageSeconds = 2.0;  // a refusal's own "errorMessage"
+};
+
+// The server's envelope: "code" (read as text from an object only), "data", "errorMessage".
+// Read one with net/json_util.h.
+struct Envelope {
+    std::shared_ptr<const nlohmann::json> parsed;  // null when the answer is no JSON
+    std::optional<std::string> code, message;
+    // The success test: "code" whose text is "200" (net::json::IsSuccess).
+    bool Ok() const;
+    // "data", or null when absent.
+    const nlohmann::json* Data() const;
+};
+
+Envelope ReadEnvelope(const std::string& serverResponse);
+
+// A request body whose members go out in the given order, every value escaped.
+std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> members);
+
+enum class Method { Get, Post, Put };
+
+struct Request {
+    Method method = Method::Get;
+    std::string url;
+    std::string body;            // POST and PUT
+    ui::Label* label = nullptr;  // where a failure shows
+    FailureTexts texts;
+    ui::Button* button = nullptr;  // held off while the call is out
+    // A further test of an accepted answer, run before anything else happens; false shows
+    // texts.noCode.
+    std::function<bool(const Envelope&)> check;
+    // Runs after every answer (once the button is back), before the outcome.
+    std::function<void()> onAnswered;
+    const char* logTag = "rest";
+    // Where a failed transfer shows, when not on `label`.
+    ui::Label* failedTransferLabel = nullptr;
+};
+
+using OnAccepted = std::function<void(const Envelope&)>;
+
+// Sends `request` as a routine of `owner`; `onAccepted` runs once its answer was accepted, a
+// failure shows the call's text and changes nothing else. Does nothing without a REST client.
+void Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
+
+// One kind of call of a screen, at most one out at a time (so one press sends one request).
+class RestCall {
+  public:
+    bool Busy() const { return busy_; }
+    // Returns false and sends nothing while the previous call is out.
+    bool Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
+
+  private:
+    bool busy_ = false;
+};
+
+}  // namespace kit

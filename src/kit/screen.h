@@ -1,0 +1,36 @@
+#pragma once
+// The base of a screen's controller: it fills its parent (the screen's layer), stops every tap
+// from reaching the screens beneath, and is the class's `instance` while it lives.
+//
+//   class Wallet : public kit::Screen<Wallet> {
+//     public:
+//       Wallet() : Screen("Wallet") {}
+//       const char* TypeName() const override { return "Wallet"; }
+//       void OnClickOnButton(const std::string& buttonName);
+//       ui::Label* errorText = nullptr;   // set by the view builder
+//   };
+//   // elsewhere: if (Wallet::instance) Wallet::instance->...
+//
+// A screen that overrides OnDestroy calls Screen::OnDestroy() from it.
+#include "engine/node.h"
+#include "ui/theme.h"
+
+namespace kit {
+
+template <class T>
+class Screen : public eng::Node {
+  public:
+    static inline T* instance = nullptr;
+
+  protected:
+    explicit Screen(std::string name) : eng::Node(std::move(name)) {
+        ui::Stretch(this);
+        blocksInput = true;
+        instance = static_cast<T*>(this);
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+}  // namespace kit

@@ -1,0 +1,330 @@
+#include "net/json_parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/json_depth.h"
+#include "engine/text.h"
+
+namespace net {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Gives exactly what nlohmann::json::parse gives, several times faster on
+// small documents. Anything it is unsure of (malformed text, numbers out of
+// range) it leaves to nlohmann, so the result and the errors stay nlohmann's.
+class FastJsonParser {
+  public:
+    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+
+    bool Parse(json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+    bool TooDeep() const { return tooDeep_; }
+
+  private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Value(json& out, int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return Object(out, depth + 1);
+            case '[':
+                return Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't':
+                if (!Literal("true", 4)) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!Literal("false", 5)) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!Literal("null", 4)) return false;
+                out = nullptr;
+                return true;
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Literal(const char* word, std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool Object(json& out, int depth) {
+        if (depth > eng::kMaxJsonDepth) return Deep();
+        ++p_;
+        out = json::object();
+        auto& members = *out.get_ptr<json::object_t*>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        std::string key;
+        for (;;) {
+            SkipSpace();
+            if (p_ == end_ || *p_ != '"') return false;
+            key.clear();
+            if (!String(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            // A repeated key keeps the last value, as nlohmann does.
+            auto& slot = members.insert_or_assign(key, json()).first->second;
+            if (!Value(slot, depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool Array(json& out, int depth) {
+        if (depth > eng::kMaxJsonDepth) return Deep();
+        ++p_;
+        out = json::array();
+        auto& items = *out.get_ptr<json::array_t*>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            items.emplace_back();
+            if (!Value(items.back(), depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    bool String(std::string& s) {
+        ++p_;
+        const char* run = p_;
+        while (p_ < end_) {
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                s.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c == '\\') {
+                s.append(run, p_);
+                if (!Escape(s)) return false;
+                run = p_;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                ++p_;
+            } else if (!Utf8Sequence()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Well-formed UTF-8 only (no overlongs, no surrogates, nothing past U+10FFFF).
+    bool Utf8Sequence() {
+        auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+        std::ptrdiff_t left = end_ - p_;
+        unsigned char c = at(0);
+        int n;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (in(c, 0xC2, 0xDF)) {
+            n = 2;
+        } else if (in(c, 0xE0, 0xEF)) {
+            n = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (in(c, 0xF0, 0xF4)) {
+            n = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (left < n || !in(at(1), lo, hi)) return false;
+        for (int i = 2; i < n; ++i)
+            if (!in(at(i), 0x80, 0xBF)) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool Escape(std::string& s) {
+        ++p_;
+        if (p_ == end_) return false;
+        switch (*p_++) {
+            case '"':
+                s += '"';
+                return true;
+            case '\\':
+                s += '\\';
+                return true;
+            case '/':
+                s += '/';
+                return true;
+            case 'b':
+                s += '\b';
+                return true;
+            case 'f':
+                s += '\f';
+                return true;
+            case 'n':
+                s += '\n';
+                return true;
+            case 'r':
+                s += '\r';
+                return true;
+            case 't':
+                s += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                return false;
+        }
+        unsigned cp;
+        if (!Hex4(cp)) return false;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            unsigned low;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        eng::AppendUtf8(s, static_cast<char32_t>(cp));  // surrogates were rejected or paired above
+        return true;
+    }
+
+    bool Hex4(unsigned& v) {
+        if (end_ - p_ < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_++;
+            v <<= 4;
+            if (IsDigit(c)) {
+                v |= static_cast<unsigned>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                v |= static_cast<unsigned>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                v |= static_cast<unsigned>(c - 'A' + 10);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Number(json& out) {
+        const char* start = p_;
+        bool negative = p_ < end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (IsDigit(*p_)) {
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        } else {
+            return false;
+        }
+        bool isFloat = false;
+        if (p_ < end_ && *p_ == '.') {
+            isFloat = true;
+            ++p_;
+            if (p_ == end_ || !IsDigit(*p_)) return false;
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            isFloat = true;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !IsDigit(*p_)) return false;
+            while (p_ < end_ && IsDigit(*p_)) ++p_;
+        }
+        // Out of range: nlohmann's own rules decide (big integers become floats).
+        if (isFloat) {
+            double d;
+            auto r = std::from_chars(start, p_, d);
+            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+            out = static_cast<json::number_float_t>(d);
+        } else if (negative) {
+            json::number_integer_t v;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        } else {
+            json::number_unsigned_t v;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        }
+        return true;
+    }
+
+    bool Deep() {
+        tooDeep_ = true;
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+    bool tooDeep_ = false;
+};
+
+}  // namespace
+
+bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
+    FastJsonParser parser(text);
+    const bool ok = parser.Parse(out);
+    if (tooDeep) *tooDeep = parser.TooDeep();
+    return ok;
+}
+
+json ParseJson(std::string_view text) {
+    json out;
+    bool tooDeep = false;
+    if (ParseJsonFast(text, out, &tooDeep)) return out;
+    // nlohmann reads any depth, but what it built would reach recursive code.
+    if (tooDeep || !eng::JsonDepthWithin(text)) return json(json::value_t::discarded);
+    return json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+}  // namespace net

@@ -1,0 +1,19 @@
+#pragma once
+// The JSON reader for text from outside (server answers, game-server packets,
+// stored records). It gives exactly what nlohmann::json::parse(text, nullptr,
+// false) gives, several times faster on the small documents the servers send,
+// except that a document nested deeper than eng::kMaxJsonDepth is unreadable.
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+
+namespace net {
+
+// The value, or a discarded value when the text is not JSON or nests too deep.
+nlohmann::json ParseJson(std::string_view text);
+
+// The fast path on its own: true with `out` set when it read the whole text.
+// False when the text is not JSON or when the fast path leaves it to nlohmann
+// (numbers out of its range); `tooDeep` then says whether the depth limit was hit.
+bool ParseJsonFast(std::string_view text, nlohmann::json& out, bool* tooDeep = nullptr);
+
+}  // namespace net
