@@ -50,16 +50,9 @@ std::string DeviceId() {
     return eng::Engine::Get().device().DeviceId();
 }
 
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
 // Closes this screen for the next one.
 void LeaveFor(MainMenuScreens next) {
-    if (auto* menu = MainMenuController::instance) {
-        menu->DestroyScreen(MainMenuScreens::Login_SignUp_Otp);
-        menu->ShowScreen(next);
-    }
+    kit::SwitchScreen(MainMenuScreens::Login_SignUp_Otp, next);
 }
 
 // Builds and stores the signed-in record from a verification or login answer; false when it
@@ -113,7 +106,7 @@ void Login_SignUp::Update() {
 // ---------------------------------------------------------------- entry points
 
 void Login_SignUp::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "onclick_signUp") {
         SignUp();
     } else if (buttonName == "onclick_verify_otp") {
@@ -134,8 +127,7 @@ void Login_SignUp::OnClickOnButton(const std::string& buttonName) {
     } else if (buttonName == "forget_password_final") {
         SubmitNewPassword();
     } else if (buttonName == "terms_n_condition") {
-        if (MainMenuController::instance)
-            MainMenuController::instance->ShowScreen(MainMenuScreens::TermsNCondition);
+        kit::ShowScreen(MainMenuScreens::TermsNCondition);
     } else if (buttonName == "show_sign_up") {
         ShowSignUpScreen();
     } else if (buttonName == "show_login_with_mobile") {
@@ -234,7 +226,7 @@ void Login_SignUp::RefreshConfirmButton() {
 
 void Login_SignUp::WireConfirm(bool forgotPassword) {
     confirmOTPBtn->SetOnClick([this, forgotPassword] {
-        PlayClick();
+        kit::PlayButtonSound();
         if (forgotPassword)
             VerifyForgotPasswordOtp();
         else

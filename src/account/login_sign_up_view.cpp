@@ -90,7 +90,7 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
                           {kInnerX, 146, kInnerW, 40}, th::kSmallSize, th::kMuted);
         title2->SetWrap(true);
         c->title2OTP = title2;
-        c->otp.Build(card, {57, 214, 0, 96});  // six boxes centred on the card
+        c->otp.Build(card, {0, 214, kCardW, 96});
         c->otp.BuildCountdown(card, b, "onclick_resend_otp", {kInnerX, 326, kInnerW, 52});
         c->errorOtpText = b.ErrorLabel(card, "errorOtpText", 392);
         c->confirmOTPBtn =

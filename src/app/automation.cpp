@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input.h"
@@ -159,7 +160,7 @@ std::string AutomationConsole::ScreensJson() const {
         if (eng::Node* layer = root.Find("LAYER" + std::to_string(i)))
             for (auto& c : layer->Children())
                 if (!c->IsDestroyed()) names.push_back(c->Name());
-    return names.dump();
+    return net::json::Dump(names);
 }
 
 void AutomationConsole::RegisterBuiltins() {
@@ -168,13 +169,13 @@ void AutomationConsole::RegisterBuiltins() {
         std::string why;
         eng::Node* n = Resolve(WholeArg(args), &why);
         if (!n) return Err(why);
-        return "ok " + Describe(n, true).dump();
+        return "ok " + net::json::Dump(Describe(n, true));
     };
     commands_["get"] = [this](const std::string& args) {
         std::string why;
         eng::Node* n = Resolve(WholeArg(args), &why);
         if (!n) return Err(why);
-        return "ok " + Describe(n, false).dump();
+        return "ok " + net::json::Dump(Describe(n, false));
     };
     commands_["tap"] = [this](const std::string& args) {
         std::string why;
@@ -264,7 +265,7 @@ void AutomationConsole::RegisterBuiltins() {
         Json names = Json::array();
         for (auto& [n, h] : commands_) names.push_back(n);
         names.push_back("wait");
-        return "ok " + names.dump();
+        return "ok " + net::json::Dump(names);
     };
 }
 

@@ -2,7 +2,12 @@
 
 #include "account/login_sign_up.h"
 #include "app/placeholder_screen.h"
+#include "lobby/dashboard.h"
+#include "lobby/game_history.h"
+#include "lobby/leaderboard.h"
 #include "lobby/loading.h"
+#include "lobby/player_finding.h"
+#include "lobby/quick_ludo_selection.h"
 #include "table/panel_controller.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
@@ -13,6 +18,11 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
+    set(MainMenuScreens::Dashboard, &BuildDashboardScreen);
+    set(MainMenuScreens::QuickLudoSelection, &BuildQuickLudoSelectionScreen);
+    set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);
+    set(MainMenuScreens::Leaderboard, &BuildLeaderboardScreen);
+    set(MainMenuScreens::GameHistory, &BuildGameHistoryScreen);
     set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
     return t;
 }

@@ -59,21 +59,16 @@ std::string PrefsManager::ToJson(const PlayerGameDetails& d) {
 }
 
 namespace {
-struct Unusable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// A member "as text": strings as they are, numbers and flags written out.
-// Objects and arrays mean the value is not a record of ours.
-OptText AsText(const nlohmann::json& j, const char* name, bool nullIsEmpty) {
+// A member "as text": a string as it is, anything else (numbers, flags, objects,
+// arrays) as its JSON text exactly as stored, so 18446744073709551615 stays that.
+OptText AsText(const nlohmann::json& j, const net::MemberTextMap& stored, const char* name,
+               bool nullIsEmpty) {
     auto it = j.find(name);
     if (it == j.end()) return std::nullopt;
     if (it->is_null()) return nullIsEmpty ? OptText("") : std::nullopt;
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number()) return it->dump();
-    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
-    throw Unusable(std::string("member ") + name + " has the wrong kind");
+    auto text = stored.find(name);
+    return text != stored.end() ? text->second : net::json::Dump(*it);
 }
 }  // namespace
 
@@ -86,23 +81,22 @@ std::unique_ptr<PlayerGameDetails> PrefsManager::FromJson(const std::string& tex
     }
     nlohmann::json j = net::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return nullptr;
-    try {
-        d->userId = AsText(j, "userId", false);
-        d->userName = AsText(j, "userName", false);
-        d->mobileNo = AsText(j, "mobileNo", false);
-        d->emailId = AsText(j, "emailId", true);
-        d->name = AsText(j, "name", false);
-        d->token = AsText(j, "token", false);
-        d->avatarURL = AsText(j, "avatarURL", false);
-        d->registrationType = AsText(j, "registrationType", false);
-        d->wallet = AsText(j, "wallet", false);
-        d->bonus = AsText(j, "bonus", false);
-        d->winning = AsText(j, "winning", false);
-        d->kyc = AsText(j, "kyc", false);
-    } catch (const Unusable& e) {
-        eng::Log::Warn("user record: ", e.what());
-        return nullptr;
-    }
+    const net::MemberTextMap stored = net::MemberTexts(text).value_or(net::MemberTextMap{});
+    auto t = [&](const char* name, bool nullIsEmpty = false) {
+        return AsText(j, stored, name, nullIsEmpty);
+    };
+    d->userId = t("userId");
+    d->userName = t("userName");
+    d->mobileNo = t("mobileNo");
+    d->emailId = t("emailId", true);
+    d->name = t("name");
+    d->token = t("token");
+    d->avatarURL = t("avatarURL");
+    d->registrationType = t("registrationType");
+    d->wallet = t("wallet");
+    d->bonus = t("bonus");
+    d->winning = t("winning");
+    d->kyc = t("kyc");
     return d;
 }
 

@@ -18,6 +18,8 @@ class PrefsManager {
 
     // The stored JSON text for a record: one member per field, in field order.
     static std::string ToJson(const PlayerGameDetails& d);
-    // Parses stored text as GetPlayerData does; null when unusable.
+    // Parses stored text as GetPlayerData does: the listed members as text (a
+    // number, flag, object or array as its JSON text as stored); null only when
+    // the text is no JSON object.
     static std::unique_ptr<PlayerGameDetails> FromJson(const std::string& text);
 };

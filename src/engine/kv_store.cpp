@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/json_depth.h"
@@ -25,6 +26,76 @@ std::string Stamp() {
     return buf;
 }
 
+// Side files are named by the time and, when that name is taken (two in one
+// second), a counter: an earlier one is never replaced.
+fs::path SideName(const fs::path& base, int attempt) {
+    fs::path p = base;
+    p += Stamp();
+    if (attempt > 0) p += "-" + std::to_string(attempt + 1);
+    return p;
+}
+constexpr int kSideNameAttempts = 1000;
+
+bool WriteAll(int fd, const std::string& content) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Writes a new side file next to `base` (never over an existing one), mode 0600.
+std::optional<fs::path> WriteSideFile(const fs::path& base, const std::string& content) {
+    for (int attempt = 0; attempt < kSideNameAttempts; ++attempt) {
+        fs::path p = SideName(base, attempt);
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            Log::Error("store: cannot write ", p.string(), ": ", std::strerror(errno));
+            return std::nullopt;
+        }
+        const bool ok = WriteAll(fd, content);
+        if (::close(fd) != 0 || !ok) {
+            Log::Error("store: write of ", p.string(), " failed: ", std::strerror(errno));
+            ::unlink(p.c_str());
+            return std::nullopt;
+        }
+        return p;
+    }
+    Log::Error("store: no free side file name next to ", base.string());
+    return std::nullopt;
+}
+
+// Moves `file` to a new side name without replacing anything there; the moved
+// file is private (it may hold a token) whatever mode it had.
+std::optional<fs::path> MoveAside(const fs::path& file, const fs::path& base, std::string* why) {
+    for (int attempt = 0; attempt < kSideNameAttempts; ++attempt) {
+        fs::path p = SideName(base, attempt);
+        // link() fails on an existing name where rename() would replace it.
+        if (::link(file.c_str(), p.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            *why = std::strerror(errno);
+            return std::nullopt;
+        }
+        ::chmod(p.c_str(), 0600);
+        if (::unlink(file.c_str()) != 0) {
+            *why = std::strerror(errno);
+            ::unlink(p.c_str());
+            return std::nullopt;
+        }
+        return p;
+    }
+    *why = "no free name";
+    return std::nullopt;
+}
+
 bool WriteFileAtomically(const fs::path& file, const std::string& content) {
     fs::path tmp = file;
     tmp += ".tmp";
@@ -34,22 +105,9 @@ bool WriteFileAtomically(const fs::path& file, const std::string& content) {
         return false;
     }
     ::fchmod(fd, 0600);
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Log::Error("store: write failed: ", std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("store: flush failed: ", std::strerror(errno));
+    const bool written = WriteAll(fd, content);
+    if (::close(fd) != 0 || !written) {
+        Log::Error("store: write failed: ", std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -100,19 +158,20 @@ void KeyValueStore::Open(const fs::path& file) {
     }
     if (!ok) {
         values_.clear();
-        fs::path aside = file;
-        aside += ".unreadable-" + Stamp();
-        fs::rename(file, aside, ec);
-        if (ec) {
+        fs::path base = file;
+        base += ".unreadable-";
+        std::string why;
+        auto aside = MoveAside(file, base, &why);
+        if (!aside) {
             Log::Error("store: ", file.string(),
-                       " is unreadable and could not be moved aside: ", ec.message(),
+                       " is unreadable and could not be moved aside: ", why,
                        "; starting empty without touching it");
             // Keep the original: write nothing until it is dealt with.
             inMemory_ = true;
         } else {
-            Log::Error("store: ", file.string(), " is unreadable; kept as ", aside.string(),
+            Log::Error("store: ", file.string(), " is unreadable; kept as ", aside->string(),
                        ", starting empty");
-            setAside_ = aside;
+            setAside_ = *aside;
         }
         return;
     }
@@ -157,10 +216,10 @@ void KeyValueStore::KeepAside(const std::string& key, const std::string& why) {
         Log::Warn("store: value of ", key, " is unusable (", why, ")");
         return;
     }
-    fs::path aside = file_;
-    aside += "." + key + ".unusable-" + Stamp();
-    if (WriteFileAtomically(aside, *v))
-        Log::Warn("store: value of ", key, " is unusable (", why, "); kept as ", aside.string());
+    fs::path base = file_;
+    base += "." + key + ".unusable-";
+    if (auto aside = WriteSideFile(base, *v))
+        Log::Warn("store: value of ", key, " is unusable (", why, "); kept as ", aside->string());
 }
 
 bool KeyValueStore::Save() {

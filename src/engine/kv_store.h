@@ -13,8 +13,9 @@ namespace eng {
 class KeyValueStore {
   public:
     // Loads `file`. A file that cannot be read or parsed loads as empty and is
-    // moved aside ("<file>.unreadable-<time>") so nothing is lost; a leftover
-    // temporary file from an interrupted write is ignored and removed.
+    // moved aside ("<file>.unreadable-<time>[-<n>]", mode 0600, never over an
+    // earlier one) so nothing is lost; a leftover temporary file from an
+    // interrupted write is ignored and removed.
     void Open(const std::filesystem::path& file);
     // An in-memory store (tests); nothing is written.
     void OpenInMemory();
@@ -25,7 +26,8 @@ class KeyValueStore {
     // Returns false (and logs) when the file could not be written; the value is kept in memory.
     bool Set(const std::string& key, const std::string& value);
     bool Delete(const std::string& key);
-    // Copies a value the app could not use to a side file next to the store, for inspection.
+    // Copies a value the app could not use to a new side file next to the store
+    // ("<file>.<key>.unusable-<time>[-<n>]", mode 0600), for inspection.
     void KeepAside(const std::string& key, const std::string& why);
 
     const std::filesystem::path& File() const { return file_; }

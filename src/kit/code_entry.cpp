@@ -16,13 +16,14 @@ constexpr float kBoxW = 76, kGap = 14;
 
 void CodeEntry::Build(eng::Node* parent, const eng::Rect& box) {
     const float rowW = kBoxes * kBoxW + (kBoxes - 1) * kGap;
-    otpFullInput = th::MakeInput(parent, "otpFullInput", "", {box.x, box.y, rowW, box.h},
+    const float x = box.w > 0 ? box.x + (box.w - rowW) / 2 : box.x;
+    otpFullInput = th::MakeInput(parent, "otpFullInput", "", {x, box.y, rowW, box.h},
                                  ui::ContentType::IntegerNumber);
     otpFullInput->SetCharFilter(&DigitsOnly);
     otpFullInput->SetActive(false);  // the six boxes fill it
     for (int i = 0; i < kBoxes; ++i) {
         auto* b = th::MakeInput(parent, "otpInputsArr[" + std::to_string(i) + "]", "",
-                                {box.x + i * (kBoxW + kGap), box.y, kBoxW, box.h},
+                                {x + i * (kBoxW + kGap), box.y, kBoxW, box.h},
                                 ui::ContentType::IntegerNumber);
         b->SetCharFilter(&DigitsOnly);
         b->SetCharacterLimit(1);

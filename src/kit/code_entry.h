@@ -4,9 +4,10 @@
 //
 //   kit::CodeEntry otp;                                // a member of the controller
 //   // in the view builder:
-//   c->otp.Build(card, {startX, 214, 0, 96});        // hidden "otpFullInput", "otpInputsArr[i]"
+//   c->otp.Build(card, {0, 214, kit::kCardW, 96});  // "otpFullInput" (hidden) and
+//                                                   // "otpInputsArr[0]" .. "otpInputsArr[5]"
 //   c->otp.BuildCountdown(card, f, "resend_otp_btn", {kit::kInnerX, 330, kit::kInnerW, 52});
-//   c->otp.onChange = [c] { c->RefreshButtons(); };    // after each box's change
+//   c->otp.onChange = [c] { c->RefreshVerifyButton(); };  // after each box changes
 //   // in the controller:
 //   otp.StartCountdown(this);  otp.Code();  otp.AllFilled();  otp.Clear();
 //
@@ -47,8 +48,8 @@ class CodeEntry {
     eng::RoutineHandle otpExpireRoutine;
     std::function<void()> onChange;
 
-    // The six boxes, centred in a row of `box`'s height at box.y across `parent` (box.x is the
-    // row's left edge; box.w is ignored: the boxes are 76 wide with 14 between).
+    // The six boxes (76 wide, 14 apart, `box`'s height) in a row centred in `box`; with a box
+    // 0 wide the row starts at box.x.
     void Build(eng::Node* parent, const eng::Rect& box);
     // "otpSecondsText" and, in its place once the time is up, "resendOnTextParent" with
     // "Didn't get the OTP?" and the resend link `resendName`.

@@ -3,9 +3,9 @@
 // colours, gold primary buttons, violet cards on the indigo background). Boxes are (x, y, w, h)
 // in the parent's space from its top-left corner, on the 720 x 1280 sheet.
 //
-//   std::unique_ptr<eng::Node> BuildMyScreen() {
-//       auto screen = std::make_unique<MyScreen>();           // a kit::Screen<MyScreen>
-//       MyScreen* c = screen.get();
+//   std::unique_ptr<eng::Node> BuildWithdrawAmountScreen() {
+//       auto screen = std::make_unique<WithdrawAmount>();  // a kit::Screen<WithdrawAmount>
+//       WithdrawAmount* c = screen.get();
 //       kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
 //       ui::MakeBackground(c);
 //       f.Header(c, "close", "Withdraw");                     // back button named "close"

@@ -2,20 +2,24 @@
 // REST calls from a screen: the server's answer envelope, the call's three fixed
 // failure texts, and the button held off until the answer is in.
 //
-//   // in the controller (a kit::Screen):
-//   kit::RestCall save_;
-//   constexpr kit::FailureTexts kSaveTexts{{"Error in Save", 1.5},      // no response
-//                                          {"Error in Save!", 2.0},     // refused, no
-//                                          "errorMessage"
-//                                          {"Error in Save!!", 2.0}};   // answer without "code"
-//   void MyScreen::Save() {
-//       if (save_.Busy()) return;
-//       if (kit::ShowProblem(this, errorText, kit::AmountProblem(amountInput->Text()))) return;
-//       save_.Send(this, {.method = kit::Method::Post,
-//                         .url = GameConstant::GAME_URLS[L_RequestType::AddAmount],
-//                         .body = kit::JsonBody({{"amount", amountInput->Text()}}),
-//                         .label = errorText, .texts = kSaveTexts, .button = saveBtn},
-//                  [this](const kit::Envelope& answer) { /* "code" was "200" */ });
+//   // in the controller (a kit::Screen), one RestCall per kind of call:
+//   kit::RestCall withdraw_;
+//   // no response, refused without "errorMessage", answer without "code":
+//   constexpr kit::FailureTexts kWithdrawTexts{
+//       {"Error in Withdraw", 1.5}, {"Error in Withdraw!", 2.0}, {"Error in Withdraw!!", 2.0}};
+//
+//   void WithdrawAmount::Withdraw() {
+//       if (withdraw_.Busy()) return;
+//       const std::string amount = amountInput->Text();
+//       if (kit::ShowProblem(this, errorText, kit::AmountProblem(amount))) return;
+//       withdraw_.Send(this,
+//                      {.method = kit::Method::Post,
+//                       .url = GameConstant::GAME_URLS[L_RequestType::WithdrawRequest],
+//                       .body = kit::JsonBody({{"amount", amount}}),
+//                       .label = errorText,
+//                       .texts = kWithdrawTexts,
+//                       .button = withdrawBtn},
+//                      [this](const kit::Envelope& answer) { /* "code" was "200" */ });
 //   }
 //
 // The request routine belongs to `owner` (the screen): when the screen closes first, the

@@ -12,10 +12,24 @@
 //   // elsewhere: if (Wallet::instance) Wallet::instance->...
 //
 // A screen that overrides OnDestroy calls Screen::OnDestroy() from it.
+//
+// Moving between screens goes through the screen manager; the helpers below do nothing when
+// there is none (a screen built alone in a test):
+//
+//   kit::PlayButtonSound();
+//   kit::SwitchScreen(MainMenuScreens::Wallet, MainMenuScreens::AddAmount);
+#include "core/main_menu_controller.h"
 #include "engine/node.h"
 #include "ui/theme.h"
 
 namespace kit {
+
+// The button sound, when sound is on.
+void PlayButtonSound();
+void ShowScreen(MainMenuScreens screen);
+void DestroyScreen(MainMenuScreens screen);
+// Closes `from`, then opens `to`.
+void SwitchScreen(MainMenuScreens from, MainMenuScreens to);
 
 template <class T>
 class Screen : public eng::Node {

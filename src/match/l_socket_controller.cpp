@@ -34,14 +34,19 @@ std::string L_SocketController::SocketAddress() const {
     return GameConstant::SOCKET_URL + "/socket.io/";
 }
 
-const std::vector<std::string>& L_SocketController::ProtocolEvents() const {
-    static const std::vector<std::string> events = {
-        "gameStart",   "gamestop",      "move",      "playerAdded",    "gameObject",
-        "animateDice", "removePlayer",  "gameError", "GAME_TIME_LEFT", "INVALID",
-        "rejoin",      "register",      "countdown", "getMessage",     "emojisList",
-        "playerName",  "gameCompleted",
-    };
-    return events;
+const std::vector<MatchEvent>& L_SocketController::Events() const {
+    using C = L_SocketController;
+    static const std::vector<MatchEvent> rows = WithSharedEvents({
+        {"countdown", PayloadKind::Object, &OnEvent<&C::OnCountdown>},
+        {"gameStart", PayloadKind::Text, &OnEvent<&C::OnGameStart>},
+        {"playerAdded", PayloadKind::Object, &OnEvent<&C::OnPlayerAdded>},
+        {"playerName", PayloadKind::Array, &OnEvent<&C::OnPlayerName>},
+        {"gameObject", PayloadKind::Object, &OnEvent<&C::OnGameObject>},
+        {"gameError", PayloadKind::Any, &OnEvent<&C::OnGameError>},
+        {"removePlayer", PayloadKind::None, &OnEvent<&C::OnRemovePlayer>},
+        {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
+    });
+    return rows;
 }
 
 bool L_SocketController::IsRejoinScreenOpen() const {
@@ -117,100 +122,67 @@ void L_SocketController::SendRejoin() {
 
 // ---------------------------------------------------------------- events
 
-void L_SocketController::HandleEvent(const std::string& event, const json& args) {
-    if (event == "countdown") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto text = net::json::MemberText(*p, "countDown");
-        auto c = text ? NumberOf(*text) : std::nullopt;
-        if (!c) {
-            eng::Log::Warn("match: countdown without a whole \"countDown\" skipped: ",
-                           ForLog(args));
-            return;
-        }
-        if (auto* finding = PlayerFindingListener::instance) {
-            finding->ShowCountdownTimer();
-            timeRemaining = static_cast<float>(*c + 1);
-            isStartTime = true;
-        }
+void L_SocketController::OnCountdown(const json& p) {
+    auto text = net::json::MemberText(p, "countDown");
+    auto c = text ? NumberOf(*text) : std::nullopt;
+    if (!c) {
+        eng::Log::Warn("match: countdown without a whole \"countDown\" skipped: ", ForLog(p));
         return;
     }
-    if (event == "gameStart") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto id = net::json::AsText(p);
-        if (!id) {
-            eng::Log::Warn("match: gameStart without a game id skipped: ", ForLog(args));
-            return;
-        }
-        gameIsCompleted = false;
-        gameId = *id;
-        if (auto* finding = PlayerFindingListener::instance) finding->OnGameStart(gameId);
-        return;
+    if (auto* finding = PlayerFindingListener::instance) {
+        finding->ShowCountdownTimer();
+        timeRemaining = static_cast<float>(*c + 1);
+        isStartTime = true;
     }
-    if (event == "playerAdded") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto player = net::json::MemberText(*p, "playerId");
-        auto token = net::json::MemberText(*p, "token");
-        if (!player || !token) {
-            eng::Log::Warn("match: playerAdded without \"playerId\" and \"token\" skipped");
-            return;
-        }
-        gamePlayerId = *player;
-        gamePlayerToken = *token;
-        if (auto* selection = GameSelectionListener::instance) selection->OnPlayerAddedReceived();
-        return;
-    }
-    if (event == "playerName") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        if (!p->is_array()) {
-            eng::Log::Warn("match: playerName without a player list skipped: ", ForLog(args));
-            return;
-        }
-        onPlayerNameData = *p;
-        if (auto* finding = PlayerFindingListener::instance)
-            finding->OnPlayerName(onPlayerNameData);
-        return;
-    }
-    if (event == "gameObject") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        if (!p->is_object()) {
-            eng::Log::Warn("match: gameObject without a table state skipped");
-            return;
-        }
-        OnGameObject(*p);
-        return;
-    }
-    if (event == "gameError") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        // A text as it is; anything else as its JSON, so the screen still gets its answer.
-        std::string message = net::json::AsText(p).value_or(net::json::Dump(*p));
-        if (auto* selection = GameSelectionListener::instance) {
-            selection->OnGameError(message);
-        } else if (message == "INVALID") {
-            if (auto* table = MatchTableListener::instance)
-                table->ShowSelfPanelMessage("Invalid Move", 2.0);
-        }
-        return;
-    }
-    if (event == "removePlayer") {
-        OnRemovePlayer();
-        return;
-    }
-    if (event == "gameCompleted") {
-        gameIsCompleted = true;
-        if (IsOpen(MainMenuScreens::ClassicLudoGamePlay))
-            ShowScreen(MainMenuScreens::GameCompleted);
-        return;
-    }
-    SocketControllerCore::HandleEvent(event, args);
 }
 
-void L_SocketController::OnRemovePlayer() {
+void L_SocketController::OnGameStart(const json& p) {
+    gameIsCompleted = false;
+    gameId = *net::json::AsText(&p);
+    if (auto* finding = PlayerFindingListener::instance) finding->OnGameStart(gameId);
+}
+
+void L_SocketController::OnPlayerAdded(const json& p) {
+    auto player = net::json::MemberText(p, "playerId");
+    auto token = net::json::MemberText(p, "token");
+    if (!player || !token) {
+        eng::Log::Warn("match: playerAdded without \"playerId\" and \"token\" skipped");
+        return;
+    }
+    gamePlayerId = *player;
+    gamePlayerToken = *token;
+    if (auto* selection = GameSelectionListener::instance) selection->OnPlayerAddedReceived();
+}
+
+void L_SocketController::OnPlayerName(const json& p) {
+    onPlayerNameData = p;
+    if (auto* finding = PlayerFindingListener::instance) finding->OnPlayerName(onPlayerNameData);
+}
+
+void L_SocketController::OnGameError(const json& p) {
+    // A text as it is; anything else as its JSON, so the screen still gets its answer.
+    std::optional<std::string> message = net::json::AsText(&p);
+    if (!message) {
+        if (!IsSmall(p)) {
+            eng::Log::Warn("match: gameError with a large ", p.type_name(), " skipped");
+            return;
+        }
+        message = net::json::Dump(p);
+    }
+    if (auto* selection = GameSelectionListener::instance) {
+        selection->OnGameError(*message);
+    } else if (*message == "INVALID") {
+        if (auto* table = MatchTableListener::instance)
+            table->ShowSelfPanelMessage("Invalid Move", 2.0);
+    }
+}
+
+void L_SocketController::OnGameCompleted(const json&) {
+    gameIsCompleted = true;
+    if (IsOpen(MainMenuScreens::ClassicLudoGamePlay)) ShowScreen(MainMenuScreens::GameCompleted);
+}
+
+void L_SocketController::OnRemovePlayer(const json&) {
     if (auto* table = MatchTableListener::instance) table->OnRemovePlayer();
     SocketClose();
     if (IsOpen(MainMenuScreens::Winner)) {

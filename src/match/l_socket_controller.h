@@ -39,7 +39,6 @@ class L_SocketController : public SocketControllerCore {
     void SendRejoin();
 
     // --- events
-    void HandleEvent(const std::string& event, const nlohmann::json& args) override;
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
 
@@ -48,7 +47,7 @@ class L_SocketController : public SocketControllerCore {
 
   protected:
     std::string SocketAddress() const override;
-    const std::vector<std::string>& ProtocolEvents() const override;
+    const std::vector<MatchEvent>& Events() const override;
     bool ForgetConnectionOnDrop() const override { return false; }
     bool IsRejoinScreenOpen() const override;
     void SendRejoinRequest() override { SendRejoin(); }
@@ -64,7 +63,13 @@ class L_SocketController : public SocketControllerCore {
     void OnDestroy() override;
 
   private:
-    void OnRemovePlayer();
+    void OnCountdown(const nlohmann::json& message);
+    void OnGameStart(const nlohmann::json& id);
+    void OnPlayerAdded(const nlohmann::json& player);
+    void OnPlayerName(const nlohmann::json& players);
+    void OnGameError(const nlohmann::json& message);
+    void OnRemovePlayer(const nlohmann::json& args);
+    void OnGameCompleted(const nlohmann::json& args);
 };
 
 // Adds the match client under the manager, inactive, as its socketController.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 #include "core/deployment_settings.h"
 #include "core/player_manager.h"
@@ -17,20 +18,6 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
-
-// Request bodies keep their member order on the wire when the Socket.IO
-// client takes an ordered object; otherwise they go as a plain object.
-template <class Client>
-void EmitTo(Client& client, const std::string& event, const ordered_json& body,
-            net::SocketIoClient::ArgsHandler ack) {
-    if constexpr (requires { client.EmitOrdered(event, body, ack); }) {
-        client.EmitOrdered(event, body, std::move(ack));
-    } else if (ack) {
-        client.Emit(event, json(body), std::move(ack));
-    } else {
-        client.Emit(event, json(body));
-    }
-}
 
 bool Reachable() {
     return eng::Engine::Get().device().IsReachable();
@@ -136,10 +123,8 @@ void SocketControllerCore::ReConnect() {
     }
     const auto& settings = DeploymentSettings::Get();
     net::SocketIoOptions options;
-    options.reconnection = false;
     options.autoConnect = false;
     options.connectTimeout = 4.0;
-    options.reconnectionDelayMax = 4.0;
     options.eioVersion = settings.engineIoVersion;
     options.caFile = settings.caFile;
     std::string address = socketAddressOverride.empty() ? SocketAddress() : socketAddressOverride;
@@ -159,10 +144,9 @@ void SocketControllerCore::ReConnect() {
         eng::Log::Warn(LogTag(), ": socket error: ", message);
         if (message.find("Connection timed out") != std::string::npos) ReConnect();
     });
-    for (const char* name : {"reconnect", "reconnecting", "reconnect_attempt", "reconnect_failed"})
-        s.On(name, [this, ev = std::string(name)](const json& args) { HandleEvent(ev, args); });
-    for (const auto& name : ProtocolEvents())
-        s.On(name, [this, name](const json& args) { HandleEvent(name, args); });
+    // Rows live as long as the program (static tables), so a handler may keep one.
+    for (const MatchEvent& e : Events())
+        s.On(std::string(e.name), [this, &e](const json& args) { Dispatch(e, args); });
     s.Open();
 }
 
@@ -262,7 +246,7 @@ void SocketControllerCore::SendSocketRequest() {
     } else if (r.jsonDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ",
                         net::Redacted{r.requestDataStructure});
-        EmitTo(*socketManager, r.emitEvent, *r.jsonDataToBeSend, nullptr);
+        socketManager->EmitOrdered(r.emitEvent, *r.jsonDataToBeSend);
     } else {
         eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
     }
@@ -289,7 +273,7 @@ void SocketControllerCore::EmitDirect(const std::string& event, const ordered_js
             eng::Log::Info(tag, ": ", event, " acknowledged ", ForLog(args));
         };
     }
-    EmitTo(*socketManager, event, body, std::move(ack));
+    socketManager->EmitOrdered(event, body, std::move(ack));
 }
 
 // ---------------------------------------------------------------- recovery
@@ -425,91 +409,182 @@ void SocketControllerCore::SendGetEmojiList() {
 
 // ---------------------------------------------------------------- events
 
-void SocketControllerCore::HandleEvent(const std::string& event, const json& args) {
-    if (event == "reconnect_attempt") {
-        responseQueue.push_back({SocketEvents::RECONNECT_ATTEMPT, ""});
-        return;
+namespace {
+
+bool Fits(const json& payload, PayloadKind kind) {
+    switch (kind) {
+        case PayloadKind::None:
+        case PayloadKind::Any:
+            return true;
+        case PayloadKind::Text:
+            return payload.is_string() || payload.is_number() || payload.is_boolean();
+        case PayloadKind::Object:
+            return payload.is_object();
+        case PayloadKind::Array:
+            return payload.is_array();
     }
-    if (event == "reconnect" || event == "reconnecting" || event == "reconnect_failed" ||
-        event == "move" || event == "register" || event == "rejoin" || event == "gamestop") {
-        eng::Log::Info(LogTag(), ": ", event, " ", ForLog(args));
-        return;
-    }
-    if (event == "animateDice") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto text = net::json::AsText(p);
-        auto value = text ? NumberOf(*text) : std::nullopt;
-        if (!value || *value < 1 || *value > 6) {
-            eng::Log::Warn(LogTag(), ": animateDice without a dice value skipped: ", ForLog(args));
+    return false;
+}
+
+// What a refused argument list held, without writing it out.
+std::string Described(const json& args) {
+    if (!args.is_array()) return std::string("an argument list of kind ") + args.type_name();
+    if (args.empty()) return "no argument";
+    const json& p = args[0];
+    std::string d = std::string("a payload of kind ") + p.type_name();
+    if (p.is_array() || p.is_object()) d += " with " + std::to_string(p.size()) + " members";
+    return d;
+}
+
+}  // namespace
+
+const std::vector<MatchEvent>& SocketControllerCore::SharedEvents() {
+    using C = SocketControllerCore;
+    static const std::vector<MatchEvent> rows = {
+        {"reconnect", PayloadKind::None, nullptr},
+        {"reconnecting", PayloadKind::None, nullptr},
+        {"reconnect_failed", PayloadKind::None, nullptr},
+        {"reconnect_attempt", PayloadKind::None, &OnEvent<&C::OnReconnectAttempt>},
+        {"move", PayloadKind::None, nullptr},
+        {"register", PayloadKind::None, nullptr},
+        {"rejoin", PayloadKind::None, nullptr},
+        {"gamestop", PayloadKind::None, nullptr},
+        {"animateDice", PayloadKind::Text, &OnEvent<&C::OnAnimateDice>},
+        {"GAME_TIME_LEFT", PayloadKind::Text, &OnEvent<&C::OnGameTimeLeft>},
+        {"INVALID", PayloadKind::None, &OnEvent<&C::OnInvalid>},
+        {"getMessage", PayloadKind::Object, &OnEvent<&C::OnGetMessage>},
+        {"emojisList", PayloadKind::Object, &OnEvent<&C::OnEmojisList>},
+    };
+    return rows;
+}
+
+std::vector<MatchEvent> SocketControllerCore::WithSharedEvents(std::vector<MatchEvent> own) {
+    const auto& shared = SharedEvents();
+    own.insert(own.end(), shared.begin(), shared.end());
+    return own;
+}
+
+void SocketControllerCore::HandleEvent(std::string_view event, const json& args) {
+    for (const MatchEvent& e : Events()) {
+        if (e.name == event) {
+            Dispatch(e, args);
             return;
         }
-        diceValue = *text;
-        firstDiceAnimate = true;
-        if (auto* table = TableListener()) table->AnimateDice(static_cast<int>(*value));
-        return;
-    }
-    if (event == "GAME_TIME_LEFT") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto text = net::json::AsText(p);
-        if (!text) {
-            eng::Log::Warn(LogTag(), ": GAME_TIME_LEFT without a time skipped: ", ForLog(args));
-            return;
-        }
-        if (auto* table = TableListener()) table->SetGameTimerText(*text);
-        auto* sm = SoundManager::instance;
-        if (sm && sm->isSound && (*text == "00:10" || *text == "00:05"))
-            sm->PlaySound(SoundType::TimeOutSound, this);
-        return;
-    }
-    if (event == "INVALID") {
-        if (auto* table = TableListener()) {
-            table->ShowSelfPanelMessage("kill 1 opponent\u00A0token", 2.0);
-            if (auto* sm = SoundManager::instance; sm && sm->isSound) table->PlayInvalidMoveSound();
-        }
-        return;
-    }
-    if (event == "getMessage") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        auto* chatPanel = ChatListener();
-        if (!chatPanel) return;
-        auto sender = net::json::MemberText(*p, "senderId");
-        if (!sender) {
-            eng::Log::Warn(LogTag(), ": getMessage without a sender skipped: ", ForLog(args));
-            return;
-        }
-        Chat chat;
-        chat.senderId = *sender;
-        chat.gameId = gameId;
-        std::string text = net::json::MemberText(*p, "text").value_or("");
-        if (text.rfind("000", 0) == 0) {
-            chat.text = "\\U" + text;
-            chat.isEmoji = true;
-            if (auto* emoji = EmojiListener()) emoji->OnGetMessageSet(chat);
-        } else {
-            chat.text = text;
-            chatPanel->OnGetChatMessageAnimationSet(chat);
-        }
-        chatPanel->AddToChatList(chat);
-        chatPanel->OnGetMessageSet(*p);
-        return;
-    }
-    if (event == "emojisList") {
-        const json* p = PayloadOf(args, event);
-        if (!p) return;
-        if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(net::json::Dump(*p));
-        return;
     }
     eng::Log::Warn(LogTag(), ": unhandled event ", event);
 }
 
+void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
+    // No handler, log line or copy ever walks a document bigger than any the servers send.
+    if (!IsSmall(args)) {
+        eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " too large, skipped");
+        return;
+    }
+    const bool argsOk = args.is_array();
+    if (!e.handle) {
+        eng::Log::Info(LogTag(), ": ", e.name, " ", ForLog(args));
+        return;
+    }
+    if (e.payload == PayloadKind::None) {
+        e.handle(*this, args);
+        return;
+    }
+    if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
+        eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " skipped");
+        return;
+    }
+    e.handle(*this, args[0]);
+}
+
+void SocketControllerCore::OnReconnectAttempt(const json&) {
+    responseQueue.push_back({SocketEvents::RECONNECT_ATTEMPT, ""});
+}
+
+void SocketControllerCore::OnAnimateDice(const json& p) {
+    auto text = net::json::AsText(&p);
+    auto value = text ? NumberOf(*text) : std::nullopt;
+    if (!value || *value < 1 || *value > 6) {
+        eng::Log::Warn(LogTag(), ": animateDice without a dice value skipped: ", ForLog(p));
+        return;
+    }
+    diceValue = *text;
+    firstDiceAnimate = true;
+    if (auto* table = TableListener()) table->AnimateDice(static_cast<int>(*value));
+}
+
+void SocketControllerCore::OnGameTimeLeft(const json& p) {
+    const std::string text = *net::json::AsText(&p);
+    if (auto* table = TableListener()) table->SetGameTimerText(text);
+    auto* sm = SoundManager::instance;
+    if (sm && sm->isSound && (text == "00:10" || text == "00:05"))
+        sm->PlaySound(SoundType::TimeOutSound, this);
+}
+
+void SocketControllerCore::OnInvalid(const json&) {
+    if (auto* table = TableListener()) {
+        table->ShowSelfPanelMessage("kill 1 opponent\u00A0token", 2.0);
+        if (auto* sm = SoundManager::instance; sm && sm->isSound) table->PlayInvalidMoveSound();
+    }
+}
+
+void SocketControllerCore::OnGetMessage(const json& p) {
+    auto* chatPanel = ChatListener();
+    if (!chatPanel) return;
+    auto sender = net::json::MemberText(p, "senderId");
+    if (!sender) {
+        eng::Log::Warn(LogTag(), ": getMessage without a sender skipped: ", ForLog(p));
+        return;
+    }
+    Chat chat;
+    chat.senderId = *sender;
+    chat.gameId = gameId;
+    std::string text = net::json::MemberText(p, "text").value_or("");
+    if (text.rfind("000", 0) == 0) {
+        chat.text = "\\U" + text;
+        chat.isEmoji = true;
+        if (auto* emoji = EmojiListener()) emoji->OnGetMessageSet(chat);
+    } else {
+        chat.text = text;
+        chatPanel->OnGetChatMessageAnimationSet(chat);
+    }
+    chatPanel->AddToChatList(chat);
+    chatPanel->OnGetMessageSet(p);
+}
+
+void SocketControllerCore::OnEmojisList(const json& p) {
+    if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(net::json::Dump(p));
+}
+
 // ---------------------------------------------------------------- helpers
 
+LoggedJson SocketControllerCore::ForLog(const json& j) {
+    return {j};
+}
+
 // Masked and dumped only when the line is written.
-net::RedactedValue SocketControllerCore::ForLog(const json& j) {
-    return {j, 500};
+std::ostream& operator<<(std::ostream& os, const LoggedJson& j) {
+    if (!SocketControllerCore::IsSmall(j.value))
+        return os << "(a large " << j.value.type_name() << ", not shown)";
+    return os << net::RedactedValue{j.value, 500};
+}
+
+bool SocketControllerCore::IsSmall(const json& j) {
+    // A table state is a few hundred values a handful of levels deep.
+    constexpr std::size_t kMaxValues = 4096;
+    constexpr std::size_t kMaxDepth = 32;
+    std::vector<std::pair<const json*, std::size_t>> todo{{&j, 1}};
+    std::size_t seen = 0;
+    while (!todo.empty()) {
+        auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (++seen > kMaxValues || depth > kMaxDepth) return false;
+        if (!v->is_structured()) continue;
+        for (const auto& child : *v) {
+            if (seen + todo.size() >= kMaxValues) return false;
+            todo.push_back({&child, depth + 1});
+        }
+    }
+    return true;
 }
 
 std::string SocketControllerCore::UserIdText() {
@@ -525,14 +600,6 @@ std::optional<std::int64_t> SocketControllerCore::NumberOf(const std::string& te
     auto [ptr, ec] = std::from_chars(b, e, v);
     if (text.empty() || ec != std::errc() || ptr != e) return std::nullopt;
     return v;
-}
-
-const json* SocketControllerCore::PayloadOf(const json& args, const std::string& event) {
-    if (!args.is_array() || args.empty()) {
-        eng::Log::Warn("socket: ", event, " without an argument skipped");
-        return nullptr;
-    }
-    return &args[0];
 }
 
 bool SocketControllerCore::IsOpen(MainMenuScreens screen) {

@@ -9,16 +9,17 @@
 // Deactivate() start and stop everything explicitly.
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
 #include "engine/routine.h"
-#include "net/redact.h"
 
 namespace net {
 class SocketIoClient;
@@ -56,6 +57,40 @@ enum class SocketState {
 
 const char* SocketEventsName(SocketEvents e);
 const char* SocketStateName(SocketState s);
+
+class SocketControllerCore;
+
+// A value on its way into a log line (SocketControllerCore::ForLog).
+struct LoggedJson {
+    const nlohmann::json& value;
+};
+std::ostream& operator<<(std::ostream& os, const LoggedJson& j);
+
+// What element 0 of an event's argument list must be before the event's handler, or a log
+// line, sees it. `None`: the handler gets the whole argument list and reads nothing of it.
+enum class PayloadKind { None, Text, Object, Array, Any };
+
+// One row of a client's event table: the event's name, its payload's kind and its handler,
+// which receives the checked payload; a row without a handler is only logged.
+struct MatchEvent {
+    std::string_view name;
+    PayloadKind payload = PayloadKind::None;
+    void (*handle)(SocketControllerCore& client, const nlohmann::json& payload) = nullptr;
+};
+
+// A table row's handler from a member function of the client class (private ones too, when
+// the row is written inside the class): {"move", PayloadKind::None, &OnEvent<&C::OnMove>}.
+template <class>
+struct EventHandlerClass;
+template <class T>
+struct EventHandlerClass<void (T::*)(const nlohmann::json&)> {
+    using type = T;
+};
+template <auto Method>
+void OnEvent(SocketControllerCore& client, const nlohmann::json& payload) {
+    using T = typename EventHandlerClass<decltype(Method)>::type;
+    (static_cast<T&>(client).*Method)(payload);
+}
 
 class SocketControllerCore : public eng::Node {
   public:
@@ -149,8 +184,9 @@ class SocketControllerCore : public eng::Node {
     void SwapForIdleTurnCount(const nlohmann::json& data, const std::string& myColor);
     static int IndexSwapForTableRotation(const std::string& myColor, int playerTurnIndex);
 
-    // Every named server event goes through here (public for tests).
-    virtual void HandleEvent(const std::string& event, const nlohmann::json& args);
+    // A named server event with its argument list, as the connection delivers it (public for
+    // tests): found in Events(), its payload checked, then handled; unknown names are logged.
+    void HandleEvent(std::string_view event, const nlohmann::json& args);
 
     // The fields of the connection and the match, for the automation console.
     virtual nlohmann::json StateJson() const;
@@ -161,15 +197,18 @@ class SocketControllerCore : public eng::Node {
     static std::string UserIdText();
     // A decimal whole number, or nothing (then the request is not sent).
     static std::optional<std::int64_t> NumberOf(const std::string& text);
-    // JSON for a log line, secrets masked.
-    static net::RedactedValue ForLog(const nlohmann::json& j);
-    // Element 0 of an event's argument list, or null (logged).
-    static const nlohmann::json* PayloadOf(const nlohmann::json& args, const std::string& event);
+    // JSON for a log line, secrets masked, written only when the line is; a document too deep
+    // or too large to be worth a line is described instead, so logging never walks a hostile
+    // payload.
+    static LoggedJson ForLog(const nlohmann::json& j);
+    // Whether `j` is small enough to be written out (walked without recursion).
+    static bool IsSmall(const nlohmann::json& j);
 
   protected:
     // --- policy points
     virtual std::string SocketAddress() const = 0;
-    virtual const std::vector<std::string>& ProtocolEvents() const = 0;
+    // The client's event table: its own rows followed by SharedEvents().
+    virtual const std::vector<MatchEvent>& Events() const = 0;
     // Drop detection: whether to forget the "connected once" flag first (so
     // the rule fires once per lost connection), and whether a screen that
     // asks for a rejoin is open.
@@ -199,6 +238,10 @@ class SocketControllerCore : public eng::Node {
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
 
+    // The events both servers send alike.
+    static const std::vector<MatchEvent>& SharedEvents();
+    static std::vector<MatchEvent> WithSharedEvents(std::vector<MatchEvent> own);
+
     // Queued through the send pump / emitted at once.
     void QueueRequest(const std::string& event, nlohmann::ordered_json body);
     void EmitDirect(const std::string& event, const nlohmann::ordered_json& body, bool withAck);
@@ -207,6 +250,14 @@ class SocketControllerCore : public eng::Node {
     void OnDestroy() override;
 
   private:
+    void Dispatch(const MatchEvent& event, const nlohmann::json& args);
+    void OnReconnectAttempt(const nlohmann::json& args);
+    void OnAnimateDice(const nlohmann::json& value);
+    void OnGameTimeLeft(const nlohmann::json& text);
+    void OnInvalid(const nlohmann::json& args);
+    void OnGetMessage(const nlohmann::json& message);
+    void OnEmojisList(const nlohmann::json& list);
+
     void HandleSocketResponse();
     void SendSocketRequest();
     void StartPumps();

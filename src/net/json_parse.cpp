@@ -30,6 +30,23 @@ class FastJsonParser {
     }
     bool TooDeep() const { return tooDeep_; }
 
+    // The top-level object's members with the text of each value as written.
+    // Only the grammar of numbers is checked here, so any size is kept.
+    bool MemberTexts(MemberTextMap& out) {
+        rawNumbers_ = true;
+        SkipSpace();
+        if (p_ == end_ || *p_ != '{') return false;
+        json scratch;
+        const bool ok = ObjectBody([&](const std::string& key) {
+            const char* start = p_;
+            if (!Value(scratch, 1)) return false;
+            out.insert_or_assign(key, std::string(start, p_));
+            return true;
+        });
+        SkipSpace();
+        return ok && p_ == end_;
+    }
+
   private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -75,9 +92,18 @@ class FastJsonParser {
 
     bool Object(json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
-        ++p_;
         out = json::object();
         auto& members = *out.get_ptr<json::object_t*>();
+        return ObjectBody([&](const std::string& key) {
+            // A repeated key keeps the last value, as nlohmann does.
+            return Value(members.insert_or_assign(key, json()).first->second, depth);
+        });
+    }
+
+    // `{"key": value, ...}` from the opening brace on; `member(key)` reads each value.
+    template <class F>
+    bool ObjectBody(F&& member) {
+        ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
@@ -93,9 +119,7 @@ class FastJsonParser {
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            // A repeated key keeps the last value, as nlohmann does.
-            auto& slot = members.insert_or_assign(key, json()).first->second;
-            if (!Value(slot, depth)) return false;
+            if (!member(key)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -279,6 +303,10 @@ class FastJsonParser {
             if (p_ == end_ || !IsDigit(*p_)) return false;
             while (p_ < end_ && IsDigit(*p_)) ++p_;
         }
+        if (rawNumbers_) {
+            out = nullptr;
+            return true;
+        }
         // Out of range: nlohmann's own rules decide (big integers become floats).
         if (isFloat) {
             double d;
@@ -307,6 +335,7 @@ class FastJsonParser {
     const char* p_;
     const char* end_;
     bool tooDeep_ = false;
+    bool rawNumbers_ = false;
 };
 
 }  // namespace
@@ -316,6 +345,12 @@ bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
     const bool ok = parser.Parse(out);
     if (tooDeep) *tooDeep = parser.TooDeep();
     return ok;
+}
+
+std::optional<MemberTextMap> MemberTexts(std::string_view text) {
+    MemberTextMap out;
+    if (!FastJsonParser(text).MemberTexts(out)) return std::nullopt;
+    return out;
 }
 
 json ParseJson(std::string_view text) {

@@ -3,7 +3,10 @@
 // stored records). It gives exactly what nlohmann::json::parse(text, nullptr,
 // false) gives, several times faster on the small documents the servers send,
 // except that a document nested deeper than eng::kMaxJsonDepth is unreadable.
+#include <map>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace net {
@@ -15,5 +18,12 @@ nlohmann::json ParseJson(std::string_view text);
 // False when the text is not JSON or when the fast path leaves it to nlohmann
 // (numbers out of its range); `tooDeep` then says whether the depth limit was hit.
 bool ParseJsonFast(std::string_view text, nlohmann::json& out, bool* tooDeep = nullptr);
+
+// The members of a JSON object, each value as its text exactly as written:
+// "18446744073709551615", "1.50", "\"text\"", "{\"a\": 1}". A repeated name
+// keeps its last value, as ParseJson does. nullopt when the text is no
+// readable object (not JSON, not an object, too deep).
+using MemberTextMap = std::map<std::string, std::string, std::less<>>;
+std::optional<MemberTextMap> MemberTexts(std::string_view text);
 
 }  // namespace net

@@ -12,13 +12,12 @@
 
 namespace net {
 
+// The client never reconnects by itself: a lost connection is the caller's to replace.
 struct SocketIoOptions {
-    bool reconnection = false;  // this client never reconnects by itself; callers do
     bool autoConnect = false;
     double connectTimeout = 4.0;  // seconds until an "Connection timed out" error
-    double reconnectionDelayMax = 4.0;
-    int eioVersion = 4;  // 3 or 4
-    std::string caFile;  // extra CA bundle for wss:// (self-signed local backend)
+    int eioVersion = 4;           // 3 or 4
+    std::string caFile;           // extra CA bundle for wss:// (self-signed local backend)
     std::map<std::string, std::string> query;  // extra query parameters
 };
 

@@ -117,10 +117,61 @@ TEST(UserRecord, LoadCopiesOnlyTheListedMembersAsText) {
     EXPECT_EQ(r->coins, 0);
 }
 
+// Every member that is no string comes back as its JSON text exactly as
+// stored: no 64-bit cast, no reformatting, objects and arrays kept too.
+TEST(UserRecord, MembersOfAnyKindReadBackAsTheirStoredText) {
+    struct Case {
+        const char* stored;
+        const char* text;
+    } cases[] = {
+        {"18446744073709551615", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"1.50", "1.50"},
+        {"1e2", "1e2"},
+        {"-0", "-0"},
+        {"true", "true"},
+        {R"({"x": 1})", R"({"x": 1})"},
+        {"[1, 2]", "[1, 2]"},
+        {R"("9876543210")", "9876543210"},
+    };
+    for (const auto& c : cases) {
+        auto r = PrefsManager::FromJson(std::string(R"({"userId": 5, "userId": )") + c.stored +
+                                        R"(, "token": "t", "mobileNo": )" + c.stored + "}");
+        ASSERT_TRUE(r) << c.stored;
+        EXPECT_EQ(r->userId, c.text) << c.stored;
+        EXPECT_EQ(r->mobileNo, c.text) << c.stored;
+    }
+}
+
+// A member of the wrong kind does not sign the user out; the record stays.
+TEST(UserRecord, WrongKindOfMemberKeepsTheUserSignedIn) {
+    fs::path dir = fs::temp_directory_path() / ("ludo-kind-record-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        testing_support::TestApp app({.dataDir = dir});
+        app.E().store().Set("PlayerGameData",
+                            R"({"userId": 18446744073709551615, "mobileNo": {"x": 1},)"
+                            R"( "token": "tok-1", "wallet": [1]})");
+        auto* pm = app.Root().Add<PlayerManager>();
+        pm->Start();
+        auto* r = pm->GetPlayerGameData();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->IsSignedIn());
+        EXPECT_EQ(r->userId, "18446744073709551615");
+        EXPECT_EQ(r->mobileNo, R"({"x": 1})");
+        EXPECT_EQ(r->wallet, "[1]");
+    }
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("unusable"), std::string::npos) << e.path();
+    fs::remove_all(dir);
+}
+
 TEST(UserRecord, UnreadableStoredValueLeavesNoRecordAndIsKeptAside) {
-    const char* bad[] = {"{not json", "[1,2]", R"({"mobileNo": {"x": 1}})", R"({"token": [1]})",
-                         R"("text")"};
-    for (const char* value : bad) {
+    const std::string bad[] = {
+        "{not json", "[1,2]", R"("text")",
+        R"({"token": )" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& value : bad) {
         fs::path dir =
             fs::temp_directory_path() / ("ludo-bad-record-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -129,13 +180,13 @@ TEST(UserRecord, UnreadableStoredValueLeavesNoRecordAndIsKeptAside) {
             app.E().store().Set("PlayerGameData", value);
             auto* pm = app.Root().Add<PlayerManager>();
             pm->Start();
-            EXPECT_EQ(pm->GetPlayerGameData(), nullptr) << value;
+            EXPECT_EQ(pm->GetPlayerGameData(), nullptr) << value.substr(0, 20);
         }
         int aside = 0;
         for (auto& e : fs::directory_iterator(dir))
             if (e.path().filename().string().find("PlayerGameData.unusable") != std::string::npos)
                 ++aside;
-        EXPECT_EQ(aside, 1) << value;
+        EXPECT_EQ(aside, 1) << value.substr(0, 20);
         fs::remove_all(dir);
     }
 }

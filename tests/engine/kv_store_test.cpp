@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +103,42 @@ TEST(KeyValueStore, KeepAsideCopiesAnUnusableValue) {
             ++found;
         }
     EXPECT_EQ(found, 1);
+}
+
+// Side files made within one second each get their own name; none replaces
+// another, and each is as private as the store.
+TEST(KeyValueStore, SideFilesNeverReplaceEachOther) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::vector<fs::path> aside;
+    for (const char* content : {"{first", "{second", "{third"}) {
+        {
+            std::ofstream out(file);
+            out << content;
+        }
+        ::chmod(file.c_str(), 0644);
+        eng::KeyValueStore s;
+        s.Open(file);
+        aside.push_back(s.SetAsideFile());
+    }
+    eng::KeyValueStore s;
+    s.Open(file);
+    s.Set("PlayerGameData", "{one");
+    s.KeepAside("PlayerGameData", "test");
+    s.Set("PlayerGameData", "{two");
+    s.KeepAside("PlayerGameData", "test");
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find(".unusable-") != std::string::npos)
+            aside.push_back(e.path());
+    std::vector<std::string> contents;
+    for (const auto& p : aside) {
+        contents.push_back(Slurp(p));
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_mode & 0777, 0600) << p;
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"{first", "{one", "{second", "{third", "{two"}));
 }
 
 TEST(Engine, UnwritableDataDirectoryIsAClearError) {

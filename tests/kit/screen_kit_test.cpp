@@ -45,7 +45,7 @@ Sample* BuildSample(eng::Node& parent) {
     f.Caption(card, "Password", 150);
     c->password = f.PasswordField(card, "passwordInput", "Password", 184);
     c->errorText = f.ErrorLabel(card, "errorText", 282);
-    c->otp.Build(card, {57, 330, 0, 96});
+    c->otp.Build(card, {0, 330, kit::kCardW, 96});
     c->otp.BuildCountdown(card, f, "resend_otp_btn", {kit::kInnerX, 440, kit::kInnerW, 52});
     f.PrimaryButton(card, "submit", "SUBMIT", {kit::kInnerX, 510, kit::kInnerW, kit::kButtonH});
     f.SecondaryButton(card, "cancel", "CANCEL", {kit::kInnerX, 620, kit::kInnerW, kit::kButtonH});

@@ -3,6 +3,9 @@
 // well-formed and broken argument lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/log.h"
 #include "match/match_fixture.h"
 
@@ -269,6 +272,82 @@ TEST(MatchEvents, BrokenPayloadsAreSkipped) {
     EXPECT_TRUE(l.chat.chatList.empty());
     EXPECT_TRUE(l.emoji.lists.empty());
     EXPECT_EQ(l.finding.timerShown, 0);
+}
+
+// A hostile peer's deep or huge payload is checked before anything writes it out: the
+// log-only events describe it, the handlers refuse it, and no log line carries it.
+TEST(MatchEvents, DeepAndLargePayloadsAreNeverWrittenOut) {
+    MatchApp m;
+    Listeners l;
+    auto* c = m.client;
+    // Built by moving, never copying: a copy of such a document would recurse per level.
+    auto deep = [] {
+        json d = json::array();
+        for (int i = 0; i < 100000; ++i) {
+            json outer = json::array();
+            outer.push_back(std::move(d));
+            d = std::move(outer);
+        }
+        return d;
+    };
+    auto wide = [] {
+        json w = json::array();
+        for (int i = 0; i < 200000; ++i) w.push_back(i);
+        return w;
+    };
+    auto argsWith = [](json payload) {
+        json args = json::array();
+        args.push_back(std::move(payload));
+        return args;
+    };
+    auto member = [](const char* name, json value) {
+        json o = json::object();
+        o[name] = std::move(value);
+        return o;
+    };
+    std::size_t longest = 0;
+    int lines = 0;
+    auto old = eng::Log::SetSink([&](eng::LogLevel, const std::string& line) {
+        longest = std::max(longest, line.size());
+        ++lines;
+    });
+    for (const auto& make : {std::function<json()>(deep), std::function<json()>(wide)}) {
+        for (const char* event :
+             {"move", "register", "rejoin", "gamestop", "reconnect", "gameError", "animateDice",
+              "getMessage", "gameObject", "countdown", "playerName", "emojisList"})
+            c->HandleEvent(event, argsWith(make()));
+        c->HandleEvent("getMessage", argsWith(member("senderId", make())));
+        c->HandleEvent("countdown", argsWith(member("countDown", make())));
+    }
+    eng::Log::SetSink(old);
+    EXPECT_GT(lines, 20);
+    EXPECT_LT(longest, 600u);
+    EXPECT_TRUE(l.selection.errors.empty());
+    EXPECT_TRUE(l.chat.chatList.empty());
+    EXPECT_EQ(l.finding.timerShown, 0);
+    EXPECT_TRUE(c->onPlayerNameData.empty());
+    EXPECT_TRUE(l.emoji.lists.empty());
+}
+
+// Every row of the event table is registered on the connection under its one name.
+TEST(MatchEvents, EveryProtocolEventHasOneRow) {
+    MatchApp m;
+    std::vector<std::string> names;
+    auto old = eng::Log::SetSink([&](eng::LogLevel lv, const std::string& line) {
+        if (lv >= eng::LogLevel::Warn && line.find("unhandled") != std::string::npos)
+            names.push_back(line);
+    });
+    for (const char* event :
+         {"reconnect",    "reconnecting", "reconnect_attempt", "reconnect_failed", "gameStart",
+          "gamestop",     "move",         "playerAdded",       "gameObject",       "animateDice",
+          "removePlayer", "gameError",    "GAME_TIME_LEFT",    "INVALID",          "rejoin",
+          "register",     "countdown",    "getMessage",        "emojisList",       "playerName",
+          "gameCompleted"})
+        m.client->HandleEvent(event, json::array({json::object()}));
+    m.client->HandleEvent("noSuchEvent", json::array());
+    eng::Log::SetSink(old);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find("noSuchEvent"), std::string::npos);
 }
 
 TEST(MatchEvents, CountdownRunsOnTheFindingScreen) {

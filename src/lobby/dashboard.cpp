@@ -1,0 +1,217 @@
+#include "lobby/dashboard.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_constant.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/prefs_manager.h"
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
+#include "lobby/lobby_view.h"
+#include "lobby/quick_ludo_selection.h"
+#include "lobby/ui_animation.h"
+#include "net/json_util.h"
+#include "ui/animator.h"
+#include "ui/image.h"
+#include "ui/label.h"
+
+namespace js = net::json;
+using nlohmann::json;
+
+namespace {
+
+PlayerGameDetails* Record() {
+    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
+}
+
+ui::Label* CardLabel(eng::Node* card, std::size_t index) {
+    eng::Node* info = card ? card->ChildAt(0) : nullptr;
+    return info ? dynamic_cast<ui::Label*>(info->ChildAt(index)) : nullptr;
+}
+
+// One row of the profile comparison: the answer's member, the record's field,
+// whether a missing member is compared too, and whether a change counts for storing.
+struct ProfileField {
+    const char* member;
+    OptText PlayerGameDetails::*field;
+    bool comparedWhenAbsent;
+    bool nullMeansAbsent;
+    bool counted;
+};
+
+constexpr ProfileField kProfileFields[] = {
+    {"username", &PlayerGameDetails::userName, false, false, true},
+    {"name", &PlayerGameDetails::name, true, false, true},
+    {"email", &PlayerGameDetails::emailId, false, true, true},
+    {"referralCode", &PlayerGameDetails::referralCode, false, false, true},
+    {"wallet", &PlayerGameDetails::wallet, false, false, true},
+    {"mainBalance", &PlayerGameDetails::mainBalance, false, false, true},
+    {"bonus", &PlayerGameDetails::bonus, false, false, true},
+    {"winning", &PlayerGameDetails::winning, false, false, true},
+    {"kyc", &PlayerGameDetails::kyc, false, false, false},
+};
+
+// Copies each differing member of `userData` into the record; true when a counted one changed.
+bool ApplyProfile(const json& userData, PlayerGameDetails& record) {
+    bool changed = false;
+    for (const ProfileField& f : kProfileFields) {
+        const json* v = js::Member(userData, f.member);
+        if (!v && !f.comparedWhenAbsent) continue;
+        if (v && v->is_null() && f.nullMeansAbsent) continue;
+        OptText value;
+        if (v && !v->is_null()) {
+            value = js::AsText(v);
+            if (!value) {
+                eng::Log::Warn("dashboard: profile member \"", f.member,
+                               "\" of the wrong kind skipped");
+                continue;
+            }
+        }
+        if (record.*f.field == value) continue;
+        record.*f.field = value;
+        if (f.counted) changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+Dashboard::Dashboard() : Screen("Dashboard") {}
+
+void Dashboard::Init() {
+    if (logoBG) logoBG->SetBool("tokenAnim", true);
+    if (auto* r = Record(); r && nameText) nameText->SetText(TextOf(r->name));
+    auto* web = WebServices::instance;
+    if (!web) return;
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnGameTypes(response, isError);
+                                     }));
+    if (auto* r = Record(); r && !TextOf(r->avatarURL).empty())
+        lobby::LoadAvatar(profilePic, *r->avatarURL);
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::playerCount],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnPlayerCount(response, isError);
+                                     }));
+}
+
+void Dashboard::StartCardAnimation() {
+    if (uiAnimation) uiAnimation->StartRoutine(uiAnimation->PanelAnimation());
+}
+
+void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Data();
+    if (answer.Ok() && data && data->is_array()) {
+        for (const json& entry : *data) {
+            if (js::MemberText(entry, "status") != "1") continue;
+            auto name = js::MemberText(entry, "name");
+            eng::Node* card = !name                     ? nullptr
+                              : *name == "CLASSIC LUDO" ? classicLudoObj
+                              : *name == "QUICK LUDO"   ? quickLudoObj
+                              : *name == "TOURNAMENTS"  ? tournamentsObj
+                                                        : nullptr;
+            if (!card) continue;
+            const std::pair<std::size_t, const char*> labels[] = {
+                {0, "name"}, {2, "description"}, {3, "id"}};
+            for (auto [index, member] : labels)
+                if (auto* l = CardLabel(card, index))
+                    l->SetText(js::MemberText(entry, member).value_or(""));
+            if (card->Parent()) card->Parent()->SetActive(true);
+            card->SetActive(true);
+            StartCardAnimation();
+        }
+        StartCardAnimation();
+        if (bottomPanel) {
+            eng::TweenAlpha(bottomPanel, 1.f, 0.25);
+            eng::TweenAnchoredPosition(bottomPanel, {0, kBottomPanelY}, 1.0, eng::Ease::OutQuad);
+        }
+    } else {
+        eng::Log::Warn("dashboard: no game types (", isError ? "no answer" : "a bad answer", ")");
+    }
+    GetProfile("dashboard");
+}
+
+void Dashboard::OnPlayerCount(const std::string& serverResponse, bool isError) {
+    if (isError) return;
+    auto answer = js::Parse(serverResponse);
+    if (!answer || js::MemberText(*answer, "success") != "true") return;
+    auto count = js::MemberText(*answer, "count");
+    if (count && onlinePlayersText) onlinePlayersText->SetText("ONLINE PLAYERS : " + *count);
+}
+
+void Dashboard::GetProfile(const std::string& callFrom) {
+    auto* web = WebServices::instance;
+    if (!web) return;
+    StartRoutine(
+        web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::Profile],
+                            [this, callFrom](std::string response, bool isError, std::string) {
+                                OnProfile(callFrom, response, isError);
+                            }));
+}
+
+void Dashboard::OnProfile(const std::string& callFrom, const std::string& serverResponse,
+                          bool isError) {
+    if (isError) return;
+    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+    if (!answer.Ok()) return;
+    const json* userData = answer.Data() ? js::Member(*answer.Data(), "userData") : nullptr;
+    PlayerGameDetails* record = Record();
+    if (!userData || !userData->is_object() || !record) {
+        eng::Log::Warn("dashboard: profile answer without \"userData\"");
+        return;
+    }
+    if (ApplyProfile(*userData, *record)) PrefsManager::SetPlayerGameData(*record);
+    if (callFrom == "dashboard") {
+        auto pic = js::MemberText(*userData, "profilePic");
+        if (pic && !pic->empty())
+            if (auto* menu = MainMenuController::instance) menu->SetImageFromURL(*pic, profilePic);
+    }
+    if (auto wallet = js::MemberText(*userData, "wallet")) {
+        if (auto* gm = GlobalGameManager::instance) gm->walletBalance = *wallet;
+        if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(*wallet));
+    }
+}
+
+std::string Dashboard::CardId(eng::Node* card) const {
+    auto* l = CardLabel(card, 3);
+    return l ? l->Text() : std::string();
+}
+
+void Dashboard::OnClickOnButton(const std::string& buttonName) {
+    kit::PlayButtonSound();
+    using S = MainMenuScreens;
+    if (buttonName == "classic_ludo" || buttonName == "quick_ludo") {
+        const bool classic = buttonName == "classic_ludo";
+        const std::string typeId = CardId(classic ? classicLudoObj : quickLudoObj);
+        kit::ShowScreen(S::QuickLudoSelection);
+        if (auto* s = QuickLudoSelection::instance) {
+            s->isClassicLudo = classic;
+            s->isQuickLudo = !classic;
+            s->gameTypeId = typeId;
+        }
+        return;
+    }
+    static const std::pair<const char*, S> kRoutes[] = {
+        {"tournaments", S::Tournaments},
+        {"wallet", S::Wallet},
+        {"profile", S::Profile},
+        {"settings", S::Settings},
+        {"leaderboard", S::Leaderboard},
+        {"helpdesk", S::HelpDesk},
+        {"how_to_play", S::GamePlayInstruction},
+        {"referNEarn", S::ReferAndEarn},
+        {"game_history", S::GameHistory},
+        {"kyc", S::KYC},
+    };
+    for (auto [name, screen] : kRoutes)
+        if (buttonName == name) {
+            kit::ShowScreen(screen);
+            return;
+        }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The home screen after login (Dashboard): greets the user, shows the balance,
+// the players online and one card per game mode the server offers, and leads
+// to every other area. Every creation refreshes the cards, the online count
+// and the user's record from the server.
+#include <memory>
+#include <string>
+
+#include "kit/screen.h"
+
+namespace ui {
+class Animator;
+class Image;
+class Label;
+}  // namespace ui
+class UIAnimation;
+
+class Dashboard : public kit::Screen<Dashboard> {
+  public:
+    Dashboard();
+    const char* TypeName() const override { return "Dashboard"; }
+
+    // --- view (set by the builder)
+    ui::Label* nameText = nullptr;
+    ui::Label* mainBalanceText = nullptr;
+    // The game-mode cards. Their first child holds the labels: 0 name, 2 description, 3 id.
+    eng::Node* classicLudoObj = nullptr;
+    eng::Node* quickLudoObj = nullptr;
+    eng::Node* tournamentsObj = nullptr;
+    eng::Node* bottomPanel = nullptr;
+    ui::Animator* logoBG = nullptr;
+    ui::Image* profilePic = nullptr;
+    ui::Label* onlinePlayersText = nullptr;
+    UIAnimation* uiAnimation = nullptr;
+
+    void OnClickOnButton(const std::string& buttonName);
+    // Refreshes the user's record; `callFrom` is "dashboard" or "myprofile".
+    void GetProfile(const std::string& callFrom);
+
+    // The creation steps (the builder calls it once the view is wired).
+    void Init();
+
+    // The bar's resting place once it has slid in.
+    static constexpr float kBottomPanelY = 75;
+
+  private:
+    void OnGameTypes(const std::string& serverResponse, bool isError);
+    void OnPlayerCount(const std::string& serverResponse, bool isError);
+    void OnProfile(const std::string& callFrom, const std::string& serverResponse, bool isError);
+    void StartCardAnimation();
+    std::string CardId(eng::Node* card) const;
+};
+
+std::unique_ptr<eng::Node> BuildDashboardScreen();

@@ -1,0 +1,220 @@
+// The dashboard's view on the 720 x 1280 sheet: a top bar with the avatar, the
+// name, the players online and the balance; the logo; three game-mode cards
+// that come in once the server has listed them; the button bar at the bottom.
+#include "core/global_game_manager.h"
+#include "core/player_manager.h"
+#include "lobby/dashboard.h"
+#include "lobby/lobby_view.h"
+#include "lobby/ui_animation.h"
+#include "ui/animator.h"
+#include "ui/button.h"
+#include "ui/canvas_group.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/theme.h"
+
+namespace th = ui::theme;
+
+namespace {
+
+constexpr float kCardTop = 410, kCardH = 180, kCardGap = 22;
+constexpr float kBarH = 150;
+
+struct CardLook {
+    const char* objName;
+    const char* button;
+    const char* tag;
+    eng::Color top, bottom;
+};
+
+// A token pin: a disc in its colour with a white rim.
+ui::Image* Pin(eng::Node* parent, const eng::Rect& box, eng::Color c) {
+    auto* shadow = th::MakePanel(parent, "Shadow", {box.x + 3, box.y + 5, box.w, box.h},
+                                 {0, 0, 0, 0.3f}, box.w / 2);
+    (void)shadow;
+    auto* pin = th::MakePanel(parent, "Pin", box, c, box.w / 2);
+    pin->SetBorder(th::kWhite, 5);
+    return pin;
+}
+
+// The pulsing picture at the card's left.
+void CardIcon(ui::Animator* icon, int mode) {
+    if (mode == 0) {
+        for (int i = 0; i < 4; ++i)
+            Pin(icon, {10.f + (i % 2) * 66, 8.f + (i / 2) * 66, 58, 58}, th::kPlayer[i]);
+    } else if (mode == 1) {
+        Pin(icon, {8, 38, 64, 64}, th::kPlayer[0]);
+        Pin(icon, {66, 38, 64, 64}, th::kPlayer[3]);
+        auto* bolt = th::MakeLabel(icon, "Bolt", "\xE2\x9A\xA1", {40, 0, 60, 44}, 34);
+        (void)bolt;
+    } else {
+        th::MakeLabel(icon, "Trophy", "\xF0\x9F\x8F\x86", {0, 10, 140, 120}, 84);
+    }
+}
+
+eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int index,
+                     const CardLook& look) {
+    auto* slot = screen->Add<ui::CanvasGroup>(std::string(look.objName) + "Slot");
+    ui::Place(slot, {40, kCardTop + index * (kCardH + kCardGap), 640, kCardH});
+    slot->SetAlpha(0);
+    slot->SetActive(false);
+
+    auto* card = slot->Add<ui::Image>(look.objName);
+    ui::Stretch(card);
+    card->rect.anchoredPosition = {0, 70};
+    card->SetGradient(look.top, look.bottom);
+    card->SetCornerRadius(th::kCardRadius);
+    card->SetBorder({1, 1, 1, 0.18f}, 2);
+    card->SetActive(false);
+
+    auto* info = card->Add<eng::Node>("Info");
+    ui::Stretch(info);
+    th::MakeLabel(info, "typeName", "", {190, 22, 300, 52}, 38, th::kGold, ui::TextAlign::Left)
+        ->SetBold(true);
+    th::MakeLabel(info, "typeTag", look.tag, {190, 74, 300, 30}, 22, th::kWhite,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    auto* desc = th::MakeLabel(info, "typeDescription", "", {190, 104, 300, 64}, 21, th::kMuted,
+                               ui::TextAlign::Left);
+    desc->SetWrap(true);
+    th::MakeLabel(info, "typeId", "", {0, 0, 10, 10}, 10)->SetActive(false);
+
+    auto* icon = card->Add<ui::Animator>("Icon");
+    ui::Place(icon, {26, 20, 140, 140});
+    icon->pulseAmount = 0.06f;
+    icon->period = 1.4f;
+    CardIcon(icon, index);
+
+    auto* pill = th::MakePanel(card, "PlayPill", {500, 62, 116, 56}, th::kGold, 28);
+    th::MakeLabel(pill, "Text", "PLAY", {0, 0, 116, 56}, 26, th::kTextOnGold)->SetBold(true);
+
+    auto* tap = card->Add<ui::Button>(look.button);
+    ui::Stretch(tap);
+    tap->SetOnClick([d, name = std::string(look.button)] { d->OnClickOnButton(name); });
+
+    anim->allImages.push_back(card);
+    return card;
+}
+
+void BuildTopBar(Dashboard* d, eng::Node* screen) {
+    auto* bar = th::MakePanel(screen, "TopBar", {0, 0, 720, 150}, {0, 0, 0, 0.25f}, 0);
+    auto* profile = bar->Add<ui::Button>("profile");
+    ui::Place(profile, {24, 22, 106, 106});
+    profile->SetOnClick([d] { d->OnClickOnButton("profile"); });
+    d->profilePic = lobby::MakeAvatar(profile, "profilePic", {0, 0, 106, 106});
+
+    d->nameText =
+        th::MakeLabel(bar, "nameText", "", {148, 28, 320, 48}, 34, th::kWhite, ui::TextAlign::Left);
+    d->nameText->SetBold(true);
+    th::MakePanel(bar, "OnlineDot", {150, 92, 14, 14}, eng::Color::Rgb(0x4C, 0xD9, 0x64), 7);
+    d->onlinePlayersText = th::MakeLabel(bar, "onlinePlayersText", "ONLINE PLAYERS : -",
+                                         {172, 80, 290, 38}, 22, th::kMuted, ui::TextAlign::Left);
+
+    auto* wallet =
+        th::MakeButton(bar, "wallet", "", {470, 26, 226, 70}, ui::ButtonStyle::Secondary);
+    wallet->SetCornerRadius(35);
+    wallet->SetBorder(th::kGold, 2);
+    wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
+    auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
+    th::MakeLabel(coin, "Sign", lobby::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
+    std::string balance;
+    if (auto* gm = GlobalGameManager::instance) balance = gm->walletBalance;
+    if (balance.empty())
+        if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
+            balance = TextOf(pm->GetPlayerGameData()->wallet);
+    d->mainBalanceText =
+        th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(balance.empty() ? "0" : balance),
+                      {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    d->mainBalanceText->SetBold(true);
+
+    bool kycDone = false;
+    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
+        kycDone = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
+    auto* kyc = th::MakeButton(bar, "kyc", kycDone ? "KYC VERIFIED" : "COMPLETE KYC",
+                               {496, 104, 174, 34}, ui::ButtonStyle::Ghost);
+    kyc->SetCornerRadius(17);
+    kyc->Caption()->SetFontSize(18);
+    if (kycDone) {
+        kyc->SetBorder(eng::Color::Rgb(0x4C, 0xD9, 0x64), 2);
+        kyc->Caption()->SetColor(eng::Color::Rgb(0x4C, 0xD9, 0x64));
+    }
+    kyc->SetOnClick([d] { d->OnClickOnButton("kyc"); });
+}
+
+void BuildLogo(Dashboard* d, eng::Node* screen) {
+    auto* logo = screen->Add<ui::Animator>("logoBG");
+    ui::Place(logo, {210, 170, 300, 220});
+    logo->pulseAmount = 0.05f;
+    logo->period = 1.6f;
+    d->logoBG = logo;
+    auto* emblem = logo->Add<eng::Node>("Emblem");
+    ui::Place(emblem, {90, 6, 120, 120});
+    emblem->rect.rotation = 45;
+    const eng::Rect yards[4] = {{0, 0, 56, 56}, {64, 0, 56, 56}, {64, 64, 56, 56}, {0, 64, 56, 56}};
+    for (int i = 0; i < 4; ++i) {
+        auto* y = th::MakePanel(emblem, "Yard", yards[i], th::kPlayer[i], 12);
+        th::MakePanel(y, "Pin", {16, 16, 24, 24}, {1, 1, 1, 0.9f}, 12);
+    }
+    th::MakePanel(emblem, "Centre", {44, 44, 32, 32}, th::kWhite, 16);
+    th::MakeLabel(logo, "AppName", "LUDO", {0, 136, 300, 76}, 70, th::kGold)->SetBold(true);
+}
+
+void BuildBottomBar(Dashboard* d, eng::Node* screen) {
+    auto* group = screen->Add<ui::CanvasGroup>("bottomPanel");
+    group->rect.anchorMin = group->rect.anchorMax = {0.5f, 1};
+    group->rect.sizeDelta = {720, kBarH};
+    // Resting at (0, kBottomPanelY) puts the bar's lower edge on the screen's.
+    group->rect.pivot = {0.5f, 1 + Dashboard::kBottomPanelY / kBarH};
+    group->rect.anchoredPosition = {0, Dashboard::kBottomPanelY + kBarH + 40};
+    group->SetAlpha(0);
+    d->bottomPanel = group;
+    auto* bar = th::MakePanel(group, "Bar", {0, 0, 720, kBarH + 30}, th::kCard, 36);
+    bar->SetBorder(th::kCardBorder, 2);
+    struct Item {
+        const char* name;
+        const char* icon;
+        const char* caption;
+    };
+    const Item items[] = {
+        {"leaderboard", "\xF0\x9F\x8F\x86", "Leaders"},
+        {"game_history", "\xF0\x9F\x93\x9C", "History"},
+        {"referNEarn", "\xF0\x9F\x8E\x81", "Refer"},
+        {"helpdesk", "\xF0\x9F\x8E\xA7", "Help"},
+        {"how_to_play", "\xF0\x9F\x93\x96", "How to play"},
+        {"settings", "\xE2\x9A\x99\xEF\xB8\x8F", "Settings"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* b = bar->Add<ui::Button>(items[i].name);
+        ui::Place(b, {6.f + i * 118, 14, 114, 120});
+        b->SetCornerRadius(20);
+        b->SetOnClick([d, name = std::string(items[i].name)] { d->OnClickOnButton(name); });
+        th::MakeLabel(b, "Icon", items[i].icon, {0, 6, 114, 64}, 46);
+        th::MakeLabel(b, "Caption", items[i].caption, {0, 74, 114, 36}, 20, th::kWhite);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Node> BuildDashboardScreen() {
+    auto screen = std::make_unique<Dashboard>();
+    Dashboard* d = screen.get();
+    ui::MakeBackground(d);
+    BuildTopBar(d, d);
+    BuildLogo(d, d);
+    auto* anim = d->Add<UIAnimation>();
+    d->uiAnimation = anim;
+    const CardLook looks[3] = {
+        {"classicLudoObj", "classic_ludo", "4 GOTIS HOME", eng::Color::Rgb(0x58, 0x45, 0xC4),
+         eng::Color::Rgb(0x3A, 0x2C, 0x8C)},
+        {"quickLudoObj", "quick_ludo", "2 GOTIS HOME", eng::Color::Rgb(0x1F, 0x7A, 0xB8),
+         eng::Color::Rgb(0x17, 0x4E, 0x80)},
+        {"tournamentsObj", "tournaments", "KNOCK-OUT ROUNDS", eng::Color::Rgb(0xB0, 0x35, 0x78),
+         eng::Color::Rgb(0x7A, 0x1F, 0x55)},
+    };
+    d->classicLudoObj = BuildCard(d, d, anim, 0, looks[0]);
+    d->quickLudoObj = BuildCard(d, d, anim, 1, looks[1]);
+    d->tournamentsObj = BuildCard(d, d, anim, 2, looks[2]);
+    BuildBottomBar(d, d);
+    d->Init();
+    return screen;
+}

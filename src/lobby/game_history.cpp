@@ -1,0 +1,224 @@
+#include "lobby/game_history.h"
+
+#include "core/game_constant.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "kit/form.h"
+#include "kit/rest_call.h"
+#include "lobby/history_time.h"
+#include "lobby/lobby_view.h"
+#include "net/json_util.h"
+#include "net/url.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+namespace js = net::json;
+namespace th = ui::theme;
+using nlohmann::json;
+
+namespace {
+
+std::string UserId() {
+    auto* pm = PlayerManager::instance;
+    return pm && pm->GetPlayerGameData() ? TextOf(pm->GetPlayerGameData()->userId) : "";
+}
+
+// The rows of an accepted answer: "data" as a list of objects, else null.
+const json* Rows(const kit::Envelope& answer) {
+    const json* data = answer.Ok() ? answer.Data() : nullptr;
+    if (!data || !data->is_array()) return nullptr;
+    for (const json& e : *data)
+        if (!e.is_object()) return nullptr;
+    return data;
+}
+
+std::string Text(const json& e, const char* member) {
+    return js::MemberText(e, member).value_or("");
+}
+
+// A date as the server sent it when it cannot be read.
+std::string DateText(const json& e, const char* member, bool local) {
+    const std::string raw = Text(e, member);
+    auto t = lobby::ParseIsoTime(raw);
+    if (!t) {
+        if (!raw.empty()) eng::Log::Warn("history: unreadable date \"", raw, "\"");
+        return raw;
+    }
+    return local ? lobby::FormatLocalTime(*t) : lobby::FormatUtcTime(*t);
+}
+
+}  // namespace
+
+GameHistory::GameHistory() : Screen("GameHistory") {}
+
+void GameHistory::Init() {
+    if (gameHistoryToggle) gameHistoryToggle->SetIsOnWithoutNotify(true);
+    OnOptionToggleValueChanged("gameHistory");
+}
+
+void GameHistory::OnClickClose() {
+    kit::PlayButtonSound();
+    kit::DestroyScreen(MainMenuScreens::GameHistory);
+}
+
+void GameHistory::OnOptionToggleValueChanged(const std::string& toggleName) {
+    if (toggleName == "gameHistory" && gameHistoryToggle && gameHistoryToggle->IsOn())
+        ShowGameTab();
+    else if (toggleName == "tournamentHistory" && tournamentHistoryToggle &&
+             tournamentHistoryToggle->IsOn())
+        ShowTournamentTab();
+}
+
+void GameHistory::ShowGameTab() {
+    if (gameHistoryPanel) gameHistoryPanel->SetActive(true);
+    if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(false);
+    // The empty-list line is shared: only the tab on view may set it.
+    StopRoutine(request_);
+    auto* web = WebServices::instance;
+    if (!web) return;
+    request_ = StartRoutine(web->GETRequestData(
+        GameConstant::GAME_URLS[L_RequestType::GameHistory],
+        [this](std::string response, bool isError, std::string) { OnGames(response, isError); }));
+}
+
+void GameHistory::ShowTournamentTab() {
+    if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(true);
+    if (gameHistoryPanel) gameHistoryPanel->SetActive(false);
+    StopRoutine(request_);
+    auto* web = WebServices::instance;
+    if (!web) return;
+    request_ =
+        StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
+                                             "?userId=" + net::EncodeQueryValue(UserId()),
+                                         [this](std::string response, bool isError, std::string) {
+                                             OnTournaments(response, isError);
+                                         }));
+}
+
+void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
+                       const std::function<void(const json&)>& addRow) {
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    const json* rows = Rows(answer);
+    // A failed fetch keeps the rows of the last good one under the empty-list line.
+    if (rows) lobby::ClearChildren(list);
+    const bool none = !rows || rows->empty();
+    if (!none)
+        for (const json& e : *rows) addRow(e);
+    if (noDataTextObject) noDataTextObject->SetActive(none);
+}
+
+void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
+    Fill(scrollContent, serverResponse, isError, [this](const json& e) { AddGameRow(e); });
+}
+
+void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
+    const std::string self = UserId();
+    Fill(tournamentScrollContent, serverResponse, isError,
+         [this, &self](const json& e) { AddTournamentRow(e, self); });
+}
+
+// ---------------------------------------------------------------- rows
+
+void GameHistory::AddGameRow(const json& e) {
+    if (!scrollContent) return;
+    constexpr float h = 110;
+    auto* row =
+        lobby::MakeRow(scrollContent, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
+    // Children 1 to 4 are the row's labels; 0 is the die on the left.
+    auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
+    const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
+    for (const auto& p : pips)
+        th::MakePanel(die, "Pip", {p.x, p.y, 14, 14}, eng::Color::Rgb(0x1B, 0x14, 0x46), 7);
+    th::MakeLabel(row, "gameType", js::PathText(e, {"game", "game_type", "name"}).value_or(""),
+                  {104, 18, 300, 40}, 28, th::kWhite, ui::TextAlign::Left)
+        ->SetBold(true);
+    const std::string bet = lobby::Rupees(Text(e, "betAmount"));
+    const std::string won = lobby::Rupees(Text(e, "winAmount"));
+    const bool anyWin = !Text(e, "winAmount").empty() && Text(e, "winAmount") != "0";
+    // Created in child order: fee (2), winnings (3), date (4); captions after them.
+    auto* fee = th::MakeLabel(row, "betAmount", bet, {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
+    fee->SetBold(true);
+    auto* win = th::MakeLabel(row, "winAmount", won, {516, h / 2 - 8, 110, 40}, 28,
+                              anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
+    win->SetBold(true);
+    th::MakeLabel(row, "createdAt", DateText(e, "createdAt", true), {104, 60, 300, 32}, 22,
+                  th::kMuted, ui::TextAlign::Left);
+    th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
+    th::MakeLabel(row, "WonCaption", "WON", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
+}
+
+void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
+    if (!tournamentScrollContent) return;
+    constexpr float h = 140;
+    auto* row = lobby::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
+                               ui::Faded(th::kCardLight, kRowAlpha));
+    // Children 0 to 4: title, entry fee, prize, winner, date.
+    th::MakeLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    th::MakeLabel(row, "entryFee", lobby::Rupees(Text(e, "entryFee")), {400, h / 2 - 8, 110, 40},
+                  28, th::kWhite)
+        ->SetBold(true);
+    th::MakeLabel(row, "winningAmount", lobby::Rupees(Text(e, "winningAmount")),
+                  {516, h / 2 - 8, 110, 40}, 28, th::kGold)
+        ->SetBold(true);
+    th::MakeLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24, th::kWhite,
+                  ui::TextAlign::Left);
+    th::MakeLabel(row, "scheduledDate", DateText(e, "scheduledDate", false), {24, 56, 370, 32}, 22,
+                  th::kMuted, ui::TextAlign::Left);
+    th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24);
+    th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
+    th::MakeLabel(row, "PrizeCaption", "PRIZE", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
+    if (!userId.empty() && Text(e, "winnerId") == userId) {
+        eng::Color c = row->Color();
+        c.a = 1;
+        row->SetColor(c);
+    }
+}
+
+// ---------------------------------------------------------------- view
+
+std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
+    auto screen = std::make_unique<GameHistory>();
+    GameHistory* g = screen.get();
+    kit::Form form{[g](const std::string&) { g->OnClickClose(); }};
+    ui::MakeBackground(g);
+    form.Header(g, "close", "HISTORY");
+
+    auto* group = g->Add<ui::ToggleGroup>("HistoryToggles");
+    g->gameHistoryToggle = th::MakeTab(g, "gameHistoryToggle", "GAMES", {40, 136, 316, 66}, group);
+    g->tournamentHistoryToggle =
+        th::MakeTab(g, "tournamentHistoryToggle", "TOURNAMENTS", {364, 136, 316, 66}, group);
+    for (auto* t : {g->gameHistoryToggle, g->tournamentHistoryToggle}) {
+        auto* caption = dynamic_cast<ui::Label*>(t->Child("Label"));
+        t->onValueChanged([g, t, caption](const std::string&, bool on) {
+            if (caption) caption->SetColor(on ? th::kTextOnGold : th::kWhite);
+            g->OnOptionToggleValueChanged(t == g->gameHistoryToggle ? "gameHistory"
+                                                                    : "tournamentHistory");
+        });
+    }
+    if (auto* c = dynamic_cast<ui::Label*>(g->gameHistoryToggle->Child("Label")))
+        c->SetColor(th::kTextOnGold);
+
+    g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
+    ui::Place(g->gameHistoryPanel, {40, 226, 640, 1030});
+    g->scrollContent =
+        lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
+    g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
+    ui::Place(g->tournamentHistoryPanel, {40, 226, 640, 1030});
+    g->tournamentScrollContent = lobby::MakeCulledList(
+        g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
+    g->tournamentHistoryPanel->SetActive(false);
+
+    auto* none =
+        th::MakeLabel(g, "noDataTextObject", "No history yet", {40, 640, 640, 60}, 32, th::kMuted);
+    none->SetActive(false);
+    g->noDataTextObject = none;
+    g->Init();
+    return screen;
+}

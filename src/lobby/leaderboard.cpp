@@ -1,0 +1,208 @@
+#include "lobby/leaderboard.h"
+
+#include "core/game_constant.h"
+#include "core/main_menu_controller.h"
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "kit/form.h"
+#include "kit/rest_call.h"
+#include "lobby/lobby_view.h"
+#include "net/json_util.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+namespace js = net::json;
+namespace th = ui::theme;
+using nlohmann::json;
+
+Leaderboard::Leaderboard() : Screen("Leaderboard") {}
+
+void Leaderboard::Init() {
+    if (dailyOptionToggle) dailyOptionToggle->SetIsOnWithoutNotify(true);
+    OnOptionToggleValueChanged("daily");
+}
+
+void Leaderboard::OnClickCloseButton() {
+    kit::PlayButtonSound();
+    kit::ShowScreen(MainMenuScreens::Dashboard);
+}
+
+void Leaderboard::OnOptionToggleValueChanged(const std::string& toggleName) {
+    ui::Toggle* toggle = toggleName == "daily"     ? dailyOptionToggle
+                         : toggleName == "weekly"  ? weeklyOptionToggle
+                         : toggleName == "monthly" ? monthlyOptionToggle
+                                                   : nullptr;
+    if (!toggle || !toggle->IsOn()) return;
+    ShowTab(toggleName);
+}
+
+void Leaderboard::ShowTab(const std::string& type) {
+    kit::PlayButtonSound();
+    struct Tab {
+        const char* type;
+        eng::Node* page;
+        ui::Label* caption;
+        ui::VerticalLayout* list;
+    };
+    const Tab tabs[3] = {{"daily", dailyParent, dailyOptionText, contentDaily},
+                         {"weekly", weeklyParent, weeklyOptionText, contentWeekly},
+                         {"monthly", monthlyParent, monthlyOptionText, contentMonthly}};
+    ui::VerticalLayout* list = nullptr;
+    for (const Tab& t : tabs) {
+        const bool shown = type == t.type;
+        if (t.page) t.page->SetActive(shown);
+        if (t.caption) t.caption->SetColor(shown ? optionOnTextColor : optionOffTextColor);
+        if (shown) list = t.list;
+    }
+    lobby::ClearChildren(list);
+    for (int i = 0; i < 3; ++i) {
+        if (top3Username[i]) top3Username[i]->SetText("");
+        if (top3Amount[i]) top3Amount[i]->SetText("");
+    }
+    // Only the tab on view may fill the shared podium: a slower answer for the
+    // tab shown before is dropped.
+    StopRoutine(request_);
+    auto* web = WebServices::instance;
+    if (!web) return ShowNoData();
+    request_ = StartRoutine(web->GETRequestData(
+        GameConstant::GAME_URLS[L_RequestType::UserLeaderboard] + "/?type=" + type,
+        [this, list](std::string response, bool isError, std::string) {
+            OnBoard(list, response, isError);
+        }));
+}
+
+void Leaderboard::ShowNoData() {
+    if (!noDataText) return;
+    noDataText->SetText("No Data");
+    noDataText->SetActive(true);
+}
+
+void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverResponse,
+                          bool isError) {
+    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Ok() ? answer.Data() : nullptr;
+    bool usable = data && data->is_array() && !data->empty();
+    if (usable)
+        for (const json& e : *data) usable = usable && e.is_object();
+    if (!usable) {
+        if (data && !data->is_array()) eng::Log::Warn("leaderboard: \"data\" is not a list");
+        return ShowNoData();
+    }
+    if (noDataText) noDataText->SetActive(false);
+    const auto text = [](const json& e, const char* m) {
+        return js::MemberText(e, m).value_or("");
+    };
+    for (std::size_t i = 0; i < data->size(); ++i) {
+        const json& e = (*data)[i];
+        const std::string amount = lobby::Rupees(text(e, "amount"));
+        if (list) AddRow(list, text(e, "rank"), text(e, "name"), text(e, "gamePlayed"), amount);
+        if (i < 3) {
+            if (top3Username[i]) top3Username[i]->SetText(text(e, "name"));
+            if (top3Amount[i]) top3Amount[i]->SetText(amount);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- view
+
+void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
+                         const std::string& gamesPlayed, const std::string& amount) {
+    auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
+    auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
+    th::MakeLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold)->SetBold(true);
+    th::MakeLabel(row, "nameText", name, {90, 0, 270, 84}, 28, th::kWhite, ui::TextAlign::Left);
+    th::MakeLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26, th::kMuted);
+    th::MakeLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold, ui::TextAlign::Right)
+        ->SetBold(true);
+}
+
+namespace {
+
+void BuildPodium(Leaderboard* b, eng::Node* screen) {
+    auto* podium = screen->Add<eng::Node>("Podium");
+    ui::Place(podium, {40, 222, 640, 320});
+    // Place 1 in the middle and highest, 2 at the left, 3 at the right.
+    const float xs[3] = {220, 10, 430};
+    const float heights[3] = {150, 110, 90};
+    const eng::Color medals[3] = {th::kGold, eng::Color::Rgb(0xC0, 0xC6, 0xD0),
+                                  eng::Color::Rgb(0xCD, 0x7F, 0x32)};
+    for (int i = 0; i < 3; ++i) {
+        const float top = 320 - heights[i];
+        auto* medal = th::MakePanel(podium, "Medal" + std::to_string(i + 1),
+                                    {xs[i] + 70, top - 150, 60, 60}, medals[i], 30);
+        th::MakeLabel(medal, "Place", std::to_string(i + 1), {0, 0, 60, 60}, 32, th::kTextOnGold)
+            ->SetBold(true);
+        const std::string idx = "[" + std::to_string(i) + "]";
+        b->top3Username[i] = th::MakeLabel(podium, "top3Username" + idx, "",
+                                           {xs[i], top - 86, 200, 40}, 26, th::kWhite);
+        b->top3Username[i]->SetBold(true);
+        b->top3Amount[i] = th::MakeLabel(podium, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40},
+                                         26, medals[i]);
+        auto* block = th::MakePanel(podium, "Block" + std::to_string(i + 1),
+                                    {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
+        block->SetGradient(th::kCardLight, th::kCard);
+        block->SetBorder(ui::Faded(medals[i], 0.7f), 3);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
+    auto screen = std::make_unique<Leaderboard>();
+    Leaderboard* b = screen.get();
+    kit::Form form{[b](const std::string&) { b->OnClickCloseButton(); }};
+    ui::MakeBackground(b);
+    form.Header(b, "close", "LEADERBOARD");
+
+    auto* group = b->Add<ui::ToggleGroup>("OptionToggles");
+    struct TabSpec {
+        const char* type;
+        const char* caption;
+        ui::Toggle** toggle;
+        ui::Label** text;
+        eng::Node** page;
+        ui::VerticalLayout** list;
+    };
+    const TabSpec specs[3] = {
+        {"daily", "DAILY", &b->dailyOptionToggle, &b->dailyOptionText, &b->dailyParent,
+         &b->contentDaily},
+        {"weekly", "WEEKLY", &b->weeklyOptionToggle, &b->weeklyOptionText, &b->weeklyParent,
+         &b->contentWeekly},
+        {"monthly", "MONTHLY", &b->monthlyOptionToggle, &b->monthlyOptionText, &b->monthlyParent,
+         &b->contentMonthly},
+    };
+    const char* pageNames[3] = {"dailyParent", "weeklyParent", "monthlyParent"};
+    const char* listNames[3] = {"contentDaily", "contentWeekly", "contentMonthly"};
+    BuildPodium(b, b);
+    th::MakeLabel(b, "ColumnRank", "RANK", {56, 560, 100, 30}, 20, th::kMuted, ui::TextAlign::Left);
+    th::MakeLabel(b, "ColumnPlayer", "PLAYER", {130, 560, 200, 30}, 20, th::kMuted,
+                  ui::TextAlign::Left);
+    th::MakeLabel(b, "ColumnGames", "GAMES", {410, 560, 110, 30}, 20, th::kMuted);
+    th::MakeLabel(b, "ColumnWon", "WON", {520, 560, 140, 30}, 20, th::kMuted, ui::TextAlign::Right);
+    for (int i = 0; i < 3; ++i) {
+        const TabSpec& s = specs[i];
+        auto* t = th::MakeTab(b, std::string(s.type) + "OptionToggle", s.caption,
+                              {40.f + i * 216, 136, 208, 66}, group);
+        auto* caption = dynamic_cast<ui::Label*>(t->Child("Label"));
+        caption->SetName(std::string(s.type) + "OptionText");
+        caption->SetColor(b->optionOffTextColor);
+        t->onValueChanged([b, type = std::string(s.type)](const std::string&, bool) {
+            b->OnOptionToggleValueChanged(type);
+        });
+        *s.toggle = t;
+        *s.text = caption;
+        auto* page = b->Add<eng::Node>(pageNames[i]);
+        ui::Place(page, {40, 600, 640, 670});
+        page->SetActive(false);
+        *s.page = page;
+        *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
+    }
+    b->noDataText = th::MakeLabel(b, "noDataText", "No Data", {40, 860, 640, 60}, 32, th::kMuted);
+    b->noDataText->SetActive(false);
+    b->Init();
+    return screen;
+}

@@ -1,0 +1,199 @@
+#include "lobby/quick_ludo_selection.h"
+
+#include "core/game_constant.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "kit/message.h"
+#include "lobby/lobby_view.h"
+#include "match/l_socket_controller.h"
+#include "net/json_util.h"
+#include "net/url.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/toggle.h"
+
+namespace js = net::json;
+using nlohmann::json;
+
+namespace {
+
+L_SocketController* MatchClient() {
+    auto* gm = GlobalGameManager::instance;
+    return gm ? gm->socketController : nullptr;
+}
+
+ui::Label* ItemLabel(eng::Node* item, std::size_t index) {
+    eng::Node* info = item ? item->ChildAt(0) : nullptr;
+    return info ? dynamic_cast<ui::Label*>(info->ChildAt(index)) : nullptr;
+}
+
+}  // namespace
+
+QuickLudoSelection::QuickLudoSelection() : Screen("QuickLudoSelection") {
+    GameSelectionListener::instance = this;
+}
+
+void QuickLudoSelection::OnDestroy() {
+    if (GameSelectionListener::instance == this) GameSelectionListener::instance = nullptr;
+    Screen::OnDestroy();
+}
+
+void QuickLudoSelection::Init() {
+    if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
+        mainBalanceText->SetText(lobby::Rupees(gm->walletBalance));
+    if (auto* client = MatchClient()) client->Activate();
+    StartRoutine(StartOnFirstFrame());
+}
+
+eng::Routine QuickLudoSelection::StartOnFirstFrame() {
+    co_await eng::NextFrame();
+    Start();
+}
+
+void QuickLudoSelection::PrepareMode(bool classic, bool quick, const std::string& typeId) {
+    isClassicLudo = classic;
+    isQuickLudo = quick;
+    gameTypeId = typeId;
+}
+
+void QuickLudoSelection::Start() {
+    if (titleText) titleText->SetText(isClassicLudo ? kClassicTitle : kQuickTitle);
+    if (info1Text) info1Text->SetText(isClassicLudo ? kClassicInfo : kQuickInfo);
+    auto* web = WebServices::instance;
+    if (!web) return;
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameVarient],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnVariants(response, isError);
+                                     }));
+}
+
+void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isError) {
+    if (isError) return;
+    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+    const json* data = answer.Data();
+    if (!data || !data->is_array()) {
+        eng::Log::Warn("selection: variants answer without a \"data\" list");
+        return;
+    }
+    // Check every entry first, so a bad answer never leaves half a list.
+    for (const json& entry : *data)
+        if (!entry.is_object()) {
+            eng::Log::Warn("selection: variants answer with a malformed entry");
+            return;
+        }
+    lobby::ClearChildren(amountItemContent);
+    for (std::size_t i = 0; i < data->size(); ++i) {
+        const json& entry = (*data)[i];
+        if (js::MemberText(entry, "status") != "1") continue;
+        auto value = js::MemberText(entry, "value");
+        auto id = js::MemberText(entry, "id");
+        if (!value || !id) {
+            eng::Log::Warn("selection: variant ", i, " without \"value\" or \"id\" skipped");
+            continue;
+        }
+        ui::Toggle* item = AddFeeItem(std::to_string(i), lobby::Rupees(*value), *id);
+        if (i == 0 && item) item->SetIsOn(true);
+    }
+}
+
+void QuickLudoSelection::OnClickOnButton(const std::string& buttonName) {
+    kit::PlayButtonSound();
+    if (buttonName == "play") {
+        Play();
+    } else if (buttonName == "close") {
+        Close();
+    } else if (buttonName == "wallet") {
+        kit::ShowScreen(MainMenuScreens::Wallet);
+    }
+}
+
+namespace {
+constexpr kit::FailureTexts kLookupTexts{{"Error in game response", 2.0},
+                                         {"Error in game response!!", 2.0},
+                                         {"Error in game response!!!", 2.0}};
+}  // namespace
+
+void QuickLudoSelection::Play() {
+    if (lookup_.Busy()) return;
+    if (playButton) playButton->SetInteractable(false);
+    ui::Toggle* fee = amountItemToggleGroup ? amountItemToggleGroup->ActiveToggle() : nullptr;
+    ui::Label* feeLabel = ItemLabel(fee, 1);
+    ui::Label* idLabel = ItemLabel(fee, 2);
+    if (!feeLabel || !idLabel) {
+        if (playButton) playButton->SetInteractable(true);
+        return;
+    }
+    gameAmount = lobby::DropFirstCharacter(feeLabel->Text());
+    gameVarientId = idLabel->Text();
+    ui::Toggle* colour = gotiColorToggleGroup ? gotiColorToggleGroup->ActiveToggle() : nullptr;
+    const std::string colourName = colour ? colour->Name() : "";
+    // The mode as it was at the tap travels with the request.
+    const bool classic = isClassicLudo, quick = isQuickLudo;
+    const bool sent =
+        lookup_.Send(this,
+                     {.url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
+                             "?type=" + net::EncodeQueryValue(gameTypeId) +
+                             "&varient=" + net::EncodeQueryValue(gameVarientId),
+                      .label = errorTMP,
+                      .texts = kLookupTexts,
+                      .button = playButton,
+                      .logTag = "selection"},
+                     [this, classic, quick, colourName](const kit::Envelope& answer) {
+                         OnGame(answer, classic, quick, colourName);
+                     });
+    if (!sent && playButton) playButton->SetInteractable(true);
+}
+
+void QuickLudoSelection::ShowError(const std::string& text) {
+    kit::ShowMessage(this, errorTMP, text, kit::Tone::Failure, 2.0);
+    if (playButton) playButton->SetInteractable(true);
+}
+
+void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool quick,
+                                const std::string& colourName) {
+    const json* data = answer.Data();
+    if (!data || !data->is_array() || data->size() != 1)
+        return ShowError("Error in game response!");
+    auto id = js::MemberText((*data)[0], "id");
+    if (!id || id->empty()) return ShowError("Error in game response...");
+
+    auto* client = MatchClient();
+    if (!client) return ShowError("Error in game response");
+    // "playerAdded" brings the next screen; until then "play" stays off.
+    if (playButton) playButton->SetInteractable(false);
+    client->Activate();
+    client->selectedGotiColor = colourName;
+    client->isClassicLudo = classic;
+    client->isQuickLudo = quick;
+    client->gameTypeId = gameTypeId;
+    client->gameVarientId = gameVarientId;
+    client->gameAmount = gameAmount;
+    client->RequestRegisterForGame(*id, gameVarientId);
+}
+
+void QuickLudoSelection::OnPlayerAddedReceived() {
+    if (auto* client = MatchClient()) client->gameIsCompleted = false;
+    kit::ShowScreen(MainMenuScreens::PlayerFinding);
+}
+
+void QuickLudoSelection::OnGameError(const std::string& message) {
+    kit::ShowMessage(this, errorTMP, message, kit::Tone::Failure, 2.0, [this] {
+        if (playButton) playButton->SetInteractable(true);
+    });
+}
+
+void QuickLudoSelection::Close() {
+    if (auto* client = MatchClient()) {
+        if (client->IsSocketOpen() && client->isRegisterSend) {
+            client->RemovePlayerFromGame();
+        } else {
+            client->IsScocketConnectedOnce = false;
+            client->Deactivate();
+        }
+        client->SocketClose();
+    }
+    kit::ShowScreen(MainMenuScreens::Dashboard);
+}

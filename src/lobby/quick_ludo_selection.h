@@ -1,0 +1,80 @@
+#pragma once
+// The game selection screen (QuickLudoSelection) for classic and quick Ludo:
+// lists the entry fees the server offers, lets the user pick one and a token
+// colour, finds the game on the server and hands the match client what it
+// needs to register. Opening it switches the match client on, so the
+// connection is being set up while the user chooses.
+#include <memory>
+#include <string>
+
+#include "engine/routine.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
+#include "match/match_screens.h"
+
+namespace ui {
+class Button;
+class Label;
+class Toggle;
+class ToggleGroup;
+class VerticalLayout;
+}  // namespace ui
+
+class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSelectionListener {
+  public:
+    using kit::Screen<QuickLudoSelection>::instance;
+
+    QuickLudoSelection();
+    const char* TypeName() const override { return "QuickLudoSelection"; }
+
+    bool isClassicLudo = false, isQuickLudo = false;
+    std::string gameTypeId;
+    std::string gameVarientId, gameAmount;
+
+    // --- view (set by the builder)
+    ui::Label* mainBalanceText = nullptr;
+    ui::Label* titleText = nullptr;
+    ui::Label* info1Text = nullptr;
+    // The fee list; each item is a toggle whose first child holds label 1 (the fee) and
+    // label 2 (the variant id, hidden).
+    ui::VerticalLayout* amountItemContent = nullptr;
+    ui::ToggleGroup* amountItemToggleGroup = nullptr;
+    ui::ToggleGroup* gotiColorToggleGroup = nullptr;
+    ui::Button* playButton = nullptr;
+    ui::Label* errorTMP = nullptr;
+
+    void OnClickOnButton(const std::string& buttonName);
+
+    // --- GameSelectionListener
+    void OnPlayerAddedReceived() override;
+    void OnGameError(const std::string& message) override;
+    void PrepareMode(bool isClassicLudo, bool isQuickLudo, const std::string& gameTypeId) override;
+
+    // What opening does at once: the balance and the match client (the builder calls it).
+    void Init();
+    // The creation step, run on the first frame, after the opener has set the mode.
+    void Start();
+
+    static constexpr const char* kClassicTitle = "CLASSIC LUDO";
+    static constexpr const char* kClassicInfo = "IN CLASSIC LUDO, TAKE YOUR 4 GOTIS/\nPAWNS HOME";
+    static constexpr const char* kQuickTitle = "QUICK LUDO";
+    static constexpr const char* kQuickInfo = "IN QUICK LUDO, TAKE ONLY 2 GOTIS/\nPAWNS HOME";
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    eng::Routine StartOnFirstFrame();
+    void OnVariants(const std::string& serverResponse, bool isError);
+    void Play();
+    void OnGame(const kit::Envelope& answer, bool classic, bool quick,
+                const std::string& colourName);
+    void Close();
+    void ShowError(const std::string& text);
+    kit::RestCall lookup_;
+    // A new fee item for one active variant.
+    ui::Toggle* AddFeeItem(const std::string& name, const std::string& value,
+                           const std::string& id);
+};
+
+std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen();

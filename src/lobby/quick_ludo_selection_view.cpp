@@ -1,0 +1,122 @@
+// The game selection's view: the mode's title and rule line, the fee list,
+// the four colour toggles, the error line and the play button.
+#include "kit/form.h"
+#include "lobby/lobby_view.h"
+#include "lobby/quick_ludo_selection.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+namespace th = ui::theme;
+
+namespace {
+constexpr float kItemH = 104;
+}
+
+ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::string& value,
+                                           const std::string& id) {
+    if (!amountItemContent) return nullptr;
+    auto* item = amountItemContent->Add<ui::Toggle>(name);
+    item->rect.sizeDelta = {0, kItemH};
+    item->SetDrawCheck(false);
+    item->SetColors(th::kCard, th::kCardLight);
+    item->SetCornerRadius(22);
+
+    auto* info = item->Add<eng::Node>("Info");
+    ui::Stretch(info);
+    th::MakeLabel(info, "Caption", "ENTRY FEE", {30, 16, 220, 28}, 20, th::kMuted,
+                  ui::TextAlign::Left);
+    th::MakeLabel(info, "amountText", value, {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
+        ->SetBold(true);
+    th::MakeLabel(info, "varientId", id, {0, 0, 10, 10}, 10)->SetActive(false);
+
+    // The selected item gets a gold outline and a tick.
+    auto* selected = item->Add<ui::Image>("Selected");
+    ui::Stretch(selected);
+    selected->SetColor({0, 0, 0, 0});
+    selected->SetCornerRadius(22);
+    selected->SetBorder(th::kGold, 4);
+    auto* tick = th::MakePanel(selected, "Tick", {560, 28, 48, 48}, th::kGold, 24);
+    lobby::MakeCheckMark(tick, {6, 6, 36, 36}, th::kTextOnGold);
+    item->SetGraphic(selected);
+    auto* ring = th::MakePanel(item, "Ring", {560, 28, 48, 48}, {1, 1, 1, 0.12f}, 24);
+    ring->SetSiblingIndex(1);
+
+    amountItemToggleGroup->Add(item);
+    return item;
+}
+
+std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
+    auto screen = std::make_unique<QuickLudoSelection>();
+    QuickLudoSelection* s = screen.get();
+    kit::Form form{[s](const std::string& name) { s->OnClickOnButton(name); }};
+    ui::MakeBackground(s);
+    form.Header(s, "close", QuickLudoSelection::kClassicTitle);
+    s->titleText = s->FindAs<ui::Label>("Header/Title");
+    s->titleText->SetName("titleText");
+    ui::Place(s->titleText, {110, 20, 350, 80});
+    s->titleText->SetAlignment(ui::TextAlign::Left);
+
+    auto* wallet = th::MakeButton(s, "wallet", "", {470, 26, 226, 70}, ui::ButtonStyle::Secondary);
+    wallet->SetCornerRadius(35);
+    wallet->SetBorder(th::kGold, 2);
+    wallet->SetOnClick([s] { s->OnClickOnButton("wallet"); });
+    auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
+    th::MakeLabel(coin, "Sign", lobby::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
+    s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees("0"),
+                                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    s->mainBalanceText->SetBold(true);
+
+    auto* rule = th::MakePanel(s, "RuleCard", {40, 146, 640, 120}, th::kCard);
+    rule->SetBorder(th::kCardBorder, 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* pin = th::MakePanel(rule, "Pin", {24.f + i * 30, 34, 52, 52}, th::kPlayer[i * 3], 26);
+        pin->SetBorder(th::kWhite, 4);
+    }
+    s->info1Text = th::MakeLabel(rule, "info1Text", QuickLudoSelection::kClassicInfo,
+                                 {120, 10, 500, 100}, 26, th::kWhite, ui::TextAlign::Left);
+    s->info1Text->SetWrap(true);
+    s->info1Text->SetBold(true);
+
+    th::MakeLabel(s, "FeeCaption", "SELECT ENTRY FEE", {44, 290, 640, 36}, 24, th::kMuted,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    s->amountItemToggleGroup = s->Add<ui::ToggleGroup>("amountItemToggleGroup");
+    s->amountItemContent = lobby::MakeCulledList(s, "amountItemContent", {40, 334, 640, 480}, 14);
+
+    th::MakeLabel(s, "ColourCaption", "SELECT YOUR COLOUR", {44, 838, 640, 36}, 24, th::kMuted,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    s->gotiColorToggleGroup = s->Add<ui::ToggleGroup>("gotiColorToggleGroup");
+    const char* names[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
+    for (int i = 0; i < 4; ++i) {
+        auto* t = s->Add<ui::Toggle>(names[i]);
+        ui::Place(t, {84.f + i * 150, 884, 110, 110});
+        t->SetDrawCheck(false);
+        t->SetColors({0, 0, 0, 0}, {1, 1, 1, 0.12f});
+        t->SetCornerRadius(55);
+        auto* pin = th::MakePanel(t, "Pin", {15, 15, 80, 80}, th::kPlayer[i], 40);
+        pin->SetBorder(th::kWhite, 6);
+        auto* on = t->Add<ui::Image>("Checkmark");
+        ui::Stretch(on);
+        on->SetColor({0, 0, 0, 0});
+        on->SetCornerRadius(55);
+        on->SetBorder(th::kGold, 6);
+        lobby::MakeCheckMark(on, {30, 30, 50, 50}, i == 1 ? th::kTextOnGold : th::kWhite);
+        t->SetGraphic(on);
+        s->gotiColorToggleGroup->Add(t);
+    }
+
+    s->errorTMP = th::MakeLabel(s, "errorTMP", "", {40, 1024, 640, 44}, 26, th::kRed);
+    s->errorTMP->SetActive(false);
+    s->playButton = th::MakeButton(s, "play", "PLAY", {160, 1086, 400, 110});
+    s->playButton->SetCornerRadius(55);
+    s->playButton->Caption()->SetFontSize(44);
+    s->playButton->SetOnClick([s] { s->OnClickOnButton("play"); });
+
+    s->Init();
+    return screen;
+}

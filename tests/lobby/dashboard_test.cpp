@@ -1,0 +1,195 @@
+// The dashboard: its cards from the game types, the online count, the
+// profile refresh with what it stores, and where every button leads.
+#include "lobby/dashboard.h"
+
+#include "lobby/quick_ludo_selection.h"
+#include "lobby_fixture.h"
+
+namespace lobby_test {
+namespace {
+
+using DashboardTest = LobbyTest;
+
+TEST_F(DashboardTest, ShowsTheUserTheBalanceTheOnlineCountAndEveryOfferedCard) {
+    json user = StoredUser();
+    user["wallet"] = "2000.5";
+    user["profilePic"] = nullptr;
+    peer.Answer("/api/user/profile", Profile(user));
+    Start();
+    ASSERT_EQ(Open(), std::vector<std::string>{"Dashboard"});
+    EXPECT_EQ(Text("Dashboard/**/nameText"), "Meera");
+    EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
+              "\xE2\x82\xB9"
+              "2000.5");
+    EXPECT_EQ(gm->walletBalance, "2000.5");
+    EXPECT_EQ(PrefsManager::GetPlayerData()->wallet, "2000.5");
+    EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : 12");
+    for (const char* card : {"classicLudoObj", "quickLudoObj", "tournamentsObj"})
+        EXPECT_TRUE(Shown(std::string("Dashboard/**/") + card)) << card;
+    EXPECT_EQ(Text("Dashboard/**/classicLudoObj/Info/typeName"), "CLASSIC LUDO");
+    EXPECT_EQ(Text("Dashboard/**/quickLudoObj/Info/typeDescription"), "Two home");
+    EXPECT_EQ(Text("Dashboard/**/tournamentsObj/Info/typeId"), "3");
+    // The profile is asked for once the game types are in.
+    std::vector<std::string> order;
+    for (const auto& r : peer.Requests()) order.push_back(r["path"]);
+    auto types = std::find(order.begin(), order.end(), "/api/game/type");
+    auto profile = std::find(order.begin(), order.end(), "/api/user/profile");
+    EXPECT_LT(types, profile);
+    // The bar slides in to its place.
+    app.Advance(1.0);
+    auto* bar = Node("Dashboard/bottomPanel");
+    EXPECT_FLOAT_EQ(bar->alpha, 1.f);
+    EXPECT_FLOAT_EQ(bar->rect.anchoredPosition.y, Dashboard::kBottomPanelY);
+}
+
+TEST_F(DashboardTest, ACardAtStatusZeroStaysHidden) {
+    json types = GameTypes();
+    types["data"][1]["status"] = "0";
+    peer.Answer("/api/game/type", types);
+    Start();
+    EXPECT_TRUE(Shown("Dashboard/**/classicLudoObj"));
+    EXPECT_FALSE(Shown("Dashboard/**/quickLudoObj"));
+    EXPECT_TRUE(Shown("Dashboard/**/tournamentsObj"));
+}
+
+TEST_F(DashboardTest, FailedGameTypesStillRefreshTheProfileAndTheBalance) {
+    json user = StoredUser();
+    user["wallet"] = "77";
+    peer.Answer("/api/user/profile", Profile(user));
+    for (const char* bad : {"drop", "not json", "{\"code\":500}", "{\"code\":200,\"data\":7}"}) {
+        SCOPED_TRACE(bad);
+        peer.Reset();
+        peer.Answer("/api/user/profile", Profile(user));
+        peer.Answer("/player-count", json{{"success", true}, {"count", 3}});
+        if (std::string(bad) == "drop")
+            peer.Drop("/api/game/type");
+        else
+            peer.Answer("/api/game/type", std::string(bad));
+        if (!menu) {
+            Start();
+        } else {
+            menu->ShowScreen(MainMenuScreens::Dashboard);
+            Settle();
+        }
+        EXPECT_FALSE(Shown("Dashboard/**/classicLudoObj"));
+        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
+                  "\xE2\x82\xB9"
+                  "77");
+        EXPECT_EQ(peer.Paths("/api/user/profile").size(), 1u);
+    }
+}
+
+TEST_F(DashboardTest, AKycOnlyChangeFromTheProfileScreenIsNotStored) {
+    Start();
+    json user = StoredUser();
+    user["kyc"] = "No";
+    peer.Answer("/api/user/profile", Profile(user));
+    Dashboard::instance->GetProfile("myprofile");
+    Settle();
+    EXPECT_EQ(User().kyc, "No");
+    EXPECT_EQ(PrefsManager::GetPlayerData()->kyc, "Yes");
+    // A counted change is stored, with the kyc text beside it.
+    user["bonus"] = "60";
+    peer.Answer("/api/user/profile", Profile(user));
+    Dashboard::instance->GetProfile("myprofile");
+    Settle();
+    EXPECT_EQ(PrefsManager::GetPlayerData()->bonus, "60");
+    EXPECT_EQ(PrefsManager::GetPlayerData()->kyc, "No");
+}
+
+TEST_F(DashboardTest, TheProfileTableCopiesWhatDiffers) {
+    Start();
+    json user = StoredUser();
+    user["username"] = "meera2";
+    user.erase("name");              // always compared: the record loses it
+    user["email"] = nullptr;         // null e-mail: left as it is
+    user.erase("referralCode");      // absent: left as it is
+    user["winning"] = 1200.25;       // numbers read as their text
+    user["bonus"] = json::object();  // the wrong kind: skipped
+    peer.Answer("/api/user/profile", Profile(user));
+    Dashboard::instance->GetProfile("myprofile");
+    Settle();
+    const PlayerGameDetails& r = User();
+    EXPECT_EQ(r.userName, "meera2");
+    EXPECT_FALSE(r.name.has_value());
+    EXPECT_EQ(r.emailId, "m@example.com");
+    EXPECT_EQ(r.referralCode, "R42");
+    EXPECT_EQ(r.winning, "1200.25");
+    EXPECT_EQ(r.bonus, "50");
+    EXPECT_EQ(PrefsManager::GetPlayerData()->userName, "meera2");
+}
+
+TEST_F(DashboardTest, BadProfileAnswersChangeNothing) {
+    Start();
+    for (std::string bad :
+         {std::string("drop"), std::string("<html>"), std::string("{\"data\":{}}"),
+          std::string("{\"code\":401,\"errorMessage\":\"Unauthorised\"}"),
+          std::string("{\"code\":200,\"data\":{\"userData\":\"x\"}}"),
+          std::string("{\"code\":200}"),
+          std::string(R"({"code":"201","data":{"userData":{"wallet":1}}})")}) {
+        SCOPED_TRACE(bad);
+        if (bad == "drop")
+            peer.Drop("/api/user/profile");
+        else
+            peer.Answer("/api/user/profile", bad);
+        Dashboard::instance->GetProfile("dashboard");
+        Settle();
+        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
+                  "\xE2\x82\xB9"
+                  "1550");
+        EXPECT_EQ(User().wallet, "1550");
+        EXPECT_EQ(User().name, "Meera");
+    }
+}
+
+TEST_F(DashboardTest, AnOnlineCountWithoutSuccessLeavesTheLabel) {
+    peer.Answer("/player-count", json{{"success", false}, {"count", 99}});
+    Start();
+    EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : -");
+}
+
+TEST_F(DashboardTest, EveryButtonOpensItsScreen) {
+    Start();
+    const std::pair<const char*, MainMenuScreens> routes[] = {
+        {"tournaments", MainMenuScreens::Tournaments},
+        {"wallet", MainMenuScreens::Wallet},
+        {"profile", MainMenuScreens::Profile},
+        {"settings", MainMenuScreens::Settings},
+        {"leaderboard", MainMenuScreens::Leaderboard},
+        {"helpdesk", MainMenuScreens::HelpDesk},
+        {"how_to_play", MainMenuScreens::GamePlayInstruction},
+        {"referNEarn", MainMenuScreens::ReferAndEarn},
+        {"game_history", MainMenuScreens::GameHistory},
+        {"kyc", MainMenuScreens::KYC},
+    };
+    for (auto [button, screen] : routes) {
+        SCOPED_TRACE(button);
+        menu->ShowScreen(MainMenuScreens::Dashboard);
+        Settle();
+        app.Advance(1.0);  // the bar is in
+        Tap(std::string("Dashboard/**/") + button);
+        EXPECT_TRUE(menu->IsScreenActive(screen));
+    }
+}
+
+TEST_F(DashboardTest, TheGameCardsOpenTheSelectionInTheirMode) {
+    Start();
+    for (auto [button, classic, type] :
+         {std::tuple{"classic_ludo", true, "1"}, std::tuple{"quick_ludo", false, "2"}}) {
+        SCOPED_TRACE(button);
+        menu->ShowScreen(MainMenuScreens::Dashboard);
+        Settle();
+        app.Advance(1.0);
+        Tap(std::string("Dashboard/**/") + button);
+        auto* s = QuickLudoSelection::instance;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->isClassicLudo, classic);
+        EXPECT_EQ(s->isQuickLudo, !classic);
+        EXPECT_EQ(s->gameTypeId, type);
+        Settle();
+        EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), classic ? "CLASSIC LUDO" : "QUICK LUDO");
+    }
+}
+
+}  // namespace
+}  // namespace lobby_test

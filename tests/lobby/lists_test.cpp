@@ -1,0 +1,266 @@
+// The leaderboard's tabs and podium, and the history's two tabs with their
+// dates, the won tournament's row and what a failed fetch leaves.
+#include <cstdlib>
+
+#include "lobby/game_history.h"
+#include "lobby/leaderboard.h"
+#include "lobby_fixture.h"
+#include "ui/image.h"
+
+namespace lobby_test {
+namespace {
+
+const std::string R = "\xE2\x82\xB9";
+
+json Board(int n, const std::string& who = "P") {
+    json rows = json::array();
+    for (int i = 0; i < n; ++i)
+        rows.push_back({{"rank", i + 1},
+                        {"name", who + std::to_string(i + 1)},
+                        {"amount", 100 * (n - i)},
+                        {"gamePlayed", 3}});
+    return Ok(rows);
+}
+
+class LeaderboardTest : public LobbyTest {
+  protected:
+    void Open() {
+        Start();
+        app.Advance(1.0);
+        TapAndSettle("Dashboard/**/leaderboard");
+        b = Leaderboard::instance;
+        ASSERT_NE(b, nullptr);
+    }
+    std::vector<std::string> Podium() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 3; ++i)
+            out.push_back(b->top3Username[i]->Text() + "/" + b->top3Amount[i]->Text());
+        return out;
+    }
+    std::vector<std::string> Rows(ui::VerticalLayout* list) {
+        std::vector<std::string> out;
+        for (auto& row : list->Children()) {
+            auto text = [&](const char* n) {
+                return dynamic_cast<ui::Label*>(row->Find(n))->Text();
+            };
+            out.push_back(text("rankText") + " " + text("nameText") + " " +
+                          text("gamesPlayedText") + " " + text("amountText"));
+        }
+        return out;
+    }
+    Leaderboard* b = nullptr;
+};
+
+TEST_F(LeaderboardTest, TwoEntriesFillTwoRowsAndTwoPodiumPlaces) {
+    peer.Answer("/api/user/leaderboard/?type=daily", Board(2));
+    Open();
+    EXPECT_EQ(peer.Paths("/api/user/leaderboard"),
+              std::vector<std::string>{"/api/user/leaderboard/?type=daily"});
+    EXPECT_TRUE(Shown("Leaderboard/dailyParent"));
+    EXPECT_FALSE(Shown("Leaderboard/weeklyParent"));
+    EXPECT_EQ(Rows(b->contentDaily),
+              (std::vector<std::string>{"1 P1 3 " + R + "200", "2 P2 3 " + R + "100"}));
+    EXPECT_EQ(Podium(), (std::vector<std::string>{"P1/" + R + "200", "P2/" + R + "100", "/"}));
+    EXPECT_FALSE(Shown("Leaderboard/noDataText"));
+    EXPECT_EQ(b->dailyOptionText->Color(), b->optionOnTextColor);
+    EXPECT_EQ(b->weeklyOptionText->Color(), b->optionOffTextColor);
+}
+
+TEST_F(LeaderboardTest, SwitchingTabsEmptiesThePodiumFirst) {
+    peer.Answer("/api/user/leaderboard/?type=daily", Board(1, "D"));
+    peer.Answer("/api/user/leaderboard/?type=weekly", Board(3, "W"));
+    Open();
+    TapAndSettle("Leaderboard/**/weeklyOptionToggle");
+    EXPECT_EQ(Podium()[2], "W3/" + R + "100");
+    ASSERT_EQ(peer.Command({{"op", "answer"},
+                            {"method", "GET"},
+                            {"path", "/api/user/leaderboard/?type=monthly"},
+                            {"body", Board(2, "M").dump()},
+                            {"delayMs", 300}}),
+              "ok");
+    Tap("Leaderboard/**/monthlyOptionToggle");
+    EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
+    EXPECT_TRUE(Shown("Leaderboard/monthlyParent"));
+    EXPECT_FALSE(Shown("Leaderboard/weeklyParent"));
+    Settle();
+    EXPECT_EQ(Podium(), (std::vector<std::string>{"M1/" + R + "200", "M2/" + R + "100", "/"}));
+    EXPECT_EQ(b->monthlyOptionText->Color(), b->optionOnTextColor);
+    EXPECT_EQ(b->weeklyOptionText->Color(), b->optionOffTextColor);
+}
+
+TEST_F(LeaderboardTest, AnAnswerForTheTabLeftBehindIsDropped) {
+    Start();
+    ASSERT_EQ(peer.Command({{"op", "answer"},
+                            {"method", "GET"},
+                            {"path", "/api/user/leaderboard/?type=daily"},
+                            {"body", Board(3, "D").dump()},
+                            {"delayMs", 300}}),
+              "ok");
+    peer.Answer("/api/user/leaderboard/?type=weekly", Board(1, "W"));
+    app.Advance(1.0);
+    Tap("Dashboard/**/leaderboard");
+    b = Leaderboard::instance;
+    TapAndSettle("Leaderboard/**/weeklyOptionToggle");
+    FramesUntil([] { return false; }, 0.5);
+    EXPECT_EQ(Podium(), (std::vector<std::string>{"W1/" + R + "100", "/", "/"}));
+    EXPECT_TRUE(b->contentDaily->Children().empty());
+}
+
+TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
+    Open();
+    for (std::string bad :
+         {std::string("drop"), std::string("<html>"), std::string("{}"),
+          std::string(R"({"code":"500"})"), std::string(R"({"code":500,"errorMessage":"Down"})"),
+          std::string(R"({"code":200,"data":[]})"),
+          std::string(R"({"code":200,"data":{"rank":1}})"),
+          std::string(R"({"code":200,"data":[{"rank":1,"name":"A"},"B"]})")}) {
+        SCOPED_TRACE(bad);
+        if (bad == "drop")
+            peer.Drop("/api/user/leaderboard/?type=weekly");
+        else
+            peer.Answer("/api/user/leaderboard/?type=weekly", bad);
+        TapAndSettle("Leaderboard/**/weeklyOptionToggle");
+        EXPECT_TRUE(Shown("Leaderboard/noDataText"));
+        EXPECT_EQ(Text("Leaderboard/noDataText"), "No Data");
+        EXPECT_TRUE(b->contentWeekly->Children().empty());
+        EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
+        Tap("Leaderboard/**/dailyOptionToggle");
+        Settle();
+    }
+}
+
+TEST_F(LeaderboardTest, CloseGoesToTheDashboard) {
+    Open();
+    TapAndSettle("Leaderboard/**/close");
+    EXPECT_EQ(LobbyTest::Open(), std::vector<std::string>{"Dashboard"});
+}
+
+class HistoryTest : public LobbyTest {
+  protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        const char* tz = std::getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        setenv("TZ", "Asia/Kolkata", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        LobbyTest::TearDown();
+    }
+    void Open() {
+        Start();
+        app.Advance(1.0);
+        TapAndSettle("Dashboard/**/game_history");
+        g = GameHistory::instance;
+        ASSERT_NE(g, nullptr);
+    }
+    // The labels of each row at the given child positions.
+    static std::vector<std::string> Rows(ui::VerticalLayout* list, std::vector<int> positions) {
+        std::vector<std::string> out;
+        for (auto& row : list->Children()) {
+            std::string line;
+            for (int p : positions) {
+                auto* l = dynamic_cast<ui::Label*>(row->ChildAt(p));
+                line += (line.empty() ? "" : " | ") + (l ? l->Text() : "<none>");
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::string savedTz;
+    bool hadTz = false;
+    GameHistory* g = nullptr;
+};
+
+json Games() {
+    return Ok(json::array({{{"betAmount", 10},
+                            {"winAmount", 18},
+                            {"createdAt", "2026-12-24T00:00:00.000Z"},
+                            {"game", {{"game_type", {{"name", "CLASSIC LUDO"}}}}}},
+                           {{"betAmount", 50},
+                            {"winAmount", 0},
+                            {"createdAt", "2026-12-24T13:05:00.000Z"},
+                            {"game", {{"game_type", {{"name", "QUICK LUDO"}}}}}}}));
+}
+
+TEST_F(HistoryTest, GamesShowTheirTypeFeesAndTheLocalTimeWithAmPm) {
+    peer.Answer("/api/game/history", Games());
+    Open();
+    EXPECT_TRUE(Shown("GameHistory/gameHistoryPanel"));
+    EXPECT_FALSE(Shown("GameHistory/tournamentHistoryPanel"));
+    EXPECT_EQ(
+        Rows(g->scrollContent, {1, 2, 3, 4}),
+        (std::vector<std::string>{"CLASSIC LUDO | " + R + "10 | " + R + "18 | 12/24/2026 05:30 AM",
+                                  "QUICK LUDO | " + R + "50 | " + R + "0 | 12/24/2026 06:35 PM"}));
+    EXPECT_FALSE(Shown("GameHistory/noDataTextObject"));
+}
+
+TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {
+    peer.Answer("/api/game/tournament-history",
+                Ok(json::array({{{"title", "Diwali Cup"},
+                                 {"entryFee", 20},
+                                 {"winningAmount", 500},
+                                 {"winner_name", "Meera"},
+                                 {"winnerId", 42},
+                                 {"scheduledDate", "2026-12-24T05:30:00+05:30"}},
+                                {{"title", "Friday Night"},
+                                 {"entryFee", 10},
+                                 {"winningAmount", 100},
+                                 {"winner_name", "Aarav"},
+                                 {"winnerId", "7"},
+                                 {"scheduledDate", "not a date"}}})));
+    Open();
+    TapAndSettle("GameHistory/**/tournamentHistoryToggle");
+    EXPECT_EQ(peer.Paths("/api/game/tournament-history"),
+              std::vector<std::string>{"/api/game/tournament-history?userId=42"});
+    EXPECT_TRUE(Shown("GameHistory/tournamentHistoryPanel"));
+    EXPECT_FALSE(Shown("GameHistory/gameHistoryPanel"));
+    EXPECT_EQ(Rows(g->tournamentScrollContent, {0, 1, 2, 3, 4}),
+              (std::vector<std::string>{
+                  "Diwali Cup | " + R + "20 | " + R + "500 | Meera | 12/24/2026 12:00 AM",
+                  "Friday Night | " + R + "10 | " + R + "100 | Aarav | not a date"}));
+    const auto& rows = g->tournamentScrollContent->Children();
+    EXPECT_FLOAT_EQ(dynamic_cast<ui::Image*>(rows[0].get())->Color().a, 1.f);
+    EXPECT_FLOAT_EQ(dynamic_cast<ui::Image*>(rows[1].get())->Color().a, GameHistory::kRowAlpha);
+}
+
+TEST_F(HistoryTest, AFailedFetchKeepsTheLastRowsAndShowsTheEmptyLine) {
+    peer.Answer("/api/game/history", Games());
+    Open();
+    ASSERT_EQ(g->scrollContent->Children().size(), 2u);
+    for (std::string bad : {std::string("drop"), std::string("oops"), std::string(R"({"data":[]})"),
+                            std::string(R"({"code":401,"errorMessage":"Unauthorised"})"),
+                            std::string(R"({"code":200})"),
+                            std::string(R"({"code":200,"data":[{"betAmount":1},3]})")}) {
+        SCOPED_TRACE(bad);
+        if (bad == "drop")
+            peer.Drop("/api/game/history");
+        else
+            peer.Answer("/api/game/history", bad);
+        TapAndSettle("GameHistory/**/tournamentHistoryToggle");
+        TapAndSettle("GameHistory/**/gameHistoryToggle");
+        EXPECT_EQ(g->scrollContent->Children().size(), 2u);
+        EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
+    }
+    // An empty list empties the tab.
+    peer.Answer("/api/game/history", Ok(json::array()));
+    TapAndSettle("GameHistory/**/tournamentHistoryToggle");
+    TapAndSettle("GameHistory/**/gameHistoryToggle");
+    EXPECT_TRUE(g->scrollContent->Children().empty());
+    EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
+}
+
+TEST_F(HistoryTest, CloseClosesOnlyTheHistory) {
+    Open();
+    TapAndSettle("GameHistory/**/close");
+    EXPECT_EQ(LobbyTest::Open(), std::vector<std::string>{"Dashboard"});
+}
+
+}  // namespace
+}  // namespace lobby_test

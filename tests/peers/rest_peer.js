@@ -1,0 +1,97 @@
+'use strict';
+// A scripted stand-in for REST endpoints, for screen tests. It listens on a
+// loopback address (argv[3], default 127.0.0.1) on one or more ports (argv[2],
+// comma-separated, default 3000), prints the ports joined by "," once all
+// listen (or "0 <error code>" and exits), records every request and answers
+// with `defaultAnswer` unless the test scripted something else (the longest
+// matching path wins, the latest among equals). The test
+// talks to it over stdin, one JSON command a line, and gets one line back:
+//
+//   {"op":"answer","method":"POST","path":"/api/login","status":401,"body":"{...}"}   -> ok
+//        also "drop":true (close the connection without an answer), "delayMs":N
+//   {"op":"requests"}  -> [{"method","path","port","headers":{...},"body"}...]
+//   {"op":"reset"}     -> ok  (forgets scripts and records)
+//
+// Run it directly for a peer that answers 404 to anything not scripted, or
+// require it and call run({ defaultAnswer }) with answers of your own.
+const http = require('node:http');
+const readline = require('node:readline');
+
+const notFound = () => ({ status: 404, body: JSON.stringify({ code: 404, errorMessage: 'Not found' }) });
+
+function run({ defaultAnswer = notFound } = {}) {
+  const ports = String(process.argv[2] || '3000').split(',').map(Number);
+  const host = process.argv[3] || '127.0.0.1';
+  let scripts = [];
+  let records = [];
+
+  function scripted(method, path) {
+    let best = null;
+    for (const s of scripts) {
+      if (s.method === method && path.startsWith(s.path) && (!best || s.path.length >= best.path.length)) best = s;
+    }
+    return best;
+  }
+
+  const handler = (port) => (req, res) => {
+    const chunks = [];
+    req.on('data', (c) => chunks.push(c));
+    req.on('end', () => {
+      const body = Buffer.concat(chunks).toString('utf8');
+      records.push({ method: req.method, path: req.url, port, headers: req.headers, body });
+      const s = scripted(req.method, req.url);
+      const answer = s || defaultAnswer(req.method, req.url, body);
+      const send = () => {
+        if (answer.drop) {
+          req.socket.destroy();
+          return;
+        }
+        // No connection is reused, so a dropped one is never retried by the client.
+        res.writeHead(answer.status || 200, { 'Content-Type': 'application/json', Connection: 'close' });
+        res.end(answer.body || '');
+      };
+      if (s && s.delayMs) setTimeout(send, s.delayMs);
+      else send();
+    });
+  };
+
+  const servers = [];
+  let listening = 0;
+  for (const port of ports) {
+    const server = http.createServer(handler(port));
+    server.on('error', (e) => {
+      process.stdout.write(`0 ${e.code || e.message}\n`);
+      process.exit(1);
+    });
+    server.listen(port, host, () => {
+      if (++listening === ports.length) process.stdout.write(`${servers.map((s) => s.address().port).join(',')}\n`);
+    });
+    servers.push(server);
+  }
+
+  const rl = readline.createInterface({ input: process.stdin });
+  rl.on('line', (line) => {
+    let cmd;
+    try { cmd = JSON.parse(line); } catch (e) {
+      process.stdout.write('err not json\n');
+      return;
+    }
+    if (cmd.op === 'answer') {
+      scripts.push(cmd);
+      process.stdout.write('ok\n');
+    } else if (cmd.op === 'requests') {
+      process.stdout.write(JSON.stringify(records) + '\n');
+    } else if (cmd.op === 'reset') {
+      scripts = [];
+      records = [];
+      process.stdout.write('ok\n');
+    } else {
+      process.stdout.write('err unknown op\n');
+    }
+  });
+  // The test holds our stdin; when it goes away, so do we.
+  rl.on('close', () => process.exit(0));
+}
+
+module.exports = { run };
+if (require.main === module) run();
