@@ -57,9 +57,17 @@ class SeatCard : public eng::Node {
         const Rect b = LocalRect();
         const int color = table_->ColorOfSeat(seat_);
         const Color accent = look::PlayerColor(table_->DisplayColor(color));
+        auto* glow = table_->highlightPanelAnims[static_cast<std::size_t>(color)];
+        const bool onTurn = glow && glow->GetBool("highlightOn");
         r.FillGlow(w, {b.x - 8, b.y - 2, b.w + 16, b.h + 18}, {0, 0, 0, 0.45f * alpha});
+        if (onTurn)
+            r.FillGlow(w, {b.x - 30, b.y - 30, b.w + 60, b.h + 60},
+                       {accent.r, accent.g, accent.b, 0.85f * alpha});
         r.FillGradient(w, b, {0.29f, 0.22f, 0.62f, alpha}, {0.2f, 0.15f, 0.46f, alpha}, 26);
-        r.StrokeRect(w, b, {accent.r, accent.g, accent.b, 0.9f * alpha}, 3, 26);
+        r.StrokeRect(w, b,
+                     onTurn ? Color{1, 0.86f, 0.3f, alpha}
+                            : Color{accent.r, accent.g, accent.b, 0.9f * alpha},
+                     onTurn ? 5.f : 3.f, 26);
         const float stripX = RightSide(seat_) ? b.x + b.w - 14 : b.x + 8;
         r.FillRect(w, {stripX, b.y + 22, 6, b.h - 44}, {accent.r, accent.g, accent.b, alpha}, 3);
     }
