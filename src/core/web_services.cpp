@@ -57,6 +57,8 @@ net::HttpRequest DataRequest(std::string method, std::string uri) {
     req.method = std::move(method);
     req.url = std::move(uri);
     req.caFile = DeploymentSettings::Get().caFile;
+    // The token must not travel to another server.
+    req.redirects = net::HttpRequest::Redirects::SameServer;
     return req;
 }
 
@@ -98,7 +100,8 @@ eng::Routine Picture(std::weak_ptr<net::HttpClient> client, std::string url,
     net::HttpRequest req;
     req.url = url;
     req.caFile = DeploymentSettings::Get().caFile;
-    req.followRedirects = true;  // no headers to leak; picture hosts often redirect
+    // No headers to leak; picture hosts often redirect.
+    req.redirects = net::HttpRequest::Redirects::Anywhere;
     net::HttpResponse r = co_await net::HttpAwaiter(std::move(client), std::move(req));
 
     auto finish = [&](bool isError, const char* message) {

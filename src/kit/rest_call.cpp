@@ -64,9 +64,9 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
 
 }  // namespace
 
-void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
+eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     auto* web = WebServices::instance;
-    if (!web || !owner) return;
+    if (!web || !owner) return {};
     if (request.button) request.button->SetInteractable(false);
     // Moved into the callback; the method and address are read first.
     const Method method = request.method;
@@ -88,17 +88,15 @@ void Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     };
     switch (method) {
         case Method::Get:
-            owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
-            break;
+            return owner->StartRoutine(web->GETRequestData(std::move(url), std::move(done)));
         case Method::Post:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->POSTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
         case Method::Put:
-            owner->StartRoutine(
+            return owner->StartRoutine(
                 web->PUTRequestData(std::move(url), std::move(body), std::move(done)));
-            break;
     }
+    return {};
 }
 
 bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {

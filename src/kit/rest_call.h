@@ -33,6 +33,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/routine.h"
+
 namespace eng {
 class Node;
 }
@@ -96,7 +98,9 @@ using OnAccepted = std::function<void(const Envelope&)>;
 
 // Sends `request` as a routine of `owner`; `onAccepted` runs once its answer was accepted, a
 // failure shows the call's text and changes nothing else. Does nothing without a REST client.
-void Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
+// Returns the request's routine, so that `owner->StopRoutine(handle)` drops a call no longer
+// wanted (its callback never runs, its button stays as it is).
+eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
 
 // One kind of call of a screen, at most one out at a time (so one press sends one request).
 class RestCall {

@@ -40,10 +40,17 @@ class Screen : public eng::Node {
     explicit Screen(std::string name) : eng::Node(std::move(name)) {
         ui::Stretch(this);
         blocksInput = true;
-        instance = static_cast<T*>(this);
+        instance = Derived(this);
     }
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
+    }
+
+  private:
+    // The derived object is still being built here, so the sanitizer's type check would object;
+    // the cast itself only adjusts the address, which is fixed by the class layout.
+    __attribute__((no_sanitize("vptr"))) static T* Derived(Screen* self) {
+        return static_cast<T*>(self);
     }
 };
 

@@ -167,6 +167,7 @@ void Dashboard::OnProfile(const std::string& callFrom, const std::string& server
         return;
     }
     if (ApplyProfile(*userData, *record)) PrefsManager::SetPlayerGameData(*record);
+    ShowKycState();
     if (callFrom == "dashboard") {
         auto pic = js::MemberText(*userData, "profilePic");
         if (pic && !pic->empty())

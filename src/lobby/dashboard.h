@@ -10,6 +10,7 @@
 
 namespace ui {
 class Animator;
+class Button;
 class Image;
 class Label;
 }  // namespace ui
@@ -32,6 +33,9 @@ class Dashboard : public kit::Screen<Dashboard> {
     ui::Image* profilePic = nullptr;
     ui::Label* onlinePlayersText = nullptr;
     UIAnimation* uiAnimation = nullptr;
+    // The KYC chip beside the balance, showing whether KYC is complete.
+    ui::Button* kycButton = nullptr;
+    void ShowKycState();
 
     void OnClickOnButton(const std::string& buttonName);
     // Refreshes the user's record; `callFrom` is "dashboard" or "myprofile".

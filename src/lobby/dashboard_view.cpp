@@ -127,17 +127,11 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
 
-    bool kycDone = false;
-    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-        kycDone = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
-    auto* kyc = th::MakeButton(bar, "kyc", kycDone ? "KYC VERIFIED" : "COMPLETE KYC",
-                               {496, 104, 174, 34}, ui::ButtonStyle::Ghost);
+    auto* kyc = th::MakeButton(bar, "kyc", "", {496, 104, 174, 34}, ui::ButtonStyle::Ghost);
     kyc->SetCornerRadius(17);
     kyc->Caption()->SetFontSize(18);
-    if (kycDone) {
-        kyc->SetBorder(eng::Color::Rgb(0x4C, 0xD9, 0x64), 2);
-        kyc->Caption()->SetColor(eng::Color::Rgb(0x4C, 0xD9, 0x64));
-    }
+    d->kycButton = kyc;
+    d->ShowKycState();
     kyc->SetOnClick([d] { d->OnClickOnButton("kyc"); });
 }
 
@@ -194,6 +188,17 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
 }
 
 }  // namespace
+
+void Dashboard::ShowKycState() {
+    if (!kycButton) return;
+    bool done = false;
+    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
+        done = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
+    const eng::Color green = eng::Color::Rgb(0x4C, 0xD9, 0x64);
+    kycButton->SetCaption(done ? "KYC VERIFIED" : "COMPLETE KYC");
+    kycButton->SetBorder(done ? green : th::kGold, 2);
+    kycButton->Caption()->SetColor(done ? green : th::kGold);
+}
 
 std::unique_ptr<eng::Node> BuildDashboardScreen() {
     auto screen = std::make_unique<Dashboard>();

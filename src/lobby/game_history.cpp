@@ -41,6 +41,12 @@ std::string Text(const json& e, const char* member) {
     return js::MemberText(e, member).value_or("");
 }
 
+// An amount the server left out shows as a dash rather than a bare rupee sign.
+std::string Money(const json& e, const char* member) {
+    const std::string t = Text(e, member);
+    return t.empty() ? "-" : lobby::Rupees(t);
+}
+
 // A date as the server sent it when it cannot be read.
 std::string DateText(const json& e, const char* member, bool local) {
     const std::string raw = Text(e, member);
@@ -137,8 +143,8 @@ void GameHistory::AddGameRow(const json& e) {
     th::MakeLabel(row, "gameType", js::PathText(e, {"game", "game_type", "name"}).value_or(""),
                   {104, 18, 300, 40}, 28, th::kWhite, ui::TextAlign::Left)
         ->SetBold(true);
-    const std::string bet = lobby::Rupees(Text(e, "betAmount"));
-    const std::string won = lobby::Rupees(Text(e, "winAmount"));
+    const std::string bet = Money(e, "betAmount");
+    const std::string won = Money(e, "winAmount");
     const bool anyWin = !Text(e, "winAmount").empty() && Text(e, "winAmount") != "0";
     // Created in child order: fee (2), winnings (3), date (4); captions after them.
     auto* fee = th::MakeLabel(row, "betAmount", bet, {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
@@ -161,17 +167,17 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
     th::MakeLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
                   ui::TextAlign::Left)
         ->SetBold(true);
-    th::MakeLabel(row, "entryFee", lobby::Rupees(Text(e, "entryFee")), {400, h / 2 - 8, 110, 40},
-                  28, th::kWhite)
+    th::MakeLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40}, 28, th::kWhite)
         ->SetBold(true);
-    th::MakeLabel(row, "winningAmount", lobby::Rupees(Text(e, "winningAmount")),
-                  {516, h / 2 - 8, 110, 40}, 28, th::kGold)
+    th::MakeLabel(row, "winningAmount", Money(e, "winningAmount"), {516, h / 2 - 8, 110, 40}, 28,
+                  th::kGold)
         ->SetBold(true);
     th::MakeLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24, th::kWhite,
                   ui::TextAlign::Left);
     th::MakeLabel(row, "scheduledDate", DateText(e, "scheduledDate", false), {24, 56, 370, 32}, 22,
                   th::kMuted, ui::TextAlign::Left);
-    th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24);
+    th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24)
+        ->SetActive(!Text(e, "winner_name").empty());
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
     th::MakeLabel(row, "PrizeCaption", "PRIZE", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
     if (!userId.empty() && Text(e, "winnerId") == userId) {

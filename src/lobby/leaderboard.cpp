@@ -132,10 +132,9 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
                                   eng::Color::Rgb(0xCD, 0x7F, 0x32)};
     for (int i = 0; i < 3; ++i) {
         const float top = 320 - heights[i];
-        auto* medal = th::MakePanel(podium, "Medal" + std::to_string(i + 1),
-                                    {xs[i] + 70, top - 150, 60, 60}, medals[i], 30);
-        th::MakeLabel(medal, "Place", std::to_string(i + 1), {0, 0, 60, 60}, 32, th::kTextOnGold)
-            ->SetBold(true);
+        const char* medalEmoji[3] = {"\xF0\x9F\xA5\x87", "\xF0\x9F\xA5\x88", "\xF0\x9F\xA5\x89"};
+        th::MakeLabel(podium, "Medal" + std::to_string(i + 1), medalEmoji[i],
+                      {xs[i] + 60, top - 160, 80, 76}, 60);
         const std::string idx = "[" + std::to_string(i) + "]";
         b->top3Username[i] = th::MakeLabel(podium, "top3Username" + idx, "",
                                            {xs[i], top - 86, 200, 40}, 26, th::kWhite);
@@ -144,8 +143,10 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
                                          26, medals[i]);
         auto* block = th::MakePanel(podium, "Block" + std::to_string(i + 1),
                                     {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
-        block->SetGradient(th::kCardLight, th::kCard);
-        block->SetBorder(ui::Faded(medals[i], 0.7f), 3);
+        block->SetBorder(ui::Faded(medals[i], 0.8f), 3);
+        th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64,
+                      ui::Faded(medals[i], 0.5f))
+            ->SetBold(true);
     }
 }
 

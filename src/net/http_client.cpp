@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "net/url.h"
 
 namespace net {
 
@@ -51,6 +52,11 @@ struct HttpClient::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
     std::string earlyError;  // set when the transfer never reached curl
     Completion completion;
+    // For redirects followed by hand (same server only).
+    HttpRequest::Redirects redirects = HttpRequest::Redirects::Answer;
+    std::string url;
+    std::string method;
+    int hops = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -117,9 +123,12 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
-    if (request.followRedirects) {
+    tr.redirects = request.redirects;
+    tr.url = request.url;
+    tr.method = request.method;
+    if (request.redirects == HttpRequest::Redirects::Anywhere) {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(HttpRequest::kMaxRedirects));
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
 
@@ -174,6 +183,49 @@ void HttpClient::Cancel(HttpRequestId id) {
     std::erase(failedEarly_, id);
 }
 
+// A redirect to the same scheme, host and port continues on the same transfer
+// (true); one to any other server is refused with a reason, since the request
+// carries the token. Anything else is the answer as it came.
+bool HttpClient::FollowSameServer(Transfer& t, long status, std::string* refusal) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return false;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return false;
+    const std::string target = location;
+    const ServerAddress from = ParseServerAddress(t.url);
+    const ServerAddress to = ParseServerAddress(target);
+    if (!to.valid || to.scheme != from.scheme || to.host != from.host || to.port != from.port) {
+        *refusal = "redirect to another server refused (" +
+                   (to.valid ? to.scheme + "://" + to.host + ":" + to.port : "unreadable address") +
+                   ")";
+        return false;
+    }
+    if (t.hops >= HttpRequest::kMaxRedirects) {
+        *refusal = "too many redirects";
+        return false;
+    }
+    ++t.hops;
+    auto* m = static_cast<CURLM*>(multi_);
+    curl_multi_remove_handle(m, t.easy);
+    t.answer.clear();
+    t.errorText[0] = '\0';
+    t.url = target;
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    // As browsers do: after a 303, and after a 301 or 302 to a POST, a GET without body.
+    if (t.method != "GET" && t.method != "HEAD" &&
+        (status == 303 || ((status == 301 || status == 302) && t.method == "POST"))) {
+        t.method = "GET";
+        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (curl_multi_add_handle(m, t.easy) != CURLM_OK) {
+        *refusal = "could not follow a redirect";
+        return false;
+    }
+    return true;
+}
+
 void HttpClient::Poll() {
     std::vector<std::pair<Completion, HttpResponse>> ready;
 
@@ -201,7 +253,15 @@ void HttpClient::Poll() {
             if (!t) continue;
             HttpResponse r;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
-            if (rc == CURLE_OK) {
+            std::string refusal;
+            if (rc == CURLE_OK && t->redirects == HttpRequest::Redirects::SameServer &&
+                FollowSameServer(*t, r.status, &refusal))
+                continue;  // the same transfer goes on
+            if (!refusal.empty()) {
+                eng::Log::Warn("http: ", refusal);
+                r.isError = true;
+                r.error = std::move(refusal);
+            } else if (rc == CURLE_OK) {
                 r.body = std::move(t->answer);
             } else {
                 r.isError = true;

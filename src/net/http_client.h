@@ -52,8 +52,15 @@ struct HttpRequest {
     long timeoutMs = kTransferTimeoutMs;
     // Extra CA bundle for https (a self-signed local backend); verification stays on.
     std::string caFile;
-    // Off for API calls: a redirect must not carry the token header to another host.
-    bool followRedirects = false;
+    // What a redirect answer (301, 302, 303, 307, 308 with a Location) does.
+    enum class Redirects {
+        Answer,      // it is the answer
+        SameServer,  // followed only to the same scheme, host and port; any other
+                     // target fails the transfer, so headers (the token) never leave
+        Anywhere,    // followed anywhere (requests that carry nothing to leak)
+    };
+    Redirects redirects = Redirects::Answer;
+    static constexpr int kMaxRedirects = 10;
 };
 
 struct HttpResponse {
@@ -91,6 +98,7 @@ class HttpClient {
 
   private:
     struct Transfer;
+    bool FollowSameServer(Transfer& t, long status, std::string* refusal);
     void* multi_ = nullptr;  // CURLM*
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     // Transfers that failed before reaching curl; completed on the next Poll.

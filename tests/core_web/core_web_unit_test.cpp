@@ -242,6 +242,34 @@ TEST(Url, TypedValuesCannotChangeThePath) {
     EXPECT_EQ(net::EncodeQueryValue("a&b=c+d e"), "a%26b%3Dc%2Bd%20e");
 }
 
+// Server addresses as the game servers and the redirect check compare them.
+TEST(Url, ServerAddressesTakenApart) {
+    struct Case {
+        const char* url;
+        std::string scheme, host, port, path;  // empty scheme: invalid
+    } cases[] = {
+        {"HTTP://Example.COM", "http", "example.com", "80", "/"},
+        {"https://127.0.0.1:3000/api/x?y=1", "https", "127.0.0.1", "3000", "/api/x?y=1"},
+        {"wss://[::1]:8443?a=b", "wss", "::1", "8443", "/?a=b"},
+        {"ws://h:65535/p", "ws", "h", "65535", "/p"},
+        {"ws://h:0", "", "", "", ""},
+        {"ws://h:65536", "", "", "", ""},
+        {"ftp://h", "", "", "", ""},
+        {"http://user@h", "", "", "", ""},
+        {"http://:80", "", "", "", ""},
+        {"h:80", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        net::ServerAddress a = net::ParseServerAddress(c.url);
+        EXPECT_EQ(a.valid, !c.scheme.empty()) << c.url << " " << a.error;
+        if (!a.valid) continue;
+        EXPECT_EQ(a.scheme, c.scheme) << c.url;
+        EXPECT_EQ(a.host, c.host) << c.url;
+        EXPECT_EQ(a.port, c.port) << c.url;
+        EXPECT_EQ(a.path, c.path) << c.url;
+    }
+}
+
 TEST(WebServicesUnit, InternetAvailabilityFollowsTheDevice) {
     testing_support::TestApp app;
     WebServices ws;

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "kit/rest_call.h"
 #include "net/json_util.h"
+#include "net/url.h"
 #include "net_http/node_peer.h"
 #include "support/test_app.h"
 #include "ui/image.h"
@@ -145,6 +146,57 @@ TEST_F(WebServicesTest, ErrorStatusIsAnAnswerAndAFailedTransferIsAnError) {
     EXPECT_TRUE(down.isError);
     EXPECT_EQ(down.serverResponse, "");
     EXPECT_FALSE(down.error.empty());
+}
+
+// A REST call follows a redirect on its own server (scheme, host and port) and
+// refuses any other, which never sees the request or its token.
+TEST_F(WebServicesTest, RedirectsAreFollowedOnlyOnTheSameServer) {
+    NodePeer other{"http_echo.js"};
+    ASSERT_TRUE(other.Ok());
+    auto to = [&](int status, const std::string& target) {
+        return peer.Url("/redirect?status=" + std::to_string(status) +
+                        "&to=" + net::EncodeQueryValue(target));
+    };
+    struct Followed {
+        int status;
+        std::string target, method, body;
+    } followed[] = {
+        {302, "/echo/a", "GET", ""},  // a POST becomes a GET, as browsers do
+        {303, peer.Url("/echo/b"), "GET", ""},
+        {307, "/echo/c", "POST", R"({"a":1})"},
+        {308, peer.Url("/echo/d"), "POST", R"({"a":1})"},
+    };
+    for (const auto& f : followed) {
+        SCOPED_TRACE(f.status);
+        Answer a = Run(ws.POSTRequestData(to(f.status, f.target), R"({"a":1})", Collect()));
+        ASSERT_FALSE(a.isError) << a.error;
+        json echo = json::parse(a.serverResponse);
+        EXPECT_EQ(echo["method"], f.method);
+        EXPECT_EQ(echo["body"], f.body);
+        EXPECT_EQ(AppHeaders(echo["rawHeaders"]).back(),
+                  (std::pair<std::string, std::string>{"token", "tok-123"}));
+    }
+    const std::string refused[] = {
+        other.Url("/echo/other-port"),
+        "http://localhost:" + std::to_string(peer.Port()) + "/echo/other-host",
+        "https://127.0.0.1:" + std::to_string(peer.Port()) + "/echo/other-scheme",
+        "http://user@127.0.0.1:" + std::to_string(peer.Port()) + "/echo/credentials",
+    };
+    for (const auto& target : refused) {
+        SCOPED_TRACE(target);
+        Answer a = Run(ws.GETRequestData(to(302, target), Collect()));
+        EXPECT_TRUE(a.isError);
+        EXPECT_EQ(a.serverResponse, "");
+        EXPECT_NE(a.error.find("refused"), std::string::npos) << a.error;
+    }
+    Answer loop = Run(ws.GETRequestData(to(302, to(302, "/echo")), Collect()));
+    EXPECT_FALSE(loop.isError) << loop.error;  // two hops
+    Answer endless = Run(ws.GETRequestData(peer.Url("/redirect-loop"), Collect()));
+    EXPECT_TRUE(endless.isError);
+    EXPECT_EQ(endless.error, "too many redirects");
+
+    Answer stats = Run(ws.GETRequestData(other.Url("/stats"), Collect()));
+    EXPECT_EQ(json::parse(stats.serverResponse)["echoSeen"], 0);
 }
 
 TEST_F(WebServicesTest, ClosedScreenGetsNoCallbackAndItsTransferIsDropped) {

@@ -1,104 +1,40 @@
 // Sign-up, password recovery and login end to end: the ludo binary driven
 // through its automation console (headless, virtual time) against the local
 // backend on its fixed ports.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "support/child_process.h"
+#include "support/console_app.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing_support::AppArgv;
-using testing_support::ChildOptions;
-using testing_support::ChildProcess;
-using testing_support::SourceDir;
 
 namespace {
 
 const char* kDemoPassword = "E2e-demo-pass1";
 
-bool Listening(int port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
 // The app on a data directory, with the helpers the flows need.
-class App {
+class App : public testing_support::ConsoleApp {
   public:
-    explicit App(const fs::path& dataDir)
-        : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
-                          dataDir.string()}),
-                 {SourceDir(), {"LUDO_BASE_URL=http://127.0.0.1"}}) {}
-    bool Started() const { return child_.Started(); }
-    std::string Ask(const std::string& c) { return child_.Ask(c); }
-    void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
-
-    json Get(const std::string& path) {
-        std::string a = Ask("get " + path);
-        if (a.rfind("ok ", 0) != 0) return json();
-        return json::parse(a.substr(3), nullptr, false);
-    }
-    json Screens() {
-        std::string a = Ask("screens");
-        return a.rfind("ok ", 0) == 0 ? json::parse(a.substr(3), nullptr, false) : json();
-    }
-    bool Visible(const std::string& path) { return Get(path).value("visible", false); }
-
-    // Game time moves only by "wait"; the backend answers in real time, so both go on together.
-    bool WaitFor(const std::function<bool()>& done, double realSeconds = 15) {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Ask("wait 0.05");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-    bool WaitForScreens(const json& expected) {
-        return WaitFor([&] { return Screens() == expected; });
-    }
+    using ConsoleApp::ConsoleApp;
     void TypeOtp(const std::string& digits) {
         for (int i = 0; i < 6; ++i)
             Ok("type Login_SignUp_Otp/**/otpInputsArr[" + std::to_string(i) + "] " +
                digits.substr(i, 1));
     }
-
-  private:
-    ChildProcess child_;
 };
 
 class LoginE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(dir);
-        ASSERT_FALSE(Listening(3000)) << "port 3000 is taken; stop the local backend first";
-        backend = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"node", "devserver/index.js", "--fast", "--quiet",
-                                     "--data-dir", (dir / "backend").string()},
-            ChildOptions{SourceDir(), {std::string("LUDO_DEMO_PASSWORD=") + kDemoPassword}});
-        ASSERT_TRUE(backend->Started());
-        for (int i = 0; i < 300 && !Listening(3000); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(Listening(3000)) << "the local backend did not start";
+        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
+        ASSERT_TRUE(backend->Ok()) << backend->Why();
     }
     void TearDown() override {
         backend.reset();
@@ -107,7 +43,7 @@ class LoginE2E : public ::testing::Test {
     }
 
     fs::path dir = fs::temp_directory_path() / ("ludo_e2e_login_" + std::to_string(getpid()));
-    std::unique_ptr<ChildProcess> backend;
+    std::unique_ptr<testing_support::LocalBackend> backend;
 };
 
 TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {

@@ -24,6 +24,7 @@ TEST_F(DashboardTest, ShowsTheUserTheBalanceTheOnlineCountAndEveryOfferedCard) {
     EXPECT_EQ(gm->walletBalance, "2000.5");
     EXPECT_EQ(PrefsManager::GetPlayerData()->wallet, "2000.5");
     EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : 12");
+    EXPECT_EQ(Text("Dashboard/**/kyc/Text"), "KYC VERIFIED");
     for (const char* card : {"classicLudoObj", "quickLudoObj", "tournamentsObj"})
         EXPECT_TRUE(Shown(std::string("Dashboard/**/") + card)) << card;
     EXPECT_EQ(Text("Dashboard/**/classicLudoObj/Info/typeName"), "CLASSIC LUDO");

@@ -13,6 +13,8 @@
 //   /form           parses multipart/form-data, answers the parts as JSON
 //   /slow           never answers; /stats tells how many such requests were dropped
 //   /redirect-png   302 to /png
+//   /redirect?status=N&to=URL   status N with Location URL; every /echo request is counted in /stats
+//   /redirect-loop  302 to itself
 //   /api/login      a login answer carrying a token
 //   /deep/N         200 with an array nested N levels deep
 //   anything else   404
@@ -27,7 +29,7 @@ const PNG = Buffer.from(
 const args = process.argv.slice(2);
 const opt = (name) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : undefined; };
 
-const stats = { slowSeen: 0, slowDropped: 0 };
+const stats = { slowSeen: 0, slowDropped: 0, echoSeen: 0 };
 
 function sendJson(res, status, value) {
   const body = Buffer.from(JSON.stringify(value));
@@ -74,6 +76,7 @@ function parseMultipart(buf, contentType) {
 function handle(req, res, body) {
   const path = req.url.split('?')[0];
   if (path.startsWith('/echo')) {
+    stats.echoSeen++;
     return sendJson(res, 200, {
       method: req.method,
       url: req.url,
@@ -94,6 +97,15 @@ function handle(req, res, body) {
   }
   if (path === '/redirect-png') {
     res.writeHead(302, { Location: '/png', 'Content-Length': 0 });
+    return res.end();
+  }
+  if (path === '/redirect') {
+    const q = new URL(req.url, 'http://x').searchParams;
+    res.writeHead(Number(q.get('status')), { Location: q.get('to'), 'Content-Length': 0 });
+    return res.end();
+  }
+  if (path === '/redirect-loop') {
+    res.writeHead(302, { Location: '/redirect-loop', 'Content-Length': 0 });
     return res.end();
   }
   if (path === '/notpng') {

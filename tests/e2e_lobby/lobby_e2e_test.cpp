@@ -1,0 +1,105 @@
+// From login into a match and around the lobby, end to end: the ludo binary
+// driven through its automation console (headless, virtual time) against the
+// local backend on its fixed ports, tapping what a person taps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/console_app.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ConsoleApp;
+
+namespace {
+
+const char* kDemoPassword = "E2e-lobby-pass1";
+const std::string R = "\xE2\x82\xB9";
+
+class LobbyE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir);
+        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
+        ASSERT_TRUE(backend->Ok()) << backend->Why();
+        app = std::make_unique<ConsoleApp>(dir / "phone");
+        ASSERT_TRUE(app->Started());
+    }
+    void TearDown() override {
+        app.reset();
+        backend.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // The demo account, as a person logs in; ends on the dashboard with its answers in.
+    void LogIn() {
+        const std::string S = "Login_SignUp_Otp";
+        app->Ok("wait 2.1");
+        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        app->Ok("type " + S + std::string("/**/passwordLoginInput ") + kDemoPassword);
+        app->Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+        ASSERT_TRUE(
+            app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == R + "1550"; }));
+        app->Ok("wait 1");  // the button bar slides in
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_lobby_" + std::to_string(getpid()));
+    std::unique_ptr<testing_support::LocalBackend> backend;
+    std::unique_ptr<ConsoleApp> app;
+};
+
+TEST_F(LobbyE2E, ClassicWithAFeeAndBlueFindsItsPlayers) {
+    LogIn();
+    EXPECT_TRUE(app->Visible("Dashboard/**/quickLudoObj"));
+    EXPECT_EQ(app->Text("Dashboard/**/classicLudoObj/Info/typeName"), "CLASSIC LUDO");
+    app->Ok("tap Dashboard/**/classic_ludo");
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
+    EXPECT_EQ(app->Text("QuickLudoSelection/**/titleText"), "CLASSIC LUDO");
+    EXPECT_EQ(app->Text("QuickLudoSelection/**/mainBalanceText"), R + "1550");
+    app->Ok("toggle QuickLudoSelection/**/Content/0 on");
+    app->Ok("toggle QuickLudoSelection/**/BlueToggle on");
+    ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+    app->Ok("tap QuickLudoSelection/**/play");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"})));
+    json state = app->State();
+    EXPECT_EQ(state["gameAmount"], "10");
+    EXPECT_EQ(state["selectedGotiColor"], "BlueToggle");
+    EXPECT_EQ(state["isClassicLudo"], true);
+    // The bots take the other seat; the prize and the room code follow.
+    ASSERT_TRUE(
+        app->WaitFor([&] { return app->Text("PlayerFinding/**/opponentName") != "Searching..."; }));
+    EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + "18");
+    EXPECT_EQ(app->Text("PlayerFinding/**/selfName"), "Demo Player");
+    EXPECT_FALSE(app->Visible("PlayerFinding/**/opponent3Parent"));
+    ASSERT_TRUE(app->WaitFor(
+        [&] { return app->Text("PlayerFinding/**/roomCode").rfind("ROOM CODE : ", 0) == 0; }));
+}
+
+TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
+    LogIn();
+    app->Ok("tap Dashboard/**/leaderboard");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Leaderboard"})));
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Leaderboard/noDataText"); }));
+    app->Ok("toggle Leaderboard/**/weeklyOptionToggle on");
+    EXPECT_TRUE(app->Visible("Leaderboard/weeklyParent"));
+    app->Ok("tap Leaderboard/**/close");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    app->Ok("wait 1");
+    app->Ok("tap Dashboard/**/game_history");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "GameHistory"})));
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/noDataTextObject"); }));
+    app->Ok("toggle GameHistory/**/tournamentHistoryToggle on");
+    EXPECT_TRUE(app->Visible("GameHistory/tournamentHistoryPanel"));
+    app->Ok("tap GameHistory/**/close");
+    EXPECT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+}
+
+}  // namespace
