@@ -28,6 +28,8 @@ class LobbyE2E : public ::testing::Test {
         ASSERT_TRUE(backend->Ok()) << backend->Why();
         app = std::make_unique<ConsoleApp>(dir / "phone");
         ASSERT_TRUE(app->Started());
+        // The backend is on loopback only: the device counts as online all the same.
+        app->Ok("net online");
     }
     void TearDown() override {
         app.reset();
@@ -73,14 +75,19 @@ TEST_F(LobbyE2E, ClassicWithAFeeAndBlueFindsItsPlayers) {
     EXPECT_EQ(state["gameAmount"], "10");
     EXPECT_EQ(state["selectedGotiColor"], "BlueToggle");
     EXPECT_EQ(state["isClassicLudo"], true);
-    // The bots take the other seat; the prize and the room code follow.
+    // While it searches: the own name and the prize. The bots take the other seat when the
+    // match starts, in the same moment as the first table state, which opens the table over
+    // this screen with both players seated and the room code.
     ASSERT_TRUE(
-        app->WaitFor([&] { return app->Text("PlayerFinding/**/opponentName") != "Searching..."; }));
+        app->WaitFor([&] { return app->Text("PlayerFinding/**/selfName") == "Demo Player"; }));
     EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + "18");
-    EXPECT_EQ(app->Text("PlayerFinding/**/selfName"), "Demo Player");
-    EXPECT_FALSE(app->Visible("PlayerFinding/**/opponent3Parent"));
-    ASSERT_TRUE(app->WaitFor(
-        [&] { return app->Text("PlayerFinding/**/roomCode").rfind("ROOM CODE : ", 0) == 0; }));
+    ASSERT_TRUE(app->WaitForScreens(json::array({"ClassicLudoGamePlay"}), 30));
+    EXPECT_EQ(app->Text("ClassicLudoGamePlay/**/roomCodeText"), app->State()["gameId"]);
+    int seated = 0;
+    for (int seat = 0; seat < 4; ++seat)
+        seated +=
+            app->Visible("ClassicLudoGamePlay/**/allUsersPanel[" + std::to_string(seat) + "]");
+    EXPECT_EQ(seated, 2);
 }
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
