@@ -41,6 +41,13 @@ class L_SocketController : public SocketControllerCore {
     // --- events
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
+    // The match-end sequence for a state's "winners": 2 s later the result screen opens over
+    // the table with the outcome and the prize. Once per match.
+    void ShowWinLoseScreen(const nlohmann::json& data);
+    // Whether "winners" names the signed-in player (its element 0 is the own colour index).
+    bool IsSelfWinner(const nlohmann::json& data) const;
+    // A prize in its shortest decimal form: 40 as "40", 37.5 as "37.5".
+    static std::string AmountText(float amount);
 
     void ClearVariable() override;
     nlohmann::json StateJson() const override;
@@ -60,9 +67,13 @@ class L_SocketController : public SocketControllerCore {
     const char* LogTag() const override { return "match"; }
     void OpenTableOnFirstState(const TableState& s) override;
     void ReadPrizeOnFirstState(const TableState& s) override;
+    void StartMatchEnd(const nlohmann::json& winners) override { ShowWinLoseScreen(winners); }
     void OnDestroy() override;
 
   private:
+    eng::Routine WinLoseSequence(nlohmann::json data);
+    bool matchEndStarted_ = false;
+
     void OnCountdown(const nlohmann::json& message);
     void OnGameStart(const nlohmann::json& id);
     void OnPlayerAdded(const nlohmann::json& player);

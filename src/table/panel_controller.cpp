@@ -43,6 +43,7 @@ Panel_Controller::Panel_Controller(std::unique_ptr<TablePolicy> policy)
 void Panel_Controller::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (MatchTableListener::instance == this) MatchTableListener::instance = nullptr;
+    if (BackButtonOwner::instance == this) BackButtonOwner::instance = nullptr;
 }
 
 Players* Panel_Controller::Token(int color, int k) const {
@@ -116,7 +117,7 @@ void Panel_Controller::OnClickOnButton(const std::string& buttonName) {
         if (backButton) backButton->SetInteractable(false);
         if (hidePanelWhenBack) hidePanelWhenBack->SetActive(true);
         // A leave-match question, not the app's exit question.
-        if (auto* mm = MainMenuController::instance) mm->ShowScreen(MainMenuScreens::QuitConfirm);
+        QuitConfirm::OpenAsLeaveMatch();
     } else if (buttonName == "skip_turn_self") {
         if (auto* c = Client()) c->SendSkipTurn();
         if (selfTurnSkipBtn) selfTurnSkipBtn->SetInteractable(false);

@@ -12,6 +12,7 @@
 
 #include "engine/routine.h"
 #include "match/match_screens.h"
+#include "table/quit_confirm.h"
 #include "table/table_policy.h"
 
 class SocketControllerCore;
@@ -44,7 +45,7 @@ struct IdleTimerDotsReference {
     std::array<IdleTimerDotsChildReference, 4> seats;
 };
 
-class Panel_Controller : public eng::Node, public MatchTableListener {
+class Panel_Controller : public eng::Node, public MatchTableListener, public BackButtonOwner {
   public:
     static inline Panel_Controller* instance = nullptr;
     explicit Panel_Controller(std::unique_ptr<TablePolicy> policy);
@@ -98,7 +99,7 @@ class Panel_Controller : public eng::Node, public MatchTableListener {
     // --- operations
     void ShowPlayers(std::array<Players*, 4>& playerPiece);
     void HidePlayers(std::array<Players*, 4>& playerPiece);
-    void ShowBackButtonAndPanel();
+    void ShowBackButtonAndPanel() override;
     void StopIdleTimerFunc();
     void ToeknAnimOff();
     void GetPlayerDetails(const std::string& playerId, int playerIndex);

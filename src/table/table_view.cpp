@@ -406,6 +406,7 @@ std::unique_ptr<eng::Node> BuildClassicLudoGamePlayScreen() {
     auto* p = static_cast<Panel_Controller*>(root.get());
     Panel_Controller::instance = p;
     MatchTableListener::instance = p;
+    BackButtonOwner::instance = p;
     GameManager::instance = p->gameManager;
     WayPointPathPrent::instance = p->wayPointPathPrent;
     OptionPanel_Controller::instance = p->optionPanel;
