@@ -306,3 +306,37 @@ TEST(TableButtons, SkipSendsOnceAndCardsOpenAndClose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableShots, AQuickTableWithPreservedSixesAndABubble) {
+    const char* dir = std::getenv("LUDO_TABLE_SHOTS");
+    TableApp t(false);
+    t.client->selectedGotiColor = "RedToggle";
+    StateSpec s;
+    s.seats[0] = AtStart(0, "7", "You", true);
+    s.seats[1] = AtStart(1, "101", "Priya", true);
+    s.seats[2] = AtStart(2, "102", "Rohan", true);
+    t.Send(MakeState(s));
+    s.seats[0]->chips[1] = {22, 7};
+    s.seats[0]->chips[2] = {22, 7};
+    s.seats[1]->chips[0] = {22, 46};
+    s.seats[0]->totalDistance = 17;
+    s.seats[1]->totalDistance = 49;
+    s.seats[2]->totalDistance = 4;
+    s.seats[0]->preserved = {6, 6, 2};
+    s.waiting = true;
+    s.posiblePos = {16, 22};
+    s.posiblePosDest = {22, 28};
+    t.Send(MakeState(s));
+    t.Run(2.0);
+    ui::Tap(t.Token(0, 1));
+    t.Run(0.3);
+    if (dir) t.Shot(std::string(dir) + "/table_quick.png");
+    EXPECT_TRUE(t.Token(0, 1)->tokenOptionForMove->IsActiveSelf());
+    EXPECT_EQ(t.Table()->scoreTextArr[3]->Text(), "17");
+    ui::Tap(t.Table()->FindPath("**/userInfoButton[0]"));
+    if (dir) t.Shot(std::string(dir) + "/table_card.png");
+}
+
+}  // namespace
