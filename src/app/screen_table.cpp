@@ -16,6 +16,9 @@
 #include "table/panel_controller.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
+#include "wallet/statements.h"
+#include "wallet/wallet.h"
+#include "wallet/withdraw.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -38,6 +41,15 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::Winner, &BuildWinnerScreen);
     set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
     set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
+    set(MainMenuScreens::Wallet, &BuildWalletScreen);
+    set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
+    set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);
+    set(MainMenuScreens::WithdrawUPI, &BuildWithdrawUPIScreen);
+    set(MainMenuScreens::WithdrawBankTransfer, &BuildWithdrawBankTransferScreen);
+    set(MainMenuScreens::BankDetails, &BuildBankDetailsScreen);
+    set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
+    set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
+    set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
     set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
     return t;
 }

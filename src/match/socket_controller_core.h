@@ -271,6 +271,4 @@ class SocketControllerCore : public eng::Node {
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.
     std::vector<std::unique_ptr<net::SocketIoClient>> retired_;
-    // What the quit hooks reach; emptied when the controller goes away.
-    std::shared_ptr<SocketControllerCore*> quitCell_;
 };

@@ -48,10 +48,11 @@ class LocalBackend {
 // The app on a data directory, against the local backend on OwnLoopback().
 class ConsoleApp {
   public:
-    explicit ConsoleApp(const std::filesystem::path& dataDir)
+    // `env` ("NAME=value") is added to the app's environment.
+    explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {})
         : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
                           dataDir.string()}),
-                 {SourceDir(), {"LUDO_BASE_URL=http://" + OwnLoopback()}}) {}
+                 {SourceDir(), WithBaseUrl(std::move(env))}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
@@ -91,6 +92,10 @@ class ConsoleApp {
     }
 
   private:
+    static std::vector<std::string> WithBaseUrl(std::vector<std::string> env) {
+        env.insert(env.begin(), "LUDO_BASE_URL=http://" + OwnLoopback());
+        return env;
+    }
     ChildProcess child_;
 };
 
