@@ -102,11 +102,12 @@ void DrawDefaultAvatar(eng::Renderer& r, const eng::Affine& w, const eng::Rect& 
 void DrawBoard(eng::Renderer& r, const eng::Affine& w, float alpha) {
     const float s = board::kCell;
     const float n = board::kSize;
-    // Frame and paper.
-    r.FillGlow(w, {-26, -18, n + 52, n + 60}, {0, 0, 0, 0.55f * alpha});
-    r.FillGradient(w, {-9, -9, n + 18, n + 18}, A(kGoldLight, alpha), A(kGoldDark, alpha), 20);
-    r.FillRect(w, {-3, -3, n + 6, n + 6}, A(Darker(kGoldDark, 0.35f), alpha), 14);
-    r.FillRect(w, {0, 0, n, n}, A(kBoardPaper, alpha), 12);
+    // Frame: drawn as strokes, since yards, arms and the centre cover the whole paper
+    // (a software renderer pays for every blended pixel).
+    r.StrokeRect(w, {-12, -8, n + 24, n + 24}, A({0, 0, 0, 0.3f}, alpha), 6, 22);
+    r.StrokeRect(w, {-10, -10, n + 20, n + 20}, A(kGoldDark, alpha), 4, 21);
+    r.StrokeRect(w, {-7, -7, n + 14, n + 14}, A(kGoldLight, alpha), 5, 18);
+    r.StrokeRect(w, {-2, -2, n + 4, n + 4}, A(Darker(kGoldDark, 0.35f), alpha), 2.5f, 13);
 
     for (int q = 0; q < 4; ++q) {
         const eng::Color c = PlayerColor(q);

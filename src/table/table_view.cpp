@@ -59,9 +59,9 @@ class SeatCard : public eng::Node {
         const Color accent = look::PlayerColor(table_->DisplayColor(color));
         auto* glow = table_->highlightPanelAnims[static_cast<std::size_t>(color)];
         const bool onTurn = glow && glow->GetBool("highlightOn");
-        r.FillGlow(w, {b.x - 8, b.y - 2, b.w + 16, b.h + 18}, {0, 0, 0, 0.45f * alpha});
+        r.FillRect(w, {b.x + 2, b.y + 6, b.w, b.h}, {0, 0, 0, 0.3f * alpha}, 26);
         if (onTurn)
-            r.FillGlow(w, {b.x - 30, b.y - 30, b.w + 60, b.h + 60},
+            r.FillGlow(w, {b.x - 24, b.y - 24, b.w + 48, b.h + 48},
                        {accent.r, accent.g, accent.b, 0.85f * alpha});
         r.FillGradient(w, b, {0.29f, 0.22f, 0.62f, alpha}, {0.2f, 0.15f, 0.46f, alpha}, 26);
         r.StrokeRect(w, b,
@@ -160,7 +160,8 @@ void BuildSeat(Panel_Controller* p, int seat) {
     // The glow of the colour on turn sits behind the card (moved here by colour).
     auto* glow = panel->Add<ui::Animator>(Idx("highlightPanelAnims", seat));
     ui::Stretch(glow, -34);
-    glow->SetEffect("highlightOn", {false, true});
+    // The card draws the glow itself (one halo, not two).
+    glow->SetEffect("highlightOn", {false, false});
     p->highlightPanelAnims[s] = glow;
 
     auto* card = panel->Add<SeatCard>(p, seat);
