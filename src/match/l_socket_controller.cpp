@@ -118,6 +118,7 @@ void L_SocketController::SendRejoin() {
     body["playerId"] = *user;
     body["gameId"] = gameId;
     EmitDirect("rejoin", body, false);
+    ++rejoinCount;
 }
 
 // ---------------------------------------------------------------- events

@@ -658,5 +658,7 @@ json SocketControllerCore::StateJson() const {
     j["gameTime"] = gameTime ? json(*gameTime) : json(nullptr);
     j["oneTokenOpenPos"] = oneTokenOpenPos;
     j["active"] = IsActiveSelf();
+    j["reConnectCount"] = reConnectCount;
+    j["rejoinCount"] = rejoinCount;
     return j;
 }

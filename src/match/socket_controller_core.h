@@ -146,6 +146,7 @@ class SocketControllerCore : public eng::Node {
     // --- test hooks: how many connection objects were made, and an address
     // that replaces the server's (a local peer on a free port).
     int reConnectCount = 0;
+    int rejoinCount = 0;  // "rejoin" requests sent
     std::string socketAddressOverride;
 
     // --- lifecycle (enable / disable of the component)
