@@ -206,9 +206,11 @@ void AddAmount::OnAmountInputChanged() {
                           {"depositAmount", depositAmountTxt},
                           {"govtTax", govtTaxTxt},
                           {"discountPoints", discountPointsTxt}};
-                      for (const auto& [member, label] : figures)
-                          if (auto v = json::MemberText(*data, member))
-                              label->SetText(wallet::Rupees(*v));
+                      // A figure this answer lacks is blank, never one for an earlier amount.
+                      for (const auto& [member, label] : figures) {
+                          auto v = json::MemberText(*data, member);
+                          label->SetText(v ? wallet::Rupees(*v) : "");
+                      }
                       gstLoadingTxtObj->SetActive(false);
                       gstDetailsPanel->SetActive(true);
                       gstDetailsPanelMain->SetActive(true);
