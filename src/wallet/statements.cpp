@@ -77,7 +77,7 @@ int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, cons
         eng::Node* r = row(content, index++);
         for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
             if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
-                label->SetText(CellText(entry, shape.members[i]));
+                label->SetOutsideText(CellText(entry, shape.members[i]));
         if (dress) dress(r);
     }
     content->Relayout();
@@ -131,9 +131,9 @@ void TDSDetails::Init() {
                       return;
                   }
                   if (auto v = json::MemberText(*data, "totalAmount"))
-                      totalAmountTDS->SetText(wallet::Rupees(*v));
+                      totalAmountTDS->SetOutsideText(wallet::Rupees(*v));
                   if (auto v = json::MemberText(*data, "tdsAmount"))
-                      tdsAmountTDS->SetText(wallet::Rupees(*v));
+                      tdsAmountTDS->SetOutsideText(wallet::Rupees(*v));
               });
 }
 
