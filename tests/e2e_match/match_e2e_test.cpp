@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,12 @@ class MatchE2E : public ::testing::Test {
         return p;
     }
 
+    // With LUDO_SHOT_DIR set, a frame kept for a look.
+    void Shot(const std::string& name) {
+        if (const char* d = std::getenv("LUDO_SHOT_DIR"))
+            app->Ok("shot " + (fs::path(d) / ("match-e2e-" + name + ".png")).string());
+    }
+
     fs::path dir = fs::temp_directory_path() / ("ludo_e2e_match_" + std::to_string(getpid()));
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<ConsoleApp> app;
@@ -146,12 +153,14 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
     EXPECT_TRUE(app->Visible(T)) << "the result opens over the table";
 
     const bool won = app->Text("Winner/**/youWonTMP") == "You Won";
+    Shot("classic-result");
     EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
     EXPECT_EQ(app->Visible("Winner/**/congratulationText"), won);
 
     app->Ok("tap Winner/**/home");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
-    EXPECT_FALSE(app->State()["active"].get<bool>()) << "the server's answer closed the match";
+    EXPECT_TRUE(app->WaitFor([&] { return app->State()["active"] == false; }))
+        << "the server's answer closes the match";
     // Fee paid, and the prize credited exactly when the screen said so.
     const double expected = before - 10 + (won ? 18 : 0);
     EXPECT_TRUE(app->WaitFor([&] {
@@ -169,6 +178,7 @@ TEST_F(MatchE2E, AQuickMatchEndsOnTheResultAndPlaysAgainInQuickMode) {
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
     EXPECT_GT(p.rolls, 0);
     const std::string outcome = app->Text("Winner/**/youWonTMP");
+    Shot("quick-result");
     EXPECT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
     EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
 
