@@ -14,7 +14,6 @@
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing_support::ConsoleApp;
 using testing_support::LocalBackend;
 
 namespace {
@@ -24,34 +23,14 @@ const std::string R = "\xE2\x82\xB9";
 const std::string T = "ClassicLudoGamePlay";
 constexpr int kMatchSeconds = 40;
 
-class MatchE2E : public ::testing::Test {
+class MatchE2E : public testing_support::BackendE2E {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        backend = std::make_unique<LocalBackend>(
-            dir / "backend", kDemoPassword,
-            std::vector<std::string>{"--admin", "--match-seconds", std::to_string(kMatchSeconds)});
-        ASSERT_TRUE(backend->Ok()) << backend->Why();
-        app = std::make_unique<ConsoleApp>(dir / "phone");
-        ASSERT_TRUE(app->Started());
-        app->Ok("net online");  // the backend is on loopback only
-    }
-    void TearDown() override {
-        app.reset();
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    MatchE2E()
+        : BackendE2E(kDemoPassword, "match",
+                     {"--admin", "--match-seconds", std::to_string(kMatchSeconds)}) {}
 
     void LogIn() {
-        const std::string S = "Login_SignUp_Otp";
-        app->Ok("wait 2.1");
-        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
-        app->Ok("type " + S + std::string("/**/passwordLoginInput ") + kDemoPassword);
-        app->Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+        LogInDemo();
         app->Ok("wait 1");  // the button bar slides in
     }
 
@@ -64,15 +43,6 @@ class MatchE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
         app->Ok("tap QuickLudoSelection/**/play");
         ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
-    }
-
-    // The own token standing on a cell, as "<colour>Players[k]", or "".
-    std::string OwnTokenOn(int pos, const std::string& colour) {
-        for (int k = 0; k < 4; ++k) {
-            const std::string name = colour + "Players[" + std::to_string(k) + "]";
-            if (app->Visible(T + "/**/Spot " + std::to_string(pos) + "/" + name)) return name;
-        }
-        return "";
     }
 
     // Rolls and moves on the own turns until the result screen opens (the match clock ends
@@ -98,7 +68,7 @@ class MatchE2E : public ::testing::Test {
             } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
                        !s["posiblePos"].empty()) {
                 const int from = s["posiblePos"][0];
-                const std::string token = OwnTokenOn(from, s["myColor"]);
+                const std::string token = OwnTokenOn(T, from, s["myColor"]);
                 if (!token.empty() &&
                     app->Ask("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token) == "ok")
                     ++p.moves;
@@ -117,10 +87,6 @@ class MatchE2E : public ::testing::Test {
         if (const char* d = std::getenv("LUDO_SHOT_DIR"))
             app->Ok("shot " + (fs::path(d) / ("match-e2e-" + name + ".png")).string());
     }
-
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_match_" + std::to_string(getpid()));
-    std::unique_ptr<LocalBackend> backend;
-    std::unique_ptr<ConsoleApp> app;
 };
 
 // The wallet figure the dashboard shows, as a number of rupees.
