@@ -60,6 +60,7 @@ class L_SocketController : public SocketControllerCore {
     ChatPanelListener* ChatListener() const override;
     EmojiPanelListener* EmojiListener() const override;
     const char* LogTag() const override { return "match"; }
+    const char* RecordPrefix() const override { return "L_"; }
     void OnDestroy() override;
 
   private:

@@ -389,6 +389,16 @@ void SocketControllerCore::PlayerMove(int tokenCurrentPos, int number) {
     QueueRequest("move", std::move(body));
 }
 
+void SocketControllerCore::QueueRoll(ordered_json playerId, std::optional<int> number) {
+    ordered_json body;
+    body["gameId"] = gameId;
+    body["playerId"] = std::move(playerId);
+    body["pos"] = 92;
+    if (number) body["number"] = *number;
+    body["chipsToMove"] = 1;
+    QueueRequest("move", std::move(body));
+}
+
 void SocketControllerCore::SendSkipTurn() {
     ordered_json body;
     body["gameId"] = gameId;
@@ -625,9 +635,10 @@ json SocketControllerCore::StateJson() const {
     for (const auto& r : requestQueue)
         req.push_back(
             {{"emitEvent", r.emitEvent}, {"requestDataStructure", r.requestDataStructure}});
-    j["socketResponse"] = resp;
-    j["socketRequest"] = req;
-    j["socketState"] = SocketStateName(socketState);
+    const std::string prefix = RecordPrefix();
+    j[prefix + "SocketResponse"] = resp;
+    j[prefix + "SocketRequest"] = req;
+    j[prefix + "SocketState"] = SocketStateName(socketState);
     j["TABLE_ID"] = TABLE_ID;
     j["IsSocketConnected"] = IsSocketConnected;
     j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;

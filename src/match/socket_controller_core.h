@@ -215,6 +215,8 @@ class SocketControllerCore : public eng::Node {
     virtual ChatPanelListener* ChatListener() const = 0;
     virtual EmojiPanelListener* EmojiListener() const = 0;
     virtual const char* LogTag() const = 0;
+    // "L_" or "T_": the queues and the state carry it in StateJson.
+    virtual const char* RecordPrefix() const = 0;
 
     // The events both servers send alike.
     static const std::vector<MatchEvent>& SharedEvents();
@@ -223,6 +225,9 @@ class SocketControllerCore : public eng::Node {
     // Queued through the send pump / emitted at once.
     void QueueRequest(const std::string& event, nlohmann::ordered_json body);
     void EmitDirect(const std::string& event, const nlohmann::ordered_json& body, bool withAck);
+    // The roll request: "pos" 92 is no cell but the request to roll; `number` only where the
+    // server wants one.
+    void QueueRoll(nlohmann::ordered_json playerId, std::optional<int> number);
     static bool IsOpen(MainMenuScreens screen);
     void ShowScreen(MainMenuScreens screen);
     void OnDestroy() override;
