@@ -1,6 +1,9 @@
 #include "app/screen_table.h"
 
+#include "account/kyc.h"
 #include "account/login_sign_up.h"
+#include "account/my_profile.h"
+#include "account/settings.h"
 #include "app/placeholder_screen.h"
 #include "lobby/dashboard.h"
 #include "lobby/game_history.h"
@@ -8,6 +11,10 @@
 #include "lobby/loading.h"
 #include "lobby/player_finding.h"
 #include "lobby/quick_ludo_selection.h"
+#include "table/exit_dialog.h"
+#include "table/game_completed.h"
+#include "table/quit_confirm.h"
+#include "table/winner_looser.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -17,10 +24,18 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
+    set(MainMenuScreens::Profile, &BuildMyProfileScreen);
+    set(MainMenuScreens::NameUpdate, &BuildNameUpdateScreen);
+    set(MainMenuScreens::KYC, &BuildKycScreen);
+    set(MainMenuScreens::Settings, &BuildSettingsScreen);
     set(MainMenuScreens::Dashboard, &BuildDashboardScreen);
     set(MainMenuScreens::QuickLudoSelection, &BuildQuickLudoSelectionScreen);
     set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);
     set(MainMenuScreens::Leaderboard, &BuildLeaderboardScreen);
     set(MainMenuScreens::GameHistory, &BuildGameHistoryScreen);
+    set(MainMenuScreens::QuitConfirm, &BuildQuitConfirmScreen);
+    set(MainMenuScreens::Winner, &BuildWinnerScreen);
+    set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
+    set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
     return t;
 }

@@ -26,7 +26,11 @@ Engine* Engine::TryGet() {
 }
 
 Engine::Engine(EngineOptions o)
-    : headless_(o.headless), dataDir_(o.dataDir), clock_(o.virtualTime) {
+    : headless_(o.headless),
+      dataDir_(o.dataDir),
+      clock_(o.virtualTime),
+      offscreenW_(o.offscreenWidth),
+      offscreenH_(o.offscreenHeight) {
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
 
@@ -91,6 +95,11 @@ Engine::~Engine() {
     if (window_) SDL_DestroyWindow(window_);
     if (sdlVideo_) SDL_Quit();
     g_engine = nullptr;
+}
+
+void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = std::move(r);
+    root_->rect.sizeDelta = renderer_ ? renderer_->CanvasSize() : Vec2{kRefWidth, kRefHeight};
 }
 
 int Engine::AddPoller(std::function<void()> poll) {
@@ -181,6 +190,8 @@ void Engine::RunFrame() {
     tweens_.now = clock_.Time();
 
     PumpEvents();
+    // The canvas follows the output's shape (a resized window, a rotated phone).
+    if (renderer_) root_->rect.sizeDelta = renderer_->CanvasSize();
     for (std::size_t i = 0; i < pollers_.size(); ++i) {
         auto fn = pollers_[i].second;  // a poller may add or remove pollers
         if (fn) fn();

@@ -33,6 +33,7 @@ struct EngineOptions {
     // Scripted services for tests; null gives the desktop ones.
     std::unique_ptr<DeviceServices> device;
     int windowWidth = 405, windowHeight = 720;
+    int offscreenWidth = 720, offscreenHeight = 1280;  // the frame's size headless
     std::string title = "Ludo";
 };
 
@@ -58,9 +59,11 @@ class Engine {
     Node& root() { return *root_; }
     bool IsHeadless() const { return headless_; }
     SDL_Window* window() const { return window_; }
+    int OffscreenWidth() const { return offscreenW_; }
+    int OffscreenHeight() const { return offscreenH_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    void SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+    void SetRenderer(std::unique_ptr<Renderer> r);
     Renderer* renderer() const { return renderer_.get(); }
 
     // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context).
@@ -128,6 +131,7 @@ class Engine {
     int targetFps_ = 60;
     bool vsync_ = true;
     bool sdlVideo_ = false;
+    int offscreenW_ = 720, offscreenH_ = 1280;
 };
 
 }  // namespace eng

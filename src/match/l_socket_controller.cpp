@@ -219,6 +219,7 @@ void L_SocketController::StartTimer() {
 void L_SocketController::ClearVariable() {
     SocketControllerCore::ClearVariable();
     winAmount = 0;
+    matchEndStarted_ = false;
 }
 
 json L_SocketController::StateJson() const {
