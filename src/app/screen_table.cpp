@@ -15,6 +15,10 @@
 #include "table/game_completed.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
+#include "tournament/tournament_join.h"
+#include "tournament/tournament_player_finding.h"
+#include "tournament/tournament_rounds.h"
+#include "tournament/tournaments.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -37,5 +41,10 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::Winner, &BuildWinnerScreen);
     set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
     set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
+    set(MainMenuScreens::Tournaments, &BuildTournamentsScreen);
+    set(MainMenuScreens::TournamentJoin, &BuildTournamentJoinScreen);
+    set(MainMenuScreens::TournamentPlayerFinding, &BuildTournamentPlayerFindingScreen);
+    set(MainMenuScreens::TournamentNextRound, &BuildTournamentNextRoundScreen);
+    set(MainMenuScreens::TournamentWinning, &BuildTournamentWinningScreen);
     return t;
 }

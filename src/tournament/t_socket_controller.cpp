@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
+#include "table/leave_match.h"
 #include "tournament/tournament_join.h"
 #include "tournament/tournament_player_finding.h"
 #include "tournament/tournament_rounds.h"
@@ -40,6 +41,10 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     auto* c = manager.Add<T_SocketController>();
     c->SetActive(false);
     manager.tournamentSocketController = c;
+    // The leave question's "yes" reaches the tournament server once the client has been on.
+    leave_match::sendTournamentRemoval = [] {
+        if (auto* t = T_SocketController::instance) t->SendRemovePlayer();
+    };
     return c;
 }
 
@@ -189,7 +194,8 @@ void T_SocketController::OnGameStart(const json& p) {
     if (auto* finding = TournamentPlayerFinding::instance) finding->OnGameStart(gameId);
     isGameObjectFirstTime = 0;
     // A table still shown from the round before is built anew.
-    if (IsOpen(MainMenuScreens::TournamentGamePlay)) ShowScreen(MainMenuScreens::TournamentGamePlay);
+    if (IsOpen(MainMenuScreens::TournamentGamePlay))
+        ShowScreen(MainMenuScreens::TournamentGamePlay);
 }
 
 void T_SocketController::OnWaitingForPlayers(const json&) {

@@ -11,7 +11,8 @@ TournamentSelected TournamentSelected::FromEntry(const json& entry, const json* 
     const auto text = [&entry](const char* key) { return js::MemberText(entry, key).value_or(""); };
     TournamentSelected t;
     t.id = text("id");
-    if (registration) t.registrationId = js::MemberText(*registration, "registrationId").value_or("");
+    if (registration)
+        t.registrationId = js::MemberText(*registration, "registrationId").value_or("");
     t.gameTypeId = text("gameTypeId");
     t.playerSize = text("playerSize");
     t.winningAmount = text("winningAmount");

@@ -52,13 +52,12 @@ const json* ListOf(const json& a, const char* key) {
 
 void TournamentsItem::TimerStart(tournament::Instant tournDateTime, std::int32_t totalSeconds,
                                  ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime) {
-    StartRoutine(TournamentStartTimer(tournDateTime, totalSeconds, startsTMPTemp,
-                                      serverCurrentTime));
+    StartRoutine(
+        TournamentStartTimer(tournDateTime, totalSeconds, startsTMPTemp, serverCurrentTime));
 }
 
-eng::Routine TournamentsItem::TournamentStartTimer(tournament::Instant start,
-                                                   std::int64_t seconds, ui::Label* label,
-                                                   tournament::Instant current) {
+eng::Routine TournamentsItem::TournamentStartTimer(tournament::Instant start, std::int64_t seconds,
+                                                   ui::Label* label, tournament::Instant current) {
     using tournament::SpanText;
     using tournament::WholeSecondsBetween;
     // The server's clock as it was when the list came, advanced by real seconds.
@@ -238,9 +237,9 @@ void Tournaments::HideWaitingScreen() {
 void Tournaments::OnClickCloseWaiting() {
     HideWaitingScreen();
     isRegisterResponseSuccess = false;
-    for (auto [name, toggle] : {std::pair{"upcoming", upcomingToggle},
-                                std::pair{"joined", joinedToggle},
-                                std::pair{"finished", finishedToggle}}) {
+    for (auto [name, toggle] :
+         {std::pair{"upcoming", upcomingToggle}, std::pair{"joined", joinedToggle},
+          std::pair{"finished", finishedToggle}}) {
         if (IsOn(toggle)) {
             OnToggleValueChanged(name);
             break;

@@ -36,8 +36,8 @@ TournamentsItem* MakeItem(ui::VerticalLayout* content, const std::string& id) {
     card->SetCornerRadius(th::kCardRadius);
     card->SetBorder(th::kCardBorder, 2);
 
-    row->tournyNameTMP =
-        th::MakeLabel(card, "tournyNameTMP", "", {28, 16, 420, 44}, 32, th::kGold, ui::TextAlign::Left);
+    row->tournyNameTMP = th::MakeLabel(card, "tournyNameTMP", "", {28, 16, 420, 44}, 32, th::kGold,
+                                       ui::TextAlign::Left);
     row->tournyNameTMP->SetBold(true);
     auto* chip = th::MakePanel(card, "PlayersChip", {456, 18, 160, 40}, {1, 1, 1, 0.12f}, 20);
     row->playersTMP = th::MakeLabel(chip, "playersTMP", "", {0, 0, 160, 40}, 22);
@@ -181,12 +181,12 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
             [t, name](const std::string&, bool) { t->OnToggleValueChanged(name); });
         return toggle;
     };
-    t->upcomingToggle =
-        wire(th::MakeTab(top, "upcomingToggle", "UPCOMING", {40, 210, 204, 66}, topTabs), "upcoming");
-    t->joinedToggle =
-        wire(th::MakeTab(top, "joinedToggle", "REGISTERED", {258, 210, 204, 66}, topTabs), "joined");
-    t->finishedToggle =
-        wire(th::MakeTab(top, "finishedToggle", "FINISHED", {476, 210, 204, 66}, topTabs), "finished");
+    t->upcomingToggle = wire(
+        th::MakeTab(top, "upcomingToggle", "UPCOMING", {40, 210, 204, 66}, topTabs), "upcoming");
+    t->joinedToggle = wire(
+        th::MakeTab(top, "joinedToggle", "REGISTERED", {258, 210, 204, 66}, topTabs), "joined");
+    t->finishedToggle = wire(
+        th::MakeTab(top, "finishedToggle", "FINISHED", {476, 210, 204, 66}, topTabs), "finished");
 
     auto* filters = top->Add<ui::ToggleGroup>("FilterTabs");
     struct FilterTab {
@@ -203,7 +203,8 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         {"multiWinner", "MULTI WIN", "multiWinner", &t->multiWinnerToggle}};
     float x = 40;
     for (const FilterTab& ft : filterTabs) {
-        *ft.field = wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, 120, 52}, filters), ft.name);
+        *ft.field =
+            wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, 120, 52}, filters), ft.name);
         if (auto* c = dynamic_cast<ui::Label*>((*ft.field)->Find("Label"))) c->SetFontSize(18);
         x += 130;
     }
