@@ -19,6 +19,9 @@
 #include "tournament/tournament_player_finding.h"
 #include "tournament/tournament_rounds.h"
 #include "tournament/tournaments.h"
+#include "wallet/statements.h"
+#include "wallet/wallet.h"
+#include "wallet/withdraw.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -46,5 +49,14 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::TournamentPlayerFinding, &BuildTournamentPlayerFindingScreen);
     set(MainMenuScreens::TournamentNextRound, &BuildTournamentNextRoundScreen);
     set(MainMenuScreens::TournamentWinning, &BuildTournamentWinningScreen);
+    set(MainMenuScreens::Wallet, &BuildWalletScreen);
+    set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
+    set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);
+    set(MainMenuScreens::WithdrawUPI, &BuildWithdrawUPIScreen);
+    set(MainMenuScreens::WithdrawBankTransfer, &BuildWithdrawBankTransferScreen);
+    set(MainMenuScreens::BankDetails, &BuildBankDetailsScreen);
+    set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
+    set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
+    set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
     return t;
 }

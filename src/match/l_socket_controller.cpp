@@ -113,6 +113,7 @@ void L_SocketController::SendRejoin() {
     body["playerId"] = *user;
     body["gameId"] = gameId;
     EmitDirect("rejoin", body, false);
+    ++rejoinCount;
 }
 
 // ---------------------------------------------------------------- events

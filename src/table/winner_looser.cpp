@@ -119,7 +119,7 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     c->trophy = card->Add<exit_look::Badge>("Trophy", exit_look::Glyph::Trophy);
     ui::Place(c->trophy, {w / 2 - 110, -60, 220, 220});
 
-    c->youWonTMP = th::MakeLabel(card, "youWonTMP", "You Won", {0, 180, w, 90}, 72, th::kGold);
+    c->youWonTMP = th::MakeLabel(card, "youWonTMP", "", {0, 180, w, 90}, 72, th::kGold);
     c->youWonTMP->SetBold(true);
     th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 282, w, 34}, th::kSmallSize, th::kMuted);
     auto* pill =

@@ -125,6 +125,7 @@ void T_SocketController::SendRejoinTournament() {
     body["registartionId"] = BareId(tournamentSelected->registrationId);
     body["playerId"] = BareId(UserIdText());
     EmitDirect("rejoinTournament", body, false);
+    ++rejoinCount;
 }
 
 void T_SocketController::SendRemovePlayer() {
