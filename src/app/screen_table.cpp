@@ -13,8 +13,10 @@
 #include "lobby/quick_ludo_selection.h"
 #include "table/exit_dialog.h"
 #include "table/game_completed.h"
+#include "table/panel_controller.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
+#include "tournament/tournament_game_play.h"
 #include "tournament/tournament_join.h"
 #include "tournament/tournament_player_finding.h"
 #include "tournament/tournament_rounds.h"
@@ -49,6 +51,7 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::TournamentPlayerFinding, &BuildTournamentPlayerFindingScreen);
     set(MainMenuScreens::TournamentNextRound, &BuildTournamentNextRoundScreen);
     set(MainMenuScreens::TournamentWinning, &BuildTournamentWinningScreen);
+    set(MainMenuScreens::TournamentGamePlay, &BuildTournamentGamePlayScreen);
     set(MainMenuScreens::Wallet, &BuildWalletScreen);
     set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
     set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);
@@ -58,5 +61,6 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
     set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
     set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
+    set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
     return t;
 }

@@ -475,7 +475,7 @@ void SocketControllerCore::HandleEvent(std::string_view event, const json& args)
 
 void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // No handler, log line or copy ever walks a document bigger than any the servers send.
-    if (!IsSmall(args)) {
+    if (!IsSmall(args, MaxEventValues())) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " too large, skipped");
         return;
     }
@@ -567,19 +567,17 @@ std::ostream& operator<<(std::ostream& os, const LoggedJson& j) {
     return os << net::RedactedValue{j.value, 500};
 }
 
-bool SocketControllerCore::IsSmall(const json& j) {
-    // A table state is a few hundred values a handful of levels deep.
-    constexpr std::size_t kMaxValues = 4096;
+bool SocketControllerCore::IsSmall(const json& j, std::size_t maxValues) {
     constexpr std::size_t kMaxDepth = 32;
     std::vector<std::pair<const json*, std::size_t>> todo{{&j, 1}};
     std::size_t seen = 0;
     while (!todo.empty()) {
         auto [v, depth] = todo.back();
         todo.pop_back();
-        if (++seen > kMaxValues || depth > kMaxDepth) return false;
+        if (++seen > maxValues || depth > kMaxDepth) return false;
         if (!v->is_structured()) continue;
         for (const auto& child : *v) {
-            if (seen + todo.size() >= kMaxValues) return false;
+            if (seen + todo.size() >= maxValues) return false;
             todo.push_back({&child, depth + 1});
         }
     }

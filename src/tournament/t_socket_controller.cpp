@@ -8,6 +8,7 @@
 #include "core/sound_manager.h"
 #include "engine/log.h"
 #include "match/match_screens.h"
+#include "match/table_state.h"
 #include "net/json_util.h"
 #include "table/leave_match.h"
 #include "tournament/tournament_join.h"
@@ -71,7 +72,7 @@ const std::vector<MatchEvent>& T_SocketController::Events() const {
         {"gameError", PayloadKind::None, &OnEvent<&C::OnGameError>},
         {"playerName", PayloadKind::Array, &OnEvent<&C::OnPlayerName>},
         {"gameStart", PayloadKind::Text, &OnEvent<&C::OnGameStart>},
-        {"gameObject", PayloadKind::Object, &OnEvent<&C::OnGameObjectEvent>},
+        {"gameObject", PayloadKind::Object, &OnEvent<&C::OnGameObject>},
         {"waitingforPlayers", PayloadKind::None, &OnEvent<&C::OnWaitingForPlayers>},
         {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
         {"tournamentStatus", PayloadKind::Object, &OnEvent<&C::OnTournamentStatus>},
@@ -217,17 +218,7 @@ void T_SocketController::OnTournamentStatus(const json& p) {
 
 // ---------------------------------------------------------------- table states
 
-void T_SocketController::OnGameObjectEvent(const json& state) {
-    if (gameIsCompleted) return;
-    if (isGameObjectFirstTime == 0) {
-        isGameObjectFirstTime = 1;
-        OpenTournamentTable(js::MemberText(state, "gameId"));
-    }
-    const json* winners = js::Member(state, "winners");
-    if (winners && winners->is_array() && !winners->empty()) ShowRoundResult(*winners);
-}
-
-void T_SocketController::OpenTournamentTable(const std::optional<std::string>& stateGameId) {
+void T_SocketController::OpenTableOnFirstState(const TableState& s) {
     if (auto* menu = MainMenuController::instance) {
         if (menu->IsScreenActive(MainMenuScreens::TournamentNextRound))
             menu->DestroyScreen(MainMenuScreens::TournamentNextRound);
@@ -235,15 +226,18 @@ void T_SocketController::OpenTournamentTable(const std::optional<std::string>& s
             menu->DestroyScreen(MainMenuScreens::TournamentPlayerFinding);
     }
     ShowScreen(MainMenuScreens::TournamentGamePlay);
-    if (stateGameId) gameId = *stateGameId;
+    if (s.gameId) gameId = *s.gameId;
+    if (auto* table = TableListener()) table->SetRoomCodeText(gameId);
 }
 
-bool T_SocketController::ShowPrize() {
-    // Only a whole number is a prize here; anything else leaves the table's label as built.
+void T_SocketController::ReadPrizeOnFirstState(const TableState&) {
+    // The tournament's prize, not the state's "info"; only a whole number is shown, anything
+    // else leaves the label as the table was built.
     auto value = NumberOf(gameAmount);
-    if (!value || *value < INT32_MIN || *value > INT32_MAX) return false;
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return;
     winAmount = static_cast<std::int32_t>(*value);
-    return true;
+    if (auto* table = TableListener())
+        table->SetWinAmountText("\u20B9" + std::to_string(winAmount));
 }
 
 // ---------------------------------------------------------------- rounds

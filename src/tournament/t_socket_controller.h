@@ -83,6 +83,16 @@ class T_SocketController : public SocketControllerCore {
     EmojiPanelListener* EmojiListener() const override { return T_TableListeners::emoji; }
     const char* LogTag() const override { return "tournament"; }
     const char* RecordPrefix() const override { return "T_"; }
+    // A tournament list of some thousand tournaments with their registrations.
+    std::size_t MaxEventValues() const override { return std::size_t{1} << 18; }
+    // The table state differs at these points: the round or finding screen gives way to a
+    // fresh table, the prize is the tournament's whole number, the skip button follows the
+    // tokens, a winner ends the round, and the seat pictures come with the state.
+    void OpenTableOnFirstState(const TableState& s) override;
+    void ReadPrizeOnFirstState(const TableState& s) override;
+    bool SkipButtonAfterTokens() const override { return true; }
+    void StartMatchEnd(const nlohmann::json& winners) override { ShowRoundResult(winners); }
+    bool PicturesFromFirstState() const override { return true; }
     void OnDestroy() override;
 
   private:
@@ -92,15 +102,10 @@ class T_SocketController : public SocketControllerCore {
     void OnGameError(const nlohmann::json& args);
     void OnPlayerName(const nlohmann::json& players);
     void OnGameStart(const nlohmann::json& id);
-    void OnGameObjectEvent(const nlohmann::json& state);
     void OnWaitingForPlayers(const nlohmann::json& args);
     void OnGameCompleted(const nlohmann::json& args);
     void OnTournamentStatus(const nlohmann::json& status);
 
-    // First table state of a round: the round or finding screen gives way to a fresh table.
-    void OpenTournamentTable(const std::optional<std::string>& stateGameId);
-    // The tournament's prize on the table, when `gameAmount` is a whole number.
-    bool ShowPrize();
     // The round screen over the table, qualified or out.
     void OpenRoundScreen(bool qualified);
     eng::Routine RoundResultAfterPause(bool qualified);

@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/rest_call.h"
+#include "kit/server_time.h"
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
-#include "wallet/statement_time.h"
 #include "wallet/wallet_common.h"
 
 namespace json = net::json;
@@ -33,7 +33,7 @@ const wallet::StatementShape kWithdrawals{L_RequestType::getWithdrawRequest,
 std::string CellText(const json::json& row, const char* member) {
     auto text = json::MemberText(row, member).value_or("");
     if (std::string_view(member) != "createdAt" || text.empty()) return text;
-    if (auto local = wallet::FormatStatementTime(text)) return *local;
+    if (auto local = kit::FormatServerTime(text)) return *local;
     eng::Log::Warn("statement: unreadable date ", text);
     return text;
 }
@@ -52,22 +52,36 @@ void StatementBase::Load(eng::Node* owner, const StatementShape& shape, const Ro
                .onAnswered = [this] { noDataTextObject->SetActive(true); },
                .logTag = "statement"},
               [this, &shape, row](const kit::Envelope& e) {
-                  while (scrollContent->ChildCount() > 0)
-                      scrollContent->ChildAt(scrollContent->ChildCount() - 1)->Destroy();
-                  int index = 0;
-                  for (const json::json& entry : *e.Data()) {
-                      if (!entry.is_object()) {
-                          eng::Log::Warn("statement: skipped an entry that is no object");
-                          continue;
-                      }
-                      eng::Node* r = row(scrollContent, index++);
-                      for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
-                          if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
-                              label->SetText(CellText(entry, shape.members[i]));
-                  }
-                  noDataTextObject->SetActive(index == 0);
-                  scrollContent->Relayout();
+                  noDataTextObject->SetActive(
+                      FillStatement(scrollContent, shape, row, *e.Data(), dressRow) == 0);
               });
+}
+
+const StatementShape& TransactionShape() {
+    return kTransactions;
+}
+
+const StatementShape& WithdrawalShape() {
+    return kWithdrawals;
+}
+
+int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
+                  const json::json& rows, const RowDresser& dress) {
+    while (content->ChildCount() > 0) content->ChildAt(content->ChildCount() - 1)->Destroy();
+    int index = 0;
+    for (const json::json& entry : rows) {
+        if (!entry.is_object()) {
+            eng::Log::Warn("statement: skipped an entry that is no object");
+            continue;
+        }
+        eng::Node* r = row(content, index++);
+        for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
+            if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
+                label->SetOutsideText(CellText(entry, shape.members[i]));
+        if (dress) dress(r);
+    }
+    content->Relayout();
+    return index;
 }
 
 }  // namespace wallet
@@ -78,7 +92,7 @@ TransactionHistory::TransactionHistory() : Screen("TransactionHistory") {}
 
 void TransactionHistory::Init() {
     noDataTextObject->SetActive(false);
-    Load(this, kTransactions, transactionHistoryItem);
+    Load(this, wallet::TransactionShape(), transactionHistoryItem);
 }
 
 void TransactionHistory::OnClickClose() {
@@ -90,7 +104,7 @@ WithDrawHistory::WithDrawHistory() : Screen("WithDrawHistory") {}
 
 void WithDrawHistory::Init() {
     noDataTextObject->SetActive(false);
-    Load(this, kWithdrawals, withdrawHistoryItem);
+    Load(this, wallet::WithdrawalShape(), withdrawHistoryItem);
 }
 
 void WithDrawHistory::OnClickClose() {
@@ -117,9 +131,9 @@ void TDSDetails::Init() {
                       return;
                   }
                   if (auto v = json::MemberText(*data, "totalAmount"))
-                      totalAmountTDS->SetText(wallet::Rupees(*v));
+                      totalAmountTDS->SetOutsideText(wallet::Rupees(*v));
                   if (auto v = json::MemberText(*data, "tdsAmount"))
-                      tdsAmountTDS->SetText(wallet::Rupees(*v));
+                      tdsAmountTDS->SetOutsideText(wallet::Rupees(*v));
               });
 }
 

@@ -33,27 +33,6 @@ constexpr const char* kGstNoData = "Get GST Details no data";
 // A failed refresh leaves the balances as they were.
 constexpr kit::FailureTexts kQuietTexts{};
 
-// Keeps one slot of the engine's focus listeners; a freed slot is taken again.
-int ListenToFocus(std::function<void(bool)> listener) {
-    auto* engine = eng::Engine::TryGet();
-    if (!engine) return -1;
-    auto& hooks = engine->onFocusChanged;
-    for (std::size_t i = 0; i < hooks.size(); ++i)
-        if (!hooks[i]) {
-            hooks[i] = std::move(listener);
-            return static_cast<int>(i);
-        }
-    hooks.push_back(std::move(listener));
-    return static_cast<int>(hooks.size() - 1);
-}
-
-void StopListening(int slot) {
-    auto* engine = eng::Engine::TryGet();
-    if (slot < 0 || !engine) return;
-    auto& hooks = engine->onFocusChanged;
-    if (slot < static_cast<int>(hooks.size())) hooks[slot] = nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- wallet
@@ -61,21 +40,17 @@ void StopListening(int slot) {
 Wallet::Wallet() : Screen("Wallet") {}
 
 void Wallet::Init() {
-    if (auto* engine = eng::Engine::TryGet()) customTab = &engine->device();
+    auto* engine = eng::Engine::TryGet();
+    if (engine) customTab = &engine->device();
     const PlayerGameDetails* r = wallet::Record();
     auto show = [](ui::Label* l, const OptText& v) {
-        if (l) l->SetText(" " + TextOf(v));
+        if (l) l->SetOutsideText(" " + TextOf(v));
     };
     show(mainBalanceText, r ? r->mainBalance : std::nullopt);
     show(bonusBalanceText, r ? r->bonus : std::nullopt);
     show(winningBalanceText, r ? r->winning : std::nullopt);
-    focusHook_ = ListenToFocus([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
-}
-
-void Wallet::OnDestroy() {
-    StopListening(focusHook_);
-    focusHook_ = -1;
-    Screen::OnDestroy();
+    if (engine)
+        Own(engine->OnFocusChanged([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
 }
 
 void Wallet::OnClickOnButton(const std::string& buttonName) {
@@ -160,7 +135,7 @@ void Wallet::RefreshBalance() {
         [this](const kit::Envelope& e) {
             std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
             if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
-            if (mainBalanceText) mainBalanceText->SetText(" " + balance);
+            if (mainBalanceText) mainBalanceText->SetOutsideText(" " + balance);
             if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
         });
 }
@@ -231,9 +206,11 @@ void AddAmount::OnAmountInputChanged() {
                           {"depositAmount", depositAmountTxt},
                           {"govtTax", govtTaxTxt},
                           {"discountPoints", discountPointsTxt}};
-                      for (const auto& [member, label] : figures)
-                          if (auto v = json::MemberText(*data, member))
-                              label->SetText(wallet::Rupees(*v));
+                      // A figure this answer lacks is blank, never one for an earlier amount.
+                      for (const auto& [member, label] : figures) {
+                          auto v = json::MemberText(*data, member);
+                          label->SetOutsideText(v ? wallet::Rupees(*v) : "");
+                      }
                       gstLoadingTxtObj->SetActive(false);
                       gstDetailsPanel->SetActive(true);
                       gstDetailsPanelMain->SetActive(true);

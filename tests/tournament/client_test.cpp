@@ -2,6 +2,8 @@
 // with their members and kinds, and the routing of every tournament event.
 #include <algorithm>
 
+#include "table/table_fixture.h"
+#include "tournament/tournament_game_play.h"
 #include "tournament_fixture.h"
 
 using nlohmann::json;
@@ -156,20 +158,103 @@ TEST(TournamentEvents, WaitingForPlayersShowsTheQualifiedRound) {
               "180");
 }
 
-TEST(TournamentEvents, AStateWithWinnersShowsTheRoundAfterAFifthOfASecond) {
-    for (const auto& [first, qualified] :
-         {std::pair{json(2), true}, std::pair{json("2"), true}, std::pair{json(0), false}}) {
-        TournamentApp t;
+// A two-player classic table: the user (player 42) green, a bot red.
+json State(std::vector<int> winners = {}, const std::string& gameId = "1700000001") {
+    table_test::StateSpec spec;
+    spec.seats[0] = table_test::AtStart(0, "900", "Bot", false);
+    spec.seats[2] = table_test::AtStart(2, "42", "Meera", false);
+    spec.winners = std::move(winners);
+    json s = table_test::MakeState(spec);
+    s["gameId"] = gameId;
+    return json::array({s});
+}
+
+struct TableTest : ::testing::Test {
+    TournamentApp t;
+    void SetUp() override {
+        t.client->SwitchOn();
+        t.client->isClassicLudo = true;
+        t.client->gamePlayerId = "42";
+        t.client->gameAmount = "72";
         t.client->tournamentSelected = TournamentSelected{};
-        t.client->myPlayerIndex = 2;  // green
-        t.client->isGameObjectFirstTime = 1;
-        t.Event("gameObject", json::array({{{"winners", json::array({first})}}}));
+        t.client->tournamentSelected->title = "Classic Duel Cup";
+    }
+    std::string Prize() const { return t.Text("TournamentGamePlay/**/winAmountTMP"); }
+};
+
+TEST_F(TableTest, TheFirstStateOfARoundOpensTheTableWithTheTournamentsPrize) {
+    t.Open(MainMenuScreens::TournamentPlayerFinding);
+    t.Event("gameObject", State());
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentPlayerFinding));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+    EXPECT_EQ(t.client->gameId, "1700000001");
+    EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000001");
+    EXPECT_EQ(t.client->myPlayerIndex, 2);
+    EXPECT_EQ(t.client->winAmount, 72);
+    EXPECT_EQ(Prize(),
+              "\xE2\x82\xB9"
+              "72");
+    EXPECT_NE(T_Panel_Controller::instance, nullptr);
+}
+
+TEST_F(TableTest, APrizeThatIsNoWholeNumberLeavesTheLabelAsBuilt) {
+    t.client->gameAmount = "99.5";
+    t.Open(MainMenuScreens::TournamentGamePlay);
+    const std::string built = Prize();
+    t.client->isGameObjectFirstTime = 0;
+    t.Event("gameObject", State());
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+    EXPECT_EQ(Prize(), built);
+    EXPECT_EQ(t.client->winAmount, 0);
+}
+
+TEST_F(TableTest, WinnersEndTheRoundQualifiedOrOutAndTheNextRoundOpensAFreshTable) {
+    for (const auto& [winner, qualified] : {std::pair{2, true}, std::pair{0, false}}) {
+        t.client->isGameObjectFirstTime = 0;
+        t.client->gameIsCompleted = false;
+        t.Event("gameObject", State());
+        t.Event("gameObject", State({winner}));
         EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
         t.app.Advance(0.25);
-        ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentNextRound)) << first;
+        ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentNextRound)) << winner;
+        EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay)) << "the table stays beneath";
         EXPECT_EQ(t.Text("TournamentNextRound/**/wowTMP"), qualified ? "WOW!!!" : "OOPS!!!");
+        EXPECT_EQ(t.Text("TournamentNextRound/**/tournamentNameTMP"), "Classic Duel Cup");
         EXPECT_EQ(t.client->isGameObjectFirstTime, 0);
     }
+    // The next round: its first state replaces the round screen with a fresh table.
+    auto* before = T_Panel_Controller::instance;
+    t.Event("gameStart", json::array({"1700000009"}));
+    t.Event("gameObject", State({}, "1700000009"));
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+    EXPECT_NE(T_Panel_Controller::instance, before);
+    EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000009");
+}
+
+TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
+    t.client->tournamentSelected->registrationId = "17";
+    t.Event("gameObject", State());
+    t.client->T_SocketRequest.clear();
+    ASSERT_TRUE(t.Tap("TournamentGamePlay/**/back").ok);
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::QuitConfirm));
+    ASSERT_TRUE(t.Tap("QuitConfirm/**/yes").ok);
+    ASSERT_FALSE(t.Queued().empty());
+    EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
+    EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+}
+
+TEST_F(TableTest, TheRollRequestGoesToTheTournamentServerWithNumberZero) {
+    t.Event("gameObject", State());
+    t.client->T_SocketRequest.clear();
+    auto* table = T_Panel_Controller::instance;
+    ASSERT_NE(table, nullptr);
+    table->Policy().RollDice();
+    EXPECT_EQ(
+        t.Queued(),
+        std::vector<std::string>{
+            R"(move {"gameId":"1700000001","playerId":42,"pos":92,"number":0,"chipsToMove":1})"});
 }
 
 TEST(TournamentEvents, GameCompletedMarksTheMatchAndStatesAreIgnored) {
@@ -177,21 +262,11 @@ TEST(TournamentEvents, GameCompletedMarksTheMatchAndStatesAreIgnored) {
     t.Event("gameCompleted", json::array({}));
     EXPECT_TRUE(t.client->gameIsCompleted);
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::GameCompleted));
-    t.Event("gameObject", json::array({{{"winners", json::array()}}}));
+    t.Event("gameObject", State());
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
     t.Event("userJoined", json::array({{{"playerId", "42"}, {"token", "x"}}}));
     EXPECT_FALSE(t.client->gameIsCompleted);
     EXPECT_EQ(t.client->gamePlayerId, "42");
-}
-
-TEST(TournamentEvents, TheFirstStateOfARoundGivesTheFindingScreenWayToTheTable) {
-    TournamentApp t;
-    t.Open(MainMenuScreens::TournamentPlayerFinding);
-    t.Event("gameObject", json::array({{{"gameId", "1700000005"}, {"winners", json::array()}}}));
-    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentPlayerFinding));
-    EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
-    EXPECT_EQ(t.client->gameId, "1700000005");
-    EXPECT_EQ(t.client->isGameObjectFirstTime, 1);
 }
 
 TEST(TournamentClient, StateJsonShowsTheSelectedTournamentButNotTheSessionToken) {

@@ -36,6 +36,7 @@ struct TournamentApp {
                 case MainMenuScreens::TournamentNextRound:
                 case MainMenuScreens::TournamentWinning:
                 case MainMenuScreens::QuitConfirm:
+                case MainMenuScreens::TournamentGamePlay:
                     screens[i] = real[i];
                     break;
                 default:
