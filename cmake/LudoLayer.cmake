@@ -17,7 +17,9 @@ endfunction()
 
 # ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [LOCK])
 # A GoogleTest executable whose cases are registered with ctest one by one.
-# LOCK marks tests that start the local backend on its fixed ports.
+# Tests that need the backend's fixed ports listen on a loopback address of
+# their own process (tests/support/loopback.h) and run side by side; LOCK
+# queues a test that still takes the fixed ports on 127.0.0.1 behind the others.
 function(ludo_test name)
   cmake_parse_arguments(T "LOCK" "" "LABELS;LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${T_SOURCES})

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 'use strict';
 // The local backend: REST on 3000 (under /api), the match server on 3003 and
-// the tournament server on 3004, all on 127.0.0.1 only.
+// the tournament server on 3004, all on 127.0.0.1 only (or another loopback
+// address given with --host, so that several can run side by side).
 const fs = require('node:fs');
 const http = require('node:http');
 const https = require('node:https');
@@ -13,7 +14,7 @@ const { createRestApp } = require('./lib/rest/app');
 const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
-                     [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]`;
+                     [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -39,6 +40,14 @@ function parseArgs(argv) {
       }
       case '--tls': o.tlsFiles = { cert: value(), key: value() }; break;
       case '--admin': o.admin = true; break;
+      case '--host': {
+        // Loopback only: the admin hooks and the fixed OTP must never face a network.
+        const h = value();
+        const m = /^127\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$/.exec(h);
+        if (!m || m.slice(1).some((p) => Number(p) > 255)) throw new Error('--host needs a loopback address 127.x.y.z');
+        o.host = h;
+        break;
+      }
       case '--rest-port': o.restPort = port(value(), a); break;
       case '--match-port': o.matchPort = port(value(), a); break;
       case '--tournament-port': o.tournamentPort = port(value(), a); break;

@@ -18,7 +18,28 @@
 
 namespace {
 
+std::string TrimBlanks(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
 void RegisterAppCommands(AutomationConsole& console) {
+    // The gallery picker waits for the console instead of a person.
+    eng::Engine::Get().device().SetPickerScripted(true);
+    console.RegisterCommand("pick", [](const std::string& args) -> std::string {
+        std::string path = TrimBlanks(args);
+        if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+            path = path.substr(1, path.size() - 2);
+        if (path.empty()) return "err usage: pick <file>|cancel";
+        auto& device = eng::Engine::Get().device();
+        if (!device.PickPending()) return "err no picker open";
+        if (path == "cancel")
+            device.AnswerPick(std::nullopt);
+        else
+            device.AnswerPick(path);
+        return "ok";
+    });
     console.RegisterCommand("screens", [&console](const std::string&) {
         if (!MainMenuController::instance) return "ok " + console.ScreensJson();
         return "ok " +

@@ -1,6 +1,9 @@
 #include "app/screen_table.h"
 
+#include "account/kyc.h"
 #include "account/login_sign_up.h"
+#include "account/my_profile.h"
+#include "account/settings.h"
 #include "app/placeholder_screen.h"
 #include "lobby/dashboard.h"
 #include "lobby/game_history.h"
@@ -17,6 +20,10 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     };
     set(MainMenuScreens::Loading, &BuildLoadingScreen);
     set(MainMenuScreens::Login_SignUp_Otp, &BuildLoginSignUpScreen);
+    set(MainMenuScreens::Profile, &BuildMyProfileScreen);
+    set(MainMenuScreens::NameUpdate, &BuildNameUpdateScreen);
+    set(MainMenuScreens::KYC, &BuildKycScreen);
+    set(MainMenuScreens::Settings, &BuildSettingsScreen);
     set(MainMenuScreens::Dashboard, &BuildDashboardScreen);
     set(MainMenuScreens::QuickLudoSelection, &BuildQuickLudoSelectionScreen);
     set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);

@@ -223,17 +223,22 @@ void MainMenuController::PlayButtonSound() {
         sm->PlaySound(SoundType::ButtonSound, this);
 }
 
-void MainMenuController::SetImageFromURL(const std::string& URL, ui::Image* img) {
+void MainMenuController::SetImageFromURL(const std::string& URL, ui::Image* img,
+                                         std::function<void(bool ok)> done) {
     if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData()) {
         pm->GetPlayerGameData()->avatarURL = URL;
         PrefsManager::SetPlayerGameData(*pm->GetPlayerGameData());
     }
-    if (!img || !WebServices::instance) return;
+    if (!img || !WebServices::instance) {
+        if (done) done(false);
+        return;
+    }
     // The routine belongs to the image, so the image outlives every call into it.
     img->StartRoutine(WebServices::instance->LoadImageFromUrl(
         URL, [img](std::shared_ptr<const eng::Picture> p) { img->SetPicture(std::move(p)); },
         [img](eng::Color c) { img->SetColor(c); },
-        [URL](bool isError, const std::string& msg) {
+        [URL, done = std::move(done)](bool isError, const std::string& msg) {
             if (isError) eng::Log::Warn("picture ", URL, ": ", msg);
+            if (done) done(!isError);
         }));
 }

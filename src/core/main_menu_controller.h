@@ -107,8 +107,10 @@ class MainMenuController : public eng::Node {
     static ScreenLayer GetScreenLayer(MainMenuScreens screenName);
     static ScreenLayer GetScreenLayer(int screenValue);
     void PlayButtonSound();
-    // Stores the address as the user's avatarURL, persists the record and loads the picture.
-    void SetImageFromURL(const std::string& URL, ui::Image* img);
+    // Stores the address as the user's avatarURL, persists the record and loads the picture;
+    // `done` hears whether the picture came (never when the image went first).
+    void SetImageFromURL(const std::string& URL, ui::Image* img,
+                         std::function<void(bool ok)> done = nullptr);
 
     // The live view of an open screen, or null.
     eng::Node* ActiveScreenObject(MainMenuScreens screenName) const;

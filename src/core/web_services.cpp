@@ -80,9 +80,10 @@ eng::Routine Data(std::weak_ptr<net::HttpClient> client, std::string method, std
 eng::Routine Form(std::weak_ptr<net::HttpClient> client, std::string uri,
                   std::vector<std::pair<std::string, std::string>> fields,
                   std::vector<WebServices::FormFile> files, WebServices::Callback cb,
-                  bool httpErrorIsError) {
+                  bool httpErrorIsError, WebServices::ProgressCallback onProgress) {
     net::HttpRequest req = DataRequest("POST", std::move(uri));
     req.timeoutMs = net::HttpRequest::kUploadTimeoutMs;
+    req.onUploadProgress = std::move(onProgress);
     req.headers.emplace_back("token", GlobalGameManager::playerToken);
     for (auto& [name, value] : fields)
         req.form.push_back({std::move(name), std::move(value), std::nullopt, ""});
@@ -174,10 +175,10 @@ eng::Routine WebServices::PUTRequestData(std::string uri, std::string json,
 eng::Routine WebServices::POSTFormData(std::string uri,
                                        std::vector<std::pair<std::string, std::string>> fields,
                                        std::vector<FormFile> files, Callback callbackOnFinish,
-                                       bool httpErrorIsError) {
+                                       bool httpErrorIsError, ProgressCallback onProgress) {
     EnsureAttached();
     return Form(client_, std::move(uri), std::move(fields), std::move(files),
-                std::move(callbackOnFinish), httpErrorIsError);
+                std::move(callbackOnFinish), httpErrorIsError, std::move(onProgress));
 }
 
 eng::Routine WebServices::LoadImageFromUrl(std::string URL, PictureSink setPicture,

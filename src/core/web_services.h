@@ -15,6 +15,7 @@
 // Each request carries the access token GlobalGameManager::playerToken as read
 // when the routine starts. Requests and answers are logged at debug level with
 // passwords, one-time passwords and tokens masked.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ class WebServices {
     using PictureCallback = std::function<void(bool isError, std::string message)>;
     using PictureSink = std::function<void(std::shared_ptr<const eng::Picture>)>;
     using TintSink = std::function<void(eng::Color)>;
+    // Bytes of the body sent so far and in all, while an upload goes out.
+    using ProgressCallback = std::function<void(std::uint64_t sent, std::uint64_t total)>;
 
     struct FormFile {
         std::string name;         // form field name
@@ -69,7 +72,7 @@ class WebServices {
     eng::Routine POSTFormData(std::string uri,
                               std::vector<std::pair<std::string, std::string>> fields,
                               std::vector<FormFile> files, Callback callbackOnFinish,
-                              bool httpErrorIsError = false);
+                              bool httpErrorIsError = false, ProgressCallback onProgress = nullptr);
 
     // Fetches a picture (plain GET, no headers) and hands it to `setPicture`,
     // then sets the tint to opaque white. Calls back (false, "Download

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/kv_store.h"
@@ -30,6 +31,20 @@ std::string DeviceIdFromStore(KeyValueStore& store) {
     }
     store.Set("DeviceId", id);
     return id;
+}
+
+bool DeviceServices::HoldPickForScript(PickDone& done) {
+    if (!pickerScripted_) return false;
+    // A new pick replaces one left unanswered; that one counts as cancelled.
+    if (auto old = std::exchange(pendingPick_, std::move(done))) old(std::nullopt);
+    return true;
+}
+
+bool DeviceServices::AnswerPick(std::optional<std::string> path) {
+    if (!pendingPick_) return false;
+    auto done = std::exchange(pendingPick_, nullptr);
+    done(std::move(path));
+    return true;
 }
 
 bool DesktopDevice::IsReachable() {
@@ -151,10 +166,13 @@ void DesktopDevice::ShareText(const std::string& subject, const std::string& tex
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
 }
 
-void DesktopDevice::PickImage(std::function<void(std::optional<std::string>)> done) {
-    // A desktop file chooser (zenity) beside the running app; without it nothing is picked.
-    Spawn({"zenity", "--file-selection", "--file-filter=Pictures | *.png *.jpg *.jpeg"}, true,
-          [done = std::move(done)](bool ok, std::string path) {
+void DesktopDevice::PickImage(const std::string& title, PickDone done) {
+    if (HoldPickForScript(done)) return;
+    // A desktop file chooser (zenity) beside the running app, showing pictures only; without it
+    // nothing is picked.
+    Spawn({"zenity", "--file-selection", "--title=" + title,
+           "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.bmp *.gif"},
+          true, [done = std::move(done)](bool ok, std::string path) {
               while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
               if (!ok || path.empty())
                   done(std::nullopt);

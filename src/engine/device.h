@@ -30,7 +30,24 @@ class DeviceServices {
     virtual void OpenCustomTab(const std::string& url) = 0;
     virtual void ShareText(const std::string& subject, const std::string& text) = 0;
     // Picks a picture from the gallery: the callback gets its path, or nothing when cancelled.
-    virtual void PickImage(std::function<void(std::optional<std::string>)> done) = 0;
+    // `title` heads the chooser.
+    using PickDone = std::function<void(std::optional<std::string>)>;
+    virtual void PickImage(const std::string& title, PickDone done) = 0;
+
+    // The automation console answers the picker in place of a person: while scripted, a pick
+    // waits until AnswerPick hands it a path (or nothing, for a cancel).
+    void SetPickerScripted(bool on) { pickerScripted_ = on; }
+    bool PickPending() const { return static_cast<bool>(pendingPick_); }
+    // False when no pick waits.
+    bool AnswerPick(std::optional<std::string> path);
+
+  protected:
+    // Keeps `done` for AnswerPick when the picker is scripted; true then.
+    bool HoldPickForScript(PickDone& done);
+
+  private:
+    bool pickerScripted_ = false;
+    PickDone pendingPick_;
 };
 
 // Creates the per-install id in `store` under "DeviceId" when missing.
@@ -49,7 +66,7 @@ class DesktopDevice : public DeviceServices {
     void OpenUrl(const std::string& url) override;
     void OpenCustomTab(const std::string& url) override;
     void ShareText(const std::string& subject, const std::string& text) override;
-    void PickImage(std::function<void(std::optional<std::string>)> done) override;
+    void PickImage(const std::string& title, PickDone done) override;
 
   private:
     // Starts a program (no shell) and reports its end, with its standard output, from the frame
@@ -78,7 +95,9 @@ class ScriptedDevice : public DeviceServices {
     std::string deviceId = "test-device-0001";
     std::vector<int> vibrations;
     std::vector<std::string> openedUrls, customTabs, shared;
+    // What the picker answers at once; nothing is a cancel.
     std::optional<std::string> nextPickedImage;
+    std::vector<std::string> pickTitles;
     bool keepAwake = false, runInBackground = false;
 
     bool IsReachable() override { return reachable; }
@@ -92,7 +111,9 @@ class ScriptedDevice : public DeviceServices {
     void ShareText(const std::string& subject, const std::string& text) override {
         shared.push_back(subject + "\n" + text);
     }
-    void PickImage(std::function<void(std::optional<std::string>)> done) override {
+    void PickImage(const std::string& title, PickDone done) override {
+        pickTitles.push_back(title);
+        if (HoldPickForScript(done)) return;
         done(nextPickedImage);
     }
 };

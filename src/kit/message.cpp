@@ -1,6 +1,7 @@
 #include "kit/message.h"
 
 #include "core/global_game_manager.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "ui/label.h"
 
@@ -24,7 +25,10 @@ void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, To
                  double seconds, std::function<void()> then) {
     if (!label) return;
     if (auto* gm = GlobalGameManager::instance; gm && owner) {
-        owner->StartRoutine(
+        // The label runs its own message, so an older one's end cannot hide this one early; it
+        // still stops with the screen, which owns the label.
+        eng::Engine::Get().scheduler().StopOwnedBy(label);
+        label->StartRoutine(
             gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds, std::move(then)));
         return;
     }

@@ -51,7 +51,7 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
         Show(owner, r.label, t.noCode);
         return false;
     }
-    if (e.message && !e.message->empty()) {
+    if (t.showServerMessage && e.message && !e.message->empty()) {
         ShowMessage(owner, r.label, *e.message, Tone::Failure, t.serverMessageSeconds);
     } else if (!e.code) {
         eng::Log::Warn(r.logTag, ": answer without code");
@@ -71,12 +71,21 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
     // Moved into the callback; the method and address are read first.
     const Method method = request.method;
     std::string url = request.url, body = request.body;
+    auto fields = std::move(request.fields);
+    auto files = std::move(request.files);
+    const bool httpErrorIsError = request.httpErrorIsError;
+    auto onProgress = std::move(request.onProgress);
     WebServices::Callback done = [owner, request = std::move(request),
                                   onAccepted = std::move(onAccepted)](
                                      std::string serverResponse, bool isError, std::string error) {
         if (request.button) request.button->SetInteractable(true);
         if (request.onAnswered) request.onAnswered();
         if (isError) {
+            if (request.onFailedTransfer) {
+                eng::Log::Warn(request.logTag, ": ", error);
+                request.onFailedTransfer(error);
+                return;
+            }
             const char* text = request.texts.failedTransfer.text;
             eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
             Show(owner, request.failedTransferLabel ? request.failedTransferLabel : request.label,
@@ -95,6 +104,15 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
         case Method::Put:
             return owner->StartRoutine(
                 web->PUTRequestData(std::move(url), std::move(body), std::move(done)));
+        case Method::Form: {
+            std::vector<WebServices::FormFile> parts;
+            for (auto& f : files)
+                parts.push_back({std::move(f.name), std::move(f.fileName), std::move(f.contentType),
+                                 std::move(f.data)});
+            return owner->StartRoutine(web->POSTFormData(std::move(url), std::move(fields),
+                                                         std::move(parts), std::move(done),
+                                                         httpErrorIsError, std::move(onProgress)));
+        }
     }
     return {};
 }

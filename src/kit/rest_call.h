@@ -25,6 +25,7 @@
 // The request routine belongs to `owner` (the screen): when the screen closes first, the
 // transfer is cancelled and nothing runs. A refusal that carries "errorMessage" shows that
 // text instead of the fixed one.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -32,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/routine.h"
 
@@ -57,6 +59,8 @@ struct FailureTexts {
     TimedText refused;         // "code" other than "200" and no "errorMessage"
     TimedText noCode;          // an answer without "code" (or one the screen's check refused)
     double serverMessageSeconds = 2.0;  // a refusal's own "errorMessage"
+    // Off for the calls whose refusals always show the fixed text.
+    bool showServerMessage = true;
 };
 
 // The server's envelope: "code" (read as text from an object only), "data", "errorMessage".
@@ -75,12 +79,28 @@ Envelope ReadEnvelope(const std::string& serverResponse);
 // A request body whose members go out in the given order, every value escaped.
 std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> members);
 
-enum class Method { Get, Post, Put };
+// Post sends `body` as JSON; Form sends a multipart form of `fields` then `files`.
+enum class Method { Get, Post, Put, Form };
+
+// A file of a multipart form.
+struct FilePart {
+    std::string name;         // the form field
+    std::string fileName;     // sent exactly as given
+    std::string contentType;  // empty: application/octet-stream
+    std::string data;         // the file's bytes
+};
 
 struct Request {
     Method method = Method::Get;
     std::string url;
-    std::string body;            // POST and PUT
+    std::string body;  // POST and PUT
+    // Form: the text fields, then the files, each in order.
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<FilePart> files;
+    // Form: an HTTP status of 400 or more counts as a failed transfer, its body unread.
+    bool httpErrorIsError = false;
+    // Form: the bytes sent so far and in all, while the body goes out.
+    std::function<void(std::uint64_t sent, std::uint64_t total)> onProgress;
     ui::Label* label = nullptr;  // where a failure shows
     FailureTexts texts;
     ui::Button* button = nullptr;  // held off while the call is out
@@ -89,6 +109,8 @@ struct Request {
     std::function<bool(const Envelope&)> check;
     // Runs after every answer (once the button is back), before the outcome.
     std::function<void()> onAnswered;
+    // Replaces texts.failedTransfer: gets the transport's error text.
+    std::function<void(const std::string& error)> onFailedTransfer;
     const char* logTag = "rest";
     // Where a failed transfer shows, when not on `label`.
     ui::Label* failedTransferLabel = nullptr;

@@ -37,7 +37,11 @@ class Screen : public eng::Node {
     static inline T* instance = nullptr;
 
   protected:
-    explicit Screen(std::string name) : eng::Node(std::move(name)) {
+    // The pointer to the whole screen is taken while only this base is built; it is fixed
+    // by the class layout and first used after construction, but the sanitizer's dynamic
+    // type check (which sees this base's type here) would call it a bad downcast.
+    __attribute__((no_sanitize("vptr"))) explicit Screen(std::string name)
+        : eng::Node(std::move(name)) {
         ui::Stretch(this);
         blocksInput = true;
         instance = Derived(this);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -40,6 +41,31 @@ std::string HeaderLine(const std::string& name, const std::string& value) {
     return clean.empty() ? name + ";" : name + ": " + clean;
 }
 
+// A form part's bytes, read by curl straight from the request (no copy of a 20 MB photo).
+struct PartReader {
+    const std::string* data = nullptr;
+    std::size_t pos = 0;
+};
+
+std::size_t ReadPart(char* buffer, std::size_t size, std::size_t count, void* arg) {
+    auto* r = static_cast<PartReader*>(arg);
+    const std::size_t n = std::min(size * count, r->data->size() - r->pos);
+    std::memcpy(buffer, r->data->data() + r->pos, n);
+    r->pos += n;
+    return n;
+}
+
+int SeekPart(void* arg, curl_off_t offset, int origin) {
+    auto* r = static_cast<PartReader*>(arg);
+    curl_off_t base = origin == SEEK_CUR   ? static_cast<curl_off_t>(r->pos)
+                      : origin == SEEK_END ? static_cast<curl_off_t>(r->data->size())
+                                           : 0;
+    const curl_off_t to = base + offset;
+    if (to < 0 || to > static_cast<curl_off_t>(r->data->size())) return CURL_SEEKFUNC_FAIL;
+    r->pos = static_cast<std::size_t>(to);
+    return CURL_SEEKFUNC_OK;
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -52,6 +78,10 @@ struct HttpClient::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
     std::string earlyError;  // set when the transfer never reached curl
     Completion completion;
+    std::vector<FormPart> form;  // curl reads the parts' bytes from here
+    std::vector<std::unique_ptr<PartReader>> readers;
+    std::function<void(std::uint64_t, std::uint64_t)> onUploadProgress;
+    long long lastSent = -1;
     // For redirects followed by hand (same server only).
     HttpRequest::Redirects redirects = HttpRequest::Redirects::Answer;
     std::string url;
@@ -64,6 +94,17 @@ struct HttpClient::Transfer {
         if (headers) curl_slist_free_all(headers);
     }
 };
+
+int HttpClient::UploadProgress(void* arg, curl_off_t, curl_off_t, curl_off_t total,
+                               curl_off_t sent) {
+    auto* t = static_cast<Transfer*>(arg);
+    // Reported only while there is something to send, and once per change.
+    if (total > 0 && t->onUploadProgress && sent != t->lastSent) {
+        t->lastSent = sent;
+        t->onUploadProgress(static_cast<std::uint64_t>(sent), static_cast<std::uint64_t>(total));
+    }
+    return 0;
+}
 
 HttpClient::HttpClient() {
     GlobalInitOnce();
@@ -132,12 +173,23 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
 
+    if (request.onUploadProgress) {
+        tr.onUploadProgress = std::move(request.onUploadProgress);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &UploadProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &tr);
+    }
+
     if (!request.form.empty()) {
         tr.mime = curl_mime_init(e);
-        for (const FormPart& p : request.form) {
+        tr.form = std::move(request.form);
+        for (const FormPart& p : tr.form) {
             curl_mimepart* part = curl_mime_addpart(tr.mime);
             curl_mime_name(part, p.name.c_str());
-            curl_mime_data(part, p.data.data(), p.data.size());
+            auto& reader = tr.readers.emplace_back(std::make_unique<PartReader>());
+            reader->data = &p.data;
+            curl_mime_data_cb(part, static_cast<curl_off_t>(p.data.size()), &ReadPart, &SeekPart,
+                              nullptr, reader.get());
             if (p.fileName) {
                 curl_mime_filename(part, p.fileName->c_str());
                 curl_mime_type(part, p.contentType.empty() ? "application/octet-stream"

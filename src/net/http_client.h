@@ -52,6 +52,8 @@ struct HttpRequest {
     long timeoutMs = kTransferTimeoutMs;
     // Extra CA bundle for https (a self-signed local backend); verification stays on.
     std::string caFile;
+    // Reports the upload as it goes out (bytes sent so far, bytes in all), from Poll.
+    std::function<void(std::uint64_t sent, std::uint64_t total)> onUploadProgress;
     // What a redirect answer (301, 302, 303, 307, 308 with a Location) does.
     enum class Redirects {
         Answer,      // it is the answer
@@ -98,6 +100,8 @@ class HttpClient {
 
   private:
     struct Transfer;
+    static int UploadProgress(void* arg, std::int64_t, std::int64_t, std::int64_t total,
+                              std::int64_t sent);
     bool FollowSameServer(Transfer& t, long status, std::string* refusal);
     void* multi_ = nullptr;  // CURLM*
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;

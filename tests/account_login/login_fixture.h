@@ -22,6 +22,7 @@
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -37,19 +38,11 @@ constexpr double kFrame = 1.0 / 30.0;
 // The scripted peer, driven through its stdin and stdout.
 class LoginPeer {
   public:
-    LoginPeer() {
-        // The port may be held for a moment by another program's local backend; wait for it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            child_ = std::make_unique<testing_support::ChildProcess>(
-                testing_support::PeerArgv("login_peer.js", {"3000"}));
-            child_->ReadPort(10000, &startLine);
-            if (Ok() || startLine.rfind("0 EADDRINUSE", 0) != 0 ||
-                std::chrono::steady_clock::now() > deadline)
-                break;
-            child_.reset();
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
+    // On the API's port of this process's own loopback address, which nothing else holds.
+    LoginPeer()
+        : child_(std::make_unique<testing_support::ChildProcess>(testing_support::PeerArgv(
+              "login_peer.js", {"3000", testing_support::OwnLoopback()}))) {
+        child_->ReadPort(10000, &startLine);
     }
 
     bool Ok() const { return startLine == "3000"; }
@@ -81,11 +74,13 @@ class LoginPeer {
 
 class LoginScreenTest : public ::testing::Test {
   protected:
-    LoginScreenTest() { setenv("LUDO_BASE_URL", "http://127.0.0.1", 1); }
+    LoginScreenTest() {
+        setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 1);
+    }
 
     void SetUp() override {
-        ASSERT_TRUE(peer.Ok()) << "login peer did not start on 127.0.0.1:3000 (" << peer.startLine
-                               << "); is the local backend running?";
+        ASSERT_TRUE(peer.Ok()) << "login peer did not start on " << testing_support::OwnLoopback()
+                               << ":3000 (" << peer.startLine << ")";
         std::array<ScreenBuilder, kMainMenuScreenCount> screens;
         for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
         screens[static_cast<int>(MainMenuScreens::Login_SignUp_Otp)] = [](MainMenuScreens) {

@@ -177,7 +177,7 @@ TEST(Engine, DesktopPickerWithoutAChooserPicksNothingAndNeverBlocks) {
     eng::Engine e(std::move(o));  // the desktop services
     int calls = 0;
     std::optional<std::string> picked = "unset";
-    e.device().PickImage([&](std::optional<std::string> p) {
+    e.device().PickImage("Select a PNG image", [&](std::optional<std::string> p) {
         ++calls;
         picked = p;
     });

@@ -27,6 +27,7 @@
 #include "match/l_socket_controller.h"
 #include "net/socketio.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -41,16 +42,7 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// A loopback address from the process id: no other test process listens there.
-inline std::string OwnLoopback() {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    unsigned a = 100 + ((pid >> 16) & 63), b = (pid >> 8) & 0xFF, c = pid & 0xFF;
-    if (c == 0 || c == 255) {  // keep clear of the network and broadcast forms
-        a += 64;
-        c = c ? 254 : 1;
-    }
-    return "127." + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
-}
+using testing_support::OwnLoopback;
 
 // The scripted REST peer on ports 3000 and 3003.
 class RestPeer {

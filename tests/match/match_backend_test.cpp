@@ -1,6 +1,6 @@
-// The match client against the local backend's match server (fixed ports,
-// fast timers): register to "gameStart", a dropped connection during the
-// match that comes back with one "rejoin", and leaving with "removePlayer".
+// The match client against the local backend's match server (fixed ports on
+// this process's own loopback address, fast timers): register to "gameStart", a dropped connection
+// during the match that comes back with one "rejoin", and leaving with "removePlayer".
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "match/match_fixture.h"
+#include "support/loopback.h"
 
 using match_test::MatchApp;
 using match_test::NetWait;
@@ -22,14 +23,15 @@ int AdminPost(const std::string& path, const std::string& body) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(3000);
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    inet_pton(AF_INET, testing_support::OwnLoopback().c_str(), &a.sin_addr);
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         close(fd);
         return -1;
     }
-    std::string req =
-        "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
-        "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    std::string req = "POST " + path + " HTTP/1.1\r\nHost: " + testing_support::OwnLoopback() +
+                      "\r\nContent-Type: application/json\r\n" +
+                      "Content-Length: " + std::to_string(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body;
     if (write(fd, req.data(), req.size()) != static_cast<ssize_t>(req.size())) {
         close(fd);
         return -1;
@@ -49,9 +51,12 @@ struct Backend {
         dataDir =
             std::filesystem::temp_directory_path() / ("ludo-match-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
+        // The app reads its settings later, when the match client is made.
+        setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 1);
         node = std::make_unique<match_test::Child>(
             std::vector<std::string>{"node", "devserver/index.js", "--fast", "--seed", "1",
-                                     "--admin", "--data-dir", dataDir.string()},
+                                     "--admin", "--host", testing_support::OwnLoopback(),
+                                     "--data-dir", dataDir.string()},
             match_test::SourceDir());
         bool up = NetWait(
             [&] {

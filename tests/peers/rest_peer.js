@@ -9,11 +9,13 @@
 //
 //   {"op":"answer","method":"POST","path":"/api/login","status":401,"body":"{...}"}   -> ok
 //        also "drop":true (close the connection without an answer), "delayMs":N
-//   {"op":"requests"}  -> [{"method","path","port","headers":{...},"body"}...]
+//   {"op":"requests"}  -> [{"method","path","port","headers":{...},"size","body","bodyBase64"}...]
+//        (a body over 4 MB is recorded by its size only)
 //   {"op":"reset"}     -> ok  (forgets scripts and records)
 //
 // Run it directly for a peer that answers 404 to anything not scripted, or
-// require it and call run({ defaultAnswer }) with answers of your own.
+// require it and call run({ defaultAnswer }) with answers of your own: {status,
+// body} or, for a picture or other bytes, {status, raw: Buffer, type}.
 const http = require('node:http');
 const readline = require('node:readline');
 
@@ -37,8 +39,18 @@ function run({ defaultAnswer = notFound } = {}) {
     const chunks = [];
     req.on('data', (c) => chunks.push(c));
     req.on('end', () => {
-      const body = Buffer.concat(chunks).toString('utf8');
-      records.push({ method: req.method, path: req.url, port, headers: req.headers, body });
+      const bytes = Buffer.concat(chunks);
+      const body = bytes.toString('utf8');
+      const big = bytes.length > 4 * 1024 * 1024;
+      records.push({
+        method: req.method,
+        path: req.url,
+        port,
+        headers: req.headers,
+        size: bytes.length,
+        body: big ? '' : body,
+        bodyBase64: big ? '' : bytes.toString('base64'),
+      });
       const s = scripted(req.method, req.url);
       const answer = s || defaultAnswer(req.method, req.url, body);
       const send = () => {
@@ -47,8 +59,8 @@ function run({ defaultAnswer = notFound } = {}) {
           return;
         }
         // No connection is reused, so a dropped one is never retried by the client.
-        res.writeHead(answer.status || 200, { 'Content-Type': 'application/json', Connection: 'close' });
-        res.end(answer.body || '');
+        res.writeHead(answer.status || 200, { 'Content-Type': answer.type || 'application/json', Connection: 'close' });
+        res.end(answer.raw || answer.body || '');
       };
       if (s && s.delayMs) setTimeout(send, s.delayMs);
       else send();

@@ -1,12 +1,8 @@
 #pragma once
-// End-to-end pieces: the local backend on its fixed ports, and the ludo
-// binary driven through its automation console (headless, virtual time) with
-// the helpers the flows need.
-#include <arpa/inet.h>
+// End-to-end pieces: the local backend on its fixed ports of this process's
+// own loopback address, and the ludo binary driven through its automation
+// console (headless, virtual time) against it, with the helpers the flows need.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,37 +14,28 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/loopback.h"
 
 namespace testing_support {
 
-// Whether something accepts connections on 127.0.0.1:port.
-inline bool Listening(int port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
-// `node devserver/index.js --fast` on a data directory of its own; Ok() once all three ports
-// listen.
+// `node devserver/index.js --fast` on a data directory of its own, on OwnLoopback(); Ok()
+// once all three ports listen.
 class LocalBackend {
   public:
     LocalBackend(const std::filesystem::path& dataDir, const std::string& demoPassword) {
-        if (Listening(3000)) {
-            why_ = "port 3000 is taken; stop the local backend first";
+        const std::string host = OwnLoopback();
+        auto up = [&](int port) { return Listening(host, port); };
+        if (up(3000)) {
+            why_ = "port 3000 on " + host + " is taken";
             return;
         }
         child_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"node", "devserver/index.js", "--fast", "--quiet",
-                                     "--data-dir", dataDir.string()},
+            std::vector<std::string>{"node", "devserver/index.js", "--fast", "--quiet", "--host",
+                                     host, "--data-dir", dataDir.string()},
             ChildOptions{SourceDir(), {"LUDO_DEMO_PASSWORD=" + demoPassword}});
-        for (int i = 0; i < 300 && !(Listening(3000) && Listening(3003) && Listening(3004)); ++i)
+        for (int i = 0; i < 300 && !(up(3000) && up(3003) && up(3004)); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!Listening(3000) || !Listening(3003)) why_ = "the local backend did not start";
+        if (!up(3000) || !up(3003)) why_ = "the local backend did not start on " + host;
     }
     bool Ok() const { return why_.empty(); }
     const std::string& Why() const { return why_; }
@@ -58,13 +45,13 @@ class LocalBackend {
     std::string why_;
 };
 
-// The app on a data directory, against the local backend.
+// The app on a data directory, against the local backend on OwnLoopback().
 class ConsoleApp {
   public:
     explicit ConsoleApp(const std::filesystem::path& dataDir)
         : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
                           dataDir.string()}),
-                 {SourceDir(), {"LUDO_BASE_URL=http://127.0.0.1"}}) {}
+                 {SourceDir(), {"LUDO_BASE_URL=http://" + OwnLoopback()}}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }

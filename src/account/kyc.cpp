@@ -1,0 +1,218 @@
+#include "account/kyc.h"
+
+#include <memory>
+#include <optional>
+
+#include "core/game_constant.h"
+#include "core/main_menu_controller.h"
+#include "core/web_services.h"
+#include "engine/engine.h"
+#include "engine/file_load.h"
+#include "engine/log.h"
+#include "kit/message.h"
+#include "net/json_util.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+
+namespace json = net::json;
+
+namespace {
+
+constexpr double kSeconds = 2.0;
+constexpr int kPreviewSide = 1024;
+
+constexpr kit::FailureTexts kGetTexts{
+    {nullptr, 0}, {"Error in get kyc details.", kSeconds}, {"Error in get kyc details!", kSeconds}};
+constexpr kit::FailureTexts kUploadTexts{{"Error in upload Kyc", kSeconds},
+                                         {"Error in upload Kyc.", kSeconds},
+                                         {"Error in upload Kyc!", kSeconds}};
+
+struct DocumentInfo {
+    const char* button;
+    const char* formField;
+    const char* fileStem;
+    const char* serverMember;  // in the KYC data
+};
+constexpr DocumentInfo kDocs[KYC::kDocuments] = {
+    {"uploadpan", "pan_doc", "pan", "panDoc"},
+    {"uploadaadharfront", "adhar_front_doc", "aadharFront", "adharFrontDoc"},
+    {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc"},
+};
+
+// Puts a photo in a document's tile; the tile's hint goes once there is one.
+void ShowPreview(ui::Image* preview, std::shared_ptr<const eng::Picture> picture) {
+    if (picture) preview->SetPicture(std::move(picture));
+    preview->SetColor({1, 1, 1, 1});
+    if (eng::Node* well = preview->Parent())
+        for (const char* hint : {"Plus", "Hint"})
+            if (eng::Node* n = well->Child(hint)) n->SetActive(false);
+}
+
+void PlayClick() {
+    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
+}
+
+}  // namespace
+
+std::string KYC::SentFileName(Document d, const std::string& path) {
+    const auto dot = path.rfind('.');
+    const bool jpeg =
+        dot != std::string::npos && path.compare(dot, std::string::npos, ".jpeg") == 0;
+    return std::string(kDocs[d].fileStem) + (jpeg ? ".jpeg" : ".png");
+}
+
+ui::Image* KYC::Preview(Document d) const {
+    return d == Pan ? panImage : d == AadharFront ? aadharImageF : aadharImageB;
+}
+
+std::string& KYC::PathOf(Document d) {
+    return d == Pan           ? panImagePathStr
+           : d == AadharFront ? aadharImageFPathStr
+                              : aadharImageBPathStr;
+}
+
+void KYC::Init() {
+    GetKyc();
+}
+
+void KYC::OnClickOnButton(const std::string& buttonName) {
+    PlayClick();
+    if (buttonName == "close") {
+        if (auto* menu = MainMenuController::instance) menu->DestroyScreen(MainMenuScreens::KYC);
+        return;
+    }
+    if (buttonName == "submit") {
+        if (!submitting_) StartRoutine(Submit());
+        return;
+    }
+    for (int d = 0; d < kDocuments; ++d)
+        if (buttonName == kDocs[d].button) {
+            if (picks_[d]) StopRoutine(picks_[d]);
+            picks_[d] = StartRoutine(Pick(static_cast<Document>(d)));
+        }
+}
+
+void KYC::GetKyc() {
+    kit::Send(this,
+              {.method = kit::Method::Get,
+               .url = GameConstant::GAME_URLS[L_RequestType::GetKyc],
+               .label = errorText,
+               .texts = kGetTexts,
+               .logTag = "kyc"},
+              [this](const kit::Envelope& e) {
+                  const json::json* d = e.Data();
+                  if (!d || !d->is_object()) {
+                      kit::ShowMessage(this, errorText, "Get kyc no data", kit::Tone::Success,
+                                       kSeconds);
+                      return;
+                  }
+                  panInputField->SetText(json::MemberText(*d, "panNumber").value_or(""));
+                  aadharInputField->SetText(json::MemberText(*d, "adharNumber").value_or(""));
+                  for (int i = 0; i < kDocuments; ++i) {
+                      auto url = json::MemberText(*d, kDocs[i].serverMember);
+                      ui::Image* preview = Preview(static_cast<Document>(i));
+                      if (url && !url->empty() && WebServices::instance)
+                          preview->StartRoutine(WebServices::instance->LoadImageFromUrl(
+                              *url, preview, [preview](bool isError, const std::string&) {
+                                  if (!isError) ShowPreview(preview, nullptr);
+                              }));
+                  }
+                  isAlreadyUploadedFromGetAPI = true;
+              });
+}
+
+eng::Routine KYC::Pick(Document d) {
+    const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
+    if (!picked || picked->empty()) co_return;  // cancelled: the old pick stays
+    // Decoded beside the frame loop: a large photo must not stall the screen.
+    eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
+    if (!file.picture) {
+        eng::Log::Warn("kyc: ", *picked, " is no picture",
+                       file.error.empty() ? "" : " (" + file.error + ")");
+        kit::ShowMessage(
+            this, errorText,
+            file.readOk ? "Please select a PNG or JPEG photo" : "Could not read the selected photo",
+            kit::Tone::Failure, kit::kProblemSeconds);
+        co_return;
+    }
+    ShowPreview(Preview(d), file.picture);
+    PathOf(d) = *picked;
+}
+
+void KYC::ShowProblemThenEnable(const char* problem) {
+    kit::ShowMessage(this, errorText, problem, kit::Tone::Failure, kit::kProblemSeconds);
+    RunAfter(kit::kProblemSeconds, [this] {
+        submitBtn->SetInteractable(true);
+        submitting_ = false;
+    });
+}
+
+eng::Routine KYC::Submit() {
+    submitting_ = true;
+    submitBtn->SetInteractable(false);
+    const char* problem = isAlreadyUploadedFromGetAPI        ? "KYC Already uploaded"
+                          : panImagePathStr.empty()          ? "Please select PAN photo"
+                          : aadharImageFPathStr.empty()      ? "Please select Aadhar Front photo"
+                          : aadharImageBPathStr.empty()      ? "Please select Aadhar Back photo"
+                          : panInputField->Text().empty()    ? "Please enter pan number"
+                          : aadharInputField->Text().empty() ? "Please enter aadhaar number"
+                                                             : nullptr;
+    if (problem) {
+        ShowProblemThenEnable(problem);
+        co_return;
+    }
+    // What the user typed and picked at the press.
+    const std::string pan = panInputField->Text(), aadhaar = aadharInputField->Text();
+    const std::string paths[kDocuments] = {panImagePathStr, aadharImageFPathStr,
+                                           aadharImageBPathStr};
+    std::vector<kit::FilePart> files;
+    for (int i = 0; i < kDocuments; ++i) {
+        eng::FileLoad file = co_await eng::LoadFile(paths[i]);
+        // Only a file that is a picture goes into the form.
+        if (!file.readOk || !eng::IsPictureData(file.bytes)) {
+            eng::Log::Warn("kyc: ", paths[i], " left out of the form: no picture");
+            continue;
+        }
+        files.push_back({kDocs[i].formField, SentFileName(static_cast<Document>(i), paths[i]),
+                         "application/octet-stream", std::move(file.bytes)});
+    }
+    upload_.Send(this,
+                 {.method = kit::Method::Form,
+                  .url = GameConstant::GAME_URLS[L_RequestType::UserKyc],
+                  .fields = {{"pan_number", pan}, {"adhar_number", aadhaar}},
+                  .files = std::move(files),
+                  .onProgress =
+                      [this](std::uint64_t sent, std::uint64_t total) {
+                          if (total > 0)
+                              uploadProgressText->SetText("Uploading " +
+                                                          std::to_string(sent * 100 / total) + "%");
+                      },
+                  .label = errorText,
+                  .texts = kUploadTexts,
+                  .button = submitBtn,
+                  .onAnswered =
+                      [this] {
+                          submitting_ = false;
+                          uploadProgressText->SetText("");
+                      },
+                  .logTag = "kyc"},
+                 [this](const kit::Envelope& e) {
+                     const json::json* d = e.Data();
+                     std::optional<std::string> text = d ? json::AsText(d) : std::nullopt;
+                     kit::ShowMessage(this, errorText,
+                                      text && !text->empty() ? *text : "Kyc Updated",
+                                      kit::Tone::Success, kSeconds);
+                     panImagePathStr.clear();
+                     aadharImageFPathStr.clear();
+                     aadharImageBPathStr.clear();
+                     panInputField->SetText("");
+                     aadharInputField->SetText("");
+                 });
+    if (!upload_.Busy()) {
+        // No REST client to send with.
+        submitting_ = false;
+        submitBtn->SetInteractable(true);
+    }
+}

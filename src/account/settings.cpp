@@ -1,0 +1,111 @@
+#include "account/settings.h"
+
+#include "core/game_constant.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/sound_manager.h"
+#include "engine/engine.h"
+#include "kit/message.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/toggle.h"
+
+namespace {
+
+constexpr double kSeconds = 2.0;
+// No response shows the transport's own text instead (onFailedTransfer).
+constexpr kit::FailureTexts kLogoutTexts{
+    {nullptr, 0}, {"Error in logout.", kSeconds}, {"Error in logout!", kSeconds}};
+
+void PlayClick() {
+    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
+}
+
+void Open(MainMenuScreens screen) {
+    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
+}
+
+}  // namespace
+
+void Settings::Init() {
+    if (auto* sm = SoundManager::instance) {
+        notificationToggle->SetIsOnWithoutNotify(sm->isNotification);
+        soundToggle->SetIsOnWithoutNotify(sm->isSound);
+        vibrationToggle->SetIsOnWithoutNotify(sm->isVibrate);
+    }
+}
+
+void Settings::OnNotificationToggleChange() {
+    PlayClick();
+    if (auto* sm = SoundManager::instance) sm->SetNotificationSetting(notificationToggle->IsOn());
+}
+
+void Settings::OnSoundToggleChange() {
+    auto* sm = SoundManager::instance;
+    if (!sm) return;
+    // The lobby music plays on the screen manager (it opens the screens that start it).
+    eng::Node* music = MainMenuController::instance;
+    const bool on = soundToggle->IsOn();
+    if (on) {
+        // The setting is still off here, so the click is played directly.
+        sm->PlaySound(SoundType::ButtonSound, music);
+        sm->PlayLoopSound(SoundType::MainAppSound, music);
+    } else {
+        sm->StopLoopSound(SoundType::MainAppSound, music);
+    }
+    sm->SetSoundSetting(on);
+}
+
+void Settings::OnVibrationToggleChange() {
+    PlayClick();
+    if (auto* sm = SoundManager::instance) sm->SetVibrateSetting(vibrationToggle->IsOn());
+}
+
+void Settings::OnClickOnButton(const std::string& buttonName) {
+    PlayClick();
+    if (buttonName == "close")
+        Open(MainMenuScreens::Dashboard);
+    else if (buttonName == "logout")
+        Logout();
+    else if (buttonName == "quit")
+        eng::Engine::Get().RequestQuit();
+    else if (buttonName == "helpdesk")
+        Open(MainMenuScreens::HelpDesk);
+    else if (buttonName == "about_us")
+        Open(MainMenuScreens::AboutUs);
+    else if (buttonName == "privacy_policy")
+        Open(MainMenuScreens::PrivacyPolicy);
+    else if (buttonName == "terms_and_condition")
+        Open(MainMenuScreens::TermsNCondition);
+    else if (buttonName == "refund_and_cancellation")
+        Open(MainMenuScreens::RefundNCancellations);
+}
+
+void Settings::Logout() {
+    logout_.Send(this,
+                 {.method = kit::Method::Get,
+                  .url = GameConstant::GAME_URLS[L_RequestType::Logout],
+                  .label = errorText,
+                  .texts = kLogoutTexts,
+                  .button = FindAs<ui::Button>("**/logout"),
+                  .onFailedTransfer =
+                      [this](const std::string& error) {
+                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kSeconds);
+                      },
+                  .logTag = "logout"},
+                 [](const kit::Envelope&) {
+                     // Only with the server's consent is anything cleared here.
+                     GlobalGameManager::playerToken.clear();
+                     if (PlayerManager::instance) PlayerManager::instance->DeletePlayerGameData();
+                     if (auto* sm = SoundManager::instance) {
+                         sm->SetSoundSetting(true);
+                         sm->SetVibrateSetting(true);
+                         sm->SetNotificationSetting(true);
+                     }
+                     if (auto* menu = MainMenuController::instance) {
+                         menu->DestroyScreen(MainMenuScreens::Settings);
+                         menu->ShowScreen(MainMenuScreens::Login_SignUp_Otp);
+                     }
+                 });
+}

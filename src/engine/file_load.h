@@ -1,0 +1,102 @@
+#pragma once
+// Reads a file, and optionally decodes it as a picture, beside the frame loop:
+// a phone photo of 20 MB takes far longer to read and decode than one frame
+// lasts. The work runs on a short-lived worker thread; the routine that awaits
+// it resumes on the main thread once the result is in.
+//
+//   eng::FileLoad f = co_await eng::LoadFile(path, {.decode = true, .maxSide = 1024});
+//   if (f.picture) preview->SetPicture(f.picture);
+//
+// A routine stopped while it waits (its node destroyed) never sees the result;
+// the worker finishes on its own and drops it.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/picture.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+struct FileLoadOptions {
+    // Also decode the bytes as a picture.
+    bool decode = false;
+    // When decoding, scale the picture down so neither side exceeds this (0: full size). The
+    // bytes stay as read.
+    int maxSide = 0;
+};
+
+struct FileLoad {
+    bool readOk = false;                     // the whole file was read
+    std::string bytes;                       // its content, as stored
+    std::shared_ptr<const Picture> picture;  // set when asked for and the bytes are a picture
+    std::string error;                       // why the read failed
+};
+
+// Whether the bytes start like a picture file (PNG, JPEG, GIF, BMP, WebP); cheap, no decoding.
+bool IsPictureData(const std::string& bytes);
+
+// Reads the whole file synchronously (small files, tests).
+FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options = {});
+
+// Scales a picture down by averaging so that neither side exceeds `maxSide`; the same picture
+// when it fits already.
+std::shared_ptr<const Picture> FitPicture(std::shared_ptr<const Picture> picture, int maxSide);
+
+// Loads and picks whose routine has not had its result yet (tests wait for none to be left).
+int PendingFileLoads();
+
+class FileLoadAwaiter {
+  public:
+    FileLoadAwaiter(std::string path, FileLoadOptions options);
+    ~FileLoadAwaiter();
+    FileLoadAwaiter(const FileLoadAwaiter&) = delete;
+    FileLoadAwaiter& operator=(const FileLoadAwaiter&) = delete;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    FileLoad await_resume();
+
+  private:
+    struct State {
+        std::atomic<bool> done{false};
+        FileLoad result;
+    };
+    std::string path_;
+    FileLoadOptions options_;
+    std::shared_ptr<State> state_;
+    bool counted_ = false;
+};
+
+// The gallery picker as an awaitable: the picked path, or nothing when cancelled.
+//
+//   std::optional<std::string> path = co_await eng::PickImageFile("Select a PNG image");
+class PickImageAwaiter {
+  public:
+    explicit PickImageAwaiter(std::string title);
+    ~PickImageAwaiter();
+    PickImageAwaiter(const PickImageAwaiter&) = delete;
+    PickImageAwaiter& operator=(const PickImageAwaiter&) = delete;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    std::optional<std::string> await_resume();
+
+  private:
+    struct State {
+        bool done = false;
+        std::optional<std::string> path;
+    };
+    std::string title_;
+    std::shared_ptr<State> state_;
+    bool counted_ = false;
+};
+
+inline PickImageAwaiter PickImageFile(std::string title) {
+    return PickImageAwaiter(std::move(title));
+}
+
+inline FileLoadAwaiter LoadFile(std::string path, FileLoadOptions options = {}) {
+    return FileLoadAwaiter(std::move(path), options);
+}
+
+}  // namespace eng
