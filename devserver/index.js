@@ -14,7 +14,8 @@ const { createRestApp } = require('./lib/rest/app');
 const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
-                     [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]`;
+                     [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]
+                     [--match-seconds N]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -52,6 +53,12 @@ function parseArgs(argv) {
       case '--match-port': o.matchPort = port(value(), a); break;
       case '--tournament-port': o.tournamentPort = port(value(), a); break;
       case '--quiet': o.quiet = true; break;
+      case '--match-seconds': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 1) throw new Error('--match-seconds needs a whole number of seconds');
+        o.matchSeconds = n;
+        break;
+      }
       case '-h': case '--help': o.help = true; break;
       default: throw new Error(`unknown option ${a}`);
     }
@@ -124,7 +131,9 @@ async function start(options = {}) {
     try {
       const common = { host, state, fast: Boolean(options.fast), seed: options.seed ?? null, tls, log };
       const createMatchServer = loadGameFactory('lib/game/match_server', 'createMatchServer', log);
-      if (createMatchServer) servers.match = await createMatchServer({ ...common, port: options.matchPort ?? 3003 });
+      // A shorter match clock ends classic and quick matches sooner (end-to-end tests).
+      const timings = options.matchSeconds ? { timeLimitSec: options.matchSeconds } : {};
+      if (createMatchServer) servers.match = await createMatchServer({ ...common, timings, port: options.matchPort ?? 3003 });
       const createTournamentServer = loadGameFactory('lib/game/tournament_server', 'createTournamentServer', log);
       if (createTournamentServer) {
         servers.tournament = await createTournamentServer({ ...common, port: options.tournamentPort ?? 3004 });

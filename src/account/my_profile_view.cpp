@@ -4,6 +4,7 @@
 #include "account/my_profile.h"
 #include "account/my_profile_picture.h"
 #include "kit/form.h"
+#include "lobby/lobby_view.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -44,16 +45,8 @@ void BuildPicture(MyProfile* c, eng::Node* panel) {
     auto* p = static_cast<MyProfilePicture*>(pic);
     c->myProfilePicture = p;
     ui::Place(p, {360 - 92, 140, 184, 184});
-    // A ring in gold around the round picture.
-    auto* ring = th::MakePanel(p, "Ring", {0, 0, 184, 184}, th::kGold, 92);
-    (void)ring;
-    auto* fallback = th::MakePanel(p, "DefaultAvatar", {6, 6, 172, 172}, th::kCardLight, 86);
-    th::MakePanel(fallback, "HeadShape", {62, 34, 48, 48}, {1, 1, 1, 0.85f}, 24);
-    th::MakePanel(fallback, "Shoulders", {44, 92, 84, 56}, {1, 1, 1, 0.85f}, 28);
-    p->profileImage = p->Add<ui::Image>("profileImage");
-    ui::Place(p->profileImage, {6, 6, 172, 172});
-    p->profileImage->SetCornerRadius(86);
-    p->profileImage->SetColor({1, 1, 1, 0});  // shows once a picture is in
+    // The lobby's round avatar with its gold rim and drawn default picture.
+    p->profileImage = lobby::MakeAvatar(p, "profileImage", {0, 0, 184, 184});
     p->profileImageButton = p->Add<ui::Button>("profileImageButton");
     ui::Place(p->profileImageButton, {0, 0, 184, 184});
     p->profileImageButton->SetColors({0, 0, 0, 0}, {0, 0, 0, 0});

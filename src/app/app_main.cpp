@@ -25,6 +25,12 @@ int RunApp(int argc, char** argv) {
     eng::EngineOptions options;
     options.headless = cl.headless;
     options.virtualTime = cl.virtualTime;
+    if (cl.screenWidth > 0) {
+        options.windowWidth = cl.screenWidth;
+        options.windowHeight = cl.screenHeight;
+        options.offscreenWidth = cl.screenWidth;
+        options.offscreenHeight = cl.screenHeight;
+    }
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
     std::unique_ptr<eng::Engine> engine;
     try {

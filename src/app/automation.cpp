@@ -83,8 +83,10 @@ Json Describe(const eng::Node* n, bool withChildren) {
     if (auto* s = dynamic_cast<const ui::Selectable*>(n))
         j["interactable"] = s->IsInteractableInHierarchy();
     if (auto* t = dynamic_cast<const ui::Toggle*>(n)) j["isOn"] = t->IsOn();
-    if (auto* img = dynamic_cast<const ui::Image*>(n); img && img->FillAmount() < 1)
-        j["fillAmount"] = img->FillAmount();
+    if (auto* img = dynamic_cast<const ui::Image*>(n)) {
+        if (img->FillAmount() < 1) j["fillAmount"] = img->FillAmount();
+        if (const auto& p = img->Picture()) j["picture"] = {p->width, p->height};
+    }
     if (withChildren) {
         Json kids = Json::array();
         for (auto& c : n->Children()) kids.push_back(Describe(c.get(), true));
@@ -110,7 +112,6 @@ AutomationConsole::AutomationConsole(eng::Engine& engine, int inputFd, std::FILE
 }
 
 AutomationConsole::~AutomationConsole() {
-    if (poller_) engine_.RemovePoller(poller_);
     if (g_console == this) g_console = nullptr;
 }
 
@@ -334,7 +335,7 @@ void AutomationConsole::HandleBufferedLines() {
 }
 
 void AutomationConsole::Attach() {
-    if (!poller_) poller_ = engine_.AddPoller([this] { Poll(); });
+    if (!poller_) poller_ = engine_.OnPoll([this] { Poll(); });
 }
 
 void AutomationConsole::Poll() {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/hooks.h"
+
 namespace eng {
 class Engine;
 class Node;
@@ -63,5 +65,5 @@ class AutomationConsole {
     bool done_ = false;
     bool waiting_ = false;
     double waitUntil_ = 0;
-    int poller_ = 0;
+    eng::Subscription poller_;
 };

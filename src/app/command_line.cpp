@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -32,7 +33,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             value(cl.dataDir);
         else if (a == "--config" || a.rfind("--config=", 0) == 0)
             value(cl.configFile);
-        else
+        else if (a == "--screen" || a.rfind("--screen=", 0) == 0) {
+            std::string size;
+            value(size);
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (cl.error.empty() &&
+                (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
+                 w < 64 || h < 64 || w > 8192 || h > 8192))
+                cl.error = "--screen needs WIDTHxHEIGHT, for example 1080x2400";
+            cl.screenWidth = w;
+            cl.screenHeight = h;
+        } else
             cl.rest.push_back(a);
         if (!cl.error.empty()) break;
     }
@@ -55,11 +67,12 @@ std::filesystem::path DefaultDataDir() {
 
 const char* CommandLineUsage() {
     return "usage: ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config "
-           "FILE]\n"
+           "FILE] [--screen WxH]\n"
            "  --automation    read console commands on stdin, answer on stdout (see "
            "docs/automation.md)\n"
            "  --headless      no window; frames are drawn offscreen\n"
            "  --virtual-time  game time moves only through the console's \"wait\"\n"
            "  --data-dir DIR  where the app keeps its private files\n"
-           "  --config FILE   deployment settings file\n";
+           "  --config FILE   deployment settings file\n"
+           "  --screen WxH    window size, or the offscreen size headless (default 720x1280)\n";
 }

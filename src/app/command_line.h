@@ -2,6 +2,7 @@
 // The command line of the ludo binary.
 //
 //   ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config FILE]
+//        [--screen WxH]
 //
 // Options it does not know are kept, in order, for the app to read.
 #include <filesystem>
@@ -13,8 +14,9 @@ struct CommandLine {
     bool headless = false;     // no window; draws offscreen
     bool virtualTime = false;  // time moves only through the console's "wait"
     bool help = false;
-    std::string dataDir;     // empty: the default data directory
-    std::string configFile;  // empty: the default config file
+    std::string dataDir;                    // empty: the default data directory
+    std::string configFile;                 // empty: the default config file
+    int screenWidth = 0, screenHeight = 0;  // --screen WxH: the window or offscreen size
     std::vector<std::string> rest;
     std::string error;  // set when the command line is unusable
 };

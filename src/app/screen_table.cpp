@@ -11,6 +11,13 @@
 #include "lobby/loading.h"
 #include "lobby/player_finding.h"
 #include "lobby/quick_ludo_selection.h"
+#include "table/exit_dialog.h"
+#include "table/game_completed.h"
+#include "table/quit_confirm.h"
+#include "table/winner_looser.h"
+#include "wallet/statements.h"
+#include "wallet/wallet.h"
+#include "wallet/withdraw.h"
 
 std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     std::array<ScreenBuilder, kMainMenuScreenCount> t;
@@ -29,5 +36,18 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::PlayerFinding, &BuildPlayerFindingScreen);
     set(MainMenuScreens::Leaderboard, &BuildLeaderboardScreen);
     set(MainMenuScreens::GameHistory, &BuildGameHistoryScreen);
+    set(MainMenuScreens::QuitConfirm, &BuildQuitConfirmScreen);
+    set(MainMenuScreens::Winner, &BuildWinnerScreen);
+    set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
+    set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
+    set(MainMenuScreens::Wallet, &BuildWalletScreen);
+    set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
+    set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);
+    set(MainMenuScreens::WithdrawUPI, &BuildWithdrawUPIScreen);
+    set(MainMenuScreens::WithdrawBankTransfer, &BuildWithdrawBankTransferScreen);
+    set(MainMenuScreens::BankDetails, &BuildBankDetailsScreen);
+    set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
+    set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
+    set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
     return t;
 }

@@ -25,4 +25,6 @@ AspectRatio::AspectRatio() : eng::Node("AspectRatio") {
         h = e->renderer()->OutputHeight();
     }
     matchWidthOrHeight = MatchFor(h, w);
+    if (auto* e = eng::Engine::TryGet(); e && e->renderer())
+        e->renderer()->SetMatchWidthOrHeight(matchWidthOrHeight);
 }

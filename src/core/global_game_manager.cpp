@@ -65,7 +65,7 @@ eng::Routine GlobalGameManager::ShowPopUpTMP(ui::Label* popUpText, std::string m
         popUpText->SetColor({0, 1, 0, 1});
     else if (color == "theme_yellow")
         popUpText->SetColor({0.9568f, 0.7254f, 0.04313f, 1});
-    popUpText->SetText(msg);
+    popUpText->SetOutsideText(msg);  // often the server's own words
     co_await eng::Wait(delay);
     popUpText->SetActive(false);
     if (action) action();

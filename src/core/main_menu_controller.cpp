@@ -104,15 +104,10 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta = {0, 0};
         screenLayers[i] = layer;
     }
-    auto& e = eng::Engine::Get();
-    backKeyHook_ = static_cast<int>(e.onBackKey.size());
-    e.onBackKey.push_back([this] { ShowScreen(MainMenuScreens::QuitConfirm); });
+    Own(eng::Engine::Get().OnBackKey([this] { ShowScreen(MainMenuScreens::QuitConfirm); }));
 }
 
 void MainMenuController::OnDestroy() {
-    if (auto* e = eng::Engine::TryGet();
-        e && backKeyHook_ >= 0 && backKeyHook_ < (int)e->onBackKey.size())
-        e->onBackKey[backKeyHook_] = nullptr;
     if (instance == this) instance = nullptr;
 }
 

@@ -121,5 +121,4 @@ class MainMenuController : public eng::Node {
 
   private:
     void DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match);
-    int backKeyHook_ = -1;
 };

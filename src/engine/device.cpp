@@ -114,7 +114,7 @@ void DesktopDevice::Spawn(const std::vector<std::string>& args, bool captureOutp
     children_.push_back({pid, captureOutput ? pipeFds[0] : -1, {}, std::move(done)});
     // The program runs beside the app; the frame loop collects its output and its end.
     if (!poller_)
-        if (auto* e = Engine::TryGet()) poller_ = e->AddPoller([this] { PollChildren(); });
+        if (auto* e = Engine::TryGet()) poller_ = e->OnPoll([this] { PollChildren(); });
 }
 
 void DesktopDevice::PollChildren() {
@@ -146,8 +146,6 @@ void DesktopDevice::PollChildren() {
 }
 
 DesktopDevice::~DesktopDevice() {
-    if (poller_)
-        if (auto* e = Engine::TryGet()) e->RemovePoller(poller_);
     for (auto& c : children_)
         if (c.fd >= 0) ::close(c.fd);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/hooks.h"
+
 namespace eng {
 
 class KeyValueStore;
@@ -81,7 +83,7 @@ class DesktopDevice : public DeviceServices {
         std::function<void(bool, std::string)> done;
     };
     std::vector<Child> children_;
-    int poller_ = 0;
+    Subscription poller_;
     bool ReadInterfaces();
     KeyValueStore& store_;
     std::optional<bool> forced_;

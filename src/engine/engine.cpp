@@ -26,7 +26,11 @@ Engine* Engine::TryGet() {
 }
 
 Engine::Engine(EngineOptions o)
-    : headless_(o.headless), dataDir_(o.dataDir), clock_(o.virtualTime) {
+    : headless_(o.headless),
+      dataDir_(o.dataDir),
+      clock_(o.virtualTime),
+      offscreenW_(o.offscreenWidth),
+      offscreenH_(o.offscreenHeight) {
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
 
@@ -93,36 +97,69 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
+void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = std::move(r);
+    root_->rect.sizeDelta = renderer_ ? renderer_->CanvasSize() : Vec2{kRefWidth, kRefHeight};
+}
+
+Subscription Engine::OnPoll(std::function<void()> poll) {
+    return pollers_.Add(std::move(poll));
+}
+
 int Engine::AddPoller(std::function<void()> poll) {
     int id = nextPoller_++;
-    pollers_.emplace_back(id, std::move(poll));
+    numberedPollers_.emplace_back(id, OnPoll(std::move(poll)));
     return id;
 }
 
 void Engine::RemovePoller(int id) {
-    for (auto& p : pollers_)
-        if (p.first == id) p.second = nullptr;
+    // May run inside a poller: the entry is disconnected here and erased after polling.
+    for (auto& p : numberedPollers_)
+        if (p.first == id) p.second.Reset();
+}
+
+Subscription Engine::OnBackKey(std::function<void()> handler) {
+    return backKey_.Add(std::move(handler));
+}
+
+Subscription Engine::OnFocusChanged(std::function<void(bool)> handler) {
+    return focus_.Add(std::move(handler));
+}
+
+Subscription Engine::OnQuitRequested(std::function<void()> handler) {
+    return quitRequested_.Add(std::move(handler));
+}
+
+Subscription Engine::AddQuitVeto(std::function<bool()> allow) {
+    return quitVetoes_.Add(std::move(allow));
 }
 
 void Engine::PressBackKey() {
     // A press between frames (the automation console) counts for the next frame.
     backPressedFrame_ = inFrame_ ? clock_.Frame() : clock_.Frame() + 1;
+    backKey_.Notify();
     auto handlers = onBackKey;
     for (auto& h : handlers)
         if (h) h();
 }
 
 void Engine::SetFocus(bool focused) {
+    focus_.Notify(focused);
     auto handlers = onFocusChanged;
     for (auto& h : handlers)
         if (h) h(focused);
 }
 
+bool Engine::QuitAllowed() {
+    return quitVetoes_.All() && (!quitVeto || quitVeto());
+}
+
 void Engine::RequestQuit() {
+    quitRequested_.Notify();
     auto handlers = onQuitRequested;
     for (auto& h : handlers)
         if (h) h();
-    if (!quitVeto || quitVeto())
+    if (QuitAllowed())
         Quit(0);
     else
         Log::Info("engine: quit request vetoed");
@@ -181,13 +218,10 @@ void Engine::RunFrame() {
     tweens_.now = clock_.Time();
 
     PumpEvents();
-    for (std::size_t i = 0; i < pollers_.size(); ++i) {
-        auto fn = pollers_[i].second;  // a poller may add or remove pollers
-        if (fn) fn();
-    }
-    pollers_.erase(
-        std::remove_if(pollers_.begin(), pollers_.end(), [](auto& p) { return !p.second; }),
-        pollers_.end());
+    // The canvas follows the output's shape (a resized window, a rotated phone).
+    if (renderer_) root_->rect.sizeDelta = renderer_->CanvasSize();
+    pollers_.Notify();
+    std::erase_if(numberedPollers_, [](auto& p) { return !p.second; });
 
     scheduler_.Tick(clock_.Time(), clock_.RealTime(), clock_.Frame());
     tweens_.Tick(clock_.Time());

@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/device.h"
+#include "engine/hooks.h"
 #include "engine/kv_store.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
@@ -33,6 +34,7 @@ struct EngineOptions {
     // Scripted services for tests; null gives the desktop ones.
     std::unique_ptr<DeviceServices> device;
     int windowWidth = 405, windowHeight = 720;
+    int offscreenWidth = 720, offscreenHeight = 1280;  // the frame's size headless
     std::string title = "Ludo";
 };
 
@@ -58,12 +60,17 @@ class Engine {
     Node& root() { return *root_; }
     bool IsHeadless() const { return headless_; }
     SDL_Window* window() const { return window_; }
+    int OffscreenWidth() const { return offscreenW_; }
+    int OffscreenHeight() const { return offscreenH_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    void SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+    void SetRenderer(std::unique_ptr<Renderer> r);
     Renderer* renderer() const { return renderer_.get(); }
 
-    // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context).
+    // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context),
+    // for as long as the subscription is kept.
+    [[nodiscard]] Subscription OnPoll(std::function<void()> poll);
+    // Older form of OnPoll, by number.
     int AddPoller(std::function<void()> poll);
     void RemovePoller(int id);
 
@@ -79,12 +86,22 @@ class Engine {
     // Back key (Escape on desktop): true during the frame it was pressed.
     bool BackKeyPressed() const { return backPressedFrame_ == clock_.Frame(); }
     void PressBackKey();
+    [[nodiscard]] Subscription OnBackKey(std::function<void()> handler);
+    [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool focused)> handler);
+    void SetFocus(bool focused);
+    // Older forms of OnBackKey and OnFocusChanged; entries are never removed.
     std::vector<std::function<void()>> onBackKey;
     std::vector<std::function<void(bool)>> onFocusChanged;
-    void SetFocus(bool focused);
 
-    // --- quitting: onQuitRequested runs on every quit request, then a veto may refuse it.
-    std::function<bool()> quitVeto;  // returns true to allow quitting
+    // --- quitting: a quit request first tells the OnQuitRequested handlers, then asks every
+    // veto; the app quits only when none refuses.
+    [[nodiscard]] Subscription OnQuitRequested(std::function<void()> handler);
+    // `allow` answers true to let the app quit.
+    [[nodiscard]] Subscription AddQuitVeto(std::function<bool()> allow);
+    bool QuitAllowed();
+    bool HasQuitVeto() const { return !quitVetoes_.Empty() || static_cast<bool>(quitVeto); }
+    // Older forms of AddQuitVeto and OnQuitRequested.
+    std::function<bool()> quitVeto;
     std::vector<std::function<void()>> onQuitRequested;
     void RequestQuit();       // the platform's quit request (window close, console quit)
     void Quit(int code = 0);  // quits now, no veto
@@ -117,8 +134,13 @@ class Engine {
     std::unique_ptr<Node> root_;
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
-    std::vector<std::pair<int, std::function<void()>>> pollers_;
+    Hook<void()> pollers_;
+    std::vector<std::pair<int, Subscription>> numberedPollers_;
     int nextPoller_ = 1;
+    Hook<void()> backKey_;
+    Hook<void(bool)> focus_;
+    Hook<void()> quitRequested_;
+    Hook<bool()> quitVetoes_;
     std::vector<Node*> updates_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
@@ -128,6 +150,7 @@ class Engine {
     int targetFps_ = 60;
     bool vsync_ = true;
     bool sdlVideo_ = false;
+    int offscreenW_ = 720, offscreenH_ = 1280;
 };
 
 }  // namespace eng

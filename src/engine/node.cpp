@@ -114,6 +114,7 @@ void Node::DestroyTree() {
         if (wantsUpdate_) e->UnregisterUpdate(this);
     }
     wantsUpdate_ = false;
+    subscriptions_.clear();
     try {
         OnDestroy();
     } catch (const std::exception& ex) {
@@ -227,6 +228,11 @@ RoutineHandle Node::InvokeRepeating(std::function<void()> fn, double delay, doub
 
 RoutineHandle Node::RunAfter(double delay, std::function<void()> fn) {
     return StartRoutine(After(std::move(fn), delay));
+}
+
+void Node::Own(Subscription subscription) {
+    if (destroyed_) return;  // dropped, so disconnected, at once
+    if (subscription) subscriptions_.push_back(std::move(subscription));
 }
 
 void Node::EnableUpdate(bool on) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 
@@ -112,6 +113,9 @@ class Node {
     RoutineHandle InvokeRepeating(std::function<void()> fn, double delay, double period);
     RoutineHandle RunAfter(double delay, std::function<void()> fn);
 
+    // Keeps an engine hook's subscription until the node is destroyed.
+    void Own(Subscription subscription);
+
     // --- per-frame work: Update() runs every frame while the node is visible.
     void EnableUpdate(bool on);
     virtual void Update() {}
@@ -136,6 +140,7 @@ class Node {
     bool active_ = true;
     bool destroyed_ = false;
     bool wantsUpdate_ = false;
+    std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace eng

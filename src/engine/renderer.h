@@ -7,6 +7,7 @@
 // the node's own space (see Node::LocalRect) to output pixels, so rects are
 // passed in the node's own units. Colours carry the final opacity (the node's
 // colour alpha times the alpha the renderer passed in).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,27 @@ class Renderer {
     virtual void RenderFrame(Node& root) = 0;
     // Writes the current frame as a PNG; false with a logged reason on failure.
     virtual bool Screenshot(const std::string& pngPath) = 0;
-    // Maps a window point (mouse coordinates) to reference space (letterboxing undone).
+    // Maps a window point (mouse coordinates) to reference space.
     virtual Vec2 WindowToReference(Vec2 windowPixel) const = 0;
+
+    // How the 720 x 1280 reference layout fills the output: scaled so that its width (0) or its
+    // height (1) fits exactly, values between blending the two. The other side of the canvas
+    // grows or shrinks to the output's shape, so no bars remain; layouts anchored to the edges
+    // take up the difference.
+    void SetMatchWidthOrHeight(float match) { match_ = match < 0 ? 0 : match > 1 ? 1 : match; }
+    float MatchWidthOrHeight() const { return match_; }
+    // Output pixels per reference unit for the current output.
+    float CanvasScale() const {
+        float byWidth = std::log2(static_cast<float>(OutputWidth()) / kReferenceWidth);
+        float byHeight = std::log2(static_cast<float>(OutputHeight()) / kReferenceHeight);
+        return std::exp2(byWidth + (byHeight - byWidth) * match_);
+    }
+    // The canvas (the root node's size) in reference units for the current output.
+    Vec2 CanvasSize() const {
+        float s = CanvasScale();
+        return {static_cast<float>(OutputWidth()) / s, static_cast<float>(OutputHeight()) / s};
+    }
+    static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
     // Output size in pixels and its height / width ratio.
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
@@ -65,6 +85,9 @@ class Renderer {
     // Clipping nests; each push narrows the previous one.
     virtual void PushClip(const Affine& /*world*/, const Rect& /*r*/) {}
     virtual void PopClip() {}
+
+  private:
+    float match_ = 1;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/pixels.h"
 #include "engine/text.h"
 
 namespace eng {
@@ -52,95 +53,71 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
     : window_(window) {
     if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
         if (!renderer_) {
             Log::Warn("renderer: no accelerated renderer (", SDL_GetError(), "); using software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
         }
     } else {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, offscreenWidth, offscreenHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        surface_ = pixels::NewArgb(offscreenWidth, offscreenHeight);
+        if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     }
     if (!renderer_) {
         Log::Error("renderer: cannot create a renderer: ", SDL_GetError());
         return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    circle_ = MakeMaskTexture(128, false);
-    glow_ = MakeMaskTexture(64, true);
+        maxTexture_ = {info.max_texture_width, info.max_texture_height};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    circle_ = MakeTexture(pixels::DiscMask(128, false));
+    glow_ = MakeTexture(pixels::DiscMask(64, true));
     UpdateView();
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& e : pictures_)
-        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
-    for (auto& e : texts_)
-        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
-    for (auto& e : circles_)
-        if (e.second) SDL_DestroyTexture(e.second);
-    if (circle_) SDL_DestroyTexture(circle_);
-    if (glow_) SDL_DestroyTexture(glow_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    // Textures go before the renderer that made them.
+    pictures_.clear();
+    texts_.clear();
+    circles_.clear();
+    circle_.reset();
+    glow_.reset();
 }
 
 const char* SdlRenderer::DriverName() const {
     SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) return info.name;
     return "none";
 }
 
-SDL_Texture* SdlRenderer::MakeMaskTexture(int size, bool glow) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+TexturePtr SdlRenderer::MakeTexture(const SurfacePtr& s) {
     if (!s) return nullptr;
-    float c = size / 2.f;
-    for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < size; ++x) {
-            float dx = x + 0.5f - c, dy = y + 0.5f - c;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a;
-            if (glow) {
-                float t = std::clamp(1.f - d / c, 0.f, 1.f);
-                a = t * t;
-            } else {
-                a = std::clamp(c - d + 0.5f, 0.f, 1.f);  // one pixel of edge coverage
-            }
-            row[x] = (static_cast<Uint32>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
-        }
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
 
 int SdlRenderer::OutputWidth() const {
     int w = 720, h = 1280;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_.get()) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     return std::max(w, 1);
 }
 
 int SdlRenderer::OutputHeight() const {
     int w = 720, h = 1280;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_.get()) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     return std::max(h, 1);
 }
 
 void SdlRenderer::UpdateView() {
-    float w = static_cast<float>(OutputWidth()), h = static_cast<float>(OutputHeight());
-    viewScale_ = std::min(w / Engine::kRefWidth, h / Engine::kRefHeight);
-    Vec2 offset{(w - Engine::kRefWidth * viewScale_) / 2,
-                (h - Engine::kRefHeight * viewScale_) / 2};
-    offset = {std::round(offset.x), std::round(offset.y)};
-    view_ = Affine::Translate(offset) * Affine::Scale({viewScale_, viewScale_});
+    // The canvas covers the whole output (see CanvasSize), so there is no offset.
+    viewScale_ = CanvasScale();
+    view_ = Affine::Scale({viewScale_, viewScale_});
 }
 
 Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
@@ -156,22 +133,23 @@ Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
 
 void SdlRenderer::DrawTree(Node& root) {
     UpdateView();
-    target_ = surface_;
+    if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
+    target_ = surface_.get();
     if (!target_ && software_ && window_) target_ = SDL_GetWindowSurface(window_);
     if (target_ && (SDL_MUSTLOCK(target_) || (target_->format->format != SDL_PIXELFORMAT_ARGB8888 &&
                                               target_->format->format != SDL_PIXELFORMAT_RGB888)))
         target_ = nullptr;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     DrawNode(root, view_, 1.f);
-    SDL_RenderFlush(renderer_);
+    SDL_RenderFlush(renderer_.get());
     target_ = nullptr;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
 }
 
 void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha) {
@@ -192,14 +170,13 @@ void SdlRenderer::RenderFrame(Node& root) {
     ++frame_;
     lastRoot_ = &root;
     DrawTree(root);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
     Evict();
 }
 
 void SdlRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -207,7 +184,6 @@ void SdlRenderer::Evict() {
     }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.picture.expired() || it->second.used + 600 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -225,9 +201,9 @@ std::shared_ptr<Picture> SdlRenderer::ReadFrame() {
     pic->width = OutputWidth();
     pic->height = OutputHeight();
     pic->rgba.resize(static_cast<std::size_t>(pic->width) * pic->height * 4);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pic->rgba.data(),
-                                  pic->width * 4);
-    if (lastRoot_) SDL_RenderPresent(renderer_);
+    int rc = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                  pic->rgba.data(), pic->width * 4);
+    if (lastRoot_) SDL_RenderPresent(renderer_.get());
     if (rc != 0) {
         Log::Error("renderer: cannot read the frame: ", SDL_GetError());
         return nullptr;
@@ -272,7 +248,7 @@ void SdlRenderer::Quad(const Affine& w, const Rect& r, SDL_Color top, SDL_Color 
 
 void SdlRenderer::Flush(SDL_Texture* tex) {
     if (!verts_.empty() && renderer_)
-        SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()),
+        SDL_RenderGeometry(renderer_.get(), tex, verts_.data(), static_cast<int>(verts_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
     verts_.clear();
     indices_.clear();
@@ -289,11 +265,11 @@ void SdlRenderer::FillPixels(int x0, int y0, int x1, int y1, Color top, Color bo
             FillSurface({x0, ya, x1 - x0, yb - ya}, s);
             return;
         }
-        SDL_SetRenderDrawBlendMode(renderer_,
+        SDL_SetRenderDrawBlendMode(renderer_.get(),
                                    s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+        SDL_SetRenderDrawColor(renderer_.get(), s.r, s.g, s.b, s.a);
         SDL_Rect fr{x0, ya, x1 - x0, yb - ya};
-        SDL_RenderFillRect(renderer_, &fr);
+        SDL_RenderFillRect(renderer_.get(), &fr);
     };
     if (top == bottom) {
         fill(y0, y1, top);
@@ -304,7 +280,7 @@ void SdlRenderer::FillPixels(int x0, int y0, int x1, int y1, Color top, Color bo
             fill(ya, yb, Mix(top, bottom, (i + 0.5f) / bands));
         }
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 }
 
 // Offscreen fills straight into the surface: SDL's own fill uses streaming
@@ -312,28 +288,8 @@ void SdlRenderer::FillPixels(int x0, int y0, int x1, int y1, Color top, Color bo
 void SdlRenderer::FillSurface(SDL_Rect r, SDL_Color c) {
     SDL_Rect bounds{0, 0, target_->w, target_->h};
     if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return;
-    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
-    SDL_RenderFlush(renderer_);  // what SDL queued lands first
-    const Uint32 a = c.a;
-    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) +
-            r.x;
-        if (a == 255) {
-            std::fill_n(row, r.w, packed);
-            continue;
-        }
-        const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, ia = 255 - a;
-        for (int x = 0; x < r.w; ++x) {
-            Uint32 d = row[x];
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            dr = (sr + dr * ia + 127) / 255;
-            dg = (sg + dg * ia + 127) / 255;
-            db = (sb + db * ia + 127) / 255;
-            row[x] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
-        }
-    }
+    SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+    pixels::FillOver(target_, r, bounds, c);
 }
 
 void SdlRenderer::AxisRect(const Affine& w, const Rect& r, Color top, Color bottom) {
@@ -345,37 +301,16 @@ void SdlRenderer::AxisRect(const Affine& w, const Rect& r, Color top, Color bott
 
 SDL_Texture* SdlRenderer::CircleOfRadius(int radius) {
     auto it = circles_.find(radius);
-    if (it != circles_.end()) return it->second;
-    SDL_Texture* t = nullptr;
-    int size = radius * 2;
-    if (SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
-        for (int y = 0; y < size; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < size; ++x) {
-                // Coverage of the pixel by the circle, 4 x 4 samples.
-                int in = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
-                        in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
-                    }
-                row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
-            }
-        }
-        t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
-    circles_[radius] = t;
-    return t;
+    if (it != circles_.end()) return it->second.get();
+    TexturePtr t = MakeTexture(pixels::CircleOfRadius(radius));
+    return (circles_[radius] = std::move(t)).get();
 }
 
 void SdlRenderer::CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst,
                              SDL_Color mod) {
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, mod.a);
-    SDL_RenderCopy(renderer_, tex, src, &dst);
+    SDL_RenderCopy(renderer_.get(), tex, src, &dst);
 }
 
 // Unrotated rounded rects in software: fills for the body, 1:1 blits for the corners.
@@ -437,7 +372,7 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
     Quad(w, {r.x + r.w - R, r.y, R, R}, t0, t1, {0.5f, 0, 0.5f, 0.5f});
     Quad(w, {r.x, r.y + r.h - R, R, R}, b0, b1, {0, 0.5f, 0.5f, 0.5f});
     Quad(w, {r.x + r.w - R, r.y + r.h - R, R, R}, b0, b1, {0.5f, 0.5f, 0.5f, 0.5f});
-    Flush(circle_);
+    Flush(circle_.get());
 }
 
 void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, float radius) {
@@ -476,14 +411,14 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
         return;
     SDL_Color s = ToSdl(c);
     Quad(w, r, s, s);
-    Flush(circle_);
+    Flush(circle_.get());
 }
 
 void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     Quad(w, r, s, s);
-    Flush(glow_);
+    Flush(glow_.get());
 }
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
@@ -508,26 +443,25 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Picture>& p
         p->rgba.size() < static_cast<std::size_t>(p->width) * p->height * 4)
         return nullptr;
     auto& e = pictures_[p.get()];
-    if (e.texture && e.picture.lock() != p) {  // a new picture at a freed one's address
-        SDL_DestroyTexture(e.texture);
-        e.texture = nullptr;
-    }
+    if (e.texture && e.picture.lock() != p)
+        e.texture.reset();  // a new picture at a freed one's
+                            // address
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      p->width, p->height);
+        e.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, p->width, p->height));
         if (!e.texture) {
             Log::Warn("renderer: cannot make a ", p->width, "x", p->height,
                       " texture: ", SDL_GetError());
             pictures_.erase(p.get());
             return nullptr;
         }
-        SDL_UpdateTexture(e.texture, nullptr, p->rgba.data(), p->width * 4);
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        SDL_UpdateTexture(e.texture.get(), nullptr, p->rgba.data(), p->width * 4);
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
         e.picture = p;
     }
     e.used = frame_;
-    return e.texture;
+    return e.texture.get();
 }
 
 void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
@@ -561,7 +495,7 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
-    SDL_Texture* tex = picture ? PictureTexture(picture) : round ? circle_ : nullptr;
+    SDL_Texture* tex = picture ? PictureTexture(picture) : round ? circle_.get() : nullptr;
     if (picture && !tex) return;
     SDL_Color s = ToSdl(c);
     Vec2 ctr{r.x + r.w / 2, r.y + r.h / 2};
@@ -617,18 +551,17 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
     TextEntry& e = texts_[text.Id()];
     if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
         e.wrap != wrap) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = nullptr;
+        e.texture.reset();
         e.w = e.h = 0;
-        if (SDL_Surface* s = RasterizeText(text, wrap, scale)) {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        // A text surface never exceeds what the screen can show (twice the output, for labels
+        // that are scrolled into view) nor what a texture may hold.
+        int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
+        if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
+        if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
+        if (SurfacePtr s = RasterizeText(text, wrap, scale, maxW, maxH)) {
+            e.texture = MakeTexture(s);
             e.w = s->w;
             e.h = s->h;
-            SDL_FreeSurface(s);
-            if (e.texture) {
-                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-            }
         }
         e.version = text.Version();
         e.scale = scale;
@@ -649,12 +582,12 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
     if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f) {
         Vec2 p = w.Apply(pos);
         CopyPixels(
-            e.texture, nullptr,
+            e.texture.get(), nullptr,
             {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e.w, e.h}, s);
         return;
     }
     Quad(draw, {pos.x, pos.y, size.x, size.y}, s, s);
-    Flush(e.texture);
+    Flush(e.texture.get());
 }
 
 void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
@@ -678,16 +611,17 @@ void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
     if (c.w <= 0 || c.h <= 0)
         c = {-10, -10, 1, 1};  // nothing visible; SDL treats an empty rect as "no clip"
     clips_.push_back(c);
-    SDL_RenderSetClipRect(renderer_, &c);
+    SDL_RenderSetClipRect(renderer_.get(), &c);
 }
 
 void SdlRenderer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    SDL_RenderSetClipRect(renderer_.get(), clips_.empty() ? nullptr : &clips_.back());
 }
 
 std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine) {
-    auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync());
+    auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync(), engine.OffscreenWidth(),
+                                           engine.OffscreenHeight());
     if (!r->Ok()) return nullptr;
     Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "", ", ",
               r->OutputWidth(), "x", r->OutputHeight());

@@ -2,7 +2,7 @@
 // The SDL renderer: one drawing path for both targets. With a window it uses
 // the window's (accelerated when the machine has it) SDL renderer; headless it
 // draws with SDL's software renderer into an offscreen surface. The 720 x 1280
-// reference layout is scaled into the output with letterboxing.
+// reference layout is scaled to fill the output (see Renderer::CanvasSize).
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "engine/picture.h"
 #include "engine/renderer.h"
+#include "engine/sdl_handles.h"
 
 namespace eng {
 
@@ -76,14 +77,18 @@ class SdlRenderer : public Renderer {
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& p);
-    SDL_Texture* MakeMaskTexture(int size, bool glow);
+    // A blended, linearly scaled texture of the surface; null without one.
+    TexturePtr MakeTexture(const SurfacePtr& s);
 
+    // Declared in the order they may be freed in reverse: textures, then the renderer, then
+    // the surface it draws into.
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the offscreen target we own
-    SDL_Surface* target_ =
-        nullptr;  // the surface software drawing lands in, when we can write it directly
-    SDL_Renderer* renderer_ = nullptr;
+    SurfacePtr surface_;  // the offscreen target
+    // The surface software drawing lands in, when we can write it directly.
+    SDL_Surface* target_ = nullptr;
+    SdlRendererPtr renderer_;
     bool software_ = false;
+    SDL_Point maxTexture_{0, 0};  // 0: no limit
     Node* lastRoot_ = nullptr;
     Affine view_;
     float viewScale_ = 1;
@@ -91,24 +96,24 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
-    SDL_Texture* circle_ = nullptr;
-    SDL_Texture* glow_ = nullptr;
+    TexturePtr circle_;
+    TexturePtr glow_;
 
     struct PictureEntry {
         std::weak_ptr<const Picture> picture;
-        SDL_Texture* texture = nullptr;
+        TexturePtr texture;
         std::uint64_t used = 0;
     };
     std::unordered_map<const Picture*, PictureEntry> pictures_;
     struct TextEntry {
-        SDL_Texture* texture = nullptr;
+        TexturePtr texture;
         std::uint64_t version = 0;
         float scale = 0, wrap = 0;
         int w = 0, h = 0;
         std::uint64_t used = 0;
     };
     std::unordered_map<std::uint64_t, TextEntry> texts_;
-    std::unordered_map<int, SDL_Texture*> circles_;
+    std::unordered_map<int, TexturePtr> circles_;
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

@@ -12,208 +12,9 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/pixels.h"
 
 namespace eng {
-
-// ---------------------------------------------------------------- UTF-8
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string EncodeUtf8(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) AppendUtf8(out, c);
-    return out;
-}
-
-std::size_t Utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
-std::string DecodeCodepointEscapes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 10 <= s.size() && s[i + 1] == 'U') {
-            char32_t cp = 0;
-            bool ok = true;
-            for (std::size_t k = 0; k < 8; ++k) {
-                int v = HexValue(s[i + 2 + k]);
-                if (v < 0) {
-                    ok = false;
-                    break;
-                }
-                cp = (cp << 4) | static_cast<char32_t>(v);
-            }
-            if (ok) {
-                AppendUtf8(out, cp);
-                i += 9;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
-// ---------------------------------------------------------------- rich text
-
-namespace {
-
-std::optional<Color> ParseHexColor(std::string_view v) {
-    if (!v.empty() && v[0] == '#') v.remove_prefix(1);
-    if (v.size() != 6 && v.size() != 8) return std::nullopt;
-    int c[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < v.size() / 2; ++i) {
-        int hi = HexValue(v[2 * i]), lo = HexValue(v[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        c[i] = hi * 16 + lo;
-    }
-    return Color::Rgb(c[0], c[1], c[2], c[3]);
-}
-
-struct Attr {
-    float size;
-    bool bold;
-    std::optional<Color> color;
-    char kind;  // 's', 'b', 'c' for the tag that pushed it
-};
-
-}  // namespace
-
-std::vector<TextSpan> ParseRichText(std::string_view raw, float baseSize, bool baseBold) {
-    std::u32string text = DecodeUtf8(DecodeCodepointEscapes(raw));
-    std::vector<Attr> stack{{baseSize, baseBold, std::nullopt, 0}};
-    std::vector<TextSpan> out;
-    auto emit = [&](char32_t c) {
-        const Attr& a = stack.back();
-        if (out.empty() || out.back().size != a.size || out.back().bold != a.bold ||
-            out.back().color != a.color)
-            out.push_back({{}, a.size, a.bold, a.color});
-        out.back().text += c;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'<') {
-            std::size_t end = text.find(U'>', i);
-            if (end != std::u32string::npos) {
-                std::string tag = EncodeUtf8(std::u32string_view(text).substr(i + 1, end - i - 1));
-                bool handled = false;
-                auto closeTag = [&](char kind) {
-                    // Closes the innermost span of that kind; a stray close tag is text.
-                    for (std::size_t k = stack.size(); k-- > 1;) {
-                        if (stack[k].kind == kind) {
-                            stack.erase(stack.begin() + static_cast<long>(k), stack.end());
-                            return true;
-                        }
-                    }
-                    return false;
-                };
-                if (tag.rfind("size=", 0) == 0) {
-                    std::string v = tag.substr(5);
-                    if (!v.empty() && v.back() == '%') {
-                        char* e = nullptr;
-                        double pct = std::strtod(v.c_str(), &e);
-                        if (e && *e == '%' && pct > 0) {
-                            stack.push_back({static_cast<float>(stack.back().size * pct / 100.0),
-                                             stack.back().bold, stack.back().color, 's'});
-                            handled = true;
-                        }
-                    } else {
-                        char* e = nullptr;
-                        double n = std::strtod(v.c_str(), &e);
-                        if (e && *e == '\0' && !v.empty() && n > 0 && n < 1000) {
-                            stack.push_back({static_cast<float>(n), stack.back().bold,
-                                             stack.back().color, 's'});
-                            handled = true;
-                        }
-                    }
-                } else if (tag == "/size") {
-                    handled = closeTag('s');
-                } else if (tag == "b") {
-                    stack.push_back({stack.back().size, true, stack.back().color, 'b'});
-                    handled = true;
-                } else if (tag == "/b") {
-                    handled = closeTag('b');
-                } else if (tag.rfind("color=", 0) == 0) {
-                    if (auto c = ParseHexColor(tag.substr(6))) {
-                        stack.push_back({stack.back().size, stack.back().bold, c, 'c'});
-                        handled = true;
-                    }
-                } else if (tag == "/color") {
-                    handled = closeTag('c');
-                }
-                if (handled) {
-                    i = end;
-                    continue;
-                }
-            }
-        }
-        emit(text[i]);
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------- fonts
 
@@ -337,9 +138,10 @@ bool IsZeroWidth(char32_t c) {
 
 class Layouter {
   public:
+    // Text beyond clipW x clipH pixels is not laid out (it would not be shown).
     Layouter(const std::vector<TextSpan>& spans, const TextStyle& style, float maxWidthPx,
-             float scale)
-        : spans_(spans), style_(style), maxW_(maxWidthPx), scale_(scale) {
+             float scale, float clipW = kMaxTextPixels, float clipH = kMaxTextPixels)
+        : spans_(spans), style_(style), maxW_(maxWidthPx), scale_(scale), clipW_(clipW) {
         fonts_.resize(spans.size());
         for (std::size_t i = 0; i < spans.size(); ++i) {
             SpanFont& sf = fonts_[i];
@@ -354,6 +156,10 @@ class Layouter {
             }
         }
         emoji_ = Fonts::Get().Emoji();
+        float minSkip = 0;
+        for (auto& f : fonts_)
+            if (f.lineSkip > 0) minSkip = minSkip > 0 ? std::min(minSkip, f.lineSkip) : f.lineSkip;
+        maxLines_ = minSkip > 0 ? static_cast<std::size_t>(clipH / minSkip) + 1 : 1;
     }
 
     const SpanFont& Font(int span) const { return fonts_[static_cast<std::size_t>(span)]; }
@@ -404,7 +210,10 @@ class Layouter {
             }
             word.clear();
         };
-        for (std::size_t si = 0; si < spans_.size(); ++si) {
+        // A line already wider than the clip takes nothing more until the next line break.
+        bool lineFull = false;
+        auto full = [&] { return lines.size() > maxLines_; };
+        for (std::size_t si = 0; si < spans_.size() && !full(); ++si) {
             const SpanFont& f = fonts_[si];
             for (char32_t c : spans_[si].text) {
                 if (IsZeroWidth(c)) continue;
@@ -412,8 +221,17 @@ class Layouter {
                     flushWord();
                     pendingSpaces.clear();
                     lines.emplace_back();
+                    lineFull = false;
+                    if (full()) break;
                     continue;
                 }
+                if (!word.empty() && (word.size() >= 16 || word.back().utf8.size() >= 64)) {
+                    // Long runs are measured as they grow, so clipping stays cheap.
+                    flushWord();
+                    if (full()) break;
+                }
+                if (!Wraps() && lines.back().width > clipW_) lineFull = true;
+                if (lineFull) continue;
                 if (c == U' ' || c == U'\t') {
                     flushWord();
                     Piece s;
@@ -441,6 +259,7 @@ class Layouter {
             }
         }
         flushWord();
+        if (lines.size() > maxLines_) lines.resize(maxLines_);
         for (auto& l : lines) Finish(l);
         return lines;
     }
@@ -497,7 +316,8 @@ class Layouter {
     void Finish(Line& l) {
         std::vector<Piece> merged;
         for (auto& p : l.pieces) {
-            if (!merged.empty() && !p.emoji && !merged.back().emoji && merged.back().span == p.span)
+            if (!merged.empty() && !p.emoji && !merged.back().emoji &&
+                merged.back().span == p.span && merged.back().utf8.size() < 512)
                 merged.back().utf8 += p.utf8;
             else
                 merged.push_back(std::move(p));
@@ -542,112 +362,33 @@ class Layouter {
 
     const std::vector<TextSpan>& spans_;
     const TextStyle& style_;
-    float maxW_, scale_;
+    float maxW_, scale_, clipW_;
+    std::size_t maxLines_ = 1;
     std::vector<SpanFont> fonts_;
     TTF_Font* emoji_ = nullptr;
 };
 
-// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888.
-void ComposeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
-        int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
-        auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                     sy * src->pitch);
-        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
-        for (int sx = 0; sx < src->w; ++sx) {
-            int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
-            Uint32 s = srow[sx];
-            Uint32 sa = s >> 24;
-            if (sa == 0) continue;
-            Uint32 d = drow[dx];
-            Uint32 da = d >> 24;
-            if (sa == 255 || da == 0) {
-                drow[dx] = s;
-                continue;
-            }
-            Uint32 dw = da * (255 - sa) / 255;
-            Uint32 oa = sa + dw;
-            auto ch = [&](int shift) {
-                Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-                return ((sc * sa + dc * dw) / oa) << shift;
-            };
-            drow[dx] = (oa << 24) | ch(16) | ch(8) | ch(0);
-        }
-    }
+// Converts to ARGB8888 (the pixel routines' format), taking ownership.
+SurfacePtr AsArgb(SurfacePtr s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-// Box-filtered downscale (premultiplied while averaging, so edges keep their colour).
-SDL_Surface* ScaleArgb(SDL_Surface* src, int dw, int dh) {
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!dst) return nullptr;
-    double fx = static_cast<double>(src->w) / dw, fy = static_cast<double>(src->h) / dh;
-    for (int y = 0; y < dh; ++y) {
-        int y0 = static_cast<int>(y * fy),
-            y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * fy)));
-        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-        for (int x = 0; x < dw; ++x) {
-            int x0 = static_cast<int>(x * fx),
-                x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * fx)));
-            double a = 0, r = 0, g = 0, b = 0;
-            int n = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                auto* srow = reinterpret_cast<const Uint32*>(
-                    static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-                for (int sx = x0; sx < x1; ++sx) {
-                    Uint32 p = srow[sx];
-                    double pa = (p >> 24) / 255.0;
-                    a += pa;
-                    r += ((p >> 16) & 0xFF) * pa;
-                    g += ((p >> 8) & 0xFF) * pa;
-                    b += (p & 0xFF) * pa;
-                    ++n;
-                }
-            }
-            if (a <= 0) {
-                drow[x] = 0;
-                continue;
-            }
-            auto c = [](double v) { return static_cast<Uint32>(std::clamp(v, 0.0, 255.0) + 0.5); };
-            drow[x] = (c(a / n * 255) << 24) | (c(r / a) << 16) | (c(g / a) << 8) | c(b / a);
-        }
-    }
-    return dst;
-}
-
-struct EmojiCache {
-    std::map<std::pair<char32_t, int>, SDL_Surface*> map;
-    ~EmojiCache() {
-        for (auto& e : map) SDL_FreeSurface(e.second);
-    }
-};
-
-SDL_Surface* EmojiBitmap(TTF_Font* emojiFont, char32_t cp, int box) {
-    static EmojiCache emojiCache;
-    auto& cache = emojiCache.map;
+const SDL_Surface* EmojiBitmap(TTF_Font* emojiFont, char32_t cp, int box) {
+    static std::map<std::pair<char32_t, int>, SurfacePtr> cache;
     auto key = std::make_pair(cp, box);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    if (cache.size() > 512) {
-        for (auto& e : cache) SDL_FreeSurface(e.second);
-        cache.clear();
+    if (it != cache.end()) return it->second.get();
+    if (cache.size() > 512) cache.clear();
+    SurfacePtr scaled;
+    if (SurfacePtr argb = AsArgb(
+            SurfacePtr(TTF_RenderGlyph32_Blended(emojiFont, cp, SDL_Color{255, 255, 255, 255})))) {
+        int h = box,
+            w = std::max(
+                1, static_cast<int>(std::lround(static_cast<double>(argb->w) * box / argb->h)));
+        scaled = pixels::ScaleDown(argb.get(), std::min(w, box), h);
     }
-    SDL_Surface* scaled = nullptr;
-    if (SDL_Surface* raw =
-            TTF_RenderGlyph32_Blended(emojiFont, cp, SDL_Color{255, 255, 255, 255})) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        if (argb) {
-            int h = box,
-                w = std::max(
-                    1, static_cast<int>(std::lround(static_cast<double>(argb->w) * box / argb->h)));
-            scaled = ScaleArgb(argb, std::min(w, box), h);
-            SDL_FreeSurface(argb);
-        }
-    }
-    cache[key] = scaled;
-    return scaled;
+    return (cache[key] = std::move(scaled)).get();
 }
 
 std::atomic<std::uint64_t> g_nextBlockId{1};
@@ -677,13 +418,24 @@ void TextBlock::SetStyle(const TextStyle& style) {
 const std::vector<TextSpan>& TextBlock::Spans() const {
     if (spansVersion_ != version_) {
         spansVersion_ = version_;
+        // Far more than any label holds is not even parsed.
+        std::string_view text(text_);
+        text = text.substr(0, std::min(text.size(), 8 * kMaxLaidOut));
         if (style_.rich) {
-            spans_ = ParseRichText(text_, style_.size, style_.bold);
+            spans_ = ParseRichText(text, style_.size, style_.bold);
         } else {
             spans_.clear();
-            if (!text_.empty())
-                spans_.push_back({DecodeUtf8(text_), style_.size, style_.bold, std::nullopt});
+            if (!text.empty())
+                spans_.push_back({DecodeUtf8(text), style_.size, style_.bold, std::nullopt});
         }
+        // Escapes may have produced controls; no label draws them.
+        std::size_t left = kMaxLaidOut;
+        for (auto& span : spans_) {
+            std::erase_if(span.text, IsHiddenControl);
+            if (span.text.size() > left) span.text.resize(left);
+            left -= span.text.size();
+        }
+        std::erase_if(spans_, [](const TextSpan& span) { return span.text.empty(); });
     }
     return spans_;
 }
@@ -717,34 +469,39 @@ Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size) {
     return {x, y};
 }
 
-SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale) {
+SurfacePtr RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale, int maxWidth,
+                         int maxHeight) {
     const auto& spans = block.Spans();
-    if (spans.empty() || pixelScale <= 0) return nullptr;
+    if (spans.empty() || pixelScale <= 0 || maxWidth <= 0 || maxHeight <= 0) return nullptr;
+    maxWidth = std::min(maxWidth, kMaxTextPixels);
+    maxHeight = std::min(maxHeight, kMaxTextPixels);
     const TextStyle& style = block.Style();
-    Layouter lay(spans, style, wrapWidth > 0 ? wrapWidth * pixelScale : INFINITY, pixelScale);
+    Layouter lay(spans, style, wrapWidth > 0 ? wrapWidth * pixelScale : INFINITY, pixelScale,
+                 static_cast<float>(maxWidth), static_cast<float>(maxHeight));
     auto lines = lay.Run();
     float wf = 0, hf = 0;
     for (auto& l : lines) {
         wf = std::max(wf, l.width);
         hf += l.height;
     }
-    int W = static_cast<int>(std::ceil(wf)), H = static_cast<int>(std::ceil(hf));
+    int W = static_cast<int>(std::min<double>(std::ceil(wf), maxWidth));
+    int H = static_cast<int>(std::min<double>(std::ceil(hf), maxHeight));
     if (W <= 0 || H <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr out = pixels::NewArgb(W, H);
     if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, 0);
     int col = static_cast<int>(style.align) % 3;
     float y = 0;
     for (auto& l : lines) {
         float lx = col == 0 ? 0 : col == 1 ? (W - l.width) / 2 : W - l.width;
         for (auto& p : l.pieces) {
             const SpanFont& f = lay.Font(p.span);
+            if (lx + p.x >= W || y >= H) continue;
             int px = static_cast<int>(std::lround(lx + p.x));
             if (p.emoji) {
                 int box = static_cast<int>(Layouter::EmojiBox(f));
-                if (SDL_Surface* e = EmojiBitmap(lay.EmojiFont(), p.cp, box)) {
+                if (const SDL_Surface* e = EmojiBitmap(lay.EmojiFont(), p.cp, box)) {
                     int ey = static_cast<int>(std::lround(y + l.ascent - box * 0.86f));
-                    ComposeOver(out, e, px + (box - e->w) / 2, ey);
+                    pixels::ComposeOver(out.get(), e, px + (box - e->w) / 2, ey);
                 }
                 continue;
             }
@@ -753,16 +510,10 @@ SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelS
             SDL_Color sc{static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255 + 0.5f),
                          static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255 + 0.5f),
                          static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255 + 0.5f), 255};
-            SDL_Surface* g = TTF_RenderUTF8_Blended(f.font, p.utf8.c_str(), sc);
-            if (!g) continue;
-            SDL_Surface* ga = g->format->format == SDL_PIXELFORMAT_ARGB8888
-                                  ? g
-                                  : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (ga) {
-                ComposeOver(out, ga, px, static_cast<int>(std::lround(y + l.ascent - f.ascent)));
-                if (ga != g) SDL_FreeSurface(ga);
-            }
-            SDL_FreeSurface(g);
+            if (SurfacePtr g =
+                    AsArgb(SurfacePtr(TTF_RenderUTF8_Blended(f.font, p.utf8.c_str(), sc))))
+                pixels::ComposeOver(out.get(), g.get(), px,
+                                    static_cast<int>(std::lround(y + l.ascent - f.ascent)));
         }
         y += l.height;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Text for labels: UTF-8 helpers, "\U" code-point escapes, rich-text spans,
-// the fonts, and line layout and rasterising. Parsing works without fonts;
-// measuring and rasterising need them (a missing font is logged once and the
-// text then measures empty and draws nothing).
+// Text for labels: the fonts, line layout and rasterising, over the UTF-8
+// helpers (utf8.h) and the rich-text spans (rich_text.h). Parsing works without
+// fonts; measuring and rasterising need them (a missing font is logged once and
+// the text then measures empty and draws nothing).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "engine/math.h"
-
-struct SDL_Surface;
+#include "engine/rich_text.h"
+#include "engine/sdl_handles.h"
+#include "engine/utf8.h"
 
 namespace eng {
 
@@ -26,28 +27,6 @@ enum class TextAlign {
     Bottom,
     BottomRight
 };
-
-void AppendUtf8(std::string& out, char32_t cp);
-// Invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view s);
-std::string EncodeUtf8(std::u32string_view s);
-std::size_t Utf8Length(std::string_view s);
-// Replaces every "\U" followed by eight hexadecimal digits with that code point
-// (how the chat's emoji arrive). Anything else is left as it is.
-std::string DecodeCodepointEscapes(std::string_view s);
-
-struct TextSpan {
-    std::u32string text;
-    float size = 32;
-    bool bold = false;
-    std::optional<Color> color;
-    bool operator==(const TextSpan&) const = default;
-};
-
-// Splits marked-up text into spans: <size=N>..</size>, <b>..</b> and
-// <color=#RRGGBB[AA]>..</color>, nested to any depth. Escapes are decoded.
-// A tag that is not one of these, or is malformed, stays as text.
-std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, bool baseBold = false);
 
 struct TextStyle {
     float size = 32;
@@ -77,6 +56,10 @@ class TextBlock {
     // Size of the laid-out text in reference units; wrapWidth <= 0 means no wrapping.
     Vec2 Measure(float wrapWidth) const;
 
+    // Whatever a caller sets, only this many code points are laid out, so no
+    // text can stall a frame.
+    static constexpr std::size_t kMaxLaidOut = 20000;
+
   private:
     std::string text_;
     TextStyle style_;
@@ -92,9 +75,15 @@ class TextBlock {
 // Where a box of `size` sits inside `r` for an alignment.
 Vec2 AlignBox(TextAlign align, const Rect& r, Vec2 size);
 
+// The largest text surface in pixels, whatever the screen.
+inline constexpr int kMaxTextPixels = 8192;
+
 // The text as an ARGB8888 surface at `pixelScale` output pixels per unit, or
-// null when there is nothing to draw. The caller frees it.
-SDL_Surface* RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale);
+// null when there is nothing to draw. The surface is at
+// most maxWidth x maxHeight pixels (what the screen can show); text beyond
+// that is not laid out.
+SurfacePtr RasterizeText(const TextBlock& block, float wrapWidth, float pixelScale,
+                         int maxWidth = kMaxTextPixels, int maxHeight = kMaxTextPixels);
 
 // True when the text font could be opened.
 bool TextFontAvailable();

@@ -33,7 +33,7 @@ void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, To
         return;
     }
     label->SetActive(true);
-    label->SetText(text);
+    label->SetOutsideText(text);
     if (then) then();
 }
 

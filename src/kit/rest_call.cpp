@@ -56,6 +56,8 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
     } else if (!e.code) {
         eng::Log::Warn(r.logTag, ": answer without code");
         Show(owner, r.label, t.noCode);
+    } else if (auto text = r.refusalText ? r.refusalText(e) : std::nullopt) {
+        ShowMessage(owner, r.label, *text, Tone::Failure, t.serverMessageSeconds);
     } else {
         Show(owner, r.label, t.refused);
     }

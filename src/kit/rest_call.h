@@ -107,6 +107,10 @@ struct Request {
     // A further test of an accepted answer, run before anything else happens; false shows
     // texts.noCode.
     std::function<bool(const Envelope&)> check;
+    // A refusal without a plain "errorMessage" text shows this text, read from the answer, for
+    // texts.serverMessageSeconds (a reason nested deeper, a text that depends on the code);
+    // unset or nullopt: texts.refused.
+    std::function<std::optional<std::string>(const Envelope&)> refusalText;
     // Runs after every answer (once the button is back), before the outcome.
     std::function<void()> onAnswered;
     // Replaces texts.failedTransfer: gets the transport's error text.

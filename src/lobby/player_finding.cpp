@@ -8,6 +8,7 @@
 #include "lobby/lobby_view.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
+#include "table/quit_confirm.h"
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -34,7 +35,7 @@ void PlayerFinding::Init() {
 
 void PlayerFinding::OnClickBackButton() {
     kit::PlayButtonSound();
-    kit::ShowScreen(MainMenuScreens::QuitConfirm);
+    QuitConfirm::OpenAsLeaveMatch();
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {

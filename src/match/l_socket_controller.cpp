@@ -118,6 +118,7 @@ void L_SocketController::SendRejoin() {
     body["playerId"] = *user;
     body["gameId"] = gameId;
     EmitDirect("rejoin", body, false);
+    ++rejoinCount;
 }
 
 // ---------------------------------------------------------------- events
@@ -224,6 +225,7 @@ void L_SocketController::StartTimer() {
 void L_SocketController::ClearVariable() {
     SocketControllerCore::ClearVariable();
     winAmount = 0;
+    matchEndStarted_ = false;
 }
 
 json L_SocketController::StateJson() const {

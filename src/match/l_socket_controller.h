@@ -43,6 +43,13 @@ class L_SocketController : public SocketControllerCore {
     void OnGameObject(const nlohmann::json& state);
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
+    // The match-end sequence for a state's "winners": 2 s later the result screen opens over
+    // the table with the outcome and the prize. Once per match.
+    void ShowWinLoseScreen(const nlohmann::json& data);
+    // Whether "winners" names the signed-in player (its element 0 is the own colour index).
+    bool IsSelfWinner(const nlohmann::json& data) const;
+    // A prize in its shortest decimal form: 40 as "40", 37.5 as "37.5".
+    static std::string AmountText(float amount);
 
     void ClearVariable() override;
     nlohmann::json StateJson() const override;
@@ -63,6 +70,9 @@ class L_SocketController : public SocketControllerCore {
     void OnDestroy() override;
 
   private:
+    eng::Routine WinLoseSequence(nlohmann::json data);
+    bool matchEndStarted_ = false;
+
     void OnCountdown(const nlohmann::json& message);
     void OnGameStart(const nlohmann::json& id);
     void OnPlayerAdded(const nlohmann::json& player);

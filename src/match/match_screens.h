@@ -80,3 +80,11 @@ struct EmojiPanelListener {
     // Floats an emoji above the sender.
     virtual void OnGetMessageSet(const Chat& data) = 0;
 };
+
+// The result screen of a classic or quick match (Winner).
+struct ResultScreenListener {
+    static inline ResultScreenListener* instance = nullptr;
+    virtual ~ResultScreenListener() = default;
+    // The outcome, and the prize as text in its shortest decimal form ("40", "37.5").
+    virtual void SelfWinner(bool isSelfWinner, const std::string& amount) = 0;
+};

@@ -59,12 +59,9 @@ const char* SocketStateName(SocketState s) {
 
 SocketControllerCore::SocketControllerCore(std::string name) : eng::Node(std::move(name)) {}
 
-SocketControllerCore::~SocketControllerCore() {
-    if (quitCell_) *quitCell_ = nullptr;
-}
+SocketControllerCore::~SocketControllerCore() = default;
 
 void SocketControllerCore::OnDestroy() {
-    if (quitCell_) *quitCell_ = nullptr;
     if (socketManager) {
         socketManager->OffAll();
         socketManager->Close();
@@ -362,19 +359,11 @@ void SocketControllerCore::RegisterQuitGuard() {
     if (quitGuardRegistered_) return;
     quitGuardRegistered_ = true;
     auto& engine = eng::Engine::Get();
-    quitCell_ = std::make_shared<SocketControllerCore*>(this);
-    auto cell = quitCell_;
-    // Vetoes chain, so both game-server clients can hold one.
-    auto previous = engine.quitVeto;
-    engine.quitVeto = [cell, previous] {
-        bool mine = !*cell || (*cell)->isClose;
-        return mine && (!previous || previous());
-    };
+    // Each game-server client holds its own veto while it lives.
+    Own(engine.AddQuitVeto([this] { return isClose; }));
     // The app is quitting through its own handling: record it, so the veto
     // lets this request through.
-    engine.onQuitRequested.push_back([cell] {
-        if (*cell) (*cell)->isClose = true;
-    });
+    Own(engine.OnQuitRequested([this] { isClose = true; }));
 }
 
 // ---------------------------------------------------------------- requests
@@ -669,5 +658,7 @@ json SocketControllerCore::StateJson() const {
     j["gameTime"] = gameTime ? json(*gameTime) : json(nullptr);
     j["oneTokenOpenPos"] = oneTokenOpenPos;
     j["active"] = IsActiveSelf();
+    j["reConnectCount"] = reConnectCount;
+    j["rejoinCount"] = rejoinCount;
     return j;
 }

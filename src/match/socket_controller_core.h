@@ -145,6 +145,7 @@ class SocketControllerCore : public eng::Node {
     // --- test hooks: how many connection objects were made, and an address
     // that replaces the server's (a local peer on a free port).
     int reConnectCount = 0;
+    int rejoinCount = 0;  // "rejoin" requests sent
     std::string socketAddressOverride;
 
     // --- lifecycle (enable / disable of the component)
@@ -249,6 +250,4 @@ class SocketControllerCore : public eng::Node {
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.
     std::vector<std::unique_ptr<net::SocketIoClient>> retired_;
-    // What the quit hooks reach; emptied when the controller goes away.
-    std::shared_ptr<SocketControllerCore*> quitCell_;
 };

@@ -123,13 +123,12 @@ HttpClient::~HttpClient() {
 void HttpClient::AttachToEngine(eng::Engine& engine) {
     Detach();
     engine_ = &engine;
-    pollerId_ = engine.AddPoller([this] { Poll(); });
+    poller_ = engine.OnPoll([this] { Poll(); });
 }
 
 void HttpClient::Detach() {
-    if (engine_ && eng::Engine::TryGet() == engine_) engine_->RemovePoller(pollerId_);
+    poller_.Reset();
     engine_ = nullptr;
-    pollerId_ = 0;
 }
 
 std::size_t HttpClient::ActiveCount() const {

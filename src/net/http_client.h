@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -109,7 +110,7 @@ class HttpClient {
     std::vector<HttpRequestId> failedEarly_;
     HttpRequestId nextId_ = 1;
     eng::Engine* engine_ = nullptr;
-    int pollerId_ = 0;
+    eng::Subscription poller_;
 };
 
 // Awaitable transfer for routines:

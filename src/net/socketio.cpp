@@ -50,10 +50,8 @@ asio::io_context& Io() {
     return *io;
 }
 
-bool g_attached = false;
-struct AttachMark {
-    ~AttachMark() { g_attached = false; }  // the engine dropped our poller
-};
+// Empty again once the engine that polled us is gone.
+eng::Subscription g_poller;
 
 // Shortens peer-supplied text for log lines.
 // Shortens peer-supplied text for log lines and error texts, never inside a
@@ -756,12 +754,10 @@ void SocketIoClient::PollAll() {
 }
 
 void SocketIoClient::AttachToEngine() {
-    if (g_attached) return;
+    if (g_poller) return;
     auto* engine = eng::Engine::TryGet();
     if (!engine) return;
-    auto mark = std::make_shared<AttachMark>();
-    engine->AddPoller([mark] { PollAll(); });
-    g_attached = true;
+    g_poller = engine->OnPoll([] { PollAll(); });
 }
 
 }  // namespace net

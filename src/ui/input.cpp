@@ -83,8 +83,8 @@ TapResult Tap(eng::Node* node) {
     RelayoutAll(root);
     eng::Rect lr = node->LocalRect();
     eng::Vec2 centre = node->WorldMatrix().Apply({lr.x + lr.w / 2, lr.y + lr.h / 2});
-    if (centre.x < 0 || centre.y < 0 || centre.x > eng::Engine::kRefWidth ||
-        centre.y > eng::Engine::kRefHeight)
+    eng::Vec2 screen = root.Size();
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
         return {false, "off screen"};
     eng::Node* hit = HitTest(root, centre);
     if (hit != node) {

@@ -14,6 +14,10 @@ void Label::SetText(std::string text) {
     block_.SetText(std::move(text));
 }
 
+void Label::SetOutsideText(std::string_view text) {
+    block_.SetText(eng::CleanOutsideText(text));
+}
+
 void Label::SetColor(eng::Color c) {
     style_.color = c;
     Restyle();

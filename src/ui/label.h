@@ -4,6 +4,7 @@
 // followed by eight hex digits shows that code point; characters the text
 // font lacks come from the colour emoji font.
 #include <string>
+#include <string_view>
 
 #include "engine/node.h"
 #include "engine/text.h"
@@ -18,6 +19,9 @@ class Label : public eng::Node {
     const char* TypeName() const override { return "Label"; }
 
     void SetText(std::string text);
+    // For any text that comes from outside the app (server messages, chat, player names):
+    // hidden controls and direction overrides removed, cut to what a label can hold.
+    void SetOutsideText(std::string_view text);
     const std::string& Text() const { return block_.Text(); }
     void SetColor(eng::Color c);
     eng::Color Color() const { return style_.color; }

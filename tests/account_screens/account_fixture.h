@@ -1,9 +1,9 @@
 #pragma once
 // The account screens inside the real app frame on a headless engine, signed in as user 7,
-// talking to tests/peers/account_peer.js. The peer listens on a loopback address of this
-// process's own (127.x.y.z, port 3000), so these tests run beside anything else that holds the
-// backend's ports. It answers with success unless a test scripts otherwise, and records what it
-// received.
+// talking to tests/peers/account_peer.js. The peer listens on port 3000 of a loopback address
+// of this process's own (support/loopback.h), so these tests run beside anything else that
+// holds the backend's ports. It answers with success unless a test scripts otherwise, and records
+// what it received.
 //
 // Network waits run real frames with short sleeps; once the answer has been handled, timings
 // are checked with exact virtual steps from that frame. With LUDO_SHOTS_DIR set, Shot() writes
@@ -36,6 +36,7 @@
 #include "engine/picture.h"
 #include "engine/sdl_renderer.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -93,18 +94,12 @@ class AccountPeer {
     void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
 
   private:
-    AccountPeer() {
-        std::random_device rd;
-        std::uniform_int_distribution<int> part(2, 250);
-        for (int attempt = 0; attempt < 20 && !ok_; ++attempt) {
-            host_ = "127." + std::to_string(part(rd)) + "." + std::to_string(part(rd)) + "." +
-                    std::to_string(part(rd));
-            child_ = std::make_unique<testing_support::ChildProcess>(
-                testing_support::PeerArgv("account_peer.js", {"3000", host_}));
-            std::string line;
-            child_->ReadPort(10000, &line);
-            ok_ = line == "3000";
-        }
+    AccountPeer() : host_(testing_support::OwnLoopback()) {
+        child_ = std::make_unique<testing_support::ChildProcess>(
+            testing_support::PeerArgv("account_peer.js", {"3000", host_}));
+        std::string line;
+        child_->ReadPort(10000, &line);
+        ok_ = line == "3000";
     }
     std::string host_;
     bool ok_ = false;

@@ -66,11 +66,12 @@ TEST_F(PictureTest, CancellingThePickerReturnsToTheProfileWithTheOldPicture) {
 }
 
 TEST_F(PictureTest, AFileThatIsNoPictureChangesNothing) {
+    const auto before = pic->profileImage->Picture();
     for (auto path :
          {files.Write("notes.png", "just some text"), files.dir.string() + "/gone.png"}) {
         PickPicture(path);
         EXPECT_TRUE(OnProfilePanel()) << path;
-        EXPECT_EQ(pic->profileImage->Picture(), nullptr) << path;
+        EXPECT_EQ(pic->profileImage->Picture(), before) << path;
     }
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }

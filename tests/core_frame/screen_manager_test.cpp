@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/aspect_ratio.h"
 #include "core/global_game_manager.h"
+#include "engine/sdl_renderer.h"
 #include "frame_fixture.h"
 #include "ui/label.h"
 
@@ -105,6 +108,12 @@ TEST(GlobalGameManager, ShowPopUpTMPColoursWaitsAndHides) {
     f.app.Advance(1.0);
     EXPECT_FALSE(label->IsActiveSelf());
     EXPECT_EQ(label->Text(), "two");
+
+    // A server's message is shown as words only, and no longer than a label holds.
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, "\xE2\x80\xAEnigol\x1B", "red", 2.0));
+    EXPECT_EQ(label->Text(), "nigol");
+    holder->StartRoutine(f.gm->ShowPopUpTMP(label, std::string(1'500'000, 'e'), "red", 2.0));
+    EXPECT_EQ(eng::Utf8Length(label->Text()), eng::kOutsideTextLimit + 1);
 }
 
 TEST(GlobalGameManager, OldSceneIsDisposedAfterOneSecond) {
@@ -130,4 +139,15 @@ TEST(AspectRatio, TwoDecimalRule) {
     } cases[] = {{2000, 1000, 1}, {2010, 1000, 0}, {2004, 1000, 1},
                  {2006, 1000, 0}, {1280, 720, 1},  {2400, 1080, 0}};
     for (auto& c : cases) EXPECT_EQ(AspectRatio::MatchFor(c.h, c.w), c.match) << c.h << "/" << c.w;
+
+    // The renderer scales by the chosen side, so the screen is filled.
+    for (auto [w, h, cw, ch] : {std::array<float, 4>{1080, 2400, 720, 1600},
+                                std::array<float, 4>{1080, 1920, 720, 1280}}) {
+        testing_support::TestApp app;
+        app.E().SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr, false, int(w), int(h)));
+        app.Root().Add<AspectRatio>();
+        app.Frame();
+        EXPECT_NEAR(app.Root().Size().x, cw, 0.5f) << w << "x" << h;
+        EXPECT_NEAR(app.Root().Size().y, ch, 0.5f) << w << "x" << h;
+    }
 }

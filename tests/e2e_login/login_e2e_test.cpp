@@ -66,7 +66,7 @@ TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {
         app.Ok("wait 0.1");
         EXPECT_TRUE(app.Visible(S + "/signUpParent"));
         EXPECT_EQ(app.Get(S + "/**/mobileNoInput")["text"], "");
-        app.Ok("tap QuitConfirm/**/close");
+        app.Ok("tap QuitConfirm/**/no");
         app.Ok("wait 0.1");
 
         app.Ok("type " + S + "/**/mobileNoInput " + mobile);

@@ -412,10 +412,10 @@ TEST(MatchEvents, RemovePlayerClosesTheMatchAndLeavesForTheRightScreen) {
 
 TEST(MatchClient, QuitGuardLetsTheAppsOwnQuitThrough) {
     MatchApp m;
-    EXPECT_FALSE(m.app.E().quitVeto);
+    EXPECT_FALSE(m.app.E().HasQuitVeto());
     m.client->Activate();
-    ASSERT_TRUE(m.app.E().quitVeto);
-    EXPECT_FALSE(m.app.E().quitVeto()) << "the veto holds until the app's quit handling ran";
+    ASSERT_TRUE(m.app.E().HasQuitVeto());
+    EXPECT_FALSE(m.app.E().QuitAllowed()) << "the veto holds until the app's quit handling ran";
     m.app.E().RequestQuit();
     EXPECT_TRUE(m.client->isClose);
     EXPECT_TRUE(m.app.E().Quitting());

@@ -133,22 +133,75 @@ TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     EXPECT_EQ(lit, 0);
 }
 
-TEST(Letterbox, ReferenceLayoutIsScaledAndCentred) {
-    TestApp app;
-    auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, 1000, 1280);
-    ASSERT_TRUE(r->Ok());
-    auto* renderer = r.get();
-    app.E().SetRenderer(std::move(r));
-    ui::MakePanel(&app.Root(), "all", {0, 0, 720, 1280}, {1, 0, 0, 1}, 0);
-    app.Frame();
-    auto pic = renderer->ReadFrame();
+TEST_F(Offscreen, AHugeServerMessageDrawsClippedInsteadOfCrashing) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    std::string message;
+    while (message.size() < 10'000'000) message += "Something went wrong ";
+    auto* top = ui::MakeLabel(&app.Root(), "errorText", "", {80, 100, 556, 200}, 32);
+    top->SetAlignment(ui::TextAlign::TopLeft);
+    top->SetText(message.substr(0, 1'500'000));
+    auto pic = Frame();
     ASSERT_NE(pic, nullptr);
-    EXPECT_EQ(pic->width, 1000);
-    EXPECT_TRUE(Near(At(*pic, 100, 640), 0, 0, 0));  // bar
-    EXPECT_TRUE(Near(At(*pic, 500, 640), 255, 0, 0));
-    EXPECT_TRUE(Near(At(*pic, 900, 640), 0, 0, 0));
-    eng::Vec2 p = renderer->WindowToReference({140, 0});
-    EXPECT_NEAR(p.x, 0, 0.01);
-    EXPECT_NEAR(p.y, 0, 0.01);
-    EXPECT_NEAR(renderer->ScreenRatio(), 1.28, 1e-9);
+    int lit = 0;
+    for (int x = 80; x < 636; ++x) lit += !Near(At(*pic, x, 120), 0, 0, 0, 40);
+    EXPECT_GT(lit, 20) << "the start of the text is drawn";
+    top->SetText(message);
+    ASSERT_NE(Frame(), nullptr);
+}
+
+TEST(ScreenFit, TheCanvasFillsAnyOutputShape) {
+    // Output size, match (0 width, 1 height), expected canvas.
+    struct Case {
+        int w, h;
+        float match;
+        float cw, ch;
+    } cases[] = {
+        {1080, 2400, 0, 720, 1600},  // a tall phone matches the width: more room below
+        {1080, 1920, 1, 720, 1280},  // 16:9 is the reference itself
+        {1000, 1280, 1, 1000, 1280},
+        {1080, 2160, 1, 640, 1280},  // exactly 2.00 still matches the height
+    };
+    for (auto& c : cases) {
+        TestApp app;
+        auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, c.w, c.h);
+        ASSERT_TRUE(r->Ok());
+        r->SetMatchWidthOrHeight(c.match);
+        auto* renderer = r.get();
+        app.E().SetRenderer(std::move(r));
+        auto* bg = ui::MakeBackground(&app.Root());
+        bg->ClearGradient();
+        bg->SetColor({0, 0, 1, 1});
+        // A bar across the top and one across the bottom, anchored to those edges.
+        auto* top = ui::MakePanel(&app.Root(), "top", {0, 0, 10, 100}, {1, 0, 0, 1}, 0);
+        top->rect.anchorMin = {0, 0};
+        top->rect.anchorMax = {1, 0};
+        top->rect.pivot = {0.5f, 0};
+        top->rect.anchoredPosition = {0, 0};
+        top->rect.sizeDelta = {0, 100};
+        auto* bottom = ui::MakePanel(&app.Root(), "bottom", {0, 0, 10, 100}, {0, 1, 0, 1}, 0);
+        bottom->rect.anchorMin = {0, 1};
+        bottom->rect.anchorMax = {1, 1};
+        bottom->rect.pivot = {0.5f, 1};
+        bottom->rect.anchoredPosition = {0, 0};
+        bottom->rect.sizeDelta = {0, 100};
+        app.Frame();
+        EXPECT_NEAR(app.Root().Size().x, c.cw, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(app.Root().Size().y, c.ch, 0.5f) << c.w << "x" << c.h;
+        auto pic = renderer->ReadFrame();
+        ASSERT_NE(pic, nullptr);
+        ASSERT_EQ(pic->width, c.w);
+        ASSERT_EQ(pic->height, c.h);
+        int bars = 0;
+        for (int x = 0; x < c.w; x += 7)
+            for (int y = 0; y < c.h; y += 7) bars += Near(At(*pic, x, y), 0, 0, 0);
+        EXPECT_EQ(bars, 0) << c.w << "x" << c.h;
+        for (int x : {0, c.w / 2, c.w - 1}) {
+            EXPECT_TRUE(Near(At(*pic, x, 0), 255, 0, 0)) << x;
+            EXPECT_TRUE(Near(At(*pic, x, c.h - 1), 0, 255, 0)) << x;
+            EXPECT_TRUE(Near(At(*pic, x, c.h / 2), 0, 0, 255)) << x;
+        }
+        eng::Vec2 corner = renderer->WindowToReference({float(c.w), float(c.h)});
+        EXPECT_NEAR(corner.x, c.cw, 0.5f);
+        EXPECT_NEAR(corner.y, c.ch, 0.5f);
+    }
 }

@@ -93,3 +93,65 @@ TEST(Text, MeasureWrapsAndUsesTheEmojiFont) {
     e.SetText("\\U0001F600");
     EXPECT_GT(e.Measure(0).x, 20);
 }
+
+TEST(Text, OutsideTextLosesHiddenControlsAndDirectionOverrides) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {std::string("a\0b", 3), "ab"},
+        {"\x1B[31mred\x1B[0m", "[31mred[0m"},
+        {"\xE2\x80\xAEgnp.exe", "gnp.exe"},                              // U+202E
+        {"\xE2\x81\xA6x\xE2\x81\xA7y\xE2\x81\xA8z\xE2\x81\xA9", "xyz"},  // U+2066..2069
+        {"\xE2\x80\xAAl\xE2\x80\xABr\xE2\x80\xAC", "lr"},                // U+202A..202C
+        {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour"},
+        {"tab\there\x7F\xC2\x85", "tab here"},  // DEL and a C1 control go too
+        {"\xE2\x82\xB9 250 \xF0\x9F\x98\x80", "\xE2\x82\xB9 250 \xF0\x9F\x98\x80"},
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+    };
+    for (auto& c : cases) EXPECT_EQ(eng::CleanOutsideText(c.in), c.out) << c.in;
+
+    EXPECT_EQ(eng::CleanOutsideText("abcdef", 3), "abc\xE2\x80\xA6");
+    EXPECT_EQ(eng::CleanOutsideText("abc", 3), "abc");
+    std::string huge(1'500'000, 'x');
+    std::string cut = eng::CleanOutsideText(huge);
+    EXPECT_EQ(eng::Utf8Length(cut), eng::kOutsideTextLimit + 1);
+    EXPECT_TRUE(cut.ends_with("\xE2\x80\xA6"));
+
+    // The label's entry point for such texts, and an override that arrives as an escape.
+    testing_support::TestApp app;
+    ui::Label label("l");
+    label.SetOutsideText(
+        "\xE2\x80\xAEoll\x07"
+        "eh");
+    EXPECT_EQ(label.Text(), "olleh");
+    label.SetText("a\\U0000202Eb\\U0000001Bc");
+    EXPECT_EQ(label.DisplayedText(), U"abc");
+}
+
+TEST(Text, LongTextsAreLaidOutOnlyAsFarAsTheSurfaceReaches) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    testing_support::TestApp app;
+    std::string words;
+    while (words.size() < 10'000'000) words += "Server error text ";
+    struct Case {
+        std::size_t bytes;
+        bool wrap;
+    } cases[] = {{1'500'000, true}, {10'000'000, true}, {1'500'000, false}};
+    for (auto& c : cases) {
+        eng::TextBlock b;
+        eng::TextStyle st;
+        st.size = 32;
+        st.wrap = c.wrap;
+        b.SetStyle(st);
+        b.SetText(words.substr(0, c.bytes));
+        EXPECT_LE(b.PlainText().size(), eng::TextBlock::kMaxLaidOut);
+        eng::SurfacePtr s = eng::RasterizeText(b, 556, 1.0f, 1440, 2560);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LE(s->w, 1440);
+        EXPECT_LE(s->h, 2560);
+        EXPECT_GT(s->h, c.wrap ? 2000 : 30);
+        eng::Vec2 m = b.Measure(c.wrap ? 556 : 0);
+        EXPECT_LE(m.x, eng::kMaxTextPixels + 2000);
+        EXPECT_LE(m.y, eng::kMaxTextPixels + 100);
+    }
+}

@@ -1,0 +1,143 @@
+#include "engine/pixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::pixels {
+
+SurfacePtr NewArgb(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (s) SDL_FillRect(s.get(), nullptr, 0);
+    return s;
+}
+
+void ComposeOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const Uint32* srow = Row(src, sy);
+        Uint32* drow = Row(dst, dy);
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            Uint32 s = srow[sx];
+            Uint32 sa = s >> 24;
+            if (sa == 0) continue;
+            Uint32 d = drow[dx];
+            Uint32 da = d >> 24;
+            if (sa == 255 || da == 0) {
+                drow[dx] = s;
+                continue;
+            }
+            Uint32 dw = da * (255 - sa) / 255;
+            Uint32 oa = sa + dw;
+            auto ch = [&](int shift) {
+                Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                return ((sc * sa + dc * dw) / oa) << shift;
+            };
+            drow[dx] = (oa << 24) | ch(16) | ch(8) | ch(0);
+        }
+    }
+}
+
+SurfacePtr ScaleDown(const SDL_Surface* src, int dw, int dh) {
+    SurfacePtr dst = NewArgb(dw, dh);
+    if (!dst) return nullptr;
+    double fx = static_cast<double>(src->w) / dw, fy = static_cast<double>(src->h) / dh;
+    for (int y = 0; y < dh; ++y) {
+        int y0 = static_cast<int>(y * fy),
+            y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * fy)));
+        Uint32* drow = Row(dst.get(), y);
+        for (int x = 0; x < dw; ++x) {
+            int x0 = static_cast<int>(x * fx),
+                x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * fx)));
+            double a = 0, r = 0, g = 0, b = 0;
+            int n = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const Uint32* srow = Row(src, sy);
+                for (int sx = x0; sx < x1; ++sx) {
+                    Uint32 p = srow[sx];
+                    double pa = (p >> 24) / 255.0;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                    ++n;
+                }
+            }
+            if (a <= 0) {
+                drow[x] = 0;
+                continue;
+            }
+            auto c = [](double v) { return static_cast<Uint32>(std::clamp(v, 0.0, 255.0) + 0.5); };
+            drow[x] = (c(a / n * 255) << 24) | (c(r / a) << 16) | (c(g / a) << 8) | c(b / a);
+        }
+    }
+    return dst;
+}
+
+void FillOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, SDL_Color c) {
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+    const Uint32 a = c.a;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, ia = 255 - a;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* row = Row(dst, y) + r.x;
+        if (a == 255) {
+            std::fill_n(row, r.w, packed);
+            continue;
+        }
+        for (int x = 0; x < r.w; ++x) {
+            Uint32 d = row[x];
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            dr = (sr + dr * ia + 127) / 255;
+            dg = (sg + dg * ia + 127) / 255;
+            db = (sb + db * ia + 127) / 255;
+            row[x] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
+SurfacePtr DiscMask(int size, bool glow) {
+    SurfacePtr s = NewArgb(size, size);
+    if (!s) return nullptr;
+    float c = size / 2.f;
+    for (int y = 0; y < size; ++y) {
+        Uint32* row = Row(s.get(), y);
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a;
+            if (glow) {
+                float t = std::clamp(1.f - d / c, 0.f, 1.f);
+                a = t * t;
+            } else {
+                a = std::clamp(c - d + 0.5f, 0.f, 1.f);  // one pixel of edge coverage
+            }
+            row[x] = (static_cast<Uint32>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
+        }
+    }
+    return s;
+}
+
+SurfacePtr CircleOfRadius(int radius) {
+    int size = radius * 2;
+    SurfacePtr s = NewArgb(size, size);
+    if (!s) return nullptr;
+    for (int y = 0; y < size; ++y) {
+        Uint32* row = Row(s.get(), y);
+        for (int x = 0; x < size; ++x) {
+            int in = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
+                    in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
+                }
+            row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
+        }
+    }
+    return s;
+}
+
+}  // namespace eng::pixels

@@ -1,0 +1,40 @@
+#pragma once
+// The software pixel routines of the text rasteriser and the renderer, on
+// ARGB8888 surfaces. Row offsets are computed in ptrdiff_t, so a large
+// surface cannot overflow them.
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "engine/sdl_handles.h"
+
+namespace eng::pixels {
+
+// A cleared ARGB8888 surface; null when it cannot be made.
+SurfacePtr NewArgb(int width, int height);
+
+inline Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t{y} * s->pitch);
+}
+inline const Uint32* Row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                           std::ptrdiff_t{y} * s->pitch);
+}
+
+// Straight-alpha "over" of `src` onto `dst` with src's top left at (x, y); clipped to dst.
+void ComposeOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y);
+
+// Box-filtered downscale (premultiplied while averaging, so edges keep their colour).
+SurfacePtr ScaleDown(const SDL_Surface* src, int width, int height);
+
+// Fills `r` (clipped to `bounds`) of an opaque surface with `c`, blended by its alpha.
+void FillOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, SDL_Color c);
+
+// A white disc of `size` pixels whose alpha is its coverage (one pixel of soft edge), or with
+// `glow` a halo fading from the middle out.
+SurfacePtr DiscMask(int size, bool glow);
+
+// A white circle of exactly `radius` pixels, its alpha the coverage of 4 x 4 samples a pixel.
+SurfacePtr CircleOfRadius(int radius);
+
+}  // namespace eng::pixels

@@ -1,0 +1,73 @@
+#include "table/exit_dialog.h"
+
+#include "core/global_game_manager.h"
+#include "engine/log.h"
+#include "kit/form.h"
+#include "match/l_socket_controller.h"
+#include "table/exit_screens_look.h"
+#include "table/leave_match.h"
+#include "ui/image.h"
+#include "ui/label.h"
+
+ExitDialog::ExitDialog() : Screen("ExitDialog") {}
+
+void ExitDialog::ShowDialog(const std::string& msg, std::function<void()> yesCallback,
+                            std::function<void()> noCallback) {
+    if (textMsg) textMsg->SetText(msg);
+    onYesCallback = std::move(yesCallback);
+    onNoCallback = std::move(noCallback);
+    SetActive(true);
+}
+
+void ExitDialog::Yes() {
+    if (onYesCallback) onYesCallback();
+    SetActive(false);
+}
+
+void ExitDialog::No() {
+    if (onNoCallback) onNoCallback();
+    SetActive(false);
+}
+
+void ExitDialog::reconnect() {
+    auto* gm = GlobalGameManager::instance;
+    auto* client = gm ? gm->socketController : nullptr;
+    auto* menu = MainMenuController::instance;
+    if (client && menu && menu->IsScreenActive(MainMenuScreens::ClassicLudoGamePlay)) {
+        eng::Log::Info("match: reconnect asked, state ", SocketStateName(client->GetSocketState()));
+        client->onInternetConnected();
+    }
+    kit::DestroyScreen(MainMenuScreens::NoInternet);
+}
+
+void ExitDialog::goBackTolobby() {
+    leave_match::SendMatchRemoval();
+    kit::DestroyScreen(MainMenuScreens::NoInternet);
+}
+
+void ExitDialog::OnClickOnButton(const std::string& buttonName) {
+    kit::PlayButtonSound();
+    if (buttonName == "reconnect")
+        reconnect();
+    else if (buttonName == "lobby")
+        goBackTolobby();
+}
+
+std::unique_ptr<eng::Node> BuildNoInternetScreen() {
+    auto screen = std::make_unique<ExitDialog>();
+    ExitDialog* c = screen.get();
+    kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
+    constexpr float m = 130;
+    const float y = exit_look::ButtonsTop(m), h = y + kit::kButtonH + 16 + 80 + 40;
+    auto d = exit_look::BuildDialog(
+        c, h, exit_look::Glyph::NoSignal, "Title", "No Internet", "textMsg",
+        "The connection to the game was lost. Check your network, then reconnect to go on "
+        "playing.",
+        m);
+    c->textMsg = d.message;
+    const float bx = kit::kInnerX, bw = exit_look::kDialogW - 2 * kit::kInnerX;
+    f.PrimaryButton(d.card, "reconnect", "RECONNECT", {bx, y, bw, kit::kButtonH});
+    exit_look::Outlined(
+        f.SecondaryButton(d.card, "lobby", "BACK TO LOBBY", {bx, y + kit::kButtonH + 16, bw, 80}));
+    return screen;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Leaving a match, shared by the leave question, the result screens and the no-connection
+// dialog: the removal requests to the game servers and the way back to the lobby.
+#include <functional>
+
+namespace leave_match {
+
+// Whether the player is waiting for a match or playing one, on either game server.
+bool InMatchOrWaiting();
+// Whether a tournament waiting or table screen is open.
+bool InTournament();
+// The match client's removal ("removePlayer"); false when there is no match client.
+bool SendMatchRemoval();
+// The tournament client's removal; a no-op until the tournament client installs it.
+inline std::function<void()> sendTournamentRemoval;
+// The removal of the match client when there is one, then the dashboard.
+void GoHome();
+
+}  // namespace leave_match

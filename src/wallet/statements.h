@@ -1,0 +1,77 @@
+#pragma once
+// What the server reports about the user's money, read once when each screen opens: the
+// transaction statement, the withdrawal statement and the TDS summary.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_constant.h"
+#include "kit/screen.h"
+
+namespace ui {
+class Label;
+class VerticalLayout;
+}  // namespace ui
+
+namespace wallet {
+
+// A statement's row: its value labels come first among its children, in the order of
+// `StatementShape::members`.
+using RowBuilder = std::function<eng::Node*(eng::Node* content, int index)>;
+
+struct StatementShape {
+    L_RequestType endpoint;
+    // The row's members in label order; "createdAt" is shown as a local date and time.
+    std::vector<const char*> members;
+};
+
+// The part both statements share: the list, its rows, the no-entries note.
+class StatementBase {
+  public:
+    eng::Node* noDataTextObject = nullptr;
+    ui::VerticalLayout* scrollContent = nullptr;
+
+  protected:
+    void Load(eng::Node* owner, const StatementShape& shape, const RowBuilder& row);
+};
+
+}  // namespace wallet
+
+class TransactionHistory : public kit::Screen<TransactionHistory>, public wallet::StatementBase {
+  public:
+    TransactionHistory();
+    const char* TypeName() const override { return "TransactionHistory"; }
+    // The row template.
+    wallet::RowBuilder transactionHistoryItem;
+    void OnClickClose();
+    void Init();
+};
+
+class WithDrawHistory : public kit::Screen<WithDrawHistory>, public wallet::StatementBase {
+  public:
+    WithDrawHistory();
+    const char* TypeName() const override { return "WithDrawHistory"; }
+    wallet::RowBuilder withdrawHistoryItem;
+    void OnClickClose();
+    void Init();
+};
+
+class TDSDetails : public kit::Screen<TDSDetails> {
+  public:
+    TDSDetails();
+    const char* TypeName() const override { return "TDSDetails"; }
+
+    ui::Label* errorTextTDS = nullptr;
+    ui::Label* totalAmountTDS = nullptr;
+    ui::Label* tdsAmountTDS = nullptr;
+
+    void OnClickCloseButton();
+    // The operator's TDS policy page, in the device's browser.
+    void OnClickReadMoreButton();
+    void Init();
+};
+
+std::unique_ptr<eng::Node> BuildTransactionHistoryScreen();
+std::unique_ptr<eng::Node> BuildWithDrawHistoryScreen();
+std::unique_ptr<eng::Node> BuildTDSDetailsScreen();

@@ -1,0 +1,130 @@
+// The statements' and the TDS summary's views, on the 720 x 1280 sheet.
+#include "kit/form.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/theme.h"
+#include "wallet/statements.h"
+#include "wallet/wallet_view.h"
+
+namespace th = ui::theme;
+using kit::kButtonH;
+using kit::kCardW;
+using kit::kCardX;
+using kit::kInnerW;
+using kit::kInnerX;
+
+namespace {
+
+constexpr float kListTop = kit::kHeaderH + 24;
+constexpr float kListH = 1280 - kListTop - 24;
+
+// The list area and the no-entries note of a statement.
+template <class T>
+void BuildStatement(T* c, kit::Form& f, const std::string& title, const std::string& empty) {
+    th::MakeBackground(c);
+    f.Header(c, "close", title);
+    c->scrollContent = th::MakeScrollList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, 16);
+    c->scrollContent->SetName("scrollContent");
+    auto* note = c->template Add<eng::Node>("noDataTextObject");
+    ui::Place(note, {kCardX, 420, kCardW, 300});
+    wallet::Coin(note, {kCardW / 2 - 60, 0, 120, 120})->alpha = 0.5f;
+    th::MakeLabel(note, "Text", empty, {0, 150, kCardW, 50}, th::kBodySize, th::kMuted);
+    c->noDataTextObject = note;
+}
+
+// A row's card; its value labels are added first, the captions after them.
+ui::Image* RowCard(eng::Node* content, const std::string& name, float height) {
+    auto* card = th::MakePanel(content, name, {0, 0, kCardW, height});
+    card->SetBorder(th::kCardBorder, 2);
+    return card;
+}
+
+ui::Label* Value(eng::Node* row, const char* name, const eng::Rect& box, float size,
+                 eng::Color color, ui::TextAlign align, bool bold = false) {
+    auto* l = th::MakeLabel(row, name, "", box, size, color, align);
+    l->SetBold(bold);
+    return l;
+}
+
+void Caption(eng::Node* row, const char* text, const eng::Rect& box,
+             ui::TextAlign align = ui::TextAlign::Left) {
+    th::MakeLabel(row, "Caption", text, box, 20, th::kMuted, align);
+}
+
+eng::Node* TransactionRow(eng::Node* content, int index) {
+    auto* row = RowCard(content, "transactionHistoryItem[" + std::to_string(index) + "]", 170);
+    const float right = kCardW - 28 - 200;
+    Value(row, "transactionId", {28, 118, 380, 32}, 20, th::kMuted, ui::TextAlign::Left);
+    Value(row, "cash", {right, 20, 200, 40}, th::kBodySize, th::kWhite, ui::TextAlign::Right, true);
+    Value(row, "bonus", {right, 96, 200, 40}, th::kBodySize, th::kGold, ui::TextAlign::Right, true);
+    Value(row, "type", {28, 18, 380, 44}, th::kBodySize, th::kWhite, ui::TextAlign::Left, true);
+    Value(row, "createdAt", {28, 66, 380, 36}, 22, th::kMuted, ui::TextAlign::Left);
+    Caption(row, "Cash (\xE2\x82\xB9)", {right, 58, 200, 28}, ui::TextAlign::Right);
+    Caption(row, "Bonus (\xE2\x82\xB9)", {right, 134, 200, 28}, ui::TextAlign::Right);
+    return row;
+}
+
+eng::Node* WithdrawalRow(eng::Node* content, int index) {
+    auto* row = RowCard(content, "withdrawHistoryItem[" + std::to_string(index) + "]", 170);
+    const float right = kCardW - 28 - 220;
+    Value(row, "amount", {28, 50, 380, 56}, 44, th::kWhite, ui::TextAlign::Left, true);
+    Value(row, "tdsAmount", {right, 96, 220, 40}, th::kBodySize, th::kGold, ui::TextAlign::Right,
+          true);
+    Value(row, "status", {right, 20, 220, 40}, th::kSmallSize + 2, th::kGold, ui::TextAlign::Right,
+          true);
+    Value(row, "createdAt", {28, 118, 380, 36}, 22, th::kMuted, ui::TextAlign::Left);
+    Caption(row, "Amount (\xE2\x82\xB9)", {28, 18, 300, 28});
+    Caption(row, "TDS (\xE2\x82\xB9)", {right, 62, 220, 28}, ui::TextAlign::Right);
+    return row;
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Node> BuildTransactionHistoryScreen() {
+    auto screen = std::make_unique<TransactionHistory>();
+    TransactionHistory* c = screen.get();
+    kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
+    BuildStatement(c, f, "Transactions", "No transactions yet");
+    c->transactionHistoryItem = &TransactionRow;
+    c->Init();
+    return screen;
+}
+
+std::unique_ptr<eng::Node> BuildWithDrawHistoryScreen() {
+    auto screen = std::make_unique<WithDrawHistory>();
+    WithDrawHistory* c = screen.get();
+    kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
+    BuildStatement(c, f, "Withdrawals", "No withdrawals yet");
+    c->withdrawHistoryItem = &WithdrawalRow;
+    c->Init();
+    return screen;
+}
+
+std::unique_ptr<eng::Node> BuildTDSDetailsScreen() {
+    auto screen = std::make_unique<TDSDetails>();
+    TDSDetails* c = screen.get();
+    kit::Form f{[c](const std::string& name) {
+        if (name == "read_more")
+            c->OnClickReadMoreButton();
+        else
+            c->OnClickCloseButton();
+    }};
+    th::MakeBlocker(c, "Backdrop");
+    auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 620});
+    f.Titles(card, "TDS Details",
+             "Tax deducted at source on your net winnings this financial year");
+    auto* figures =
+        th::MakePanel(card, "Figures", {kInnerX, 160, kInnerW, 170}, th::kCardLight, 18);
+    c->totalAmountTDS = wallet::FigureLine(figures, "totalAmountTDS", "Total Withdrawals",
+                                           {28, 20, kInnerW - 56, 56}, true);
+    th::MakePanel(figures, "Rule", {28, 84, kInnerW - 56, 2}, th::kCardBorder, 0);
+    c->tdsAmountTDS = wallet::FigureLine(figures, "tdsAmountTDS", "TDS Deducted",
+                                         {28, 94, kInnerW - 56, 56}, true);
+    c->errorTextTDS = f.ErrorLabel(card, "errorTextTDS", 346);
+    f.Link(card, "read_more", "Read more about TDS", {kInnerX, 396, kInnerW, 56}, th::kBodySize);
+    f.PrimaryButton(card, "close", "OKAY", {kInnerX, 476, kInnerW, kButtonH});
+    c->Init();
+    return screen;
+}

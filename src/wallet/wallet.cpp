@@ -1,0 +1,241 @@
+#include "wallet/wallet.h"
+
+#include "core/game_constant.h"
+#include "core/global_game_manager.h"
+#include "core/player_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "kit/message.h"
+#include "kit/validation.h"
+#include "net/json_util.h"
+#include "net/url.h"
+#include "ui/button.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "wallet/wallet_common.h"
+
+namespace json = net::json;
+using kit::Method;
+using S = MainMenuScreens;
+
+namespace {
+
+// "no response" shows the transport's own text; "500" without a reason has its own text.
+constexpr kit::FailureTexts kDepositTexts{{}, {"Error in add amount!", 2.0}, {}};
+constexpr const char* kDepositServerError = "Error in add amount...";
+
+// A failed transfer is a failure, so it shows in red like the others.
+constexpr kit::FailureTexts kGstTexts{{"Get GST Details error", 2.0},
+                                      {"Error in get GST Details.", 2.0},
+                                      {"Error in get GST Details!", 2.0}};
+constexpr const char* kGstNoData = "Get GST Details no data";
+
+// A failed refresh leaves the balances as they were.
+constexpr kit::FailureTexts kQuietTexts{};
+
+// Keeps one slot of the engine's focus listeners; a freed slot is taken again.
+int ListenToFocus(std::function<void(bool)> listener) {
+    auto* engine = eng::Engine::TryGet();
+    if (!engine) return -1;
+    auto& hooks = engine->onFocusChanged;
+    for (std::size_t i = 0; i < hooks.size(); ++i)
+        if (!hooks[i]) {
+            hooks[i] = std::move(listener);
+            return static_cast<int>(i);
+        }
+    hooks.push_back(std::move(listener));
+    return static_cast<int>(hooks.size() - 1);
+}
+
+void StopListening(int slot) {
+    auto* engine = eng::Engine::TryGet();
+    if (slot < 0 || !engine) return;
+    auto& hooks = engine->onFocusChanged;
+    if (slot < static_cast<int>(hooks.size())) hooks[slot] = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- wallet
+
+Wallet::Wallet() : Screen("Wallet") {}
+
+void Wallet::Init() {
+    if (auto* engine = eng::Engine::TryGet()) customTab = &engine->device();
+    const PlayerGameDetails* r = wallet::Record();
+    auto show = [](ui::Label* l, const OptText& v) {
+        if (l) l->SetText(" " + TextOf(v));
+    };
+    show(mainBalanceText, r ? r->mainBalance : std::nullopt);
+    show(bonusBalanceText, r ? r->bonus : std::nullopt);
+    show(winningBalanceText, r ? r->winning : std::nullopt);
+    focusHook_ = ListenToFocus([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+}
+
+void Wallet::OnDestroy() {
+    StopListening(focusHook_);
+    focusHook_ = -1;
+    Screen::OnDestroy();
+}
+
+void Wallet::OnClickOnButton(const std::string& buttonName) {
+    wallet::PlayClick();
+    if (buttonName == "close") {
+        wallet::Open(S::Dashboard);
+    } else if (buttonName == "add_amount") {
+        wallet::Open(S::AddAmount);
+    } else if (buttonName == "withdraw") {
+        wallet::Open(S::WithdrawAmount);
+    } else if (buttonName == "coupons") {
+        // The code entry returns to the wallet when it was opened from here.
+        wallet::Open(S::ReferralInput);
+    } else if (buttonName == "transactionHistory") {
+        wallet::Open(S::TransactionHistory);
+    } else if (buttonName == "withdrawHistory") {
+        wallet::Open(S::WithDrawHistory);
+    }
+}
+
+void Wallet::DepositeAmount(const std::string& amount) {
+    const PlayerGameDetails* r = wallet::Record();
+    AddAmount* add = AddAmount::instance;
+    // The answer belongs to the deposit screen, whose label shows its failures.
+    eng::Node* owner = add ? static_cast<eng::Node*>(add) : this;
+    deposit_.Send(
+        owner,
+        {.method = Method::Post,
+         .url = GameConstant::API_URL + "/wallet/add-amount",
+         .body = kit::JsonBody(
+             {{"amount", amount}, {"mobile", r ? TextOf(r->mobileNo) : std::string()}}),
+         .label = add ? add->errorText : nullptr,
+         .texts = kDepositTexts,
+         .button = add ? add->addAmountBtn : nullptr,
+         .check =
+             [](const kit::Envelope& e) {
+                 return e.Data() && json::MemberText(*e.Data(), "payment_link");
+             },
+         .refusalText = [](const kit::Envelope& e) -> std::optional<std::string> {
+             if (e.code == "500") return kDepositServerError;
+             return std::nullopt;
+         },
+         // No answer: the transport's own text.
+         .onFailedTransfer =
+             [add](const std::string& error) {
+                 if (add) kit::ShowMessage(add, add->errorText, error, kit::Tone::Failure, 2.0);
+             },
+         .logTag = "deposit"},
+        [](const kit::Envelope& e) {
+            if (!Wallet::instance) return;
+            Wallet::instance->gotLink = true;
+            Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
+        });
+}
+
+void Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
+    // Black toolbar and secondary colour, no title, no address bar: the device's tab takes
+    // these as its look; on the desktop it is the system browser.
+    eng::Log::Info("wallet: payment page opened");
+    if (customTab) customTab->OpenCustomTab(paymentUrl);
+}
+
+void Wallet::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus || !gotLink) return;
+    gotLink = false;
+    if (auto* add = AddAmount::instance; add && add->amountInputField)
+        add->amountInputField->SetText("");
+    RefreshBalance();
+}
+
+void Wallet::RefreshBalance() {
+    refresh_.Send(
+        this,
+        {.method = Method::Get,
+         .url = GameConstant::GAME_URLS[L_RequestType::Profile],
+         .texts = kQuietTexts,
+         .check =
+             [](const kit::Envelope& e) {
+                 return json::PathText(*e.parsed, {"data", "userData", "wallet"}).has_value();
+             },
+         .logTag = "wallet refresh"},
+        [this](const kit::Envelope& e) {
+            std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
+            if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
+            if (mainBalanceText) mainBalanceText->SetText(" " + balance);
+            if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
+        });
+}
+
+// ---------------------------------------------------------------- deposit
+
+AddAmount::AddAmount() : Screen("AddAmount") {}
+
+void AddAmount::Init() {
+    ShowMainBalance(GlobalGameManager::instance ? GlobalGameManager::instance->walletBalance : "");
+    gstDetailsPanelMain->SetActive(false);
+    amountInputField->onValueChanged = [this](const std::string&) { OnAmountInputChanged(); };
+}
+
+void AddAmount::ShowMainBalance(const std::string& balance) {
+    if (mainBalanceText) mainBalanceText->SetText("<size=18>\xE2\x82\xB9</size> " + balance);
+}
+
+void AddAmount::OnClickOnButton(const std::string& buttonName) {
+    wallet::PlayClick();
+    if (buttonName == "close") {
+        wallet::Open(S::Wallet);
+    } else if (buttonName == "add_amount") {
+        AddCash();
+    }
+}
+
+void AddAmount::AddCash() {
+    const std::string amount = amountInputField->Text();
+    if (kit::ShowProblem(this, errorText, kit::AmountProblem(amount))) return;
+    if (Wallet::instance) Wallet::instance->DepositeAmount(amount);
+}
+
+void AddAmount::OnAmountInputChanged() {
+    const std::string amount = amountInputField->Text();
+    if (amount.empty()) {
+        gstDetailsPanelMain->SetActive(false);
+        StopRoutine(gstDetailsRequest);
+        return;
+    }
+    gstDetailsPanelMain->SetActive(true);
+    gstDetailsPanel->SetActive(false);
+    gstLoadingTxtObj->SetActive(true);
+    // Earlier requests stay out; only an answer for the amount still typed is applied.
+    auto current = [this, amount] { return amountInputField->Text() == amount; };
+    gstDetailsRequest =
+        kit::Send(this,
+                  {.method = Method::Get,
+                   .url = GameConstant::GAME_URLS[L_RequestType::GetGSTDetails] +
+                          "?amount=" + net::EncodeQueryValue(amount),
+                   .label = errorText,
+                   .texts = kGstTexts,
+                   .onAnswered =
+                       [this, current] {
+                           // Every outcome but figures hides the area; figures show it again below.
+                           if (current()) gstDetailsPanelMain->SetActive(false);
+                       },
+                   .logTag = "gst"},
+                  [this, current](const kit::Envelope& e) {
+                      if (!current()) return;
+                      const json::json* data = e.Data();
+                      if (!data || !data->is_object()) {
+                          kit::ShowMessage(this, errorText, kGstNoData, kit::Tone::Success, 2.0);
+                          return;
+                      }
+                      const std::pair<const char*, ui::Label*> figures[] = {
+                          {"currentBalance", currentBalanceTxt},
+                          {"depositAmount", depositAmountTxt},
+                          {"govtTax", govtTaxTxt},
+                          {"discountPoints", discountPointsTxt}};
+                      for (const auto& [member, label] : figures)
+                          if (auto v = json::MemberText(*data, member))
+                              label->SetText(wallet::Rupees(*v));
+                      gstLoadingTxtObj->SetActive(false);
+                      gstDetailsPanel->SetActive(true);
+                      gstDetailsPanelMain->SetActive(true);
+                  });
+}

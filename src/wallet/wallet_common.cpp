@@ -1,0 +1,27 @@
+#include "wallet/wallet_common.h"
+
+#include "core/player_manager.h"
+
+namespace wallet {
+
+std::string Rupees(const std::string& value) {
+    return "\xE2\x82\xB9" + value;
+}
+
+PlayerGameDetails* Record() {
+    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
+}
+
+void PlayClick() {
+    if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
+}
+
+void Open(MainMenuScreens screen) {
+    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
+}
+
+void Close(MainMenuScreens screen) {
+    if (auto* menu = MainMenuController::instance) menu->DestroyScreen(screen);
+}
+
+}  // namespace wallet

@@ -1,0 +1,179 @@
+// The wallet and deposit screens' views, on the 720 x 1280 sheet.
+#include "wallet/wallet_view.h"
+
+#include "kit/form.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/theme.h"
+#include "wallet/wallet.h"
+#include "wallet/wallet_common.h"
+
+namespace th = ui::theme;
+using kit::kCardW;
+using kit::kCardX;
+using kit::kInnerW;
+using kit::kInnerX;
+
+namespace wallet {
+
+constexpr const char* kRupee = "\xE2\x82\xB9";
+
+ui::Label* BalanceFigure(eng::Node* parent, const std::string& name, const std::string& caption,
+                         float x, float y, float size) {
+    th::MakeLabel(parent, "Caption", caption, {x, y, 360, 32}, th::kSmallSize, th::kMuted,
+                  ui::TextAlign::Left);
+    auto* sign = th::MakeLabel(parent, "Rupee", kRupee, {x, y + 34, size * 0.62f, size * 1.3f},
+                               size * 0.8f, th::kGold, ui::TextAlign::Left);
+    sign->SetBold(true);
+    auto* figure = th::MakeLabel(parent, name, "", {x + size * 0.5f, y + 34, 330, size * 1.3f},
+                                 size, th::kWhite, ui::TextAlign::Left);
+    figure->SetBold(true);
+    return figure;
+}
+
+ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::string& caption,
+                      const eng::Rect& box, bool strong) {
+    th::MakeLabel(parent, "Caption", caption, {box.x, box.y, box.w * 0.6f, box.h},
+                  strong ? th::kBodySize : th::kSmallSize, strong ? th::kWhite : th::kMuted,
+                  ui::TextAlign::Left);
+    auto* value =
+        th::MakeLabel(parent, name, "", {box.x + box.w * 0.4f, box.y, box.w * 0.6f, box.h},
+                      strong ? th::kBodySize : th::kSmallSize + 2, strong ? th::kGold : th::kWhite,
+                      ui::TextAlign::Right);
+    value->SetBold(strong);
+    return value;
+}
+
+eng::Node* Coin(eng::Node* parent, const eng::Rect& box) {
+    auto* coin = th::MakePanel(parent, "Coin", box, th::kGold, box.w / 2);
+    coin->SetBorder(eng::Color{1.0f, 0.86f, 0.40f, 1}, 4);
+    auto* sign =
+        th::MakeLabel(coin, "Sign", kRupee, {0, 0, box.w, box.h}, box.h * 0.55f, th::kTextOnGold);
+    sign->SetBold(true);
+    return coin;
+}
+
+}  // namespace wallet
+
+namespace {
+
+// A balance card: the figure at the left, an optional action at the right.
+ui::Label* BalanceCard(kit::Form& f, eng::Node* screen, const std::string& cardName,
+                       const std::string& figureName, const std::string& caption,
+                       const std::string& note, float y, const char* action = nullptr,
+                       const char* actionCaption = nullptr) {
+    auto* card = f.Card(screen, cardName, {kCardX, y, kCardW, 200});
+    auto* figure = wallet::BalanceFigure(card, figureName, caption, 36, 30);
+    th::MakeLabel(card, "Note", note, {36, 138, 380, 36}, 20, th::kMuted, ui::TextAlign::Left);
+    if (action) f.PrimaryButton(card, action, actionCaption, {kCardW - 36 - 210, 62, 210, 80});
+    return figure;
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Node> BuildWalletScreen() {
+    auto screen = std::make_unique<Wallet>();
+    Wallet* c = screen.get();
+    kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
+    th::MakeBackground(c);
+    f.Header(c, "close", "My Wallet");
+
+    wallet::Coin(c, {310, 150, 100, 100});
+    th::MakeLabel(c, "Subtitle", "Your balances", {0, 256, 720, 40}, th::kSmallSize, th::kMuted);
+
+    c->mainBalanceText = BalanceCard(f, c, "DepositCard", "mainBalanceText", "DEPOSIT CASH",
+                                     "Use it to join any game", 310, "add_amount", "ADD CASH");
+    c->winningBalanceText =
+        BalanceCard(f, c, "WinningCard", "winningBalanceText", "WINNINGS",
+                    "Withdraw to your bank or UPI", 526, "withdraw", "WITHDRAW");
+    c->bonusBalanceText = BalanceCard(f, c, "BonusCard", "bonusBalanceText", "BONUS",
+                                      "Part of an entry fee, on us", 742);
+
+    const std::pair<const char*, const char*> rows[] = {
+        {"coupons", "Have a coupon?"},
+        {"transactionHistory", "Transaction History"},
+        {"withdrawHistory", "Withdrawal History"}};
+    float y = 964;
+    for (const auto& [name, title] : rows) {
+        auto* row = f.ListRow(c, name, title, "\xE2\x80\xBA", 88);
+        ui::Place(row, {kCardX, y, kCardW, 88});
+        y += 100;
+    }
+
+    c->Init();
+    return screen;
+}
+
+std::unique_ptr<eng::Node> BuildAddAmountScreen() {
+    auto screen = std::make_unique<AddAmount>();
+    AddAmount* c = screen.get();
+    kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
+    th::MakeBackground(c);
+    f.Header(c, "close", "Add Cash");
+
+    auto* balance = f.Card(c, "BalanceCard", {kCardX, 150, kCardW, 120});
+    wallet::Coin(balance, {32, 24, 72, 72});
+    th::MakeLabel(balance, "Caption", "Current Balance", {124, 22, 400, 32}, th::kSmallSize,
+                  th::kMuted, ui::TextAlign::Left);
+    c->mainBalanceText = th::MakeLabel(balance, "mainBalanceText", "", {124, 52, 480, 50}, 40,
+                                       th::kWhite, ui::TextAlign::Left);
+    c->mainBalanceText->SetRichText(true);
+    c->mainBalanceText->SetBold(true);
+
+    auto* card = f.Card(c, "AmountCard", {kCardX, 300, kCardW, 760});
+    f.Caption(card, "Enter Amount", 32);
+    c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 66,
+                                  ui::ContentType::DecimalNumber);
+    c->amountInputField->SetCharacterLimit(9);
+
+    // Shortcuts for the usual amounts; they type into the field like a finger would.
+    const char* quick[] = {"100", "500", "1000", "2000"};
+    for (int i = 0; i < 4; ++i) {
+        auto* chip =
+            f.SecondaryButton(card, std::string("quick_") + quick[i], wallet::Rupees(quick[i]),
+                              {kInnerX + i * 145.f, 172, 125, 64});
+        chip->SetOnClick([c, v = std::string(quick[i])] {
+            wallet::PlayClick();
+            c->amountInputField->SetText(v);
+        });
+    }
+
+    // Under the breakdown, seen while there is none.
+    auto* hint = th::MakeLabel(card, "Hint", "Type an amount to see the GST on it",
+                               {kInnerX, 380, kInnerW, 60}, th::kSmallSize, th::kMuted);
+    hint->SetWrap(true);
+    auto* gst = f.Card(card, "gstDetailsPanelMain", {kInnerX, 264, kInnerW, 330});
+    gst->SetColor(th::kCardLight);
+    c->gstDetailsPanelMain = gst;
+    th::MakeLabel(gst, "Title", "Deposit Summary", {28, 18, 400, 40}, th::kBodySize, th::kGold,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    auto* figures = gst->Add<eng::Node>("gstDetailsPanel");
+    ui::Stretch(figures);
+    c->gstDetailsPanel = figures;
+    const float w = kInnerW - 56;
+    c->depositAmountTxt =
+        wallet::FigureLine(figures, "depositAmountTxt", "Deposit Amount", {28, 74, w, 44});
+    c->govtTaxTxt =
+        wallet::FigureLine(figures, "govtTaxTxt", "Govt. Tax (28% GST)", {28, 122, w, 44});
+    c->discountPointsTxt = wallet::FigureLine(figures, "discountPointsTxt",
+                                              "Discount Points (bonus)", {28, 170, w, 44});
+    th::MakePanel(figures, "Rule", {28, 224, w, 2}, th::kCardBorder, 0);
+    c->currentBalanceTxt =
+        wallet::FigureLine(figures, "currentBalanceTxt", "Current Balance", {28, 240, w, 60}, true);
+    auto* loading = th::MakeLabel(gst, "gstLoadingTxtObj", "Calculating GST\xE2\x80\xA6",
+                                  {0, 140, kInnerW, 60}, th::kBodySize, th::kMuted);
+    c->gstLoadingTxtObj = loading;
+
+    c->errorText = f.ErrorLabel(card, "errorText", 612);
+    c->addAmountBtn =
+        f.PrimaryButton(card, "add_amount", "ADD CASH", {kInnerX, 652, kInnerW, kit::kButtonH});
+    th::MakeLabel(c, "Note", "GST is paid on top of the deposit and comes back to you as bonus",
+                  {60, 1080, 600, 70}, 20, th::kMuted)
+        ->SetWrap(true);
+
+    c->Init();
+    return screen;
+}

@@ -1,0 +1,188 @@
+// The end of a classic or quick match: the result screen 2 s after a state names the winner,
+// its outcome, prize and sounds, and where the server's removal answer leads.
+#include <gtest/gtest.h>
+
+#include "lobby/quick_ludo_selection.h"
+#include "match_end/match_end_fixture.h"
+#include "table/winner_looser.h"
+#include "ui/label.h"
+
+using match_end_test::EndApp;
+using nlohmann::json;
+
+namespace {
+
+std::string LabelText(eng::Node* screen, const std::string& name) {
+    auto* l = screen ? dynamic_cast<ui::Label*>(screen->Find(name)) : nullptr;
+    return l ? l->Text() : "(none)";
+}
+
+TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
+    struct Case {
+        std::string color;
+        int index;
+        bool won;
+    };
+    for (const Case& k : {Case{"green", 2, true}, Case{"red", 0, false}}) {
+        EndApp a;
+        auto* c = a.client;
+        c->Activate();
+        a.Open(MainMenuScreens::ClassicLudoGamePlay);
+        SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, c);
+        c->myColor = k.color;
+        c->myPlayerIndex = k.index;
+        c->winAmount = 37.5f;
+        c->ShowWinLoseScreen(json::array({2}));
+        a.app.Advance(1.9);
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner)) << k.color;
+        a.app.Advance(0.2);
+        ASSERT_TRUE(a.IsOpen(MainMenuScreens::Winner)) << k.color;
+        EXPECT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay)) << "the table stays beneath";
+        eng::Node* winner = a.Screen(MainMenuScreens::Winner);
+        EXPECT_EQ(LabelText(winner, "youWonTMP"), k.won ? "You Won" : "You Lose");
+        EXPECT_EQ(LabelText(winner, "amountTMP"),
+                  "\xE2\x82\xB9"
+                  "37.5");
+        EXPECT_EQ(winner->Find("congratulationText")->IsActiveSelf(), k.won);
+        EXPECT_EQ(a.Clones("WonSound"), k.won ? 1 : 0);
+        EXPECT_EQ(a.Clones("LoseSound"), k.won ? 0 : 1);
+        EXPECT_FALSE(SoundManager::instance->IsSoundPlaying(SoundType::BoardGamePlaySound, c));
+        // Later states name the winner again: one result screen.
+        c->ShowWinLoseScreen(json::array({2}));
+        a.app.Advance(2.5);
+        int results = 0;
+        for (const auto& l : a.lines) results += l.find("match: result") != std::string::npos;
+        EXPECT_EQ(results, 1);
+    }
+}
+
+TEST(MatchEnd, ThePrizeIsShownInItsShortestDecimalForm) {
+    const std::pair<float, const char*> cases[] = {
+        {40.f, "40"},  {37.5f, "37.5"},        {0.f, "0"},
+        {0.1f, "0.1"}, {1000000.f, "1000000"}, {9.99f, "9.99"}};
+    for (const auto& [amount, text] : cases)
+        EXPECT_EQ(L_SocketController::AmountText(amount), text);
+}
+
+TEST(MatchEnd, TheWinnerIsTheOwnIndexWhateverItsSpelling) {
+    EndApp a;
+    a.client->myPlayerIndex = 2;
+    EXPECT_TRUE(a.client->IsSelfWinner(json::parse("[2]")));
+    EXPECT_TRUE(a.client->IsSelfWinner(json::parse(R"(["2", 0])")));
+    EXPECT_FALSE(a.client->IsSelfWinner(json::parse("[0, 2]")));
+    EXPECT_FALSE(a.client->IsSelfWinner(json::parse("[]")));
+    a.client->myPlayerIndex = -1;
+    EXPECT_FALSE(a.client->IsSelfWinner(json::parse("[2]")));
+}
+
+// A match closed within the 2 s (the server removed the player) opens no result.
+TEST(MatchEnd, ClosingTheMatchStopsTheWait) {
+    EndApp a;
+    auto* c = a.client;
+    c->Activate();
+    a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    c->ShowWinLoseScreen(json::array({2}));
+    a.app.Advance(1.0);
+    c->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
+    a.app.Advance(2.0);
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner));
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+}
+
+// "play_again" on the result of a quick match sends the removal and stays; the server's
+// answer opens the selection in quick mode for the same game type. "home" goes at once.
+TEST(MatchEnd, ResultButtonsLeadBackToTheSelectionOrTheDashboard) {
+    {
+        EndApp a;
+        auto* c = a.client;
+        c->Activate();
+        c->isClassicLudo = false;
+        c->isQuickLudo = true;
+        c->gameTypeId = "2";
+        a.Open(MainMenuScreens::ClassicLudoGamePlay);
+        c->ShowWinLoseScreen(json::array({1}));
+        a.app.Advance(2.1);
+        ASSERT_TRUE(a.Tap(MainMenuScreens::Winner, "play_again"));
+        EXPECT_EQ(a.Removals(), 1);
+        EXPECT_TRUE(a.IsOpen(MainMenuScreens::Winner));
+        EXPECT_FALSE(a.Tap(MainMenuScreens::Winner, "play_again")) << "one removal per result";
+        c->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
+        EXPECT_TRUE(a.IsOpen(MainMenuScreens::QuickLudoSelection));
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner));
+        auto* selection = QuickLudoSelection::instance;
+        ASSERT_TRUE(selection);
+        EXPECT_TRUE(selection->isQuickLudo);
+        EXPECT_FALSE(selection->isClassicLudo);
+        EXPECT_EQ(selection->gameTypeId, "2");
+    }
+    {
+        EndApp a;
+        auto* c = a.client;
+        c->Activate();
+        c->isClassicLudo = true;
+        a.Open(MainMenuScreens::ClassicLudoGamePlay);
+        a.Open(MainMenuScreens::Winner);
+        ASSERT_TRUE(a.Tap(MainMenuScreens::Winner, "home"));
+        EXPECT_EQ(a.Removals(), 1);
+        EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner));
+        c->HandleEvent("removePlayer", json::parse(R"([{"userid":"42"}])"));
+        EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+    }
+    {
+        EndApp a;
+        a.Open(MainMenuScreens::Winner);
+        ASSERT_TRUE(a.Tap(MainMenuScreens::Winner, "rate_us"));
+        EXPECT_EQ(a.app.device->openedUrls.size(), 1u);
+    }
+}
+
+// A whole first classic state: the player (player id 7) green, an opponent red.
+json FirstState() {
+    auto seat = [](const char* id, const char* name, const char* color, int base) {
+        json chips = json::array();
+        for (int k = 0; k < 4; ++k) chips.push_back({{"pos", base + k}, {"distance", 0}});
+        return json{{"playerId", id},
+                    {"playerName", name},
+                    {"color", color},
+                    {"status", "0"},
+                    {"chips", chips},
+                    {"turnsIdle", 0},
+                    {"stats", {{"knockouts", 0}, {"chipsLost", 0}, {"totalDistance", 0}}}};
+    };
+    json state = {
+        {"playerTurn", 2},
+        {"waitingForMove", false},
+        {"posiblePos", json::array()},
+        {"posiblePosDest", json::array()},
+        {"throwsLeft", 1},
+        {"winners", json::array()},
+        {"idleTimeout", "30000"},
+        {"info", {{"winnigAmount", 18}}},
+        {"players", {seat("9", "Bot", "red", 0), nullptr, seat("7", "Me", "green", 8), nullptr}}};
+    return json::array({state});
+}
+
+// "gameCompleted" over the table opens its screen; a state after it changes nothing; the
+// screen's button leaves for the lobby.
+TEST(MatchEnd, AfterGameCompletedStatesAreIgnoredAndTheScreenLeadsHome) {
+    EndApp a;
+    auto* c = a.client;
+    c->Activate();
+    c->gamePlayerId = "7";
+    c->gameId = "1700000000";
+    a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    c->HandleEvent("gameCompleted", json::parse("[{}]"));
+    ASSERT_TRUE(a.IsOpen(MainMenuScreens::GameCompleted));
+    c->HandleEvent("gameObject", FirstState());
+    EXPECT_EQ(c->isGameObjectFirstTime, 0);
+    EXPECT_EQ(c->myColor, "");
+    EXPECT_EQ(c->winAmount, 0.f);
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::GameCompleted));
+    ASSERT_TRUE(a.Tap(MainMenuScreens::GameCompleted, "home"));
+    EXPECT_EQ(a.Removals(), 1);
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::GameCompleted));
+}
+
+}  // namespace
