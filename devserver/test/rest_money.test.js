@@ -44,6 +44,9 @@ test('deposit: GST on top, payment page, wallet credit', async (t) => {
   const page = await fetch(link);
   assert.equal(page.status, 200);
   assert.match(await page.text(), /id="pay"/);
+  const policy = await fetch(`${b.base}/pages/tds-policy`);
+  assert.equal(policy.status, 200);
+  assert.match(await policy.text(), /TDS/);
   const orderId = link.split('/').pop();
   const order = (await b.api('GET', `/api/wallet/order/${orderId}`)).json.data;
   assert.deepEqual([order.amount, order.govtTax, order.totalPayable, order.status], [250, 70, 320, 'pending']);

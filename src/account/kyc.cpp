@@ -120,6 +120,7 @@ void KYC::GetKyc() {
                               }));
                   }
                   isAlreadyUploadedFromGetAPI = true;
+                  if (statusText) statusText->SetText("Your KYC documents are on file");
               });
 }
 

@@ -34,6 +34,7 @@ class KYC : public kit::Screen<KYC> {
     ui::Button* submitBtn = nullptr;
     ui::Label* errorText = nullptr;
     ui::Label* uploadProgressText = nullptr;
+    ui::Label* statusText = nullptr;  // under the title: what the screen is for, or what is held
 
     // --- state
     std::string panImagePathStr, aadharImageFPathStr, aadharImageBPathStr;

@@ -50,8 +50,8 @@ std::unique_ptr<eng::Node> BuildKycScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "KYC Verification");
-    th::MakeLabel(c, "Subtitle", "Verify your identity to withdraw your winnings",
-                  {kit::kCardX, 134, kit::kCardW, 40}, th::kSmallSize, th::kMuted);
+    c->statusText = th::MakeLabel(c, "statusText", "Verify your identity to withdraw your winnings",
+                                  {kit::kCardX, 134, kit::kCardW, 40}, th::kSmallSize, th::kMuted);
 
     auto* card = f.Card(c, "NumbersCard", {kit::kCardX, 188, kit::kCardW, 262});
     f.Caption(card, "PAN Number", 18);

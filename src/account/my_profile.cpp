@@ -97,7 +97,6 @@ void MyProfile::Init() {
         r && !TextOf(r->avatarURL).empty() && WebServices::instance)
         myProfilePicture->profileImage->StartRoutine(WebServices::instance->LoadImageFromUrl(
             TextOf(r->avatarURL), myProfilePicture->profileImage, nullptr));
-    otp.onChange = nullptr;
     ShowMyProfile();
     GetProfile();
     GetGameInfo();

@@ -32,7 +32,8 @@ class SoundManager : public eng::Node {
     SoundManager();
     const char* TypeName() const override { return "SoundManager"; }
 
-    // The templates: one synthesised clip per sound.
+    // The templates: one clip per sound, synthesised when it first plays (never without an
+    // audio device).
     std::array<std::shared_ptr<const eng::AudioClip>, kSoundTypeCount> sounds;
     std::int32_t volume = 0;  // not used
     bool isVibrate = false;
@@ -53,7 +54,8 @@ class SoundManager : public eng::Node {
     // One 100 ms vibration when vibration is on; the argument is ignored.
     void PlayVibrate(int milliseconds = 100);
 
-    // Builds the eleven clips (also used by tests to check their lengths).
+    // The eleven clips as scores (also used by tests to check their lengths); cheap, as no
+    // samples are made until a clip plays.
     static std::array<std::shared_ptr<const eng::AudioClip>, kSoundTypeCount> SynthesiseClips();
 
   protected:

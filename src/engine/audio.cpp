@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -51,60 +52,144 @@ void AddTone(AudioClip& clip, double startSec, double seconds, double hz, double
 }
 }  // namespace synth
 
+double AudioClip::Length() const {
+    if (!samples.empty() || score.empty()) return static_cast<double>(samples.size()) / kRate;
+    std::size_t n = 0;
+    for (auto& t : score)
+        n = std::max(n, static_cast<std::size_t>(t.start * kRate) +
+                            static_cast<std::size_t>(t.seconds * kRate));
+    return static_cast<double>(n) / kRate;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (samples.empty() && !score.empty()) {
+        // Clips are shared as const; making the samples once does not change what they are.
+        auto& self = const_cast<AudioClip&>(*this);
+        for (auto& t : score)
+            synth::AddTone(self, t.start, t.seconds, t.hz, t.toHz, t.volume, t.wave, t.decay);
+    }
+    return samples;
+}
+
+namespace {
+
+class SdlMixer : public Mixer {
+  public:
+    static std::unique_ptr<SdlMixer> Open() {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warn("audio: no audio device (", SDL_GetError(), "); sounds are silent");
+            return nullptr;
+        }
+        if (Mix_OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
+            Log::Warn("audio: cannot open the mixer (", Mix_GetError(), "); sounds are silent");
+            return nullptr;
+        }
+        Mix_AllocateChannels(32);
+        return std::unique_ptr<SdlMixer>(new SdlMixer);
+    }
+    ~SdlMixer() override {
+        Mix_HaltChannel(-1);
+        for (auto& [k, v] : chunks_) Mix_FreeChunk(v.second);
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    int Play(const std::shared_ptr<const AudioClip>& clip, bool loop) override {
+        Mix_Chunk* c = ChunkFor(clip);
+        return c ? Mix_PlayChannel(-1, c, loop ? -1 : 0) : -1;
+    }
+    void Stop(int channel, const AudioClip* clip) override {
+        auto it = chunks_.find(clip);
+        if (it != chunks_.end() && Mix_GetChunk(channel) == it->second.second)
+            Mix_HaltChannel(channel);
+    }
+    bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+
+  private:
+    SdlMixer() = default;
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+        auto it = chunks_.find(clip.get());
+        if (it != chunks_.end()) return it->second.second;
+        const auto& pcm = clip->Samples();
+        if (pcm.empty()) return nullptr;
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.data()));
+        Mix_Chunk* c =
+            Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
+        if (!c) return nullptr;
+        chunks_[clip.get()] = {clip, c};  // the clip stays alive as long as its chunk
+        return c;
+    }
+    std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>>
+        chunks_;
+};
+
+}  // namespace
+
+int ScriptedMixer::Play(const std::shared_ptr<const AudioClip>& clip, bool loop) {
+    if (!clip || clip->Samples().empty()) return -1;
+    int channel = next_++;
+    playing_.push_back({channel, clip.get(), clip->name, loop});
+    events.push_back({Event::Start, clip->name, loop});
+    return channel;
+}
+
+void ScriptedMixer::Stop(int channel, const AudioClip* clip) {
+    auto it = std::find_if(playing_.begin(), playing_.end(),
+                           [&](const Channel& c) { return c.number == channel && c.clip == clip; });
+    if (it == playing_.end()) return;
+    events.push_back({Event::Stop, it->name, it->loop});
+    playing_.erase(it);
+}
+
+bool ScriptedMixer::IsPlaying(int channel) const {
+    return std::any_of(playing_.begin(), playing_.end(),
+                       [&](const Channel& c) { return c.number == channel; });
+}
+
+void ScriptedMixer::Finish(int channel) {
+    std::erase_if(playing_, [&](const Channel& c) { return c.number == channel && !c.loop; });
+}
+
+std::vector<std::pair<std::string, bool>> ScriptedMixer::Playing() const {
+    std::vector<std::pair<std::string, bool>> out;
+    for (auto& c : playing_) out.emplace_back(c.name, c.loop);
+    return out;
+}
+
+int ScriptedMixer::ChannelOf(const std::string& clip) const {
+    for (auto& c : playing_)
+        if (c.name == clip) return c.number;
+    return -1;
+}
+
+Audio::Audio() = default;
+
 Audio::~Audio() {
     Shutdown();
 }
 
 void Audio::Init() {
-    if (open_) return;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warn("audio: no audio device (", SDL_GetError(), "); sounds are silent");
-        return;
-    }
-    if (Mix_OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
-        Log::Warn("audio: cannot open the mixer (", Mix_GetError(), "); sounds are silent");
-        return;
-    }
-    Mix_AllocateChannels(32);
-    open_ = true;
+    if (!mixer_) mixer_ = SdlMixer::Open();
 }
 
 void Audio::Shutdown() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [k, v] : chunks_) Mix_FreeChunk(v.second);
-    chunks_.clear();
-    Mix_CloseAudio();
-    open_ = false;
+    mixer_.reset();
 }
 
-Mix_Chunk* Audio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end()) return it->second.second;
-    if (clip->samples.empty()) return nullptr;
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
-    Mix_Chunk* c =
-        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->samples.size() * sizeof(std::int16_t)));
-    if (!c) return nullptr;
-    chunks_[clip.get()] = {clip, c};  // the clip stays alive as long as its chunk
-    return c;
+void Audio::UseMixer(std::unique_ptr<Mixer> mixer) {
+    mixer_ = std::move(mixer);
 }
 
 int Audio::Play(const std::shared_ptr<const AudioClip>& clip, bool loop) {
-    if (!open_ || !clip) return -1;
-    Mix_Chunk* c = ChunkFor(clip);
-    if (!c) return -1;
-    return Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (!mixer_ || !clip) return -1;
+    return mixer_->Play(clip, loop);
 }
 
 void Audio::Stop(int channel, const AudioClip* clip) {
-    if (!open_ || channel < 0) return;
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end() && Mix_GetChunk(channel) == it->second.second) Mix_HaltChannel(channel);
+    if (mixer_ && channel >= 0) mixer_->Stop(channel, clip);
 }
 
 bool Audio::IsPlaying(int channel) const {
-    return open_ && channel >= 0 && Mix_Playing(channel) != 0;
+    return mixer_ && channel >= 0 && mixer_->IsPlaying(channel);
 }
 
 AudioPlayer::AudioPlayer(std::string name, std::shared_ptr<const AudioClip> clip, bool loop)

@@ -1,5 +1,7 @@
 #include "engine/file_load.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -107,6 +109,8 @@ void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type>
     try {
         std::thread([st = state_, path = path_, options = options_] {
             st->result = ReadFileNow(path, options);
+            // SDL keeps an error text per thread (a failed decode sets one); free it here.
+            SDL_TLSCleanup();
             st->done.store(true, std::memory_order_release);
         }).detach();
     } catch (const std::exception& e) {

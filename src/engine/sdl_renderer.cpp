@@ -29,6 +29,29 @@ bool AxisAligned(const Affine& w) {
     return w.b == 0 && w.c == 0 && w.a > 0 && w.d > 0;
 }
 
+// A transform turned by a quarter, half or three-quarter turn with a uniform scale maps a rect
+// onto an axis-aligned one: the same pixels then take the fast axis-aligned path (solid fills
+// only, since a gradient would turn with it). `scale` is the scale factor.
+bool QuarterTurned(const Affine& w, const Rect& r, Rect& screen, float& scale) {
+    if (AxisAligned(w)) return false;
+    const float eps = 1e-4f;
+    const bool straight = std::fabs(w.b) < eps && std::fabs(w.c) < eps;
+    const bool quarter = std::fabs(w.a) < eps && std::fabs(w.d) < eps;
+    if (straight) {
+        if (std::fabs(std::fabs(w.a) - std::fabs(w.d)) > eps) return false;
+        scale = std::fabs(w.a);
+    } else if (quarter) {
+        if (std::fabs(std::fabs(w.b) - std::fabs(w.c)) > eps) return false;
+        scale = std::fabs(w.b);
+    } else {
+        return false;
+    }
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    screen = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+              std::fabs(p1.y - p0.y)};
+    return scale > 0;
+}
+
 // Points around a rounded rect, clockwise from the top-left arc.
 std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
     std::vector<Vec2> pts;
@@ -347,6 +370,11 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
+    if (Rect screen; software_ && top == bottom) {
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale))
+            return FillGradient({}, screen, top, bottom, R * scale);
+    }
     bool fast = software_ && AxisAligned(w);
     if (fast && std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, top, bottom, R)) return;
     auto at = [&](float y) { return Mix(top, bottom, (y - r.y) / r.h); };
@@ -406,6 +434,10 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
     if (!renderer_ || c.a <= 0) return;
+    if (Rect screen; software_) {
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale)) return FillEllipse({}, screen, c);
+    }
     if (software_ && AxisAligned(w) && std::fabs(r.w - r.h) < 0.5f &&
         std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, c, c, r.w / 2))
         return;

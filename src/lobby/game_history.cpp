@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "kit/form.h"
 #include "kit/rest_call.h"
-#include "lobby/history_time.h"
+#include "kit/server_time.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
@@ -50,12 +50,12 @@ std::string Money(const json& e, const char* member) {
 // A date as the server sent it when it cannot be read.
 std::string DateText(const json& e, const char* member, bool local) {
     const std::string raw = Text(e, member);
-    auto t = lobby::ParseIsoTime(raw);
-    if (!t) {
+    auto shown = kit::FormatServerTime(raw, local ? kit::DeviceZone() : kit::UtcZone());
+    if (!shown) {
         if (!raw.empty()) eng::Log::Warn("history: unreadable date \"", raw, "\"");
         return raw;
     }
-    return local ? lobby::FormatLocalTime(*t) : lobby::FormatUtcTime(*t);
+    return *shown;
 }
 
 }  // namespace

@@ -357,8 +357,11 @@ json ParseJson(std::string_view text) {
     json out;
     bool tooDeep = false;
     if (ParseJsonFast(text, out, &tooDeep)) return out;
-    // nlohmann reads any depth, but what it built would reach recursive code.
-    if (tooDeep || !eng::JsonDepthWithin(text)) return json(json::value_t::discarded);
+    // nlohmann reads any depth, but what it built would reach recursive code. It also
+    // takes a NUL byte for the end of the text and ignores what follows; JSON has no
+    // NUL outside strings, and inside them only as an escape.
+    if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
+        return json(json::value_t::discarded);
     return json::parse(text.begin(), text.end(), nullptr, false);
 }
 

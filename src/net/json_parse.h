@@ -2,7 +2,8 @@
 // The JSON reader for text from outside (server answers, game-server packets,
 // stored records). It gives exactly what nlohmann::json::parse(text, nullptr,
 // false) gives, several times faster on the small documents the servers send,
-// except that a document nested deeper than eng::kMaxJsonDepth is unreadable.
+// except that a document nested deeper than eng::kMaxJsonDepth is unreadable,
+// and so is text with a NUL byte (nlohmann stops reading there).
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>

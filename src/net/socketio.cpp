@@ -28,8 +28,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "net/json_parse.h"
 #include "net/json_util.h"
+#include "net/sio_packet.h"
 #include "net/url.h"
 
 namespace net {
@@ -53,19 +53,7 @@ asio::io_context& Io() {
 // Empty again once the engine that polled us is gone.
 eng::Subscription g_poller;
 
-// Shortens peer-supplied text for log lines.
-// Shortens peer-supplied text for log lines and error texts, never inside a
-// UTF-8 sequence.
-std::string Clip(std::string_view s, std::size_t max = 120) {
-    std::size_t n = std::min(s.size(), max);
-    if (n < s.size())
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    std::string out(s.substr(0, n));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';  // keep it one line
-    if (n < s.size()) out += "...";
-    return out;
-}
+using sio::Clip;
 
 // A server's connect error reaches the error handler and the log at this length at most.
 constexpr std::size_t kMaxErrorText = 300;
@@ -323,17 +311,13 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: second open packet skipped");
             return;
         }
-        nlohmann::json j = ParseJson(body);
-        if (!j.is_object() || !j.contains("pingInterval") || !j.contains("pingTimeout") ||
-            !j["pingInterval"].is_number() || !j["pingTimeout"].is_number()) {
+        auto open = sio::ParseOpen(body);
+        if (!open) {
             eng::Log::Warn("socketio: malformed open packet skipped: ", Clip(body));
             return;
         }
-        auto clampMs = [](double v) {
-            return static_cast<std::int64_t>(std::clamp(v, 1.0, 3600000.0));
-        };
-        pingInterval_ = clampMs(j["pingInterval"].get<double>());
-        pingTimeout_ = clampMs(j["pingTimeout"].get<double>());
+        pingInterval_ = open->pingInterval;
+        pingTimeout_ = open->pingTimeout;
         phase_ = Phase::EngineOpen;
         if (eio_ == 4) {
             // The server pings; silence for interval + timeout means it is gone.
@@ -346,36 +330,22 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void OnSocketPacket(std::string_view p) {
-        if (p.empty() || p[0] < '0' || p[0] > '6') {
+        auto packet = sio::ParsePacket(p);
+        if (!packet) {
             eng::Log::Warn("socketio: malformed packet skipped: ", Clip(p));
             return;
         }
-        int type = p[0] - '0';
-        std::size_t pos = 1;
-        if (type == 5 || type == 6) {
+        if (packet->type == 5 || packet->type == 6) {
             eng::Log::Warn("socketio: binary packet skipped (attachments are not supported)");
             return;
         }
-        std::string_view nsp = "/";
-        if (pos < p.size() && p[pos] == '/') {
-            auto comma = p.find(',', pos);
-            nsp = p.substr(pos,
-                           comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-            pos = comma == std::string_view::npos ? p.size() : comma + 1;
-        }
-        if (nsp != "/") {
-            eng::Log::Warn("socketio: packet for namespace ", Clip(nsp), " skipped");
+        if (packet->nsp != "/") {
+            eng::Log::Warn("socketio: packet for namespace ", Clip(packet->nsp), " skipped");
             return;
         }
-        std::int64_t id = -1;
-        std::size_t idStart = pos;
-        while (pos < p.size() && p[pos] >= '0' && p[pos] <= '9' && pos - idStart < 15) {
-            id = (id < 0 ? 0 : id * 10) + (p[pos] - '0');
-            ++pos;
-        }
-        std::string_view data = p.substr(pos);
-
-        switch (type) {
+        const std::string_view data = packet->data;
+        const std::int64_t id = packet->id;
+        switch (packet->type) {
             case 0:
                 if (phase_ != Phase::EngineOpen) {
                     eng::Log::Warn("socketio: unexpected namespace connect skipped");
@@ -389,21 +359,10 @@ class Session : public std::enable_shared_from_this<Session> {
                 return OnEvent(data, id);
             case 3:
                 return OnAck(data, id);
-            case 4: {
-                nlohmann::json j = ParseJson(data);
-                std::string message = "connect error";
-                if (j.is_object() && j.contains("message") && j["message"].is_string()) {
-                    message = j["message"].get<std::string>();
-                } else if (j.is_string()) {
-                    message = j.get<std::string>();
-                } else if (!j.is_discarded()) {
-                    message = json::Dump(j);
-                }
-                message = Clip(message, kMaxErrorText);
-                return End(Ending::Failure, message);
-            }
+            case 4:
+                return End(Ending::Failure, sio::ConnectErrorText(data, kMaxErrorText));
             default:
-                eng::Log::Warn("socketio: packet type ", type, " skipped");
+                eng::Log::Warn("socketio: packet type ", packet->type, " skipped");
         }
     }
 
@@ -422,21 +381,20 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: event before connect skipped");
             return;
         }
-        nlohmann::json j = ParseJson(data);
-        if (!j.is_array() || j.empty() || !j[0].is_string()) {
+        auto event = sio::ParseEvent(data);
+        if (!event) {
             eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
             return;
         }
-        std::string name = std::move(j[0].get_ref<std::string&>());
-        j.erase(j.begin());
         if (id >= 0)
-            eng::Log::Debug("socketio: server asked for an ack of '", name, "'; none is sent");
-        owner_->CallEvent(name, j);
+            eng::Log::Debug("socketio: server asked for an ack of '", Clip(event->name),
+                            "'; none is sent");
+        owner_->CallEvent(event->name, event->args);
     }
 
     void OnAck(std::string_view data, std::int64_t id) {
-        nlohmann::json j = ParseJson(data);
-        if (id < 0 || !j.is_array()) {
+        auto args = sio::ParseAck(data);
+        if (id < 0 || !args) {
             eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
             return;
         }
@@ -447,7 +405,7 @@ class Session : public std::enable_shared_from_this<Session> {
         }
         auto h = std::move(it->second);
         acks_.erase(it);
-        SocketIoClient::Impl::Guard("ack", [&] { h(j); });
+        SocketIoClient::Impl::Guard("ack", [&] { h(*args); });
     }
 
     void ArmPingDeadline(std::int64_t ms) {

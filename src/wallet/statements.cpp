@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/rest_call.h"
+#include "kit/server_time.h"
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
-#include "wallet/statement_time.h"
 #include "wallet/wallet_common.h"
 
 namespace json = net::json;
@@ -33,7 +33,7 @@ const wallet::StatementShape kWithdrawals{L_RequestType::getWithdrawRequest,
 std::string CellText(const json::json& row, const char* member) {
     auto text = json::MemberText(row, member).value_or("");
     if (std::string_view(member) != "createdAt" || text.empty()) return text;
-    if (auto local = wallet::FormatStatementTime(text)) return *local;
+    if (auto local = kit::FormatServerTime(text)) return *local;
     eng::Log::Warn("statement: unreadable date ", text);
     return text;
 }
@@ -43,31 +43,44 @@ std::string CellText(const json::json& row, const char* member) {
 namespace wallet {
 
 void StatementBase::Load(eng::Node* owner, const StatementShape& shape, const RowBuilder& row) {
-    kit::Send(owner,
-              {.method = Method::Get,
-               .url = GameConstant::GAME_URLS[shape.endpoint],
-               .texts = kQuietTexts,
-               .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
-               // Every outcome but a list shows the note; a list with rows hides it again.
-               .onAnswered = [this] { noDataTextObject->SetActive(true); },
-               .logTag = "statement"},
-              [this, &shape, row](const kit::Envelope& e) {
-                  while (scrollContent->ChildCount() > 0)
-                      scrollContent->ChildAt(scrollContent->ChildCount() - 1)->Destroy();
-                  int index = 0;
-                  for (const json::json& entry : *e.Data()) {
-                      if (!entry.is_object()) {
-                          eng::Log::Warn("statement: skipped an entry that is no object");
-                          continue;
-                      }
-                      eng::Node* r = row(scrollContent, index++);
-                      for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
-                          if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
-                              label->SetText(CellText(entry, shape.members[i]));
-                  }
-                  noDataTextObject->SetActive(index == 0);
-                  scrollContent->Relayout();
-              });
+    kit::Send(
+        owner,
+        {.method = Method::Get,
+         .url = GameConstant::GAME_URLS[shape.endpoint],
+         .texts = kQuietTexts,
+         .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
+         // Every outcome but a list shows the note; a list with rows hides it again.
+         .onAnswered = [this] { noDataTextObject->SetActive(true); },
+         .logTag = "statement"},
+        [this, &shape, row](const kit::Envelope& e) {
+            noDataTextObject->SetActive(FillStatement(scrollContent, shape, row, *e.Data()) == 0);
+        });
+}
+
+const StatementShape& TransactionShape() {
+    return kTransactions;
+}
+
+const StatementShape& WithdrawalShape() {
+    return kWithdrawals;
+}
+
+int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
+                  const json::json& rows) {
+    while (content->ChildCount() > 0) content->ChildAt(content->ChildCount() - 1)->Destroy();
+    int index = 0;
+    for (const json::json& entry : rows) {
+        if (!entry.is_object()) {
+            eng::Log::Warn("statement: skipped an entry that is no object");
+            continue;
+        }
+        eng::Node* r = row(content, index++);
+        for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
+            if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
+                label->SetText(CellText(entry, shape.members[i]));
+    }
+    content->Relayout();
+    return index;
 }
 
 }  // namespace wallet
@@ -78,7 +91,7 @@ TransactionHistory::TransactionHistory() : Screen("TransactionHistory") {}
 
 void TransactionHistory::Init() {
     noDataTextObject->SetActive(false);
-    Load(this, kTransactions, transactionHistoryItem);
+    Load(this, wallet::TransactionShape(), transactionHistoryItem);
 }
 
 void TransactionHistory::OnClickClose() {
@@ -90,7 +103,7 @@ WithDrawHistory::WithDrawHistory() : Screen("WithDrawHistory") {}
 
 void WithDrawHistory::Init() {
     noDataTextObject->SetActive(false);
-    Load(this, kWithdrawals, withdrawHistoryItem);
+    Load(this, wallet::WithdrawalShape(), withdrawHistoryItem);
 }
 
 void WithDrawHistory::OnClickClose() {

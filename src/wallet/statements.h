@@ -3,6 +3,7 @@
 // transaction statement, the withdrawal statement and the TDS summary.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct StatementShape {
     // The row's members in label order; "createdAt" is shown as a local date and time.
     std::vector<const char*> members;
 };
+
+// The two statements' shapes.
+const StatementShape& TransactionShape();
+const StatementShape& WithdrawalShape();
+
+// Replaces the rows under `content` with one row per object of `rows` (an array), in order; returns
+// how many were added. Entries that are no object are logged and skipped.
+int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
+                  const nlohmann::json& rows);
 
 // The part both statements share: the list, its rows, the no-entries note.
 class StatementBase {

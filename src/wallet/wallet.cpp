@@ -33,27 +33,6 @@ constexpr const char* kGstNoData = "Get GST Details no data";
 // A failed refresh leaves the balances as they were.
 constexpr kit::FailureTexts kQuietTexts{};
 
-// Keeps one slot of the engine's focus listeners; a freed slot is taken again.
-int ListenToFocus(std::function<void(bool)> listener) {
-    auto* engine = eng::Engine::TryGet();
-    if (!engine) return -1;
-    auto& hooks = engine->onFocusChanged;
-    for (std::size_t i = 0; i < hooks.size(); ++i)
-        if (!hooks[i]) {
-            hooks[i] = std::move(listener);
-            return static_cast<int>(i);
-        }
-    hooks.push_back(std::move(listener));
-    return static_cast<int>(hooks.size() - 1);
-}
-
-void StopListening(int slot) {
-    auto* engine = eng::Engine::TryGet();
-    if (slot < 0 || !engine) return;
-    auto& hooks = engine->onFocusChanged;
-    if (slot < static_cast<int>(hooks.size())) hooks[slot] = nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- wallet
@@ -61,7 +40,8 @@ void StopListening(int slot) {
 Wallet::Wallet() : Screen("Wallet") {}
 
 void Wallet::Init() {
-    if (auto* engine = eng::Engine::TryGet()) customTab = &engine->device();
+    auto* engine = eng::Engine::TryGet();
+    if (engine) customTab = &engine->device();
     const PlayerGameDetails* r = wallet::Record();
     auto show = [](ui::Label* l, const OptText& v) {
         if (l) l->SetText(" " + TextOf(v));
@@ -69,13 +49,8 @@ void Wallet::Init() {
     show(mainBalanceText, r ? r->mainBalance : std::nullopt);
     show(bonusBalanceText, r ? r->bonus : std::nullopt);
     show(winningBalanceText, r ? r->winning : std::nullopt);
-    focusHook_ = ListenToFocus([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
-}
-
-void Wallet::OnDestroy() {
-    StopListening(focusHook_);
-    focusHook_ = -1;
-    Screen::OnDestroy();
+    if (engine)
+        Own(engine->OnFocusChanged([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
 }
 
 void Wallet::OnClickOnButton(const std::string& buttonName) {

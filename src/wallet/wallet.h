@@ -42,12 +42,8 @@ class Wallet : public kit::Screen<Wallet> {
     // Fills the balances from the user record and starts following the app's focus.
     void Init();
 
-  protected:
-    void OnDestroy() override;
-
   private:
     void RefreshBalance();
-    int focusHook_ = -1;
     kit::RestCall deposit_, refresh_;
 };
 

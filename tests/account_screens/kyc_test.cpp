@@ -184,6 +184,7 @@ TEST_F(KycHeldTest, WhatTheServerHoldsIsShownAndSubmitSaysItIsUploaded) {
     Open(MainMenuScreens::KYC);
     KYC* k = KYC::instance;
     EXPECT_TRUE(k->isAlreadyUploadedFromGetAPI);
+    EXPECT_EQ(k->statusText->Text(), "Your KYC documents are on file");
     EXPECT_EQ(k->panInputField->Text(), "ABCDE1234F");
     EXPECT_EQ(k->aadharInputField->Text(), "XXXXXXXX0123");
     ASSERT_NE(k->panImage->Picture(), nullptr);

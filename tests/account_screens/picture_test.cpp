@@ -57,6 +57,20 @@ TEST_F(PictureTest, TheChainUploadsSavesTheKeyAndShowsTheNewAddress) {
     Shot("profile_picture");
 }
 
+TEST_F(PictureTest, AFileNameCannotAddToThePartsHeader) {
+    // A gallery path is outside input: a quote or a line break in it stays inside the name.
+    const std::string path = files.Png("a\"; name=\"x\r\nX-Evil: 1.png");
+    PickPicture(path);
+    json uploads = peer.RequestsTo("POST", "/api/user/profile-picture");
+    ASSERT_EQ(uploads.size(), 1u);
+    const std::string body = BodyOf(uploads[0]);
+    const std::string head = body.substr(0, body.find("\r\n\r\n"));
+    EXPECT_EQ(head.find("X-Evil"), head.rfind("X-Evil")) << head;
+    EXPECT_EQ(head.find("\r\nX-Evil"), std::string::npos) << head;
+    EXPECT_EQ(head.find("name=\"x\""), std::string::npos) << head;
+    EXPECT_EQ(peer.RequestsTo("PUT", "/api/user/7").size(), 1u);
+}
+
 TEST_F(PictureTest, CancellingThePickerReturnsToTheProfileWithTheOldPicture) {
     auto before = pic->profileImage->Picture();
     PickPicture(std::nullopt);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/server_time.h"
 #include "support/console_app.h"
-#include "wallet/statement_time.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -199,7 +199,7 @@ TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
     EXPECT_EQ(app.Text(w + "tdsAmount"), Shown(rows[0]["tdsAmount"]));
     EXPECT_EQ(app.Text(w + "status"), Shown(rows[0]["status"]));
     EXPECT_EQ(app.Text(w + "createdAt"),
-              wallet::FormatStatementTime(rows[0]["createdAt"].get<std::string>(), india));
+              kit::FormatServerTime(rows[0]["createdAt"].get<std::string>(), india));
     EXPECT_FALSE(app.Visible("WithDrawHistory/noDataTextObject"));
     app.Ok("tap WithDrawHistory/**/close");
     ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"})));
@@ -219,7 +219,7 @@ TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
         EXPECT_EQ(app.Text(t + "bonus"), Shown(ledger[i]["bonus"]));
         EXPECT_EQ(app.Text(t + "type"), Shown(ledger[i]["type"]));
         EXPECT_EQ(app.Text(t + "createdAt"),
-                  wallet::FormatStatementTime(ledger[i]["createdAt"].get<std::string>(), india));
+                  kit::FormatServerTime(ledger[i]["createdAt"].get<std::string>(), india));
     }
     EXPECT_EQ(ledger[0]["type"], "Withdraw");
     EXPECT_EQ(ledger[1]["type"], "Deposit");

@@ -53,9 +53,9 @@ TEST(LeaveQuestion, BackKeyAsksTheExitQuestion) {
 // the app running; "no" closes the question and gives the table its back button back.
 TEST(LeaveQuestion, TheTablesBackButtonAsksTheLeaveQuestion) {
     EndApp a;
-    BackButtonTable table;
     a.client->Activate();
     a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    BackButtonTable table;  // in place of the real table's hook
     QuitConfirm::OpenAsLeaveMatch();
     ASSERT_TRUE(a.IsOpen(MainMenuScreens::QuitConfirm));
     EXPECT_FALSE(IsQuitApp());

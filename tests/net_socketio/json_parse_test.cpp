@@ -13,34 +13,20 @@
 #include "engine/json_depth.h"
 #include "net/json_util.h"
 #include "net/redact.h"
+#include "support/same_json.h"
 
 using nlohmann::json;
 
 namespace {
 
-bool Same(const json& a, const json& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_discarded()) return true;  // both failed
-    switch (a.type()) {
-        case json::value_t::array:
-            if (a.size() != b.size()) return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (!Same(a[i], b[i])) return false;
-            return true;
-        case json::value_t::object:
-            if (a.size() != b.size()) return false;
-            for (auto it = a.begin(); it != a.end(); ++it)
-                if (!b.contains(it.key()) || !Same(it.value(), b[it.key()])) return false;
-            return true;
-        default:
-            return a == b;
-    }
-}
+using testing_support::SameJson;
 
+// Except for text with a NUL byte, where nlohmann stops reading and ours refuses.
 void ExpectLikeNlohmann(const std::string& text) {
-    json expected = json::parse(text, nullptr, false);
+    json expected = text.find('\0') == std::string::npos ? json::parse(text, nullptr, false)
+                                                         : json(json::value_t::discarded);
     json got = net::ParseJson(text);
-    EXPECT_TRUE(Same(got, expected))
+    EXPECT_TRUE(SameJson(got, expected))
         << "text: " << text.substr(0, 200)
         << "\n got: " << got.dump(-1, ' ', false, json::error_handler_t::replace)
         << "\n nlohmann: " << expected.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -162,6 +148,12 @@ TEST(ParseJson, DeeperThanTheLimitIsUnreadable) {
     const std::string inString = "[\"" + nest(100000, "[", "]") + "\\\"{\"]";
     EXPECT_EQ(net::ParseJson(inString), json::parse(inString));
     EXPECT_TRUE(eng::JsonDepthWithin(inString, 1));
+    // nlohmann stops at a NUL byte and takes what came before; here such text is no JSON.
+    for (const std::string& text :
+         {std::string("{}\0\0", 4), std::string("{\"a\":1}\0{\"b\":2}", 15)}) {
+        EXPECT_TRUE(net::ParseJson(text).is_discarded());
+        EXPECT_FALSE(net::MemberTexts(text));
+    }
     // Masking for the log never sees the deep text either.
     EXPECT_EQ(net::RedactBody(nest(100000, "[", "]")), "<200000 bytes, not JSON>");
 }
@@ -221,7 +213,7 @@ void ExpectFastPathReads(const std::string& text) {
     ASSERT_FALSE(expected.is_discarded()) << text.substr(0, 200);
     json got;
     ASSERT_TRUE(net::ParseJsonFast(text, got)) << "fast path gave up on: " << text.substr(0, 200);
-    EXPECT_TRUE(Same(got, expected)) << "text: " << text.substr(0, 200);
+    EXPECT_TRUE(SameJson(got, expected)) << "text: " << text.substr(0, 200);
 }
 
 TEST(ParseJson, FastPathReadsWellFormedDocumentsOnItsOwn) {

@@ -132,4 +132,45 @@ class ConsoleApp {
     ChildProcess child_;
 };
 
+// An end-to-end case: the local backend and the app, each on a data directory of its own under
+// a fresh folder, the device counted as online (the backend is on loopback only).
+class BackendE2E : public ::testing::Test {
+  protected:
+    explicit BackendE2E(std::string demoPassword, const std::string& tag)
+        : demoPassword_(std::move(demoPassword)),
+          dir(std::filesystem::temp_directory_path() /
+              ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_);
+        ASSERT_TRUE(backend->Ok()) << backend->Why();
+        app = std::make_unique<ConsoleApp>(dir / "phone");
+        ASSERT_TRUE(app->Started());
+        app->Ok("net online");
+    }
+    void TearDown() override {
+        app.reset();
+        backend.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // The demo account, as a person logs in with mobile number and password; ends on the
+    // dashboard with its game tiles shown.
+    void LogInDemo() {
+        const std::string S = "Login_SignUp_Otp";
+        app->Ok("wait 2.1");
+        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        app->Ok("type " + S + "/**/passwordLoginInput " + demoPassword_);
+        app->Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"Dashboard"})));
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+    }
+
+    std::string demoPassword_;
+    std::filesystem::path dir;
+    std::unique_ptr<LocalBackend> backend;
+    std::unique_ptr<ConsoleApp> app;
+};
+
 }  // namespace testing_support

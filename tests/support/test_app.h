@@ -11,6 +11,8 @@ namespace testing_support {
 struct TestAppOptions {
     std::filesystem::path dataDir;  // empty: in-memory store
     bool audio = false;
+    // Plays through a ScriptedMixer (TestApp::mixer) that records starts and stops.
+    bool scriptedMixer = false;
 };
 
 class TestApp {
@@ -25,6 +27,11 @@ class TestApp {
         opts.dataDir = o.dataDir;
         opts.device = std::move(dev);
         engine = std::make_unique<eng::Engine>(std::move(opts));
+        if (o.scriptedMixer) {
+            auto m = std::make_unique<eng::ScriptedMixer>();
+            mixer = m.get();
+            engine->audio().UseMixer(std::move(m));
+        }
     }
     eng::Engine& E() { return *engine; }
     eng::Node& Root() { return engine->root(); }
@@ -35,6 +42,7 @@ class TestApp {
 
     std::unique_ptr<eng::Engine> engine;
     eng::ScriptedDevice* device = nullptr;
+    eng::ScriptedMixer* mixer = nullptr;
 };
 
 }  // namespace testing_support

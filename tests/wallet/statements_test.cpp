@@ -1,47 +1,10 @@
 // The transaction and withdrawal statements, their dates, and the TDS summary.
 #include "wallet/statements.h"
 
-#include <date/tz.h>
-
-#include "wallet/statement_time.h"
 #include "wallet_fixture.h"
 
 namespace wallet_test {
 namespace {
-
-TEST(StatementTime, ServerTimesInTheDevicesZone) {
-    const date::time_zone* india = date::locate_zone("Asia/Kolkata");
-    const date::time_zone* newYork = date::locate_zone("America/New_York");
-    const std::tuple<const char*, const date::time_zone*, const char*> cases[] = {
-        {"2024-03-05T14:07:00Z", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T14:07:00.123Z", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T14:07:00.123456789Z", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T14:07:00", india, "03/05/2024 07:37 PM"},  // no zone: UTC
-        {"2024-03-05 14:07", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T19:37:00+05:30", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T09:07:00-0500", india, "03/05/2024 07:37 PM"},
-        {"2024-03-05T18:45:00Z", india, "03/06/2024 12:15 AM"},  // the next day, after midnight
-        {"2024-03-05T06:30:00Z", india, "03/05/2024 12:00 PM"},
-        {"2024-07-01T12:00:00Z", newYork, "07/01/2024 08:00 AM"},  // summer time
-        {"2024-01-01T12:00:00Z", newYork, "01/01/2024 07:00 AM"},
-    };
-    for (const auto& [text, zone, shown] : cases)
-        EXPECT_EQ(wallet::FormatStatementTime(text, zone), shown) << text;
-    for (const char* bad : {"", "yesterday", "2024-13-05T14:07:00Z", "2024-03-05T14:07:00+25:00",
-                            "2024-03-05T14:07:00Zulu", "1709647620"})
-        EXPECT_EQ(wallet::FormatStatementTime(bad, india), std::nullopt) << bad;
-}
-
-TEST(StatementTime, TheDevicesZoneComesFromTz) {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "Asia/Kolkata", 1);
-    EXPECT_EQ(wallet::FormatStatementTime("2024-03-05T14:07:00Z"), "03/05/2024 07:37 PM");
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-}
 
 class StatementsTest : public WalletTest {
   protected:

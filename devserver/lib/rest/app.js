@@ -54,6 +54,8 @@ function createRestApp({ state, config, servers = {}, admin = false, log = () =>
   });
 
   app.get('/pay/:orderId', (req, res) => res.sendFile(path.join(PUBLIC_DIR, 'pay.html')));
+  // The operator's TDS policy page, which the app's settings point at.
+  app.get('/pages/tds-policy', (req, res) => res.sendFile(path.join(PUBLIC_DIR, 'pages', 'tds-policy.html')));
   app.use(express.static(PUBLIC_DIR, { index: false }));
 
   // eslint-disable-next-line no-unused-vars

@@ -1,0 +1,26 @@
+// The JSON reader against nlohmann: within the depth limit both accept and
+// reject the same texts with equal values; deeper, or with a NUL byte (where
+// nlohmann stops reading), ours rejects. The fast path
+// alone never accepts what nlohmann rejects, nor reads a different value.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/json_depth.h"
+#include "net/json_parse.h"
+#include "support/same_json.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const nlohmann::json ours = net::ParseJson(text);
+    if (!eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos) {
+        if (!ours.is_discarded()) std::abort();
+        return 0;
+    }
+    const nlohmann::json theirs = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!testing_support::SameJson(ours, theirs)) std::abort();
+    nlohmann::json fast;
+    if (net::ParseJsonFast(text, fast) && !testing_support::SameJson(fast, theirs)) std::abort();
+    return 0;
+}

@@ -1,0 +1,42 @@
+// One WebSocket text message from a game server, read the way the client reads
+// it: the Engine.IO type, then the open packet or the Socket.IO packet inside.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "net/json_util.h"
+#include "net/sio_packet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view frame(reinterpret_cast<const char*>(data), size);
+    if (net::sio::Clip(frame).size() > 123) std::abort();
+    if (frame.empty()) return 0;
+    const std::string_view body = frame.substr(1);
+    if (frame[0] == '0') {
+        if (auto open = net::sio::ParseOpen(body))
+            if (open->pingInterval < 1 || open->pingTimeout > 3600000) std::abort();
+        return 0;
+    }
+    if (frame[0] != '4') return 0;
+    auto packet = net::sio::ParsePacket(body);
+    if (!packet) return 0;
+    switch (packet->type) {
+        case 2:
+            if (auto event = net::sio::ParseEvent(packet->data)) {
+                if (!event->args.is_array()) std::abort();
+                // What handlers and log lines do with it.
+                (void)net::json::Dump(event->args);
+            }
+            break;
+        case 3:
+            if (auto args = net::sio::ParseAck(packet->data)) (void)net::json::Dump(*args);
+            break;
+        case 4:
+            if (net::sio::ConnectErrorText(packet->data).size() > 303) std::abort();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The server's dates (ISO 8601 texts) as the screens show them: "MM/dd/yyyy hh:mm tt" (12-hour
+// clock, AM or PM), in the device's local time unless a screen asks for another zone.
+//
+//   label->SetText(kit::FormatServerTime(createdAt).value_or(createdAt));
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace date {
+class time_zone;
+}
+
+namespace kit {
+
+// The zone named by TZ when it names one, else the system's, else UTC (null when even UTC is not
+// in the time zone database).
+const date::time_zone* DeviceZone();
+// UTC, for the dates a screen shows as the server keeps them.
+const date::time_zone* UtcZone();
+
+// "yyyy-MM-ddTHH:mm[:ss[.fff...]]" (or a blank for the "T") with "Z", "+hh:mm", "+hhmm", "+hh"
+// or no zone at all, which counts as UTC, shown in `zone` (null: UTC). nullopt for a text that is
+// no such date.
+std::optional<std::string> FormatServerTime(std::string_view text,
+                                            const date::time_zone* zone = DeviceZone());
+}  // namespace kit

@@ -1,0 +1,52 @@
+#pragma once
+// Reading what a Socket.IO server sends, without the transport: the Engine.IO
+// open packet and the Socket.IO packets inside Engine.IO messages. Everything
+// here takes text from the peer as it came and never throws; JSON is read
+// with net::ParseJson (so with its depth limit).
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace net::sio {
+
+// The open packet's ping timings, in milliseconds (clamped to 1 ms .. 1 h);
+// nullopt when the body has no numeric "pingInterval" and "pingTimeout".
+struct OpenInfo {
+    std::int64_t pingInterval = 0;
+    std::int64_t pingTimeout = 0;
+};
+std::optional<OpenInfo> ParseOpen(std::string_view body);
+
+// A Socket.IO packet: its type (0 connect, 1 disconnect, 2 event, 3 ack,
+// 4 connect error, 5 and 6 binary), namespace, acknowledgement id (-1 when
+// none) and the data after them. nullopt when the text is no packet at all.
+struct Packet {
+    int type = -1;
+    std::string_view nsp = "/";
+    std::int64_t id = -1;
+    std::string_view data;
+};
+std::optional<Packet> ParsePacket(std::string_view text);
+
+// An event's data `["name", args...]`: the name and the other arguments as an
+// array. nullopt when it is no array starting with a string.
+struct Event {
+    std::string name;
+    nlohmann::json args;
+};
+std::optional<Event> ParseEvent(std::string_view data);
+
+// An acknowledgement's arguments (an array); nullopt otherwise.
+std::optional<nlohmann::json> ParseAck(std::string_view data);
+
+// The text of a connect error (`{"message": ...}`, a string, or any JSON),
+// at most `max` bytes; "connect error" when the data is unreadable.
+std::string ConnectErrorText(std::string_view data, std::size_t max = 300);
+
+// Peer text shortened for a log line or an error text, cut at a character
+// boundary and kept on one line.
+std::string Clip(std::string_view s, std::size_t max = 120);
+
+}  // namespace net::sio
