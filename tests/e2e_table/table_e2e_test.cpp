@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/console_app.h"
+#include "support/table_play.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,16 +28,6 @@ class TableE2E : public testing_support::BackendE2E {
     void LogIn() {
         LogInDemo();
         app->Ok("wait 1");
-    }
-    // The own token standing on a cell, as "<colour>Players[k]", or "".
-    std::string OwnTokenOn(int pos, const std::string& colour) {
-        for (int k = 0; k < 4; ++k) {
-            const std::string name = colour + "Players[" + std::to_string(k) + "]";
-            if (app->Get(T + "/**/Spot " + std::to_string(pos) + "/" + name)
-                    .value("visible", false))
-                return name;
-        }
-        return "";
     }
 };
 
@@ -58,30 +49,21 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     EXPECT_EQ(app->Text(T + "/**/allPlayersName[3]"), "Demo Player");
 
     // Play until the own token has left the yard and stands where the server put it.
+    testing_support::TablePlayer player(*app, T);
     int rolls = 0, moves = 0;
     bool moved = false;
     for (int round = 0; round < 400 && !moved; ++round) {
-        s = app->State();
-        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
-        if (ownTurn && !s["waitingForMove"].get<bool>() &&
-            app->Get(T + "/**/manageRollingDice[3]").value("interactable", false) &&
-            app->Visible(T + "/**/manageRollingDice[3]")) {
-            app->Ok("tap " + T + "/**/manageRollingDice[3]");
-            ++rolls;
-        } else if (ownTurn && s["waitingForMove"].get<bool>() && !s["posiblePos"].empty()) {
-            const int from = s["posiblePos"][0];
-            const int to = s["posiblePosDest"][0];
-            const std::string token = OwnTokenOn(from, colour);
-            ASSERT_FALSE(token.empty()) << "no own token on cell " << from;
-            app->Ok("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token);
+        const auto step = player.Play();
+        if (step.kind == testing_support::TablePlayer::Step::Roll) ++rolls;
+        if (step.kind == testing_support::TablePlayer::Step::Move) {
             ++moves;
             ASSERT_TRUE(app->WaitFor(
                 [&] {
-                    return app->Get(T + "/**/Spot " + std::to_string(to) + "/" + token)
-                        .value("visible", false);
+                    return app->Visible(T + "/**/Spot " + std::to_string(step.to) + "/" +
+                                        step.token);
                 },
                 20))
-                << token << " never reached cell " << to;
+                << step.token << " never reached cell " << step.to;
             moved = true;
         }
         app->Ask("wait 0.2");

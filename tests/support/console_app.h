@@ -142,7 +142,7 @@ class BackendE2E : public ::testing::Test {
               ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_);
+        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs);
         ASSERT_TRUE(backend->Ok()) << backend->Why();
         app = std::make_unique<ConsoleApp>(dir / "phone");
         ASSERT_TRUE(app->Started());
@@ -168,6 +168,8 @@ class BackendE2E : public ::testing::Test {
     }
 
     std::string demoPassword_;
+    // More backend options, set in the fixture's constructor (for example a short match clock).
+    std::vector<std::string> backendArgs;
     std::filesystem::path dir;
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<ConsoleApp> app;
