@@ -264,9 +264,10 @@ void BuildBoard(Panel_Controller* p) {
     };
     auto* yards = parent->Add<eng::Node>("yards");
     ui::Stretch(yards);
-    static const char* kHomes[4] = {"RedHome", "YellowHome", "GreenHome", "BlueHome"};
+    eng::Node* homes[4] = {yards->Add<RedHome>("RedHome"), yards->Add<YellowHome>("YellowHome"),
+                           yards->Add<GreenHome>("GreenHome"), yards->Add<BlueHome>("BlueHome")};
     for (int c = 0; c < 4; ++c) {
-        auto* home = yards->Add<eng::Node>(kHomes[c]);
+        auto* home = homes[c];
         ui::Stretch(home);
         for (int k2 = 0; k2 < 4; ++k2)
             paths->homePoints[static_cast<std::size_t>(4 * c + k2)] = place(home, 4 * c + k2);

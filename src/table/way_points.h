@@ -22,3 +22,29 @@ class WayPoints : public eng::Node {
     // Sets the grid cell size for the tokens standing here and lays them out.
     void Arrange();
 };
+
+// A colour's yard area; it only makes itself reachable as its class's shared instance.
+class LudoHomes : public eng::Node {
+  public:
+    using eng::Node::Node;
+    const char* TypeName() const override { return "LudoHomes"; }
+};
+template <int Color>
+class LudoHome : public LudoHomes {
+  public:
+    static inline LudoHome* instance = nullptr;
+    explicit LudoHome(std::string name) : LudoHomes(std::move(name)) { instance = this; }
+    const char* TypeName() const override {
+        static constexpr const char* kNames[4] = {"RedHome", "YellowHome", "GreenHome", "BlueHome"};
+        return kNames[Color];
+    }
+
+  protected:
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+using RedHome = LudoHome<0>;
+using YellowHome = LudoHome<1>;
+using GreenHome = LudoHome<2>;
+using BlueHome = LudoHome<3>;

@@ -340,3 +340,40 @@ TEST(TableShots, AQuickTableWithPreservedSixesAndABubble) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger (or the mouse) on the screen point where a token is drawn reaches that token, on a
+// turned and scaled board; a cell the board does not have leaves the token where it stands.
+TEST(TableTaps, AScreenTapOnATurnedBoardReachesTheTokenDrawnThere) {
+    TableApp t;
+    StateSpec s;
+    s.seats[1] = AtStart(1, "7", "You", false);
+    s.seats[3] = AtStart(3, "55", "Meera", false);
+    s.turn = 1;
+    t.client->selectedGotiColor = "GreenToggle";
+    t.Send(MakeState(s));
+    s.seats[1]->chips[0] = {31, 3};
+    t.Send(MakeState(s));
+    t.Run(1.0);
+    s.waiting = true;
+    s.posiblePos = {31};
+    s.posiblePosDest = {35};
+    t.Send(MakeState(s));
+    t.client->requestQueue.clear();
+    auto* token = t.Token(1, 0);
+    const eng::Vec2 at = token->WorldPosition();
+    EXPECT_EQ(ui::TapAt(at), token);
+    ASSERT_EQ(t.Moves().size(), 1u);
+    EXPECT_NE(t.Moves()[0].find("\"pos\":31"), std::string::npos);
+
+    s.waiting = false;
+    s.posiblePos.clear();
+    s.seats[1]->chips[0] = {200, 5};
+    t.Send(MakeState(s));
+    t.Run(1.0);
+    EXPECT_EQ(t.CellOf(1, 0), "Spot 31");
+    EXPECT_EQ(token->currentWayPointInt, 31);
+}
+
+}  // namespace
