@@ -12,7 +12,6 @@
 #include <string>
 
 #include "support/console_app.h"
-#include "support/table_play.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -25,9 +24,8 @@ const std::string R = "\xE2\x82\xB9";
 
 class LobbyE2E : public testing_support::BackendE2E {
   protected:
-    LobbyE2E() : BackendE2E(kDemoPassword, "lobby") {
-        backendArgs = {"--match-seconds", "20"};  // a match ends on its clock soon enough
-    }
+    // A match ends on its clock soon enough.
+    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "20"}) {}
 
     // The demo account, as a person logs in; ends on the dashboard with its answers in.
     void LogIn() {
@@ -36,74 +34,68 @@ class LobbyE2E : public testing_support::BackendE2E {
             app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == R + "1550"; }));
         app->Ok("wait 1");  // the button bar slides in
     }
-};
 
-// A whole match from the dashboard: the mode's card, a fee and a colour, the wait, the table
-// played to the result against the bot, and "play_again" back to the selection in that mode.
-void PlayAMatch(ConsoleApp& app, bool classic, const std::string& feeItem,
-                const std::string& colour, const std::string& fee, const std::string& prize) {
-    const std::string S = "QuickLudoSelection", T = "ClassicLudoGamePlay";
-    const std::string title = classic ? "CLASSIC LUDO" : "QUICK LUDO";
-    app.Ok(std::string("tap Dashboard/**/") + (classic ? "classic_ludo" : "quick_ludo"));
-    ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/**/Content/" + feeItem); }));
-    EXPECT_EQ(app.Text(S + "/**/titleText"), title);
-    EXPECT_EQ(app.Text(S + "/**/Content/" + feeItem + "/Info/amountText"), R + fee);
-    app.Ok("toggle " + S + "/**/Content/" + feeItem + " on");
-    app.Ok("toggle " + S + "/**/" + colour + " on");
-    ASSERT_TRUE(app.WaitFor([&] { return app.State()["IsSocketConnected"] == true; }));
-    app.Ok("tap " + S + "/**/play");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"PlayerFinding"})));
-    json state = app.State();
-    EXPECT_EQ(state["gameAmount"], fee);
-    EXPECT_EQ(state["selectedGotiColor"], colour);
-    EXPECT_EQ(state["isClassicLudo"], classic);
-    EXPECT_EQ(state["isQuickLudo"], !classic);
-    // While it searches: the own name and the prize. The bot takes the other seat when the
-    // match starts, in the same moment as the first table state, which opens the table over
-    // this screen with both players seated and the room code.
-    ASSERT_TRUE(
-        app.WaitFor([&] { return app.Text("PlayerFinding/**/selfName") == "Demo Player"; }));
-    EXPECT_EQ(app.Text("PlayerFinding/**/priceMoney"), R + prize);
-    ASSERT_TRUE(app.WaitForScreens(json::array({T}), 30));
-    EXPECT_EQ(app.Text(T + "/**/roomCodeText"), app.State()["gameId"]);
-    int seated = 0;
-    for (int seat = 0; seat < 4; ++seat)
-        seated += app.Visible(T + "/**/allUsersPanel[" + std::to_string(seat) + "]");
-    EXPECT_EQ(seated, 2);
+    // A whole match from the dashboard: the mode's card, a fee and a colour, the wait, the table
+    // played to the result against the bot, and "play_again" back to the selection in that mode.
+    void PlayAMatch(bool classic, const std::string& feeItem, const std::string& colour,
+                    const std::string& fee, const std::string& prize) {
+        const std::string S = "QuickLudoSelection", T = "ClassicLudoGamePlay";
+        const std::string title = classic ? "CLASSIC LUDO" : "QUICK LUDO";
+        app->Ok(std::string("tap Dashboard/**/") + (classic ? "classic_ludo" : "quick_ludo"));
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/" + feeItem); }));
+        EXPECT_EQ(app->Text(S + "/**/titleText"), title);
+        EXPECT_EQ(app->Text(S + "/**/Content/" + feeItem + "/Info/amountText"), R + fee);
+        app->Ok("toggle " + S + "/**/Content/" + feeItem + " on");
+        app->Ok("toggle " + S + "/**/" + colour + " on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap " + S + "/**/play");
+        ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"})));
+        json state = app->State();
+        EXPECT_EQ(state["gameAmount"], fee);
+        EXPECT_EQ(state["selectedGotiColor"], colour);
+        EXPECT_EQ(state["isClassicLudo"], classic);
+        EXPECT_EQ(state["isQuickLudo"], !classic);
+        // While it searches: the own name and the prize. The bot takes the other seat when the
+        // match starts, in the same moment as the first table state, which opens the table over
+        // this screen with both players seated and the room code.
+        ASSERT_TRUE(
+            app->WaitFor([&] { return app->Text("PlayerFinding/**/selfName") == "Demo Player"; }));
+        EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + prize);
+        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 30));
+        EXPECT_EQ(app->Text(T + "/**/roomCodeText"), app->State()["gameId"]);
+        int seated = 0;
+        for (int seat = 0; seat < 4; ++seat)
+            seated += app->Visible(T + "/**/allUsersPanel[" + std::to_string(seat) + "]");
+        EXPECT_EQ(seated, 2);
 
-    // Play every own turn until the result shows (the backend's match clock is short).
-    testing_support::TablePlayer player(app, T);
-    int rolls = 0;
-    auto resultShown = [&] {
-        json screens = app.Screens();
-        return std::find(screens.begin(), screens.end(), "Winner") != screens.end();
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!resultShown() && std::chrono::steady_clock::now() < deadline) {
-        if (player.Play().kind == testing_support::TablePlayer::Step::Roll) ++rolls;
-        app.Ask("wait 0.2");
+        // Play every own turn until the result shows (the backend's match clock is short).
+        Played played = PlayToTheResult(60);
+        const json screens = app->Screens();
+        ASSERT_NE(std::find(screens.begin(), screens.end(), "Winner"), screens.end())
+            << "no result; screens " << screens.dump();
+        EXPECT_GT(played.rolls, 0);
+        ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
+        EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + prize);
+        EXPECT_TRUE(app->Visible("Winner/**/play_again"));
+
+        // Once more in the same mode: the selection opens again with its title and fees.
+        ASSERT_TRUE(app->WaitFor([&] { return app->Ask("tap Winner/**/play_again") == "ok"; }, 10));
+        ASSERT_TRUE(app->WaitForScreens(json::array({S}), 20)) << app->Screens().dump();
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
+        EXPECT_EQ(app->Text(S + "/**/titleText"), title);
+        EXPECT_EQ(app->State()["isClassicLudo"], classic);
+
+        // And home: the dashboard, with the match in the history.
+        app->Ok("tap " + S + "/**/close");
+        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
     }
-    ASSERT_TRUE(resultShown()) << "no result; screens " << app.Screens().dump();
-    EXPECT_GT(rolls, 0);
-    EXPECT_TRUE(app.Visible("Winner/**/play_again"));
-
-    // Once more in the same mode: the selection opens again with its title and fees.
-    ASSERT_TRUE(app.WaitFor([&] { return app.Ask("tap Winner/**/play_again") == "ok"; }, 10));
-    ASSERT_TRUE(app.WaitForScreens(json::array({S}), 20)) << app.Screens().dump();
-    ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/**/Content/0"); }));
-    EXPECT_EQ(app.Text(S + "/**/titleText"), title);
-    EXPECT_EQ(app.State()["isClassicLudo"], classic);
-
-    // And home: the dashboard, with the match in the history.
-    app.Ok("tap " + S + "/**/close");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"})));
-}
+};
 
 TEST_F(LobbyE2E, ClassicWithAFeeAndBluePlayedToTheResultAndAgain) {
     LogIn();
     EXPECT_TRUE(app->Visible("Dashboard/**/quickLudoObj"));
     EXPECT_EQ(app->Text("Dashboard/**/classicLudoObj/Info/typeName"), "CLASSIC LUDO");
-    PlayAMatch(*app, true, "0", "BlueToggle", "10", "18");
+    PlayAMatch(true, "0", "BlueToggle", "10", "18");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     app->Ok("wait 1");
     app->Ok("tap Dashboard/**/game_history");
@@ -116,7 +108,7 @@ TEST_F(LobbyE2E, ClassicWithAFeeAndBluePlayedToTheResultAndAgain) {
 
 TEST_F(LobbyE2E, QuickWithAFeeAndRedPlayedToTheResultAndAgain) {
     LogIn();
-    PlayAMatch(*app, false, "1", "RedToggle", "50", "90");
+    PlayAMatch(false, "1", "RedToggle", "50", "90");
 }
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "support/console_app.h"
-#include "support/table_play.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -49,21 +48,30 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     EXPECT_EQ(app->Text(T + "/**/allPlayersName[3]"), "Demo Player");
 
     // Play until the own token has left the yard and stands where the server put it.
-    testing_support::TablePlayer player(*app, T);
     int rolls = 0, moves = 0;
     bool moved = false;
     for (int round = 0; round < 400 && !moved; ++round) {
-        const auto step = player.Play();
-        if (step.kind == testing_support::TablePlayer::Step::Roll) ++rolls;
-        if (step.kind == testing_support::TablePlayer::Step::Move) {
+        s = app->State();
+        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+        if (ownTurn && !s["waitingForMove"].get<bool>() &&
+            app->Get(T + "/**/manageRollingDice[3]").value("interactable", false) &&
+            app->Visible(T + "/**/manageRollingDice[3]")) {
+            app->Ok("tap " + T + "/**/manageRollingDice[3]");
+            ++rolls;
+        } else if (ownTurn && s["waitingForMove"].get<bool>() && !s["posiblePos"].empty()) {
+            const int from = s["posiblePos"][0];
+            const int to = s["posiblePosDest"][0];
+            const std::string token = OwnTokenOn(T, from, colour);
+            ASSERT_FALSE(token.empty()) << "no own token on cell " << from;
+            app->Ok("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token);
             ++moves;
             ASSERT_TRUE(app->WaitFor(
                 [&] {
-                    return app->Visible(T + "/**/Spot " + std::to_string(step.to) + "/" +
-                                        step.token);
+                    return app->Get(T + "/**/Spot " + std::to_string(to) + "/" + token)
+                        .value("visible", false);
                 },
                 20))
-                << step.token << " never reached cell " << step.to;
+                << token << " never reached cell " << to;
             moved = true;
         }
         app->Ask("wait 0.2");
