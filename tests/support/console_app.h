@@ -136,13 +136,16 @@ class ConsoleApp {
 // a fresh folder, the device counted as online (the backend is on loopback only).
 class BackendE2E : public ::testing::Test {
   protected:
-    explicit BackendE2E(std::string demoPassword, const std::string& tag)
+    // `backendArgs` go to the local backend after the usual ones.
+    explicit BackendE2E(std::string demoPassword, const std::string& tag,
+                        std::vector<std::string> backendArgs = {})
         : demoPassword_(std::move(demoPassword)),
+          backendArgs_(std::move(backendArgs)),
           dir(std::filesystem::temp_directory_path() /
               ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_);
+        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs_);
         ASSERT_TRUE(backend->Ok()) << backend->Why();
         app = std::make_unique<ConsoleApp>(dir / "phone");
         ASSERT_TRUE(app->Started());
@@ -167,7 +170,17 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // The own token standing on a table cell, as "<colour>Players[k]", or "".
+    std::string OwnTokenOn(const std::string& table, int pos, const std::string& colour) {
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = colour + "Players[" + std::to_string(k) + "]";
+            if (app->Visible(table + "/**/Spot " + std::to_string(pos) + "/" + name)) return name;
+        }
+        return "";
+    }
+
     std::string demoPassword_;
+    std::vector<std::string> backendArgs_;
     std::filesystem::path dir;
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<ConsoleApp> app;
