@@ -1,7 +1,7 @@
 // The statements: reading one server date into local time, filling the transaction statement
-// with a long answer (rows built, labels filled, dates converted, list laid out), and a frame of
-// that list while it scrolls (update and drawing, headless with the software renderer at
-// 720 x 1280), in India's time zone.
+// with a long answer (rows built, labels filled, dates converted, list laid out) up to the frame
+// that first shows it (new labels rasterised), and a frame of that list while it scrolls (update
+// and drawing, headless with the software renderer at 720 x 1280), in India's time zone.
 //
 //   build/release/bench/wallet/wallet_bench
 #include <benchmark/benchmark.h>

@@ -243,6 +243,18 @@ class State {
     return this.data.users.find((u) => u.referralCode === wanted) || null;
   }
 
+  // Uploaded KYC documents are reviewed a while later (config.kycReviewSeconds); the local
+  // backend then approves them. Looked at whenever the user calls the API.
+  reviewKyc(user) {
+    const k = user && this.data.kyc[user.id];
+    if (!k || k.status !== 'Pending') return;
+    const wait = (this.config.kycReviewSeconds ?? 20) * 1000;
+    if (Date.now() - Date.parse(k.uploadedAt) < wait) return;
+    k.status = 'Yes';
+    user.kyc = 'Yes';
+    this.save();
+  }
+
   userByToken(token) {
     if (typeof token !== 'string' || token.length < 16 || token.length > 256) return null;
     const session = this.data.sessions[hashToken(token)];

@@ -244,8 +244,13 @@ test('profile, e-mail verification, picture and KYC uploads', async (t) => {
     const ok = await send([['pan_number', 'abcde1234f'], ['adhar_number', '2345 6789 0123']], docs);
     assert.equal(ok.status, 200, ok.text);
     assert.equal(typeof ok.json.data, 'string');
+    // Pending while it is reviewed, approved once the review time has passed.
+    assert.equal((await b.api('GET', '/api/user/profile', { token })).json.data.userData.kyc, 'Pending');
+    assert.equal((await b.api('GET', '/api/user/get-kyc-details', { token })).json.data.status, 'Pending');
+    b.state.data.kyc[user.id].uploadedAt = new Date(Date.now() - 3600 * 1000).toISOString();
     assert.equal((await b.api('GET', '/api/user/profile', { token })).json.data.userData.kyc, 'Yes');
     const k = (await b.api('GET', '/api/user/get-kyc-details', { token })).json.data;
+    assert.equal(k.status, 'Yes');
     assert.equal(k.panNumber, 'ABCDE1234F');
     assert.equal(k.adharNumber, 'XXXXXXXX0123');
     for (const member of ['panDoc', 'adharFrontDoc', 'adharBackDoc']) {

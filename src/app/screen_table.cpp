@@ -13,6 +13,7 @@
 #include "lobby/quick_ludo_selection.h"
 #include "table/exit_dialog.h"
 #include "table/game_completed.h"
+#include "table/panel_controller.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
 #include "wallet/statements.h"
@@ -49,5 +50,6 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::TransactionHistory, &BuildTransactionHistoryScreen);
     set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
     set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
+    set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
     return t;
 }

@@ -191,6 +191,10 @@ void Engine::PumpEvents() {
                 RequestQuit();
                 break;
             case SDL_WINDOWEVENT:
+                if (renderer_ && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                  ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                  ev.window.event == SDL_WINDOWEVENT_RESTORED))
+                    renderer_->Invalidate();
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     SetFocus(true);
                 else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

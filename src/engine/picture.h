@@ -11,6 +11,13 @@ namespace eng {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    // Tells pictures apart even when a new one takes a freed one's address.
+    std::uint64_t id = NewId();
+
+    static std::uint64_t NewId() {
+        static std::uint64_t next = 0;  // pictures are made on the main thread
+        return ++next;
+    }
 };
 
 // Decodes PNG, JPEG and the other formats SDL_image knows; null when the bytes are no picture.

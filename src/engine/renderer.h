@@ -25,6 +25,8 @@ class Renderer {
     virtual ~Renderer() = default;
     // Draws the whole tree under `root` (reference space 720 x 1280) and presents it.
     virtual void RenderFrame(Node& root) = 0;
+    // Forgets what is on screen, so the next frame is drawn in full.
+    virtual void Invalidate() {}
     // Writes the current frame as a PNG; false with a logged reason on failure.
     virtual bool Screenshot(const std::string& pngPath) = 0;
     // Maps a window point (mouse coordinates) to reference space.

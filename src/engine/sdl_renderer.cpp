@@ -29,6 +29,29 @@ bool AxisAligned(const Affine& w) {
     return w.b == 0 && w.c == 0 && w.a > 0 && w.d > 0;
 }
 
+// A transform turned by a quarter, half or three-quarter turn with a uniform scale maps a rect
+// onto an axis-aligned one: the same pixels then take the fast axis-aligned path (solid fills
+// only, since a gradient would turn with it). `scale` is the scale factor.
+bool QuarterTurned(const Affine& w, const Rect& r, Rect& screen, float& scale) {
+    if (AxisAligned(w)) return false;
+    const float eps = 1e-4f;
+    const bool straight = std::fabs(w.b) < eps && std::fabs(w.c) < eps;
+    const bool quarter = std::fabs(w.a) < eps && std::fabs(w.d) < eps;
+    if (straight) {
+        if (std::fabs(std::fabs(w.a) - std::fabs(w.d)) > eps) return false;
+        scale = std::fabs(w.a);
+    } else if (quarter) {
+        if (std::fabs(std::fabs(w.b) - std::fabs(w.c)) > eps) return false;
+        scale = std::fabs(w.b);
+    } else {
+        return false;
+    }
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    screen = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+              std::fabs(p1.y - p0.y)};
+    return scale > 0;
+}
+
 // Points around a rounded rect, clockwise from the top-left arc.
 std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
     std::vector<Vec2> pts;
@@ -165,12 +188,32 @@ void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha
     if (clip) PopClip();
 }
 
+std::uint64_t SdlRenderer::Signature(Node& root) {
+    UpdateView();
+    if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
+    sig_ = {};
+    sig_.Add(OutputWidth());
+    sig_.Add(OutputHeight());
+    recording_ = true;
+    DrawNode(root, view_, 1.f);
+    recording_ = false;
+    return sig_.value;
+}
+
 void SdlRenderer::RenderFrame(Node& root) {
     if (!renderer_) return;
-    ++frame_;
     lastRoot_ = &root;
+    // Nothing that would be drawn differs from the frame on screen: it stays as it is.
+    std::uint64_t sig = Signature(root);
+    if (shown_ && *shown_ == sig) {
+        ++skippedFrames_;
+        return;
+    }
+    ++frame_;
     DrawTree(root);
     SDL_RenderPresent(renderer_.get());
+    shown_ = sig;
+    ++drawnFrames_;
     Evict();
 }
 
@@ -191,19 +234,46 @@ void SdlRenderer::Evict() {
     }
 }
 
-std::shared_ptr<Picture> SdlRenderer::ReadFrame() {
+bool SdlRenderer::ResizeOffscreen(int width, int height) {
+    if (window_ || width <= 0 || height <= 0) return false;
+    pictures_.clear();
+    texts_.clear();
+    circles_.clear();
+    circle_.reset();
+    glow_.reset();
+    renderer_.reset();
+    surface_ = pixels::NewArgb(width, height);
+    if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) {
+        Log::Error("renderer: cannot resize to ", width, "x", height, ": ", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    circle_ = MakeTexture(pixels::DiscMask(128, false));
+    glow_ = MakeTexture(pixels::DiscMask(64, true));
+    shown_.reset();
+    UpdateView();
+    return true;
+}
+
+std::shared_ptr<Picture> SdlRenderer::ReadFrame(bool redraw) {
     if (!renderer_) return nullptr;
     // Before the first frame (virtual time, nothing run yet) draw the engine's tree.
     if (!lastRoot_)
         if (Engine* e = Engine::TryGet()) lastRoot_ = &e->root();
-    if (lastRoot_) DrawTree(*lastRoot_);
+    if (!lastRoot_) redraw = false;
+    if (redraw) {
+        std::uint64_t sig = Signature(*lastRoot_);
+        DrawTree(*lastRoot_);
+        shown_ = sig;
+    }
     auto pic = std::make_shared<Picture>();
     pic->width = OutputWidth();
     pic->height = OutputHeight();
     pic->rgba.resize(static_cast<std::size_t>(pic->width) * pic->height * 4);
     int rc = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                   pic->rgba.data(), pic->width * 4);
-    if (lastRoot_) SDL_RenderPresent(renderer_.get());
+    if (redraw) SDL_RenderPresent(renderer_.get());
     if (rc != 0) {
         Log::Error("renderer: cannot read the frame: ", SDL_GetError());
         return nullptr;
@@ -344,9 +414,18 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
 
 void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
                                float radius) {
+    if (recording_) {
+        sig_.Add("gradient", w, r, top, bottom, radius);
+        return;
+    }
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
+    if (Rect screen; software_ && top == bottom) {
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale))
+            return FillGradient({}, screen, top, bottom, R * scale);
+    }
     bool fast = software_ && AxisAligned(w);
     if (fast && std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, top, bottom, R)) return;
     auto at = [&](float y) { return Mix(top, bottom, (y - r.y) / r.h); };
@@ -376,6 +455,10 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
 }
 
 void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, float radius) {
+    if (recording_) {
+        sig_.Add("stroke", w, r, c, t, radius);
+        return;
+    }
     if (!renderer_ || t <= 0 || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     t = std::min(t, std::min(r.w, r.h) / 2);
@@ -405,7 +488,15 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
 }
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
+    if (recording_) {
+        sig_.Add("ellipse", w, r, c);
+        return;
+    }
     if (!renderer_ || c.a <= 0) return;
+    if (Rect screen; software_) {
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale)) return FillEllipse({}, screen, c);
+    }
     if (software_ && AxisAligned(w) && std::fabs(r.w - r.h) < 0.5f &&
         std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, c, c, r.w / 2))
         return;
@@ -415,6 +506,10 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
 }
 
 void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
+    if (recording_) {
+        sig_.Add("glow", w, r, c);
+        return;
+    }
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     Quad(w, r, s, s);
@@ -422,6 +517,11 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
 }
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
+    if (recording_) {
+        sig_.Add("polygon", w, c);
+        for (auto& p : pts) sig_.Add(p);
+        return;
+    }
     if (!renderer_ || pts.size() < 3 || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     for (auto& p : pts) Vertex(w, p, s);
@@ -467,6 +567,10 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Picture>& p
 void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
                               const std::shared_ptr<const Picture>& picture, Color tint,
                               bool round) {
+    if (recording_) {
+        sig_.Add("picture", w, r, tint, round, picture ? picture->id : 0);
+        return;
+    }
     if (!renderer_ || tint.a <= 0) return;
     SDL_Texture* tex = PictureTexture(picture);
     if (!tex) return;
@@ -492,6 +596,10 @@ void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
 void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color c,
                              const std::shared_ptr<const Picture>& picture, bool round,
                              float innerRatio) {
+    if (recording_) {
+        sig_.Add("radial", w, r, amount, c, picture ? picture->id : 0, round, innerRatio);
+        return;
+    }
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
@@ -541,6 +649,10 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
 }
 
 void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text, float alpha) {
+    if (recording_) {
+        sig_.Add("text", w, r, alpha, text.Id(), text.Version());
+        return;
+    }
     if (!renderer_) return;
     const TextStyle& style = text.Style();
     float a = alpha * style.color.a;
@@ -591,6 +703,10 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
 }
 
 void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
+    if (recording_) {
+        sig_.Add("clip", w, r);
+        return;
+    }
     Vec2 pts[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
                    w.Apply({r.x, r.y + r.h})};
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
@@ -615,6 +731,10 @@ void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
 }
 
 void SdlRenderer::PopClip() {
+    if (recording_) {
+        sig_.Add("unclip");
+        return;
+    }
     if (!clips_.empty()) clips_.pop_back();
     SDL_RenderSetClipRect(renderer_.get(), clips_.empty() ? nullptr : &clips_.back());
 }

@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -34,13 +37,22 @@ class SdlRenderer : public Renderer {
 
     void RenderFrame(Node& root) override;
     bool Screenshot(const std::string& pngPath) override;
-    // The current frame's pixels (the tree is drawn again first); null without a frame.
-    std::shared_ptr<Picture> ReadFrame();
+    // The current frame's pixels (the tree is drawn again first, unless `redraw` is false:
+    // then what is on screen); null without a frame.
+    std::shared_ptr<Picture> ReadFrame(bool redraw = true);
+    // Offscreen only: a new output size, as a window resized (cached textures are dropped).
+    bool ResizeOffscreen(int width, int height);
     Vec2 WindowToReference(Vec2 windowPixel) const override;
     int OutputWidth() const override;
     int OutputHeight() const override;
     // Output pixels per reference unit.
     float ViewScale() const { return viewScale_; }
+
+    // Frames drawn and frames left as they were because nothing visible changed.
+    std::uint64_t DrawnFrames() const { return drawnFrames_; }
+    std::uint64_t SkippedFrames() const { return skippedFrames_; }
+    // The next frame is drawn whatever it holds (the window was uncovered).
+    void Invalidate() override { shown_.reset(); }
 
     void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,
                       float radius) override;
@@ -61,6 +73,27 @@ class SdlRenderer : public Renderer {
     void PopClip() override;
 
   private:
+    // What a frame would draw, summed up: every primitive with its arguments, the pictures and
+    // text versions it uses, the clips and the output size. Equal sums draw equal pixels.
+    struct FrameSum {
+        std::uint64_t value = 1469598103934665603ull;
+        void Bytes(const void* p, std::size_t n) {
+            auto* b = static_cast<const unsigned char*>(p);
+            for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+        }
+        void Add(const char* tag) { Bytes(tag, std::strlen(tag)); }
+        template <class T>
+        void Add(const T& v) {
+            static_assert(std::is_trivially_copyable_v<T>);
+            Bytes(&v, sizeof v);
+        }
+        template <class T, class... More>
+        void Add(const T& v, const More&... more) {
+            Add(v);
+            (Add(more), ...);
+        }
+    };
+    std::uint64_t Signature(Node& root);
     void UpdateView();
     void DrawTree(Node& root);
     void DrawNode(Node& n, const Affine& parentWorld, float parentAlpha);
@@ -93,6 +126,10 @@ class SdlRenderer : public Renderer {
     Affine view_;
     float viewScale_ = 1;
     std::uint64_t frame_ = 0;
+    bool recording_ = false;
+    FrameSum sig_;
+    std::optional<std::uint64_t> shown_;  // the sum of the frame on screen
+    std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;

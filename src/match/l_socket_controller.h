@@ -39,8 +39,6 @@ class L_SocketController : public SocketControllerCore {
     void SendRejoin();
 
     // --- events
-    // The table state ("gameObject"); `state` is the event's first argument.
-    void OnGameObject(const nlohmann::json& state);
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
     // The match-end sequence for a state's "winners": 2 s later the result screen opens over
@@ -67,6 +65,9 @@ class L_SocketController : public SocketControllerCore {
     ChatPanelListener* ChatListener() const override;
     EmojiPanelListener* EmojiListener() const override;
     const char* LogTag() const override { return "match"; }
+    void OpenTableOnFirstState(const TableState& s) override;
+    void ReadPrizeOnFirstState(const TableState& s) override;
+    void StartMatchEnd(const nlohmann::json& winners) override { ShowWinLoseScreen(winners); }
     void OnDestroy() override;
 
   private:

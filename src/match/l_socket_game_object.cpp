@@ -1,10 +1,260 @@
+// The table state ("gameObject"): after every change at the table the server
+// sends the whole state, and the table is brought into line with it. Both game
+// clients handle it here; the tournament's differences are the policy points
+// of SocketControllerCore.
+#include <cmath>
+#include <exception>
+
+#include "core/global_game_manager.h"
+#include "core/player_manager.h"
+#include "core/sound_manager.h"
 #include "engine/log.h"
 #include "match/l_socket_controller.h"
+#include "match/match_screens.h"
+#include "match/table_state.h"
+#include "net/json_util.h"
 
-// The table state. The table is brought into line with it here; until the
-// table exists this only keeps the rule that a finished match takes no
-// further states.
-void L_SocketController::OnGameObject(const nlohmann::json& /*state*/) {
+using nlohmann::json;
+
+namespace {
+
+// Start position of chip 0 on the first state names the colour: the yard
+// spot 0/4/8/12 in a classic match, the start cell in a quick one.
+int ColorOfStartPosition(int pos, bool classic) {
+    static constexpr int kClassic[4] = {0, 4, 8, 12};
+    static constexpr int kQuick[4] = {16, 29, 42, 55};
+    for (int c = 0; c < 4; ++c)
+        if (pos == (classic ? kClassic[c] : kQuick[c])) return c;
+    return -1;
+}
+
+const char* OwnColorLine(int color) {
+    static constexpr const char* kLines[4] = {"Your color is Red", "Your color is yellow",
+                                              "Your color is green", "Your color is blue"};
+    return kLines[color];
+}
+
+bool SoundOn() {
+    auto* sm = SoundManager::instance;
+    return sm && sm->isSound;
+}
+
+}  // namespace
+
+int SocketControllerCore::IndexSwapForTableRotation(const std::string& myColor,
+                                                    int playerTurnIndex) {
+    return ::IndexSwapForTableRotation(myColor, playerTurnIndex);
+}
+
+void SocketControllerCore::HideDice6OptionsSelfPanel() {
+    if (auto* table = TableListener()) table->HideDice6Options();
+    for (int& used : btnClickRecordWhenDiceValue6) used = 0;
+}
+
+void SocketControllerCore::SwapForIdleTurnCount(const json& data, const std::string& color) {
+    auto* table = TableListener();
+    if (!table || !data.is_array()) return;
+    for (std::size_t i = 0; i < data.size() && i < 4; ++i) {
+        const json& p = data[i];
+        if (!p.is_object() || p.empty()) continue;
+        const json* idle = net::json::Member(p, "turnsIdle");
+        if (!idle || !idle->is_number_integer()) continue;
+        const auto n = idle->get<long long>();
+        const int seat = IndexSwapForTableRotation(color, static_cast<int>(i));
+        if (n == 0)
+            table->ShowIdleDots(seat);
+        else if (n >= 1 && n <= 3)
+            table->HideIdleDot(seat, static_cast<int>(n - 1));
+    }
+}
+
+void SocketControllerCore::OnGameObject(const json& state) {
+    // 1. A finished match takes no further states.
     if (gameIsCompleted) return;
-    eng::Log::Debug("match: table state received");
+    std::string why;
+    auto parsed = ParseTableState(state, &why);
+    if (!parsed) {
+        eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
+        return;
+    }
+    const TableState& S = *parsed;
+    eng::Log::Debug(LogTag(), ": table state received");
+    const std::string userId = UserIdText();
+
+    // 2. The first state of the match opens and sets up the table.
+    const bool first = isGameObjectFirstTime == 0;
+    if (first) {
+        isGameObjectFirstTime = 1;
+        OpenTableOnFirstState(S);
+        if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
+        if (auto* table = TableListener()) {
+            if (isClassicLudo) {
+                table->OnClickClassicLudo();
+                table->SetGameTypeText("CLASSIC");
+            } else {
+                table->OnClickQuickLudo();
+                table->SetGameTypeText("QUICK");
+            }
+        }
+        try {
+            if (S.counter) {
+                gameTime = *S.counter;
+                if (auto* table = TableListener()) table->IdleGameTimerFunc();
+            }
+        } catch (const std::exception& e) {
+            eng::Log::Error(LogTag(), ": match time not read: ", e.what());
+        }
+        try {
+            ReadPrizeOnFirstState(S);
+        } catch (const std::exception& e) {
+            eng::Log::Error(LogTag(), ": prize not read: ", e.what());
+        }
+    }
+    auto* table = TableListener();
+
+    // 3.-6. Turn, what the server waits for, the allowed moves, the skip button.
+    lastPlayerTurnIndex = playerTurnIndex;
+    playerTurnIndex = S.playerTurn;
+    waitingForMove = S.waitingForMove;
+    posiblePos = S.posiblePos;
+    posiblePosDest = S.posiblePosDest;
+    if (table && !SkipButtonAfterTokens())
+        table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
+    throwsLeft = S.throwsLeft;
+
+    // 7. The turn passed on: the own preserved values are gone.
+    if (!first && playerTurnIndex != myPlayerIndex) {
+        myPreservedMoves.clear();
+        HideDice6OptionsSelfPanel();
+    }
+
+    // 8. A winner: the end sequence starts beside the rest of this state.
+    if (!S.winners.empty()) StartMatchEnd(S.winners);
+
+    // 9. Players who left: their panel and tokens go.
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = S.players[static_cast<std::size_t>(i)];
+        if (!p || !p->left || !table) continue;
+        table->HidePlayerPanel(IndexSwapForTableRotation(myColor, i));
+        table->HidePlayers(p->colorIndex);
+        table->PutTokensInYard(p->colorIndex);
+    }
+
+    // 10. Tokens.
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = S.players[static_cast<std::size_t>(i)];
+        if (!p) continue;
+        const int c = p->colorIndex;
+        if (first) {
+            const int found = ColorOfStartPosition(p->chips[0].pos, isClassicLudo);
+            if (found >= 0) {
+                if (table) table->ShowPlayers(found);
+                if (p->playerId == gamePlayerId) {
+                    myColor = ColorNameOf(found);
+                    myPlayerIndex = found;
+                    if (table) table->SetTempInfoText(OwnColorLine(found));
+                }
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            const TableChipState& chip = p->chips[static_cast<std::size_t>(k)];
+            if (first) {
+                if (table) table->SetTokenPosition(c, k, chip.pos);
+            } else if (table) {
+                table->MoveToken(c, k, chip.pos, chip.distance, p->knockouts, p->chipsLost,
+                                 !isClassicLudo);
+            }
+        }
+        if (playerTurnIndex == myPlayerIndex && p->playerId == gamePlayerId && p->preservedMoves) {
+            myPreservedMoves = *p->preservedMoves;
+            HideDice6OptionsSelfPanel();
+            if (table)
+                for (std::size_t j = 0; j < myPreservedMoves.size() && j < 3; ++j)
+                    table->ShowDice6Option(static_cast<int>(j), myPreservedMoves[j]);
+        }
+    }
+    if (table && SkipButtonAfterTokens())
+        table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
+
+    // 11. Not the own turn: the own option bubbles close.
+    if (playerTurnIndex != myPlayerIndex && table) {
+        const int own = ColorIndexOf(myColor);
+        if (own >= 0) table->HideOptions(own);
+    }
+
+    // 12. First state: turn the board, seat and name the players.
+    if (first && table) {
+        table->RotateBoard(selectedGotiColor, myColor, myPlayerIndex);
+        for (int i = 0; i < 4; ++i) {
+            const auto& p = S.players[static_cast<std::size_t>(i)];
+            if (!p) continue;
+            if (!isClassicLudo) {
+                const int start = ColorOfStartPosition(p->chips[0].pos, false);
+                if (start >= 0)
+                    for (int k = 0; k < 4; ++k) table->PlaceTokenOnCell(start, k, p->chips[0].pos);
+            }
+            const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
+            table->SeatPlayer(seat, p->playerId, p->playerName);
+            if (PicturesFromFirstState() && !p->image.empty())
+                table->SetPlayerImageFromURLAndIndex(p->image, seat);
+        }
+        if (!PicturesFromFirstState()) table->SetPlayerImageFromPlayerIdAndUserImageList();
+    }
+
+    // 13. Seat of the player on turn.
+    swapIndex = IndexSwapForTableRotation(myColor, playerTurnIndex);
+
+    // 14. Scores.
+    if (table)
+        for (int i = 0; i < 4; ++i) {
+            const auto& p = S.players[static_cast<std::size_t>(i)];
+            if (!p || !p->totalDistance) continue;
+            const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
+            table->SetScoreText(seat, *p->totalDistance);
+        }
+
+    // 15. The player on turn must roll.
+    const bool rollPrompt = !waitingForMove && S.throwsLeft > 0;
+    if (rollPrompt) {
+        if (table) table->ShowDice(swapIndex);
+        if (playerTurnIndex == myPlayerIndex) {
+            if (auto* sm = SoundManager::instance) {
+                if (sm->isVibrate) sm->PlayVibrate();
+                if (sm->isSound) sm->PlaySound(SoundType::YourTurnSound, this);
+            }
+        }
+    }
+
+    // 16. Missed-turn dots.
+    if (const json* players = net::json::Member(state, "players"))
+        SwapForIdleTurnCount(*players, myColor);
+
+    // 17. Turn timer.
+    try {
+        if (S.idleTimeout) {
+            idleTimeout = *S.idleTimeout;
+            if (rollPrompt && table) table->IdleTimerFunc(swapIndex);
+        }
+    } catch (const std::exception& e) {
+        eng::Log::Error(LogTag(), ": turn timer not started: ", e.what());
+    }
+
+    // 18. The server waits for a token pick: the movable tokens pulse.
+    if (waitingForMove && table) table->HighlightKukriAnimation(playerTurnIndex);
+}
+
+// ---------------------------------------------------------------- classic policy
+
+void L_SocketController::OpenTableOnFirstState(const TableState& /*s*/) {
+    ShowScreen(MainMenuScreens::ClassicLudoGamePlay);
+    if (auto* table = TableListener()) table->SetRoomCodeText(gameId);
+}
+
+void L_SocketController::ReadPrizeOnFirstState(const TableState& s) {
+    if (!s.winnigAmount) return;
+    if (auto* table = TableListener()) table->SetWinAmountText("\u20B9" + *s.winnigAmount);
+    char* end = nullptr;
+    const double v = std::strtod(s.winnigAmount->c_str(), &end);
+    if (end && *end == '\0' && end != s.winnigAmount->c_str() && std::isfinite(v))
+        winAmount = static_cast<float>(v);
 }

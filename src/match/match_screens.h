@@ -57,6 +57,50 @@ struct MatchTableListener {
     virtual void PlayInvalidMoveSound() = 0;
     // The server confirmed the leave: hide `hidePanelWhenBack`, make `backButton` tappable.
     virtual void OnRemovePlayer() = 0;
+
+    // --- what the table-state handler drives, in the order it uses them.
+    // Seats are panel positions (3 = the signed-in player); colours are
+    // colour indexes (0 red, 1 yellow, 2 green, 3 blue).
+    virtual void SetRoomCodeText(const std::string& /*gameId*/) {}
+    virtual void SetGameTypeText(const std::string& /*text*/) {}
+    // Build the walk lists for a classic / any other match.
+    virtual void OnClickClassicLudo() {}
+    virtual void OnClickQuickLudo() {}
+    virtual void IdleGameTimerFunc() {}
+    virtual void SetWinAmountText(const std::string& /*text*/) {}
+    virtual void SetSkipTurnInteractable(bool /*on*/) {}
+    // Hides the three small preserved-value dice of the own panel.
+    virtual void HideDice6Options() {}
+    // Shows small dice `place` (0..2) with face `value`.
+    virtual void ShowDice6Option(int /*place*/, int /*value*/) {}
+    virtual void HidePlayerPanel(int /*seat*/) {}
+    virtual void HidePlayers(int /*color*/) {}
+    virtual void ShowPlayers(int /*color*/) {}
+    // Token k of the colour back on its yard spot (a player who left).
+    virtual void PutTokensInYard(int /*color*/) {}
+    virtual void SetTempInfoText(const std::string& /*text*/) {}
+    // First state: the token takes its position without walking.
+    virtual void SetTokenPosition(int /*color*/, int /*token*/, int /*pos*/) {}
+    // Later state: the token records the new position and distance and walks
+    // there (the quick walk when `quick`).
+    virtual void MoveToken(int /*color*/, int /*token*/, int /*pos*/, int /*distance*/,
+                           int /*knockouts*/, int /*chipsLost*/, bool /*quick*/) {}
+    virtual void HideOptions(int /*color*/) {}
+    virtual void RotateBoard(const std::string& /*loginPlayerToggleColor*/,
+                             const std::string& /*serverMyColor*/, int /*serverMyPlayerIndex*/) {}
+    // Quick match, first state: the token stands on its start cell `pos`.
+    virtual void PlaceTokenOnCell(int /*color*/, int /*token*/, int /*pos*/) {}
+    // Shows the seat's panel with the name, fills its card and records the player.
+    virtual void SeatPlayer(int /*seat*/, const std::string& /*playerId*/,
+                            const std::string& /*playerName*/) {}
+    virtual void SetPlayerImageFromPlayerIdAndUserImageList() {}
+    virtual void SetPlayerImageFromURLAndIndex(const std::string& /*url*/, int /*seat*/) {}
+    virtual void SetScoreText(int /*seat*/, const std::string& /*text*/) {}
+    virtual void ShowDice(int /*seat*/) {}
+    virtual void ShowIdleDots(int /*seat*/) {}
+    virtual void HideIdleDot(int /*seat*/, int /*dot*/) {}
+    virtual void IdleTimerFunc(int /*seat*/) {}
+    virtual void HighlightKukriAnimation(int /*color*/) {}
 };
 
 // The chat panel of the table.

@@ -25,6 +25,7 @@ namespace net {
 class SocketIoClient;
 }
 struct MatchTableListener;
+struct TableState;
 struct ChatPanelListener;
 struct EmojiPanelListener;
 
@@ -175,6 +176,15 @@ class SocketControllerCore : public eng::Node {
     void SendMessages(const std::string& chatTxt);
     void SendGetEmojiList();
 
+    // --- the table state ("gameObject"), handled the same way by both clients
+    // `state` is the event's first argument; it is checked whole before any of it is applied.
+    void OnGameObject(const nlohmann::json& state);
+    // Hides the own panel's preserved-value dice and forgets which were used.
+    void HideDice6OptionsSelfPanel();
+    // The missed-turn dots from a state's "players".
+    void SwapForIdleTurnCount(const nlohmann::json& data, const std::string& myColor);
+    static int IndexSwapForTableRotation(const std::string& myColor, int playerTurnIndex);
+
     // A named server event with its argument list, as the connection delivers it (public for
     // tests): found in Events(), its payload checked, then handled; unknown names are logged.
     void HandleEvent(std::string_view event, const nlohmann::json& args);
@@ -216,6 +226,18 @@ class SocketControllerCore : public eng::Node {
     virtual ChatPanelListener* ChatListener() const = 0;
     virtual EmojiPanelListener* EmojiListener() const = 0;
     virtual const char* LogTag() const = 0;
+    // Table state: the first state of a match opens the table and shows the room code.
+    virtual void OpenTableOnFirstState(const TableState& s) = 0;
+    // The prize on the first state.
+    virtual void ReadPrizeOnFirstState(const TableState& /*s*/) {}
+    // Whether the skip button follows the tokens loop (so the first state
+    // already knows the own colour) instead of the turn.
+    virtual bool SkipButtonAfterTokens() const { return false; }
+    // A state with winners: the end of the match (or of the round).
+    virtual void StartMatchEnd(const nlohmann::json& /*winners*/) {}
+    // Seat pictures straight from the first state's "image" instead of the
+    // "playerName" list.
+    virtual bool PicturesFromFirstState() const { return false; }
 
     // The events both servers send alike.
     static const std::vector<MatchEvent>& SharedEvents();

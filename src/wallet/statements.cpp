@@ -43,18 +43,18 @@ std::string CellText(const json::json& row, const char* member) {
 namespace wallet {
 
 void StatementBase::Load(eng::Node* owner, const StatementShape& shape, const RowBuilder& row) {
-    kit::Send(
-        owner,
-        {.method = Method::Get,
-         .url = GameConstant::GAME_URLS[shape.endpoint],
-         .texts = kQuietTexts,
-         .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
-         // Every outcome but a list shows the note; a list with rows hides it again.
-         .onAnswered = [this] { noDataTextObject->SetActive(true); },
-         .logTag = "statement"},
-        [this, &shape, row](const kit::Envelope& e) {
-            noDataTextObject->SetActive(FillStatement(scrollContent, shape, row, *e.Data()) == 0);
-        });
+    kit::Send(owner,
+              {.method = Method::Get,
+               .url = GameConstant::GAME_URLS[shape.endpoint],
+               .texts = kQuietTexts,
+               .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
+               // Every outcome but a list shows the note; a list with rows hides it again.
+               .onAnswered = [this] { noDataTextObject->SetActive(true); },
+               .logTag = "statement"},
+              [this, &shape, row](const kit::Envelope& e) {
+                  noDataTextObject->SetActive(
+                      FillStatement(scrollContent, shape, row, *e.Data(), dressRow) == 0);
+              });
 }
 
 const StatementShape& TransactionShape() {
@@ -66,7 +66,7 @@ const StatementShape& WithdrawalShape() {
 }
 
 int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
-                  const json::json& rows) {
+                  const json::json& rows, const RowDresser& dress) {
     while (content->ChildCount() > 0) content->ChildAt(content->ChildCount() - 1)->Destroy();
     int index = 0;
     for (const json::json& entry : rows) {
@@ -77,7 +77,8 @@ int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, cons
         eng::Node* r = row(content, index++);
         for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
             if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
-                label->SetText(CellText(entry, shape.members[i]));
+                label->SetOutsideText(CellText(entry, shape.members[i]));
+        if (dress) dress(r);
     }
     content->Relayout();
     return index;
@@ -130,9 +131,9 @@ void TDSDetails::Init() {
                       return;
                   }
                   if (auto v = json::MemberText(*data, "totalAmount"))
-                      totalAmountTDS->SetText(wallet::Rupees(*v));
+                      totalAmountTDS->SetOutsideText(wallet::Rupees(*v));
                   if (auto v = json::MemberText(*data, "tdsAmount"))
-                      tdsAmountTDS->SetText(wallet::Rupees(*v));
+                      tdsAmountTDS->SetOutsideText(wallet::Rupees(*v));
               });
 }
 

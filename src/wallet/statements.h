@@ -20,6 +20,8 @@ namespace wallet {
 // A statement's row: its value labels come first among its children, in the order of
 // `StatementShape::members`.
 using RowBuilder = std::function<eng::Node*(eng::Node* content, int index)>;
+// Dresses a row once its labels are filled (a colour that follows a value).
+using RowDresser = std::function<void(eng::Node* row)>;
 
 struct StatementShape {
     L_RequestType endpoint;
@@ -34,13 +36,14 @@ const StatementShape& WithdrawalShape();
 // Replaces the rows under `content` with one row per object of `rows` (an array), in order; returns
 // how many were added. Entries that are no object are logged and skipped.
 int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
-                  const nlohmann::json& rows);
+                  const nlohmann::json& rows, const RowDresser& dress = nullptr);
 
 // The part both statements share: the list, its rows, the no-entries note.
 class StatementBase {
   public:
     eng::Node* noDataTextObject = nullptr;
     ui::VerticalLayout* scrollContent = nullptr;
+    RowDresser dressRow;
 
   protected:
     void Load(eng::Node* owner, const StatementShape& shape, const RowBuilder& row);

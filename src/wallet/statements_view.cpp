@@ -80,6 +80,17 @@ eng::Node* WithdrawalRow(eng::Node* content, int index) {
     return row;
 }
 
+// A withdrawal's state in the colour it reads as.
+void ColourStatus(eng::Node* row) {
+    auto* status = row->FindAs<ui::Label>("status");
+    if (!status) return;
+    const std::string& s = status->Text();
+    if (s == "Paid" || s == "Success" || s == "Completed" || s == "Approved")
+        status->SetColor(eng::Color::Rgb(0x4C, 0xD9, 0x64));
+    else if (s == "Rejected" || s == "Failed" || s == "Cancelled")
+        status->SetColor(eng::Color::Rgb(0xFF, 0x5A, 0x5A));
+}
+
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildTransactionHistoryScreen() {
@@ -98,6 +109,7 @@ std::unique_ptr<eng::Node> BuildWithDrawHistoryScreen() {
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     BuildStatement(c, f, "Withdrawals", "No withdrawals yet");
     c->withdrawHistoryItem = &WithdrawalRow;
+    c->dressRow = &ColourStatus;
     c->Init();
     return screen;
 }

@@ -44,7 +44,7 @@ void Wallet::Init() {
     if (engine) customTab = &engine->device();
     const PlayerGameDetails* r = wallet::Record();
     auto show = [](ui::Label* l, const OptText& v) {
-        if (l) l->SetText(" " + TextOf(v));
+        if (l) l->SetOutsideText(" " + TextOf(v));
     };
     show(mainBalanceText, r ? r->mainBalance : std::nullopt);
     show(bonusBalanceText, r ? r->bonus : std::nullopt);
@@ -135,7 +135,7 @@ void Wallet::RefreshBalance() {
         [this](const kit::Envelope& e) {
             std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
             if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
-            if (mainBalanceText) mainBalanceText->SetText(" " + balance);
+            if (mainBalanceText) mainBalanceText->SetOutsideText(" " + balance);
             if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
         });
 }
@@ -206,9 +206,11 @@ void AddAmount::OnAmountInputChanged() {
                           {"depositAmount", depositAmountTxt},
                           {"govtTax", govtTaxTxt},
                           {"discountPoints", discountPointsTxt}};
-                      for (const auto& [member, label] : figures)
-                          if (auto v = json::MemberText(*data, member))
-                              label->SetText(wallet::Rupees(*v));
+                      // A figure this answer lacks is blank, never one for an earlier amount.
+                      for (const auto& [member, label] : figures) {
+                          auto v = json::MemberText(*data, member);
+                          label->SetOutsideText(v ? wallet::Rupees(*v) : "");
+                      }
                       gstLoadingTxtObj->SetActive(false);
                       gstDetailsPanel->SetActive(true);
                       gstDetailsPanelMain->SetActive(true);

@@ -175,7 +175,7 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
 WithdrawUPI::WithdrawUPI() : Screen("WithdrawUPI") {}
 
 void WithdrawUPI::Init() {
-    reddemableAmtTxt->SetText(Winning());
+    reddemableAmtTxt->SetOutsideText(Winning());
 }
 
 void WithdrawUPI::OnClickOnButton(const std::string& buttonName) {
@@ -211,7 +211,7 @@ void WithdrawUPI::WithdrawAmount() {
 WithdrawBankTransfer::WithdrawBankTransfer() : Screen("WithdrawBankTransfer") {}
 
 void WithdrawBankTransfer::Init() {
-    reddemableAmtTxt->SetText(Winning());
+    reddemableAmtTxt->SetOutsideText(Winning());
     kit::Send(this,
               {.method = Method::Get,
                .url = Url(L_RequestType::GetBankAccount),

@@ -1,8 +1,8 @@
 // The account screens end to end: the ludo binary driven through its automation console
 // (headless, virtual time) against the local backend on its fixed ports, tapping what a person
 // taps. A new player edits the profile, verifies an e-mail with the code, uploads a picture
-// (then seen on the dashboard) and the three KYC documents, switches the sound off (still off
-// after a restart) and logs out.
+// (then seen on the dashboard) and the three KYC documents (then under review), switches the
+// sound off (still off after a restart) and logs out.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -151,7 +151,7 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         })) << app->Text("KYC/**/errorText");
         app->Ok("tap KYC/**/close");
 
-        // The dashboard shows the new picture; the profile the server's KYC state.
+        // The dashboard shows the new picture; the profile the server's KYC state: pending.
         app->Ok("tap " + P + "/**/close");
         ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
         ASSERT_TRUE(app->WaitFor([&] {
@@ -160,7 +160,8 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         app->Ok("wait 1");
         app->Ok("tap Dashboard/**/profile");
         ASSERT_TRUE(app->WaitFor([&] { return app->Text(P + "/**/mobileInput") == mobile; }));
-        EXPECT_EQ(app->Text(P + "/**/kycPendingText"), "KYC complete");
+        // The local backend reviews the documents for a while first.
+        EXPECT_EQ(app->Text(P + "/**/kycPendingText"), "Your KYC is pending");
         app->Ok("tap " + P + "/**/close");
 
         // Sound off.

@@ -20,40 +20,17 @@ namespace {
 const char* kDemoPassword = "E2e-lobby-pass1";
 const std::string R = "\xE2\x82\xB9";
 
-class LobbyE2E : public ::testing::Test {
+class LobbyE2E : public testing_support::BackendE2E {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
-        ASSERT_TRUE(backend->Ok()) << backend->Why();
-        app = std::make_unique<ConsoleApp>(dir / "phone");
-        ASSERT_TRUE(app->Started());
-    }
-    void TearDown() override {
-        app.reset();
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    LobbyE2E() : BackendE2E(kDemoPassword, "lobby") {}
 
     // The demo account, as a person logs in; ends on the dashboard with its answers in.
     void LogIn() {
-        const std::string S = "Login_SignUp_Otp";
-        app->Ok("wait 2.1");
-        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
-        app->Ok("type " + S + std::string("/**/passwordLoginInput ") + kDemoPassword);
-        app->Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+        LogInDemo();
         ASSERT_TRUE(
             app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == R + "1550"; }));
         app->Ok("wait 1");  // the button bar slides in
     }
-
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_lobby_" + std::to_string(getpid()));
-    std::unique_ptr<testing_support::LocalBackend> backend;
-    std::unique_ptr<ConsoleApp> app;
 };
 
 TEST_F(LobbyE2E, ClassicWithAFeeAndBlueFindsItsPlayers) {
@@ -73,14 +50,19 @@ TEST_F(LobbyE2E, ClassicWithAFeeAndBlueFindsItsPlayers) {
     EXPECT_EQ(state["gameAmount"], "10");
     EXPECT_EQ(state["selectedGotiColor"], "BlueToggle");
     EXPECT_EQ(state["isClassicLudo"], true);
-    // The bots take the other seat; the prize and the room code follow.
+    // While it searches: the own name and the prize. The bots take the other seat when the
+    // match starts, in the same moment as the first table state, which opens the table over
+    // this screen with both players seated and the room code.
     ASSERT_TRUE(
-        app->WaitFor([&] { return app->Text("PlayerFinding/**/opponentName") != "Searching..."; }));
+        app->WaitFor([&] { return app->Text("PlayerFinding/**/selfName") == "Demo Player"; }));
     EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + "18");
-    EXPECT_EQ(app->Text("PlayerFinding/**/selfName"), "Demo Player");
-    EXPECT_FALSE(app->Visible("PlayerFinding/**/opponent3Parent"));
-    ASSERT_TRUE(app->WaitFor(
-        [&] { return app->Text("PlayerFinding/**/roomCode").rfind("ROOM CODE : ", 0) == 0; }));
+    ASSERT_TRUE(app->WaitForScreens(json::array({"ClassicLudoGamePlay"}), 30));
+    EXPECT_EQ(app->Text("ClassicLudoGamePlay/**/roomCodeText"), app->State()["gameId"]);
+    int seated = 0;
+    for (int seat = 0; seat < 4; ++seat)
+        seated +=
+            app->Visible("ClassicLudoGamePlay/**/allUsersPanel[" + std::to_string(seat) + "]");
+    EXPECT_EQ(seated, 2);
 }
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {

@@ -134,4 +134,58 @@ class ConsoleApp {
     ChildProcess child_;
 };
 
+// An end-to-end case: the local backend and the app, each on a data directory of its own under
+// a fresh folder, the device counted as online (the backend is on loopback only).
+class BackendE2E : public ::testing::Test {
+  protected:
+    // `backendArgs` go to the local backend after the usual ones.
+    explicit BackendE2E(std::string demoPassword, const std::string& tag,
+                        std::vector<std::string> backendArgs = {})
+        : demoPassword_(std::move(demoPassword)),
+          backendArgs_(std::move(backendArgs)),
+          dir(std::filesystem::temp_directory_path() /
+              ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs_);
+        ASSERT_TRUE(backend->Ok()) << backend->Why();
+        app = std::make_unique<ConsoleApp>(dir / "phone");
+        ASSERT_TRUE(app->Started());
+        app->Ok("net online");
+    }
+    void TearDown() override {
+        app.reset();
+        backend.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // The demo account, as a person logs in with mobile number and password; ends on the
+    // dashboard with its game tiles shown.
+    void LogInDemo() {
+        const std::string S = "Login_SignUp_Otp";
+        app->Ok("wait 2.1");
+        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        app->Ok("type " + S + "/**/passwordLoginInput " + demoPassword_);
+        app->Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"Dashboard"})));
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+    }
+
+    // The own token standing on a table cell, as "<colour>Players[k]", or "".
+    std::string OwnTokenOn(const std::string& table, int pos, const std::string& colour) {
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = colour + "Players[" + std::to_string(k) + "]";
+            if (app->Visible(table + "/**/Spot " + std::to_string(pos) + "/" + name)) return name;
+        }
+        return "";
+    }
+
+    std::string demoPassword_;
+    std::vector<std::string> backendArgs_;
+    std::filesystem::path dir;
+    std::unique_ptr<LocalBackend> backend;
+    std::unique_ptr<ConsoleApp> app;
+};
+
 }  // namespace testing_support

@@ -6,12 +6,15 @@
 
 #include "engine/sdl_renderer.h"
 #include "engine/text.h"
+#include "engine/tween.h"
 #include "support/test_app.h"
 #include "ui/canvas_group.h"
 #include "ui/image.h"
+#include "ui/input.h"
 #include "ui/label.h"
 #include "ui/scroll_view.h"
 #include "ui/theme.h"
+#include "ui/toggle.h"
 
 using testing_support::TestApp;
 
@@ -204,4 +207,48 @@ TEST(ScreenFit, TheCanvasFillsAnyOutputShape) {
         EXPECT_NEAR(corner.x, c.cw, 0.5f);
         EXPECT_NEAR(corner.y, c.ch, 0.5f);
     }
+}
+
+TEST_F(Offscreen, OnlyFramesWithAVisibleChangeAreDrawn) {
+    ui::MakeBackground(&app.Root());
+    auto* label = ui::MakeLabel(&app.Root(), "status", "waiting", {100, 100, 400, 60});
+    auto* card = ui::MakePanel(&app.Root(), "card", {100, 300, 200, 100});
+    auto* toggle = ui::MakeToggle(&app.Root(), "remember", "Remember me", {100, 600, 400, 60});
+    auto drawn = [&] { return renderer->DrawnFrames(); };
+
+    app.Frame();
+    app.Advance(1);
+    EXPECT_EQ(drawn(), 1u) << "a still screen draws its first frame only";
+    EXPECT_EQ(renderer->SkippedFrames(), 30u);
+
+    label->SetText("ready");
+    app.Advance(1);
+    EXPECT_EQ(drawn(), 2u);
+    label->SetText("ready");  // the same text again changes nothing
+    app.Frame();
+    EXPECT_EQ(drawn(), 2u);
+
+    // A tween draws each frame it moves, then nothing.
+    eng::TweenAnchoredPosition(card, card->rect.anchoredPosition + eng::Vec2{0, 90}, 0.5);
+    app.Advance(1);
+    EXPECT_EQ(drawn(), 2u + 15u);
+
+    // A tap that changes the look draws once.
+    ASSERT_TRUE(ui::Tap(toggle).ok);
+    app.Advance(0.5);
+    EXPECT_EQ(drawn(), 18u);
+
+    // What is on screen after skipped frames is what a full drawing gives.
+    auto shown = renderer->ReadFrame(false);
+    auto full = renderer->ReadFrame(true);
+    ASSERT_TRUE(shown && full);
+    EXPECT_EQ(shown->rgba, full->rgba);
+    app.Frame();
+    EXPECT_EQ(drawn(), 18u) << "a screenshot leaves the frame as it was";
+
+    // A new output shape draws once at the new size.
+    ASSERT_TRUE(renderer->ResizeOffscreen(1080, 2400));
+    app.Advance(0.5);
+    EXPECT_EQ(drawn(), 19u);
+    EXPECT_NEAR(app.Root().Size().x, 1080 / 1.875f, 0.5f);
 }

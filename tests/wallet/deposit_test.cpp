@@ -100,6 +100,16 @@ TEST_F(DepositTest, BreakdownFollowsTheTypingAndShowsOnlyTheAmountStillTyped) {
     EXPECT_EQ(Figure("govtTaxTxt"), std::string(kRupee) + "70");
     EXPECT_EQ(Figure("discountPointsTxt"), std::string(kRupee) + "70");
     EXPECT_EQ(Figure("currentBalanceTxt"), std::string(kRupee) + "1550");
+
+    // An answer that lacks a figure leaves it blank rather than showing the last amount's.
+    peer.Answer("GET", std::string(kGst) + "2500",
+                Ok({{"depositAmount", "2500"}, {"govtTax", {{"value", 700}}}}));
+    Type("AddAmount/**/amountInputField", "0");
+    Settle();
+    EXPECT_EQ(Figure("depositAmountTxt"), std::string(kRupee) + "2500");
+    EXPECT_EQ(Figure("govtTaxTxt"), "");
+    EXPECT_EQ(Figure("currentBalanceTxt"), "");
+    EXPECT_TRUE(Shown("AddAmount/**/gstDetailsPanel"));
 }
 
 TEST_F(DepositTest, ClearingHidesAtOnceAbandonsTheLastAndLateAnswersLeaveItHidden) {

@@ -20,6 +20,7 @@ function loadConfig(overrides = {}) {
     maxDeposit: 100000,
     maxWithdrawal: 100000,
     maxUploadBytes: 5 * 1024 * 1024,
+    kycReviewSeconds: 20,
     ...fromFile,
     ...overrides,
   };

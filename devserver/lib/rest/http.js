@@ -51,6 +51,7 @@ function requireUser(state) {
     if (!token) return fail(res, 401, 'Please login to continue');
     const user = state.userByToken(token);
     if (!user) return fail(res, 401, 'Your session has expired, please login again');
+    state.reviewKyc(user);
     req.user = user;
     req.token = token;
     return next();

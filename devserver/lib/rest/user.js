@@ -137,11 +137,11 @@ function userRoutes({ state, config }) {
       if (f.data.length > maxBytes) throw new ApiError(413, `The ${what} photo is too large`);
       if (!imageKind(f.data)) throw new ApiError(400, `The ${what} photo must be a PNG or JPEG picture`);
     }
-    const record = { panNumber: pan, adharNumber: aadhaar, status: 'Yes', uploadedAt: new Date().toISOString() };
+    const record = { panNumber: pan, adharNumber: aadhaar, status: 'Pending', uploadedAt: new Date().toISOString() };
     for (const [part, member, what] of KYC_DOCS) record[member] = storeImage(state, files[part], what, maxBytes);
     state.data.kyc[req.user.id] = record;
-    // The local backend approves documents at once.
-    req.user.kyc = 'Yes';
+    // Under review until state.reviewKyc approves it.
+    req.user.kyc = 'Pending';
     state.save();
     ok(res, 'KYC documents uploaded successfully');
   }));

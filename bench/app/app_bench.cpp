@@ -1,0 +1,228 @@
+// Battery and start-up figures of the app binary, driven through its console:
+//   idle   the CPU a still screen costs in real time (login, dashboard), from
+//          /proc over 10 s, as a share of one core;
+//   start  cold start (a fresh data directory) to the first console answer,
+//          the median of 20 runs;
+//   quit   from "quit" to the process exit, the median of 20 runs.
+// The dashboard needs the local backend (node); run from the source tree:
+//
+//   build/release/bench/app/app_bench
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/loopback.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+std::string AppBinary() {
+    if (const char* dir = std::getenv("LUDO_BINARY_DIR"); dir && *dir)
+        return std::string(dir) + "/src/app/ludo";
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() /
+            "src/app/ludo")
+        .string();
+}
+
+// A child on pipes; stderr goes to /dev/null.
+class Child {
+  public:
+    Child(std::vector<std::string> argv, std::vector<std::string> env = {}) {
+        std::vector<std::string> envs;
+        for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+        envs.insert(envs.end(), env.begin(), env.end());
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        for (auto& s : envs) e.push_back(s.data());
+        e.push_back(nullptr);
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, a[0], &fa, nullptr, a.data(), e.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~Child() {
+        if (to_ >= 0) close(to_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (from_ >= 0) close(from_);
+    }
+    int Pid() const { return pid_; }
+    bool Send(const std::string& line) {
+        std::string l = line + "\n";
+        return write(to_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
+    }
+    std::string Line(int timeoutMs = 30000) {
+        auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (auto nl = buf_.find('\n'); nl != std::string::npos) {
+                std::string l = buf_.substr(0, nl);
+                buf_.erase(0, nl + 1);
+                return l;
+            }
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+            if (left <= 0) return {};
+            pollfd p{from_, POLLIN, 0};
+            if (poll(&p, 1, left) <= 0) continue;
+            char b[4096];
+            ssize_t n = read(from_, b, sizeof b);
+            if (n <= 0) return {};
+            buf_.append(b, static_cast<std::size_t>(n));
+        }
+    }
+    std::string Ask(const std::string& line) { return Send(line) ? Line() : std::string(); }
+    // Blocks until the child exits.
+    void Wait() {
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string buf_;
+};
+
+// utime + stime of a process, in seconds.
+double CpuSeconds(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double IdleShare(Child& app, double seconds = 10) {
+    double c0 = CpuSeconds(app.Pid());
+    auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    double c1 = CpuSeconds(app.Pid());
+    double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return (c1 - c0) / wall * 100;
+}
+
+fs::path FreshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())) / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool WaitForScreen(Child& app, const std::string& screen, double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        if (app.Ask("screens").find("\"" + screen + "\"") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+}  // namespace
+
+int main() {
+    const std::string app = AppBinary();
+    std::printf("app: %s\n", app.c_str());
+
+    // Cold start and quit.
+    std::vector<double> starts, quits;
+    for (int i = 0; i < 20; ++i) {
+        fs::path dir = FreshDir("start" + std::to_string(i));
+        auto t0 = Clock::now();
+        Child c({app, "--automation", "--headless", "--data-dir", dir.string()},
+                {"LUDO_BASE_URL=http://127.0.0.1:9"});
+        c.Send("help");
+        if (c.Line().rfind("ok", 0) != 0) {
+            std::printf("the app did not answer\n");
+            return 1;
+        }
+        starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto q0 = Clock::now();
+        c.Send("quit");
+        c.Wait();
+        quits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
+    }
+    std::printf("cold start to the first answer: median %.1f ms (min %.1f, max %.1f; goal < 20)\n",
+                Median(starts), *std::min_element(starts.begin(), starts.end()),
+                *std::max_element(starts.begin(), starts.end()));
+    std::printf("quit to exit: median %.1f ms (max %.1f; goal < 10)\n", Median(quits),
+                *std::max_element(quits.begin(), quits.end()));
+
+    // A still login screen.
+    {
+        Child c({app, "--automation", "--headless", "--data-dir", FreshDir("login").string()},
+                {"LUDO_BASE_URL=http://127.0.0.1:9"});
+        if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) {
+            std::printf("the login screen did not open\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::printf("idle login screen: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+    }
+
+    // A still dashboard, signed in against the local backend.
+    const std::string host = testing_support::OwnLoopback();
+    Child backend({"node", "devserver/index.js", "--fast", "--quiet", "--host", host, "--data-dir",
+                   FreshDir("backend").string()});
+    for (int i = 0; i < 200 && !testing_support::Listening(host, 3000); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!testing_support::Listening(host, 3000)) {
+        std::printf("dashboard: the local backend did not start (run from the source tree)\n");
+        return 1;
+    }
+    Child c({app, "--automation", "--headless", "--data-dir", FreshDir("dashboard").string()},
+            {"LUDO_BASE_URL=http://" + host});
+    if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) return 1;
+    for (const char* cmd : {"tap Login_SignUp_Otp/signUpParent/**/show_login_with_mobile",
+                            "type Login_SignUp_Otp/**/mobileNoLoginInput 9999999999",
+                            "type Login_SignUp_Otp/**/passwordLoginInput Demo@12345",
+                            "tap Login_SignUp_Otp/**/onclick_login"})
+        c.Ask(cmd);
+    if (!WaitForScreen(c, "Dashboard", 10)) {
+        std::printf("the dashboard did not open\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
+    std::printf("idle dashboard: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+    fs::remove_all(fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())));
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The table's hot paths on one core: applying a table state that walks one
+// token, a whole "gameObject" parsed from its JSON text and applied (p50 and
+// p99 reported as counters), and drawing one full table frame (16 tokens,
+// four panels, the dice and a running turn ring) headless at 720 x 1280.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/log.h"
+#include "table/table_fixture.h"
+
+using namespace table_test;
+
+namespace {
+
+StateSpec FourSeats() {
+    StateSpec s;
+    const char* names[4] = {"Aarav", "Priya", "Rohan", "Sneha"};
+    for (int c = 0; c < 4; ++c)
+        s.seats[static_cast<std::size_t>(c)] =
+            AtStart(c, c == 0 ? "7" : std::to_string(100 + c), names[c], false);
+    for (int c = 0; c < 4; ++c) {
+        auto& seat = *s.seats[static_cast<std::size_t>(c)];
+        seat.chips[0] = {16 + 13 * c, 1};
+        seat.chips[1] = {16 + (13 * c + 6) % 52, 7};
+    }
+    return s;
+}
+
+struct Table {
+    TableApp t;
+    StateSpec s = FourSeats();
+    Table() {
+        eng::Log::SetMinLevel(eng::LogLevel::Error);
+        t.client->selectedGotiColor = "GreenToggle";
+        t.Send(MakeState(s));
+        t.Send(MakeState(s));
+        t.Run(2.0);
+    }
+};
+
+void BM_ApplyStateWalkingOneToken(benchmark::State& st) {
+    Table table;
+    json states[2];
+    for (int i = 0; i < 2; ++i) {
+        table.s.seats[0]->chips[2] = {20 + i, 5 + i};
+        states[i] = MakeState(table.s);
+    }
+    auto args0 = json::array({states[0]}), args1 = json::array({states[1]});
+    int i = 0;
+    for (auto _ : st) {
+        table.t.client->HandleEvent("gameObject", (i++ & 1) ? args1 : args0);
+        table.t.app.Frame();  // lets the walk take its first step, as the next frame would
+    }
+}
+BENCHMARK(BM_ApplyStateWalkingOneToken);
+
+void BM_ParseAndApplyGameObject(benchmark::State& st) {
+    Table table;
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        table.s.seats[1]->chips[2] = {33 + i, 5 + i};
+        texts[i] = json::array({MakeState(table.s)}).dump();
+    }
+    std::vector<double> us;
+    int i = 0;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto args = json::parse(texts[i++ & 1]);
+        table.t.client->HandleEvent("gameObject", args);
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+        st.PauseTiming();
+        table.t.app.Frame();
+        st.ResumeTiming();
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        st.counters["p50_us"] = us[us.size() / 2];
+        st.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    }
+}
+BENCHMARK(BM_ParseAndApplyGameObject);
+
+void BM_DrawFullTableFrame(benchmark::State& st) {
+    Table table;
+    auto renderer = std::make_unique<eng::SdlRenderer>(nullptr, false);
+    for (auto _ : st) renderer->RenderFrame(table.t.app.E().root());
+}
+BENCHMARK(BM_DrawFullTableFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

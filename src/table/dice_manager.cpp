@@ -1,0 +1,139 @@
+#include "table/dice_manager.h"
+
+#include <cmath>
+
+#include "core/sound_manager.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "engine/tween.h"
+#include "match/socket_controller_core.h"
+#include "table/game_manager.h"
+#include "table/panel_controller.h"
+#include "table/table_look.h"
+
+namespace {
+
+// Pip places on a 3 x 3 lattice, per face.
+constexpr int kPips[6][7][2] = {
+    {{1, 1}},
+    {{0, 0}, {2, 2}},
+    {{0, 0}, {1, 1}, {2, 2}},
+    {{0, 0}, {2, 0}, {0, 2}, {2, 2}},
+    {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}},
+    {{0, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {2, 2}},
+};
+constexpr int kPipCount[6] = {1, 2, 3, 4, 5, 6};
+
+}  // namespace
+
+void DiceFace::DrawFace(eng::Renderer& r, const eng::Affine& w, const eng::Rect& b, int face,
+                        float alpha, bool dim) {
+    const float radius = b.w * 0.22f;
+    r.FillGlow(w, {b.x - b.w * 0.12f, b.y + b.h * 0.05f, b.w * 1.24f, b.h * 1.2f},
+               {0, 0, 0, 0.45f * alpha});
+    r.FillRect(w, {b.x, b.y + b.h * 0.05f, b.w, b.h}, {0.62f, 0.6f, 0.7f, alpha}, radius);
+    r.FillGradient(w, b, {1, 1, 1, alpha}, {0.9f, 0.9f, 0.94f, alpha}, radius);
+    const int f = face < 1 ? 1 : face > 6 ? 6 : face;
+    const eng::Color pip = f == 1 ? eng::Color{0.86f, 0.12f, 0.16f, alpha}
+                                  : eng::Color{0.1f, 0.08f, 0.22f, alpha * (dim ? 0.5f : 1.f)};
+    const float cell = b.w / 3.6f;
+    const float d = f == 1 ? b.w * 0.26f : b.w * 0.18f;
+    for (int i = 0; i < kPipCount[f - 1]; ++i) {
+        const float cx = b.x + b.w * 0.5f + (kPips[f - 1][i][0] - 1) * cell;
+        const float cy = b.y + b.h * 0.5f + (kPips[f - 1][i][1] - 1) * cell;
+        r.FillEllipse(w, {cx - d / 2, cy - d / 2, d, d}, pip);
+    }
+}
+
+void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+    DrawFace(r, world, LocalRect(), face, alpha, dim);
+}
+
+// ---------------------------------------------------------------- DiceManager
+
+DiceManager::DiceManager(Panel_Controller* table, int s)
+    : ui::Button("manageRollingDice[" + std::to_string(s) + "]"), seat(s), table_(table) {
+    rect.sizeDelta = {64, 64};
+    rend = Add<DiceFace>("rend");
+    rend->rect.anchorMin = {0, 0};
+    rend->rect.anchorMax = {1, 1};
+    rend->rect.sizeDelta = {0, 0};
+    rend->face = 6;
+    instance = this;
+}
+
+void DiceManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    ui::Button::OnDestroy();
+}
+
+void DiceManager::OnTap() {
+    OnClickDice();
+}
+
+void DiceManager::OnClickDice() {
+    auto* client = table_ ? table_->Client() : nullptr;
+    if (!client) return;
+    if (client->playerTurnIndex != client->myPlayerIndex) {
+        table_->PlaySound(static_cast<int>(SoundType::NotYourTurnSound));
+        return;
+    }
+    if (client->waitingForMove) return;
+    table_->Policy().RollDice();
+    // The own dice (seat 3, the seat of the player on turn) until ShowDice offers the next roll.
+    if (auto* gm = table_->gameManager; gm && client->swapIndex >= 0 && client->swapIndex < 4)
+        if (auto* own = gm->manageRollingDice[static_cast<std::size_t>(client->swapIndex)])
+            own->SetInteractable(false);
+}
+
+eng::Routine DiceManager::DiceTime(int diceValue, std::function<void(int)> action) {
+    if (table_) table_->PlayRollSound();
+    rend->rect.rotation = 0;
+    eng::TweenHandle turn{};
+    for (int face = 1; face <= 6; ++face) {
+        turn = eng::TweenRotation(rend, rend->rect.rotation - 360.f, 0.1);
+        rend->face = face;
+        co_await eng::Wait(0.1);
+        rend->face = diceValue;
+    }
+    eng::Engine::Get().tweens().Stop(turn);
+    rend->rect.rotation = 0;
+    if (action) action(diceValue);
+}
+
+void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+    // A gold halo marks the dice that is to be rolled now.
+    if (IsInteractable()) {
+        const eng::Rect b = LocalRect();
+        const double t = eng::Engine::Get().clock().Time();
+        const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
+        const float grow = 0.3f + 0.12f * beat;
+        r.FillGlow(world,
+                   {b.x - b.w * grow, b.y - b.h * grow, b.w * (1 + 2 * grow), b.h * (1 + 2 * grow)},
+                   {1.f, 0.84f, 0.25f, (0.55f + 0.4f * beat) * alpha});
+        r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
+                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
+    }
+}
+
+// ---------------------------------------------------------------- Dice
+
+Dice::Dice(std::string name) : ui::Button(std::move(name)) {
+    rect.sizeDelta = {80, 80};
+    rend = Add<DiceFace>("rend");
+    rend->rect.anchorMin = {0, 0};
+    rend->rect.anchorMax = {1, 1};
+    rend->rect.sizeDelta = {0, 0};
+}
+
+void Dice::OnTap() {
+    StartRoutine(RollTheDice());
+}
+
+eng::Routine Dice::RollTheDice() {
+    std::uniform_int_distribution<int> d(1, 6);
+    for (int i = 0; i < 21; ++i) {
+        rend->face = d(rng_);
+        co_await eng::Wait(0.05);
+    }
+}

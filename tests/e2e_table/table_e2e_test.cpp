@@ -1,0 +1,83 @@
+// A classic match against the local backend's bot, played through the
+// automation console as a person would: the table opens on the first state,
+// the own dice is tapped to roll, an allowed token is tapped to move, and the
+// tokens stand on the cells the server names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/console_app.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ConsoleApp;
+
+namespace {
+
+const char* kDemoPassword = "E2e-table-pass1";
+const std::string T = "ClassicLudoGamePlay";
+
+class TableE2E : public testing_support::BackendE2E {
+  protected:
+    TableE2E() : BackendE2E(kDemoPassword, "table") {}
+    void LogIn() {
+        LogInDemo();
+        app->Ok("wait 1");
+    }
+};
+
+TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
+    LogIn();
+    app->Ok("tap Dashboard/**/classic_ludo");
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
+    app->Ok("toggle QuickLudoSelection/**/Content/0 on");
+    app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
+    ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+    app->Ok("tap QuickLudoSelection/**/play");
+    ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
+    json s = app->State();
+    const std::string colour = s["myColor"];
+    ASSERT_FALSE(colour.empty());
+    EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "CLASSIC");
+    EXPECT_EQ(app->Text(T + "/**/roomCodeText"), s["gameId"]);
+    EXPECT_TRUE(app->Visible(T + "/**/allUsersPanel[3]"));
+    EXPECT_EQ(app->Text(T + "/**/allPlayersName[3]"), "Demo Player");
+
+    // Play until the own token has left the yard and stands where the server put it.
+    int rolls = 0, moves = 0;
+    bool moved = false;
+    for (int round = 0; round < 400 && !moved; ++round) {
+        s = app->State();
+        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+        if (ownTurn && !s["waitingForMove"].get<bool>() &&
+            app->Get(T + "/**/manageRollingDice[3]").value("interactable", false) &&
+            app->Visible(T + "/**/manageRollingDice[3]")) {
+            app->Ok("tap " + T + "/**/manageRollingDice[3]");
+            ++rolls;
+        } else if (ownTurn && s["waitingForMove"].get<bool>() && !s["posiblePos"].empty()) {
+            const int from = s["posiblePos"][0];
+            const int to = s["posiblePosDest"][0];
+            const std::string token = OwnTokenOn(T, from, colour);
+            ASSERT_FALSE(token.empty()) << "no own token on cell " << from;
+            app->Ok("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token);
+            ++moves;
+            ASSERT_TRUE(app->WaitFor(
+                [&] {
+                    return app->Get(T + "/**/Spot " + std::to_string(to) + "/" + token)
+                        .value("visible", false);
+                },
+                20))
+                << token << " never reached cell " << to;
+            moved = true;
+        }
+        app->Ask("wait 0.2");
+    }
+    EXPECT_GT(rolls, 0);
+    EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
+}
+
+}  // namespace
