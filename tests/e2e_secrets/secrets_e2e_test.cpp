@@ -144,8 +144,14 @@ TEST_F(SecretsE2E, NoPasswordOneTimePasswordOrTokenInAnyLogOrFile) {
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
         app->Ok("tap QuickLudoSelection/**/play");
         ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"}))) << app->Screens();
+        // The match starts: the table opens over the finding screen, and the player plays.
         ASSERT_TRUE(app->WaitFor(
-            [&] { return app->Text("PlayerFinding/**/roomCode").rfind("ROOM CODE : ", 0) == 0; }));
+            [&] {
+                const json screens = app->Screens();
+                return !screens.empty() && screens[0] == "ClassicLudoGamePlay";
+            },
+            30))
+            << app->Screens();
         app->Ok("wait 3");
         app->Ok("quit");
     }
