@@ -83,10 +83,12 @@ class LocalBackend {
 class ConsoleApp {
   public:
     // `env` ("NAME=value") is added to the app's environment.
-    explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {})
+    // `logFile`: where the app's log goes instead of the test's output.
+    explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {},
+                        const std::filesystem::path& logFile = {})
         : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
                           dataDir.string()}),
-                 {SourceDir(), WithBaseUrl(std::move(env))}) {}
+                 {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
