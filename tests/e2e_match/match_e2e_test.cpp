@@ -47,39 +47,8 @@ class MatchE2E : public testing_support::BackendE2E {
 
     // Rolls and moves on the own turns until the result screen opens (the match clock ends
     // the match at the latest). `midway` runs once, after the first own move.
-    struct Played {
-        int rolls = 0, moves = 0;
-    };
     Played PlayToTheResult(const std::function<void()>& midway = nullptr) {
-        Played p;
-        bool midwayDone = !midway;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(kMatchSeconds + 40);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const json screens = app->Screens();
-            if (std::find(screens.begin(), screens.end(), "Winner") != screens.end()) break;
-            json s = app->State();
-            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
-            const bool waiting = s.value("waitingForMove", false);
-            const std::string dice = T + "/**/manageRollingDice[3]";
-            if (ownTurn && !waiting && app->Visible(dice) &&
-                app->Get(dice).value("interactable", false)) {
-                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
-            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
-                       !s["posiblePos"].empty()) {
-                const int from = s["posiblePos"][0];
-                const std::string token = OwnTokenOn(T, from, s["myColor"]);
-                if (!token.empty() &&
-                    app->Ask("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token) == "ok")
-                    ++p.moves;
-                if (!midwayDone && p.moves > 0) {
-                    midwayDone = true;
-                    midway();
-                }
-            }
-            app->Ask("wait 0.1");
-        }
-        return p;
+        return PlayUntilScreen(T, "match", "Winner", kMatchSeconds + 40, midway);
     }
 
     // With LUDO_SHOT_DIR set, a frame kept for a look.

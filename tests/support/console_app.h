@@ -4,6 +4,7 @@
 // console (headless, virtual time) against it, with the helpers the flows need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +169,45 @@ class BackendE2E : public ::testing::Test {
         app->Ok("tap " + S + "/**/onclick_login");
         ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"Dashboard"})));
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+    }
+
+    // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
+    // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
+    // once, after the first own move.
+    struct Played {
+        int rolls = 0, moves = 0;
+    };
+    Played PlayUntilScreen(const std::string& table, const std::string& client,
+                           const std::string& end, int seconds,
+                           const std::function<void()>& midway = nullptr) {
+        Played p;
+        bool midwayDone = !midway;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const nlohmann::json screens = app->Screens();
+            if (std::find(screens.begin(), screens.end(), end) != screens.end()) break;
+            nlohmann::json s = app->State(client);
+            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+            const bool waiting = s.value("waitingForMove", false);
+            const std::string dice = table + "/**/manageRollingDice[3]";
+            if (ownTurn && !waiting && app->Visible(dice) &&
+                app->Get(dice).value("interactable", false)) {
+                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
+            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
+                       !s["posiblePos"].empty()) {
+                const int from = s["posiblePos"][0];
+                const std::string token = OwnTokenOn(table, from, s["myColor"]);
+                if (!token.empty() && app->Ask("tap " + table + "/**/Spot " + std::to_string(from) +
+                                               "/" + token) == "ok")
+                    ++p.moves;
+                if (!midwayDone && p.moves > 0) {
+                    midwayDone = true;
+                    midway();
+                }
+            }
+            app->Ask("wait 0.1");
+        }
+        return p;
     }
 
     // The own token standing on a table cell, as "<colour>Players[k]", or "".
