@@ -45,12 +45,6 @@ class MatchE2E : public testing_support::BackendE2E {
         ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
     }
 
-    // Rolls and moves on the own turns until the result screen opens (the match clock ends
-    // the match at the latest). `midway` runs once, after the first own move.
-    Played PlayToTheResult(const std::function<void()>& midway = nullptr) {
-        return PlayUntilScreen(T, "match", "Winner", kMatchSeconds + 40, midway);
-    }
-
     // With LUDO_SHOT_DIR set, a frame kept for a look.
     void Shot(const std::string& name) {
         if (const char* d = std::getenv("LUDO_SHOT_DIR"))
@@ -78,7 +72,7 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
     };
-    Played p = PlayToTheResult(dropped);
+    Played p = PlayToTheResult(kMatchSeconds + 40, dropped);
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
     json s = app->State();
     EXPECT_GT(p.rolls, 0);
@@ -104,23 +98,48 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
         << " expected " << expected;
 }
 
-TEST_F(MatchE2E, AQuickMatchEndsOnTheResultAndPlaysAgainInQuickMode) {
+// The quick match goes offline on the way: the no-connection dialog covers the table, and
+// its "reconnect" (once the network is back) rejoins the match.
+TEST_F(MatchE2E, AQuickMatchGoesOfflineReconnectsAndPlaysAgainInQuickMode) {
     LogIn();
+    const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
     app->Ok("tap Dashboard/**/quick_ludo");
     PlayFirstFee("RedToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "QUICK");
-    Played p = PlayToTheResult();
+    auto offline = [&] {
+        app->Ok("net offline");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("NoInternet/**/reconnect"); }));
+        Shot("no-internet");
+        app->Ok("net online");
+        app->Ok("tap NoInternet/**/reconnect");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
+        EXPECT_FALSE(app->Visible("NoInternet"));
+    };
+    Played p = PlayToTheResult(kMatchSeconds + 40, offline);
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
     EXPECT_GT(p.rolls, 0);
     const std::string outcome = app->Text("Winner/**/youWonTMP");
     Shot("quick-result");
-    EXPECT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
+    ASSERT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
     EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
 
     app->Ok("tap Winner/**/play_again");
     ASSERT_TRUE(app->WaitForScreens(json::array({"QuickLudoSelection"}), 20))
         << app->Screens().dump();
-    EXPECT_EQ(app->Text("QuickLudoSelection/**/titleText"), "QUICK LUDO");
+    // The selection takes its mode on its first frame.
+    EXPECT_TRUE(app->WaitFor([&] {
+        return app->Text("QuickLudoSelection/**/titleText") == "QUICK LUDO";
+    })) << app->Text("QuickLudoSelection/**/titleText");
+    // Back to the dashboard: the fee paid, and the prize credited exactly when the screen said
+    // so.
+    app->Ok("tap QuickLudoSelection/**/close");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    const double expected = before - 10 + (outcome == "You Won" ? 18 : 0);
+    EXPECT_TRUE(app->WaitFor([&] {
+        return Rupees(app->Text("Dashboard/**/mainBalanceText")) == expected;
+    })) << app->Text("Dashboard/**/mainBalanceText")
+        << " expected " << expected;
 }
 
 }  // namespace

@@ -178,11 +178,12 @@ class BackendE2E : public ::testing::Test {
         int rolls = 0, moves = 0;
     };
     Played PlayUntilScreen(const std::string& table, const std::string& client,
-                           const std::string& end, int seconds,
+                           const std::string& end, double seconds,
                            const std::function<void()>& midway = nullptr) {
         Played p;
         bool midwayDone = !midway;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             const nlohmann::json screens = app->Screens();
             if (std::find(screens.begin(), screens.end(), end) != screens.end()) break;
@@ -217,6 +218,13 @@ class BackendE2E : public ::testing::Test {
             if (app->Visible(table + "/**/Spot " + std::to_string(pos) + "/" + name)) return name;
         }
         return "";
+    }
+
+    // Rolls and moves on the own turns until the result screen opens (the match clock ends
+    // the match at the latest). `midway` runs once, after the first own move.
+    Played PlayToTheResult(double maxSeconds, const std::function<void()>& midway = nullptr,
+                           const std::string& T = "ClassicLudoGamePlay") {
+        return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
     }
 
     std::string demoPassword_;
