@@ -45,43 +45,6 @@ class MatchE2E : public testing_support::BackendE2E {
         ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
     }
 
-    // Rolls and moves on the own turns until the result screen opens (the match clock ends
-    // the match at the latest). `midway` runs once, after the first own move.
-    struct Played {
-        int rolls = 0, moves = 0;
-    };
-    Played PlayToTheResult(const std::function<void()>& midway = nullptr) {
-        Played p;
-        bool midwayDone = !midway;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(kMatchSeconds + 40);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const json screens = app->Screens();
-            if (std::find(screens.begin(), screens.end(), "Winner") != screens.end()) break;
-            json s = app->State();
-            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
-            const bool waiting = s.value("waitingForMove", false);
-            const std::string dice = T + "/**/manageRollingDice[3]";
-            if (ownTurn && !waiting && app->Visible(dice) &&
-                app->Get(dice).value("interactable", false)) {
-                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
-            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
-                       !s["posiblePos"].empty()) {
-                const int from = s["posiblePos"][0];
-                const std::string token = OwnTokenOn(T, from, s["myColor"]);
-                if (!token.empty() &&
-                    app->Ask("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token) == "ok")
-                    ++p.moves;
-                if (!midwayDone && p.moves > 0) {
-                    midwayDone = true;
-                    midway();
-                }
-            }
-            app->Ask("wait 0.1");
-        }
-        return p;
-    }
-
     // With LUDO_SHOT_DIR set, a frame kept for a look.
     void Shot(const std::string& name) {
         if (const char* d = std::getenv("LUDO_SHOT_DIR"))
@@ -109,7 +72,7 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
     };
-    Played p = PlayToTheResult(dropped);
+    Played p = PlayToTheResult(kMatchSeconds + 40, dropped);
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
     json s = app->State();
     EXPECT_GT(p.rolls, 0);
@@ -135,23 +98,48 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
         << " expected " << expected;
 }
 
-TEST_F(MatchE2E, AQuickMatchEndsOnTheResultAndPlaysAgainInQuickMode) {
+// The quick match goes offline on the way: the no-connection dialog covers the table, and
+// its "reconnect" (once the network is back) rejoins the match.
+TEST_F(MatchE2E, AQuickMatchGoesOfflineReconnectsAndPlaysAgainInQuickMode) {
     LogIn();
+    const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
     app->Ok("tap Dashboard/**/quick_ludo");
     PlayFirstFee("RedToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "QUICK");
-    Played p = PlayToTheResult();
+    auto offline = [&] {
+        app->Ok("net offline");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("NoInternet/**/reconnect"); }));
+        Shot("no-internet");
+        app->Ok("net online");
+        app->Ok("tap NoInternet/**/reconnect");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
+        EXPECT_FALSE(app->Visible("NoInternet"));
+    };
+    Played p = PlayToTheResult(kMatchSeconds + 40, offline);
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
     EXPECT_GT(p.rolls, 0);
     const std::string outcome = app->Text("Winner/**/youWonTMP");
     Shot("quick-result");
-    EXPECT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
+    ASSERT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
     EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
 
     app->Ok("tap Winner/**/play_again");
     ASSERT_TRUE(app->WaitForScreens(json::array({"QuickLudoSelection"}), 20))
         << app->Screens().dump();
-    EXPECT_EQ(app->Text("QuickLudoSelection/**/titleText"), "QUICK LUDO");
+    // The selection takes its mode on its first frame.
+    EXPECT_TRUE(app->WaitFor([&] {
+        return app->Text("QuickLudoSelection/**/titleText") == "QUICK LUDO";
+    })) << app->Text("QuickLudoSelection/**/titleText");
+    // Back to the dashboard: the fee paid, and the prize credited exactly when the screen said
+    // so.
+    app->Ok("tap QuickLudoSelection/**/close");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    const double expected = before - 10 + (outcome == "You Won" ? 18 : 0);
+    EXPECT_TRUE(app->WaitFor([&] {
+        return Rupees(app->Text("Dashboard/**/mainBalanceText")) == expected;
+    })) << app->Text("Dashboard/**/mainBalanceText")
+        << " expected " << expected;
 }
 
 }  // namespace
