@@ -70,6 +70,18 @@ std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
     return pts;
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int offscreenHeight)
@@ -154,7 +166,7 @@ Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
     return view_.Inverse().Apply(p);
 }
 
-void SdlRenderer::DrawTree(Node& root) {
+void SdlRenderer::DrawTree(Node& root, std::optional<SDL_Rect> only) {
     UpdateView();
     if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
     target_ = surface_.get();
@@ -166,7 +178,14 @@ void SdlRenderer::DrawTree(Node& root) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
+    if (only) {
+        // Only the changed part: everything is drawn clipped to it.
+        clips_.push_back(*only);
+        SDL_RenderSetClipRect(renderer_.get(), &*only);
+        SDL_RenderFillRect(renderer_.get(), &*only);
+    } else {
+        SDL_RenderClear(renderer_.get());
+    }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     DrawNode(root, view_, 1.f);
     SDL_RenderFlush(renderer_.get());
@@ -188,10 +207,77 @@ void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha
     if (clip) PopClip();
 }
 
+Rect SdlRenderer::OutputBox(const Affine& w, const Rect& r) const {
+    Vec2 p[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
+                 w.Apply({r.x, r.y + r.h})};
+    Rect box{p[0].x, p[0].y, 0, 0};
+    for (auto& q : p) box = Union(box, {q.x, q.y, 0, 0});
+    return box;
+}
+
+void SdlRenderer::RecordSum(const Affine& w, const Rect& local, std::uint64_t sum) {
+    sig_.Add(sum);
+    Rect box = OutputBox(w, local);
+    if (!recordClips_.empty()) box = Intersect(box, recordClips_.back());
+    records_.push_back({sum, box});
+}
+
+bool SdlRenderer::Damage(std::vector<SDL_Rect>& parts) const {
+    parts.clear();
+    // Only a target that keeps its pixels can be drawn in part, and only when the frame on
+    // screen was made of the same primitives, some of them changed.
+    if (!shown_ || (!surface_ && !(software_ && window_)) ||
+        records_.size() != shownRecords_.size())
+        return false;
+    std::vector<Rect> boxes;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].sum == shownRecords_[i].sum) continue;
+        // Two pixels more on each side for anti-aliased edges.
+        Rect b = Union(records_[i].box, shownRecords_[i].box);
+        b = {b.x - 2, b.y - 2, b.w + 4, b.h + 4};
+        if (b.w <= 4 || b.h <= 4) continue;
+        // Boxes that touch (or nearly) become one; so do all of them past a handful.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                Rect grown{boxes[k].x - 8, boxes[k].y - 8, boxes[k].w + 16, boxes[k].h + 16};
+                Rect overlap = Intersect(grown, b);
+                if (overlap.w > 0 && overlap.h > 0) {
+                    b = Union(b, boxes[k]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        boxes.push_back(b);
+        if (boxes.size() > 8) {
+            Rect all = boxes[0];
+            for (auto& x : boxes) all = Union(all, x);
+            boxes = {all};
+        }
+    }
+    long long area = 0;
+    const Rect screen{0, 0, static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight())};
+    for (auto& b : boxes) {
+        Rect c = Intersect(b, screen);
+        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        int x1 = static_cast<int>(std::ceil(c.x + c.w)),
+            y1 = static_cast<int>(std::ceil(c.y + c.h));
+        if (x1 <= x0 || y1 <= y0) continue;
+        parts.push_back({x0, y0, x1 - x0, y1 - y0});
+        area += 1LL * (x1 - x0) * (y1 - y0);
+    }
+    // Beyond half the screen a full frame costs about the same.
+    return 2 * area <= 1LL * OutputWidth() * OutputHeight();
+}
+
 std::uint64_t SdlRenderer::Signature(Node& root) {
     UpdateView();
     if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
     sig_ = {};
+    records_.clear();
+    recordClips_.clear();
     sig_.Add(OutputWidth());
     sig_.Add(OutputHeight());
     recording_ = true;
@@ -209,11 +295,18 @@ void SdlRenderer::RenderFrame(Node& root) {
         ++skippedFrames_;
         return;
     }
+    std::vector<SDL_Rect> parts;
+    bool partial = Damage(parts);
     ++frame_;
-    DrawTree(root);
+    if (partial)
+        for (auto& part : parts) DrawTree(root, part);
+    else
+        DrawTree(root);
     SDL_RenderPresent(renderer_.get());
     shown_ = sig;
+    shownRecords_.swap(records_);
     ++drawnFrames_;
+    if (partial) ++partialFrames_;
     Evict();
 }
 
@@ -266,6 +359,7 @@ std::shared_ptr<Picture> SdlRenderer::ReadFrame(bool redraw) {
         std::uint64_t sig = Signature(*lastRoot_);
         DrawTree(*lastRoot_);
         shown_ = sig;
+        shownRecords_.swap(records_);
     }
     auto pic = std::make_shared<Picture>();
     pic->width = OutputWidth();
@@ -415,7 +509,7 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
 void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
                                float radius) {
     if (recording_) {
-        sig_.Add("gradient", w, r, top, bottom, radius);
+        RecordPrimitive(w, r, "gradient", top, bottom, radius);
         return;
     }
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
@@ -456,7 +550,7 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
 
 void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, float radius) {
     if (recording_) {
-        sig_.Add("stroke", w, r, c, t, radius);
+        RecordPrimitive(w, r, "stroke", c, t, radius);
         return;
     }
     if (!renderer_ || t <= 0 || c.a <= 0) return;
@@ -489,7 +583,7 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
     if (recording_) {
-        sig_.Add("ellipse", w, r, c);
+        RecordPrimitive(w, r, "ellipse", c);
         return;
     }
     if (!renderer_ || c.a <= 0) return;
@@ -507,7 +601,7 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
 
 void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
     if (recording_) {
-        sig_.Add("glow", w, r, c);
+        RecordPrimitive(w, r, "glow", c);
         return;
     }
     if (!renderer_ || c.a <= 0) return;
@@ -518,8 +612,16 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
     if (recording_) {
-        sig_.Add("polygon", w, c);
-        for (auto& p : pts) sig_.Add(p);
+        if (pts.empty()) return;
+        Rect box{pts[0].x, pts[0].y, 0, 0};
+        FrameSum sum;
+        sum.Add("polygon", c);
+        for (auto& p : pts) {
+            box = Union(box, {p.x, p.y, 0, 0});
+            sum.Add(p);
+        }
+        sum.Add(w);
+        RecordSum(w, box, sum.value);
         return;
     }
     if (!renderer_ || pts.size() < 3 || c.a <= 0) return;
@@ -568,7 +670,7 @@ void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
                               const std::shared_ptr<const Picture>& picture, Color tint,
                               bool round) {
     if (recording_) {
-        sig_.Add("picture", w, r, tint, round, picture ? picture->id : 0);
+        RecordPrimitive(w, r, "picture", tint, round, picture ? picture->id : 0);
         return;
     }
     if (!renderer_ || tint.a <= 0) return;
@@ -597,7 +699,7 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
                              const std::shared_ptr<const Picture>& picture, bool round,
                              float innerRatio) {
     if (recording_) {
-        sig_.Add("radial", w, r, amount, c, picture ? picture->id : 0, round, innerRatio);
+        RecordPrimitive(w, r, "radial", amount, c, picture ? picture->id : 0, round, innerRatio);
         return;
     }
     if (!renderer_ || c.a <= 0) return;
@@ -650,36 +752,23 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
 
 void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text, float alpha) {
     if (recording_) {
-        sig_.Add("text", w, r, alpha, text.Id(), text.Version());
+        // The text may spill out of its rect: the damage covers where it lands.
+        Rect box = r;
+        if (TextEntry* e = TextTexture(w, r, text); e && e->texture) {
+            Vec2 size{e->w / e->scale, e->h / e->scale};
+            Vec2 pos = AlignBox(text.Style().align, r, size);
+            box = Union(r, {pos.x, pos.y, size.x, size.y});
+        }
+        RecordPrimitive(w, box, "text", alpha, text.Id(), text.Version());
         return;
     }
     if (!renderer_) return;
     const TextStyle& style = text.Style();
     float a = alpha * style.color.a;
-    if (a <= 0 || text.Text().empty()) return;
-    float scale = w.ScaleFactor();
-    if (scale <= 0.01f) return;
-    float wrap = style.wrap ? r.w : 0;
-    TextEntry& e = texts_[text.Id()];
-    if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
-        e.wrap != wrap) {
-        e.texture.reset();
-        e.w = e.h = 0;
-        // A text surface never exceeds what the screen can show (twice the output, for labels
-        // that are scrolled into view) nor what a texture may hold.
-        int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
-        if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
-        if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
-        if (SurfacePtr s = RasterizeText(text, wrap, scale, maxW, maxH)) {
-            e.texture = MakeTexture(s);
-            e.w = s->w;
-            e.h = s->h;
-        }
-        e.version = text.Version();
-        e.scale = scale;
-        e.wrap = wrap;
-    }
-    e.used = frame_;
+    TextEntry* entry = TextTexture(w, r, text);
+    if (a <= 0 || !entry) return;
+    TextEntry& e = *entry;
+    float scale = e.scale;
     if (!e.texture) return;
     Vec2 size{e.w / scale, e.h / scale};
     Vec2 pos = AlignBox(style.align, r, size);
@@ -702,9 +791,41 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
     Flush(e.texture.get());
 }
 
+SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
+                                                 const TextBlock& text) {
+    if (!renderer_ || text.Text().empty()) return nullptr;
+    const TextStyle& style = text.Style();
+    float scale = w.ScaleFactor();
+    if (scale <= 0.01f) return nullptr;
+    float wrap = style.wrap ? r.w : 0;
+    TextEntry& e = texts_[text.Id()];
+    if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
+        e.wrap != wrap) {
+        e.texture.reset();
+        e.w = e.h = 0;
+        // A text surface never exceeds what the screen can show (twice the output, for labels
+        // that are scrolled into view) nor what a texture may hold.
+        int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
+        if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
+        if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
+        if (SurfacePtr s = RasterizeText(text, wrap, scale, maxW, maxH)) {
+            e.texture = MakeTexture(s);
+            e.w = s->w;
+            e.h = s->h;
+        }
+        e.version = text.Version();
+        e.scale = scale;
+        e.wrap = wrap;
+    }
+    e.used = frame_;
+    return &e;
+}
+
 void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
     if (recording_) {
-        sig_.Add("clip", w, r);
+        RecordPrimitive(w, r, "clip");
+        Rect box = OutputBox(w, r);
+        recordClips_.push_back(recordClips_.empty() ? box : Intersect(box, recordClips_.back()));
         return;
     }
     Vec2 pts[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
@@ -733,6 +854,7 @@ void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
 void SdlRenderer::PopClip() {
     if (recording_) {
         sig_.Add("unclip");
+        if (!recordClips_.empty()) recordClips_.pop_back();
         return;
     }
     if (!clips_.empty()) clips_.pop_back();
