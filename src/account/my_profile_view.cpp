@@ -15,9 +15,10 @@ namespace th = ui::theme;
 namespace {
 
 constexpr float kFieldsTop = 352;
-constexpr float kRowStep = 112;
+constexpr float kRowStep = 108;
 constexpr float kRowField = 30;  // the field below its caption
 constexpr float kFieldH = 72;
+constexpr float kCardH = 492;
 
 ui::InputField* Row(kit::Form& f, eng::Node* card, const std::string& name,
                     const std::string& caption, const std::string& placeholder, int row,
@@ -63,7 +64,7 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
     c->myProfileParent = panel;
     BuildPicture(c, panel);
 
-    auto* card = f.Card(panel, "FieldsCard", {kit::kCardX, kFieldsTop, kit::kCardW, 478});
+    auto* card = f.Card(panel, "FieldsCard", {kit::kCardX, kFieldsTop, kit::kCardW, kCardH});
     const float full = kit::kInnerW;
     c->usernameInput = Row(f, card, "usernameInput", "User Name", "Your user name", 0, full);
     c->usernameInput->SetCharacterLimit(20);
@@ -82,18 +83,19 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
                         {kit::kInnerX + full - 156, 20 + 3 * kRowStep + kRowField, 156, kFieldH});
     c->verifyEmailButtonText = c->verifyEmailButton->Caption();
     c->verifyEmailButtonText->SetFontSize(26);
-    c->verificationText = th::MakeLabel(
-        card, "verificationText", "Verify your e-mail to get updates and receipts",
-        {kit::kInnerX, 20 + 4 * kRowStep - 4, full, 30}, 21, th::kGold, ui::TextAlign::Left);
+    c->verificationText =
+        th::MakeLabel(card, "verificationText", "Verify your e-mail to get updates and receipts",
+                      {kit::kInnerX, 20 + 3 * kRowStep + kRowField + kFieldH + 8, full, 28}, 21,
+                      th::kGold, ui::TextAlign::Left);
     // Over the fields while a save is out, so nothing changes under it.
-    auto* mask = th::MakePanel(card, "inputMaskImage", {0, 0, kit::kCardW, 478}, {0, 0, 0, 0.35f},
-                               th::kCardRadius);
+    auto* mask = th::MakePanel(card, "inputMaskImage", {0, 0, kit::kCardW, kCardH},
+                               {0, 0, 0, 0.35f}, th::kCardRadius);
     mask->blocksInput = true;
     mask->SetActive(false);
     c->inputMaskImage = mask;
 
     // KYC state with its button.
-    auto* kyc = f.Card(panel, "KycCard", {kit::kCardX, 846, kit::kCardW, 84});
+    auto* kyc = f.Card(panel, "KycCard", {kit::kCardX, 856, kit::kCardW, 84});
     th::MakeLabel(kyc, "KycTitle", "KYC", {28, 6, 200, 34}, 22, th::kMuted, ui::TextAlign::Left);
     c->kycPendingText = th::MakeLabel(kyc, "kycPendingText", "", {28, 36, 380, 40}, th::kBodySize,
                                       th::kWhite, ui::TextAlign::Left);
@@ -102,23 +104,23 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
         ->SetFontSize(24);
 
     auto* stats = panel->Add<eng::Node>("Stats");
-    ui::Place(stats, {kit::kCardX, 946, kit::kCardW, 104});
+    ui::Place(stats, {kit::kCardX, 954, kit::kCardW, 104});
     c->totalMatchesText = Stat(stats, "totalMatchesText", "Matches", 0);
     c->winMatchesText = Stat(stats, "winMatchesText", "Wins", 220);
     c->moneyEarnedText = Stat(stats, "moneyEarnedText", "Earned", 440);
 
-    c->errorText = th::MakeLabel(panel, "errorText", "", {kit::kCardX, 1056, kit::kCardW, 40},
+    c->errorText = th::MakeLabel(panel, "errorText", "", {kit::kCardX, 1062, kit::kCardW, 40},
                                  th::kSmallSize, th::kRed);
     c->errorText->SetWrap(true);
     c->errorText->SetActive(false);
     c->updateButton =
-        f.PrimaryButton(panel, "update", "UPDATE", {kit::kCardX, 1100, kit::kCardW, 84});
+        f.PrimaryButton(panel, "update", "UPDATE", {kit::kCardX, 1104, kit::kCardW, 84});
 
     const char* links[3][2] = {{"bank_details", "Bank Details"},
                                {"referral_history", "Referrals"},
                                {"game_history", "Game History"}};
     for (int i = 0; i < 3; ++i)
-        f.Link(panel, links[i][0], links[i][1], {kit::kCardX + i * 214.f, 1196, 212, 56}, 25);
+        f.Link(panel, links[i][0], links[i][1], {kit::kCardX + i * 214.f, 1200, 212, 56}, 25);
 }
 
 void BuildCodeArea(MyProfile* c, kit::Form& f) {

@@ -15,6 +15,7 @@
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
+#include "tournament/t_socket_controller.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ void RegisterAppCommands(AutomationConsole& console) {
             if (!gm || !gm->socketController) return "err no match client";
             return "ok " + net::json::Dump(gm->socketController->StateJson());
         }
-        if (which == "tournament") return "err no tournament client yet";
+        if (which == "tournament") {
+            if (!gm || !gm->tournamentSocketController) return "err no tournament client";
+            return "ok " + net::json::Dump(gm->tournamentSocketController->StateJson());
+        }
         return "err usage: state match|tournament";
     });
 }
@@ -70,7 +74,9 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
     net::SocketIoClient::AttachToEngine();
-    StartAppFrame(engine.root(), BuildScreenTable(),
-                  [](GlobalGameManager& gm) { CreateMatchClient(gm); });
+    StartAppFrame(engine.root(), BuildScreenTable(), [](GlobalGameManager& gm) {
+        CreateMatchClient(gm);
+        CreateTournamentClient(gm);
+    });
     if (auto* console = AutomationConsole::Instance()) RegisterAppCommands(*console);
 }

@@ -18,6 +18,11 @@
 #include "table/panel_controller.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
+#include "tournament/tournament_game_play.h"
+#include "tournament/tournament_join.h"
+#include "tournament/tournament_player_finding.h"
+#include "tournament/tournament_rounds.h"
+#include "tournament/tournaments.h"
 #include "wallet/statements.h"
 #include "wallet/wallet.h"
 #include "wallet/withdraw.h"
@@ -43,6 +48,12 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::Winner, &BuildWinnerScreen);
     set(MainMenuScreens::NoInternet, &BuildNoInternetScreen);
     set(MainMenuScreens::GameCompleted, &BuildGameCompletedScreen);
+    set(MainMenuScreens::Tournaments, &BuildTournamentsScreen);
+    set(MainMenuScreens::TournamentJoin, &BuildTournamentJoinScreen);
+    set(MainMenuScreens::TournamentPlayerFinding, &BuildTournamentPlayerFindingScreen);
+    set(MainMenuScreens::TournamentNextRound, &BuildTournamentNextRoundScreen);
+    set(MainMenuScreens::TournamentWinning, &BuildTournamentWinningScreen);
+    set(MainMenuScreens::TournamentGamePlay, &BuildTournamentGamePlayScreen);
     set(MainMenuScreens::Wallet, &BuildWalletScreen);
     set(MainMenuScreens::AddAmount, &BuildAddAmountScreen);
     set(MainMenuScreens::WithdrawAmount, &BuildWithdrawScreen);

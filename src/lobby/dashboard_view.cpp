@@ -117,13 +117,8 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
     th::MakeLabel(coin, "Sign", lobby::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
-    std::string balance;
-    if (auto* gm = GlobalGameManager::instance) balance = gm->walletBalance;
-    if (balance.empty())
-        if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-            balance = TextOf(pm->GetPlayerGameData()->wallet);
     d->mainBalanceText =
-        th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(balance.empty() ? "0" : balance),
+        th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(lobby::KnownBalance()),
                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
 

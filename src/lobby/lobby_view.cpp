@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/global_game_manager.h"
+#include "core/player_manager.h"
 #include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -126,6 +128,14 @@ eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color col
         stroke->SetCornerRadius(t / 2);
     }
     return mark;
+}
+
+std::string KnownBalance() {
+    if (auto* gm = GlobalGameManager::instance; gm && !gm->walletBalance.empty())
+        return gm->walletBalance;
+    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
+        if (const std::string& w = TextOf(pm->GetPlayerGameData()->wallet); !w.empty()) return w;
+    return "0";
 }
 
 void ClearChildren(eng::Node* n) {

@@ -27,6 +27,9 @@ inline std::string Rupees(const std::string& amount) {
     return kRupee + amount;
 }
 
+// The last balance known: the app-wide one, else the record's, else "0".
+std::string KnownBalance();
+
 // The text without its first character (a whole UTF-8 sequence).
 std::string DropFirstCharacter(const std::string& text);
 

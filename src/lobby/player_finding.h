@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/screen.h"
+#include "lobby/finding_seats.h"
 #include "match/match_screens.h"
 
 namespace ui {
@@ -15,7 +16,9 @@ class Image;
 class Label;
 }  // namespace ui
 
-class PlayerFinding : public kit::Screen<PlayerFinding>, public PlayerFindingListener {
+class PlayerFinding : public kit::Screen<PlayerFinding>,
+                      public PlayerFindingListener,
+                      public lobby::FindingSeats {
   public:
     using kit::Screen<PlayerFinding>::instance;
 
@@ -23,17 +26,7 @@ class PlayerFinding : public kit::Screen<PlayerFinding>, public PlayerFindingLis
     const char* TypeName() const override { return "PlayerFinding"; }
 
     // --- view (set by the builder)
-    ui::Label* selfName = nullptr;
-    ui::Image* selfImage = nullptr;
-    ui::Label* opponentName = nullptr;
-    ui::Image* opponentImage = nullptr;
-    eng::Node* opponent3Parent = nullptr;
-    ui::Label* opponent3Name = nullptr;
-    ui::Image* opponent3Image = nullptr;
-    eng::Node* opponent4Parent = nullptr;
-    ui::Label* opponent4Name = nullptr;
-    ui::Image* opponent4Image = nullptr;
-    eng::Node* thirdPlayerBGParent = nullptr;
+    // The seats (selfName, opponentName, ...) come from lobby::FindingSeats.
     ui::Label* priceMoney = nullptr;
     ui::Label* roomCode = nullptr;
     eng::Node* timerObj = nullptr;
@@ -52,9 +45,6 @@ class PlayerFinding : public kit::Screen<PlayerFinding>, public PlayerFindingLis
 
   protected:
     void OnDestroy() override;
-
-  private:
-    void FillSlot(const nlohmann::json& entry, ui::Label* name, ui::Image* image);
 };
 
 std::unique_ptr<eng::Node> BuildPlayerFindingScreen();

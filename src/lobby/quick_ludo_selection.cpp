@@ -42,8 +42,7 @@ void QuickLudoSelection::OnDestroy() {
 }
 
 void QuickLudoSelection::Init() {
-    if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
-        mainBalanceText->SetText(lobby::Rupees(gm->walletBalance));
+    if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(lobby::KnownBalance()));
     if (auto* client = MatchClient()) client->Activate();
     StartRoutine(StartOnFirstFrame());
 }

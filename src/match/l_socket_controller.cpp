@@ -88,12 +88,7 @@ void L_SocketController::RollDice() {
         eng::Log::Error("match: roll not sent: player id '", gamePlayerId, "' is not a number");
         return;
     }
-    ordered_json body;
-    body["gameId"] = gameId;
-    body["playerId"] = *player;
-    body["pos"] = 92;  // not a cell: the request to roll
-    body["chipsToMove"] = 1;
-    QueueRequest("move", std::move(body));
+    QueueRoll(*player, std::nullopt);
 }
 
 void L_SocketController::RemovePlayerFromGame() {
@@ -230,12 +225,6 @@ void L_SocketController::ClearVariable() {
 
 json L_SocketController::StateJson() const {
     json j = SocketControllerCore::StateJson();
-    j["L_SocketResponse"] = std::move(j["socketResponse"]);
-    j["L_SocketRequest"] = std::move(j["socketRequest"]);
-    j["L_SocketState"] = std::move(j["socketState"]);
-    j.erase("socketResponse");
-    j.erase("socketRequest");
-    j.erase("socketState");
     j["winAmount"] = winAmount;
     return j;
 }

@@ -65,6 +65,7 @@ class L_SocketController : public SocketControllerCore {
     ChatPanelListener* ChatListener() const override;
     EmojiPanelListener* EmojiListener() const override;
     const char* LogTag() const override { return "match"; }
+    const char* RecordPrefix() const override { return "L_"; }
     void OpenTableOnFirstState(const TableState& s) override;
     void ReadPrizeOnFirstState(const TableState& s) override;
     void StartMatchEnd(const nlohmann::json& winners) override { ShowWinLoseScreen(winners); }

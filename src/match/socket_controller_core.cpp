@@ -378,6 +378,16 @@ void SocketControllerCore::PlayerMove(int tokenCurrentPos, int number) {
     QueueRequest("move", std::move(body));
 }
 
+void SocketControllerCore::QueueRoll(ordered_json playerId, std::optional<int> number) {
+    ordered_json body;
+    body["gameId"] = gameId;
+    body["playerId"] = std::move(playerId);
+    body["pos"] = 92;
+    if (number) body["number"] = *number;
+    body["chipsToMove"] = 1;
+    QueueRequest("move", std::move(body));
+}
+
 void SocketControllerCore::SendSkipTurn() {
     ordered_json body;
     body["gameId"] = gameId;
@@ -465,7 +475,7 @@ void SocketControllerCore::HandleEvent(std::string_view event, const json& args)
 
 void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // No handler, log line or copy ever walks a document bigger than any the servers send.
-    if (!IsSmall(args)) {
+    if (!IsSmall(args, MaxEventValues())) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " too large, skipped");
         return;
     }
@@ -557,19 +567,17 @@ std::ostream& operator<<(std::ostream& os, const LoggedJson& j) {
     return os << net::RedactedValue{j.value, 500};
 }
 
-bool SocketControllerCore::IsSmall(const json& j) {
-    // A table state is a few hundred values a handful of levels deep.
-    constexpr std::size_t kMaxValues = 4096;
+bool SocketControllerCore::IsSmall(const json& j, std::size_t maxValues) {
     constexpr std::size_t kMaxDepth = 32;
     std::vector<std::pair<const json*, std::size_t>> todo{{&j, 1}};
     std::size_t seen = 0;
     while (!todo.empty()) {
         auto [v, depth] = todo.back();
         todo.pop_back();
-        if (++seen > kMaxValues || depth > kMaxDepth) return false;
+        if (++seen > maxValues || depth > kMaxDepth) return false;
         if (!v->is_structured()) continue;
         for (const auto& child : *v) {
-            if (seen + todo.size() >= kMaxValues) return false;
+            if (seen + todo.size() >= maxValues) return false;
             todo.push_back({&child, depth + 1});
         }
     }
@@ -614,9 +622,10 @@ json SocketControllerCore::StateJson() const {
     for (const auto& r : requestQueue)
         req.push_back(
             {{"emitEvent", r.emitEvent}, {"requestDataStructure", r.requestDataStructure}});
-    j["socketResponse"] = resp;
-    j["socketRequest"] = req;
-    j["socketState"] = SocketStateName(socketState);
+    const std::string prefix = RecordPrefix();
+    j[prefix + "SocketResponse"] = resp;
+    j[prefix + "SocketRequest"] = req;
+    j[prefix + "SocketState"] = SocketStateName(socketState);
     j["TABLE_ID"] = TABLE_ID;
     j["IsSocketConnected"] = IsSocketConnected;
     j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;

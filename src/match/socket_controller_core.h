@@ -203,7 +203,9 @@ class SocketControllerCore : public eng::Node {
     // payload.
     static LoggedJson ForLog(const nlohmann::json& j);
     // Whether `j` is small enough to be written out (walked without recursion).
-    static bool IsSmall(const nlohmann::json& j);
+    // A table state is a few hundred values a handful of levels deep.
+    static constexpr std::size_t kEventValues = 4096;
+    static bool IsSmall(const nlohmann::json& j, std::size_t maxValues = kEventValues);
 
   protected:
     // --- policy points
@@ -226,6 +228,10 @@ class SocketControllerCore : public eng::Node {
     virtual ChatPanelListener* ChatListener() const = 0;
     virtual EmojiPanelListener* EmojiListener() const = 0;
     virtual const char* LogTag() const = 0;
+    // How many values an event may hold before it is skipped unread.
+    virtual std::size_t MaxEventValues() const { return kEventValues; }
+    // "L_" or "T_": the queues and the state carry it in StateJson.
+    virtual const char* RecordPrefix() const = 0;
     // Table state: the first state of a match opens the table and shows the room code.
     virtual void OpenTableOnFirstState(const TableState& s) = 0;
     // The prize on the first state.
@@ -246,6 +252,9 @@ class SocketControllerCore : public eng::Node {
     // Queued through the send pump / emitted at once.
     void QueueRequest(const std::string& event, nlohmann::ordered_json body);
     void EmitDirect(const std::string& event, const nlohmann::ordered_json& body, bool withAck);
+    // The roll request: "pos" 92 is no cell but the request to roll; `number` only where the
+    // server wants one.
+    void QueueRoll(nlohmann::ordered_json playerId, std::optional<int> number);
     static bool IsOpen(MainMenuScreens screen);
     void ShowScreen(MainMenuScreens screen);
     void OnDestroy() override;

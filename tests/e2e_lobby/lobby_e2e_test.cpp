@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,7 +24,8 @@ const std::string R = "\xE2\x82\xB9";
 
 class LobbyE2E : public testing_support::BackendE2E {
   protected:
-    LobbyE2E() : BackendE2E(kDemoPassword, "lobby") {}
+    // A match ends on its clock soon enough.
+    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "20"}) {}
 
     // The demo account, as a person logs in; ends on the dashboard with its answers in.
     void LogIn() {
@@ -31,38 +34,81 @@ class LobbyE2E : public testing_support::BackendE2E {
             app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == R + "1550"; }));
         app->Ok("wait 1");  // the button bar slides in
     }
+
+    // A whole match from the dashboard: the mode's card, a fee and a colour, the wait, the table
+    // played to the result against the bot, and "play_again" back to the selection in that mode.
+    void PlayAMatch(bool classic, const std::string& feeItem, const std::string& colour,
+                    const std::string& fee, const std::string& prize) {
+        const std::string S = "QuickLudoSelection", T = "ClassicLudoGamePlay";
+        const std::string title = classic ? "CLASSIC LUDO" : "QUICK LUDO";
+        app->Ok(std::string("tap Dashboard/**/") + (classic ? "classic_ludo" : "quick_ludo"));
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/" + feeItem); }));
+        EXPECT_EQ(app->Text(S + "/**/titleText"), title);
+        EXPECT_EQ(app->Text(S + "/**/Content/" + feeItem + "/Info/amountText"), R + fee);
+        app->Ok("toggle " + S + "/**/Content/" + feeItem + " on");
+        app->Ok("toggle " + S + "/**/" + colour + " on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap " + S + "/**/play");
+        ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"})));
+        json state = app->State();
+        EXPECT_EQ(state["gameAmount"], fee);
+        EXPECT_EQ(state["selectedGotiColor"], colour);
+        EXPECT_EQ(state["isClassicLudo"], classic);
+        EXPECT_EQ(state["isQuickLudo"], !classic);
+        // While it searches: the own name and the prize. The bot takes the other seat when the
+        // match starts, in the same moment as the first table state, which opens the table over
+        // this screen with both players seated and the room code.
+        ASSERT_TRUE(
+            app->WaitFor([&] { return app->Text("PlayerFinding/**/selfName") == "Demo Player"; }));
+        EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + prize);
+        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 30));
+        EXPECT_EQ(app->Text(T + "/**/roomCodeText"), app->State()["gameId"]);
+        int seated = 0;
+        for (int seat = 0; seat < 4; ++seat)
+            seated += app->Visible(T + "/**/allUsersPanel[" + std::to_string(seat) + "]");
+        EXPECT_EQ(seated, 2);
+
+        // Play every own turn until the result shows (the backend's match clock is short).
+        Played played = PlayToTheResult(60);
+        const json screens = app->Screens();
+        ASSERT_NE(std::find(screens.begin(), screens.end(), "Winner"), screens.end())
+            << "no result; screens " << screens.dump();
+        EXPECT_GT(played.rolls, 0);
+        ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
+        EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + prize);
+        EXPECT_TRUE(app->Visible("Winner/**/play_again"));
+
+        // Once more in the same mode: the selection opens again with its title and fees.
+        ASSERT_TRUE(app->WaitFor([&] { return app->Ask("tap Winner/**/play_again") == "ok"; }, 10));
+        ASSERT_TRUE(app->WaitForScreens(json::array({S}), 20)) << app->Screens().dump();
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
+        EXPECT_EQ(app->Text(S + "/**/titleText"), title);
+        EXPECT_EQ(app->State()["isClassicLudo"], classic);
+
+        // And home: the dashboard, with the match in the history.
+        app->Ok("tap " + S + "/**/close");
+        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    }
 };
 
-TEST_F(LobbyE2E, ClassicWithAFeeAndBlueFindsItsPlayers) {
+TEST_F(LobbyE2E, ClassicWithAFeeAndBluePlayedToTheResultAndAgain) {
     LogIn();
     EXPECT_TRUE(app->Visible("Dashboard/**/quickLudoObj"));
     EXPECT_EQ(app->Text("Dashboard/**/classicLudoObj/Info/typeName"), "CLASSIC LUDO");
-    app->Ok("tap Dashboard/**/classic_ludo");
-    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-    EXPECT_EQ(app->Text("QuickLudoSelection/**/titleText"), "CLASSIC LUDO");
-    EXPECT_EQ(app->Text("QuickLudoSelection/**/mainBalanceText"), R + "1550");
-    app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-    app->Ok("toggle QuickLudoSelection/**/BlueToggle on");
-    ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-    app->Ok("tap QuickLudoSelection/**/play");
-    ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"})));
-    json state = app->State();
-    EXPECT_EQ(state["gameAmount"], "10");
-    EXPECT_EQ(state["selectedGotiColor"], "BlueToggle");
-    EXPECT_EQ(state["isClassicLudo"], true);
-    // While it searches: the own name and the prize. The bots take the other seat when the
-    // match starts, in the same moment as the first table state, which opens the table over
-    // this screen with both players seated and the room code.
-    ASSERT_TRUE(
-        app->WaitFor([&] { return app->Text("PlayerFinding/**/selfName") == "Demo Player"; }));
-    EXPECT_EQ(app->Text("PlayerFinding/**/priceMoney"), R + "18");
-    ASSERT_TRUE(app->WaitForScreens(json::array({"ClassicLudoGamePlay"}), 30));
-    EXPECT_EQ(app->Text("ClassicLudoGamePlay/**/roomCodeText"), app->State()["gameId"]);
-    int seated = 0;
-    for (int seat = 0; seat < 4; ++seat)
-        seated +=
-            app->Visible("ClassicLudoGamePlay/**/allUsersPanel[" + std::to_string(seat) + "]");
-    EXPECT_EQ(seated, 2);
+    PlayAMatch(true, "0", "BlueToggle", "10", "18");
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+    app->Ok("wait 1");
+    app->Ok("tap Dashboard/**/game_history");
+    ASSERT_TRUE(app->WaitFor([&] {
+        return app->Text("GameHistory/**/scrollContent/Content/gameHistoryItem/gameType") ==
+               "CLASSIC LUDO";
+    }));
+    EXPECT_FALSE(app->Visible("GameHistory/noDataTextObject"));
+}
+
+TEST_F(LobbyE2E, QuickWithAFeeAndRedPlayedToTheResultAndAgain) {
+    LogIn();
+    PlayAMatch(false, "1", "RedToggle", "50", "90");
 }
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {

@@ -28,16 +28,6 @@ class TableE2E : public testing_support::BackendE2E {
         LogInDemo();
         app->Ok("wait 1");
     }
-    // The own token standing on a cell, as "<colour>Players[k]", or "".
-    std::string OwnTokenOn(int pos, const std::string& colour) {
-        for (int k = 0; k < 4; ++k) {
-            const std::string name = colour + "Players[" + std::to_string(k) + "]";
-            if (app->Get(T + "/**/Spot " + std::to_string(pos) + "/" + name)
-                    .value("visible", false))
-                return name;
-        }
-        return "";
-    }
 };
 
 TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
@@ -71,7 +61,7 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
         } else if (ownTurn && s["waitingForMove"].get<bool>() && !s["posiblePos"].empty()) {
             const int from = s["posiblePos"][0];
             const int to = s["posiblePosDest"][0];
-            const std::string token = OwnTokenOn(from, colour);
+            const std::string token = OwnTokenOn(T, from, colour);
             ASSERT_FALSE(token.empty()) << "no own token on cell " << from;
             app->Ok("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token);
             ++moves;

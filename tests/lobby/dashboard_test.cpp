@@ -57,12 +57,16 @@ TEST_F(DashboardTest, FailedGameTypesStillRefreshTheProfileAndTheBalance) {
     json user = StoredUser();
     user["wallet"] = "77";
     peer.Answer("/api/user/profile", Profile(user));
-    for (const char* bad : {"drop", "not json", "{\"code\":500}", "{\"code\":200,\"data\":7}"}) {
+    const std::string noCode = json{{"data", GameTypes()["data"]}}.dump();
+    for (std::string bad :
+         {std::string("drop"), std::string("not json"), noCode, std::string(R"({"code":500})"),
+          std::string(R"({"code":401,"errorMessage":"Unauthorised"})"),
+          std::string(R"({"code":200,"data":7})")}) {
         SCOPED_TRACE(bad);
         peer.Reset();
         peer.Answer("/api/user/profile", Profile(user));
         peer.Answer("/player-count", json{{"success", true}, {"count", 3}});
-        if (std::string(bad) == "drop")
+        if (bad == "drop")
             peer.Drop("/api/game/type");
         else
             peer.Answer("/api/game/type", std::string(bad));
@@ -144,9 +148,22 @@ TEST_F(DashboardTest, BadProfileAnswersChangeNothing) {
 }
 
 TEST_F(DashboardTest, AnOnlineCountWithoutSuccessLeavesTheLabel) {
-    peer.Answer("/player-count", json{{"success", false}, {"count", 99}});
-    Start();
-    EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : -");
+    for (std::string bad : {std::string(R"({"success":false,"count":99})"), std::string("drop"),
+                            std::string("<html>"), std::string(R"({"success":true})"),
+                            std::string(R"({"count":5})"), std::string("[1,2]")}) {
+        SCOPED_TRACE(bad);
+        if (bad == "drop")
+            peer.Drop("/player-count");
+        else
+            peer.Answer("/player-count", bad);
+        if (!menu) {
+            Start();
+        } else {
+            menu->ShowScreen(MainMenuScreens::Dashboard);
+            Settle();
+        }
+        EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : -");
+    }
 }
 
 TEST_F(DashboardTest, EveryButtonOpensItsScreen) {

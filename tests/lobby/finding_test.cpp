@@ -2,6 +2,7 @@
 // room code, the countdown as the match client runs it, and the way back.
 #include "lobby/player_finding.h"
 #include "lobby_fixture.h"
+#include "table/quit_confirm.h"
 
 namespace lobby_test {
 namespace {
@@ -88,6 +89,8 @@ TEST_F(FindingTest, BackAsksWhetherToLeave) {
     Tap("PlayerFinding/**/back");
     EXPECT_TRUE(menu->IsScreenActive(MainMenuScreens::QuitConfirm));
     EXPECT_TRUE(menu->IsScreenActive(MainMenuScreens::PlayerFinding));
+    ASSERT_NE(QuitConfirm::instance, nullptr);
+    EXPECT_FALSE(QuitConfirm::instance->isQuitApp) << "a leave-match question, not the app's exit";
 }
 
 }  // namespace

@@ -231,29 +231,53 @@ TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {
 }
 
 TEST_F(HistoryTest, AFailedFetchKeepsTheLastRowsAndShowsTheEmptyLine) {
-    peer.Answer("/api/game/history", Games());
-    Open();
-    ASSERT_EQ(g->scrollContent->Children().size(), 2u);
-    for (std::string bad : {std::string("drop"), std::string("oops"), std::string(R"({"data":[]})"),
-                            std::string(R"({"code":401,"errorMessage":"Unauthorised"})"),
-                            std::string(R"({"code":200})"),
-                            std::string(R"({"code":200,"data":[{"betAmount":1},3]})")}) {
-        SCOPED_TRACE(bad);
-        if (bad == "drop")
-            peer.Drop("/api/game/history");
-        else
-            peer.Answer("/api/game/history", bad);
-        TapAndSettle("GameHistory/**/tournamentHistoryToggle");
-        TapAndSettle("GameHistory/**/gameHistoryToggle");
-        EXPECT_EQ(g->scrollContent->Children().size(), 2u);
+    struct Tab {
+        const char* path;
+        const char* toggle;
+        const char* other;
+        json good;
+    };
+    const json tournaments = Ok(json::array({{{"title", "Cup"}, {"winnerId", 7}}}));
+    for (const Tab& tab :
+         {Tab{"/api/game/history", "gameHistoryToggle", "tournamentHistoryToggle", Games()},
+          Tab{"/api/game/tournament-history", "tournamentHistoryToggle", "gameHistoryToggle",
+              tournaments}}) {
+        SCOPED_TRACE(tab.path);
+        peer.Answer(tab.path, tab.good);
+        if (!menu) Open();
+        const std::string toggle = std::string("GameHistory/**/") + tab.toggle;
+        const std::string other = std::string("GameHistory/**/") + tab.other;
+        auto* list = std::string(tab.toggle) == "gameHistoryToggle" ? g->scrollContent
+                                                                    : g->tournamentScrollContent;
+        // Shows the tab afresh: away and back.
+        auto reload = [&] {
+            TapAndSettle(other);
+            TapAndSettle(toggle);
+        };
+        reload();
+        const std::size_t rows = tab.good["data"].size();
+        ASSERT_EQ(list->Children().size(), rows);
+        for (std::string bad :
+             {std::string("drop"), std::string("oops"), std::string(R"({"data":[]})"),
+              std::string(R"({"code":401,"errorMessage":"Unauthorised"})"),
+              std::string(R"({"code":"500"})"), std::string(R"({"code":200})"),
+              std::string(R"({"code":200,"data":{"title":"x"}})"),
+              std::string(R"({"code":200,"data":[{"betAmount":1},3]})")}) {
+            SCOPED_TRACE(bad);
+            if (bad == "drop")
+                peer.Drop(tab.path);
+            else
+                peer.Answer(tab.path, bad);
+            reload();
+            EXPECT_EQ(list->Children().size(), rows);
+            EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
+        }
+        // An empty list empties the tab.
+        peer.Answer(tab.path, Ok(json::array()));
+        reload();
+        EXPECT_TRUE(list->Children().empty());
         EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
     }
-    // An empty list empties the tab.
-    peer.Answer("/api/game/history", Ok(json::array()));
-    TapAndSettle("GameHistory/**/tournamentHistoryToggle");
-    TapAndSettle("GameHistory/**/gameHistoryToggle");
-    EXPECT_TRUE(g->scrollContent->Children().empty());
-    EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
 }
 
 TEST_F(HistoryTest, CloseClosesOnlyTheHistory) {

@@ -17,16 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-// Stands in for the table: its back button asks the leave question through the hook.
-struct BackButtonTable : BackButtonOwner {
-    int given = 0;
-    BackButtonTable() { instance = this; }
-    ~BackButtonTable() override {
-        if (instance == this) instance = nullptr;
-    }
-    void ShowBackButtonAndPanel() override { ++given; }
-};
-
 bool IsQuitApp() {
     return QuitConfirm::instance && QuitConfirm::instance->isQuitApp;
 }
@@ -55,19 +45,26 @@ TEST(LeaveQuestion, TheTablesBackButtonAsksTheLeaveQuestion) {
     EndApp a;
     a.client->Activate();
     a.Open(MainMenuScreens::ClassicLudoGamePlay);
-    BackButtonTable table;  // in place of the real table's hook
-    QuitConfirm::OpenAsLeaveMatch();
+    eng::Node* table = a.Screen(MainMenuScreens::ClassicLudoGamePlay);
+    auto* back = dynamic_cast<ui::Button*>(table->Find("back"));
+    eng::Node* blocker = table->Find("hidePanelWhenBack");
+    ASSERT_TRUE(back && blocker);
+
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "back"));
     ASSERT_TRUE(a.IsOpen(MainMenuScreens::QuitConfirm));
     EXPECT_FALSE(IsQuitApp());
     auto* title =
         dynamic_cast<ui::Label*>(a.Screen(MainMenuScreens::QuitConfirm)->Find("titleText"));
     EXPECT_EQ(title->Text(), "Leave Match");
+    EXPECT_FALSE(back->IsInteractable());
+    EXPECT_TRUE(blocker->IsVisible());
     ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "no"));
     EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm));
-    EXPECT_EQ(table.given, 1);
+    EXPECT_TRUE(back->IsInteractable());
+    EXPECT_FALSE(blocker->IsVisible());
     EXPECT_EQ(a.Removals(), 0);
 
-    QuitConfirm::OpenAsLeaveMatch();
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "back"));
     ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "yes"));
     EXPECT_FALSE(a.Tap(MainMenuScreens::QuitConfirm, "yes")) << "one answer";
     EXPECT_EQ(a.Removals(), 1);

@@ -15,6 +15,7 @@
 #include "match/l_socket_controller.h"
 #include "support/test_app.h"
 #include "ui/button.h"
+#include "ui/input.h"
 
 namespace match_end_test {
 
@@ -42,12 +43,12 @@ struct EndApp {
         return menu->screenLayers[static_cast<int>(MainMenuController::GetScreenLayer(s))]->Find(
             MainMenuScreensName(s));
     }
-    // The button a user taps, found by name in an open screen; false when it is not there or
-    // not tappable.
+    // A tap on the button of that name in an open screen, through the hit test as a finger
+    // taps; false when it is not there, hidden, covered or not tappable.
     bool Tap(MainMenuScreens s, const std::string& name) {
         eng::Node* screen = Screen(s);
         auto* b = screen ? dynamic_cast<ui::Button*>(screen->Find(name)) : nullptr;
-        return b && b->IsVisible() && b->Click();
+        return b && ui::Tap(b).ok;
     }
     // How many "removePlayer" requests the client sent (or tried to send).
     int Removals() const {

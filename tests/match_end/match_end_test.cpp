@@ -17,38 +17,67 @@ std::string LabelText(eng::Node* screen, const std::string& name) {
     return l ? l->Text() : "(none)";
 }
 
-TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
-    struct Case {
-        std::string color;
-        int index;
-        bool won;
+// A whole classic table state for the player (player id 7) and a bot: the player green and
+// the bot red, or the other way round.
+json TableState(bool playerGreen, json winners = json::array()) {
+    auto seat = [](const char* id, const char* name, const char* color, int base) {
+        json chips = json::array();
+        for (int k = 0; k < 4; ++k) chips.push_back({{"pos", base + k}, {"distance", 0}});
+        return json{{"playerId", id},
+                    {"playerName", name},
+                    {"color", color},
+                    {"status", "0"},
+                    {"chips", chips},
+                    {"turnsIdle", 0},
+                    {"stats", {{"knockouts", 0}, {"chipsLost", 0}, {"totalDistance", 0}}}};
     };
-    for (const Case& k : {Case{"green", 2, true}, Case{"red", 0, false}}) {
+    const char* redId = playerGreen ? "9" : "7";
+    const char* greenId = playerGreen ? "7" : "9";
+    json state = {
+        {"playerTurn", 2},
+        {"waitingForMove", false},
+        {"posiblePos", json::array()},
+        {"posiblePosDest", json::array()},
+        {"throwsLeft", 1},
+        {"winners", std::move(winners)},
+        {"idleTimeout", "30000"},
+        {"info", {{"winnigAmount", 37.5}}},
+        {"players",
+         {seat(redId, "Red", "red", 0), nullptr, seat(greenId, "Green", "green", 8), nullptr}}};
+    return json::array({state});
+}
+
+// Winners [2] after a first state: 2 s later the result opens over the table.
+TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
+    for (bool green : {true, false}) {
+        const std::string color = green ? "green" : "red";
         EndApp a;
         auto* c = a.client;
         c->Activate();
-        a.Open(MainMenuScreens::ClassicLudoGamePlay);
+        c->gamePlayerId = "7";
+        c->gameId = "1700000000";
+        c->isClassicLudo = true;
+        c->HandleEvent("gameObject", TableState(green));
+        ASSERT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay)) << color;
+        ASSERT_EQ(c->myColor, color);
         SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, c);
-        c->myColor = k.color;
-        c->myPlayerIndex = k.index;
-        c->winAmount = 37.5f;
-        c->ShowWinLoseScreen(json::array({2}));
+        c->HandleEvent("gameObject", TableState(green, json::array({2})));
         a.app.Advance(1.9);
-        EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner)) << k.color;
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner)) << color;
         a.app.Advance(0.2);
-        ASSERT_TRUE(a.IsOpen(MainMenuScreens::Winner)) << k.color;
+        ASSERT_TRUE(a.IsOpen(MainMenuScreens::Winner)) << color;
         EXPECT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay)) << "the table stays beneath";
         eng::Node* winner = a.Screen(MainMenuScreens::Winner);
-        EXPECT_EQ(LabelText(winner, "youWonTMP"), k.won ? "You Won" : "You Lose");
+        EXPECT_EQ(LabelText(winner, "youWonTMP"), green ? "You Won" : "You Lose");
         EXPECT_EQ(LabelText(winner, "amountTMP"),
                   "\xE2\x82\xB9"
                   "37.5");
-        EXPECT_EQ(winner->Find("congratulationText")->IsActiveSelf(), k.won);
-        EXPECT_EQ(a.Clones("WonSound"), k.won ? 1 : 0);
-        EXPECT_EQ(a.Clones("LoseSound"), k.won ? 0 : 1);
+        EXPECT_EQ(winner->Find("congratulationText")->IsActiveSelf(), green);
+        EXPECT_EQ(a.Clones("WonSound"), green ? 1 : 0);
+        EXPECT_EQ(a.Clones("LoseSound"), green ? 0 : 1);
         EXPECT_FALSE(SoundManager::instance->IsSoundPlaying(SoundType::BoardGamePlaySound, c));
         // Later states name the winner again: one result screen.
-        c->ShowWinLoseScreen(json::array({2}));
+        c->HandleEvent("gameObject", TableState(green, json::array({2})));
         a.app.Advance(2.5);
         int results = 0;
         for (const auto& l : a.lines) results += l.find("match: result") != std::string::npos;
@@ -137,32 +166,6 @@ TEST(MatchEnd, ResultButtonsLeadBackToTheSelectionOrTheDashboard) {
     }
 }
 
-// A whole first classic state: the player (player id 7) green, an opponent red.
-json FirstState() {
-    auto seat = [](const char* id, const char* name, const char* color, int base) {
-        json chips = json::array();
-        for (int k = 0; k < 4; ++k) chips.push_back({{"pos", base + k}, {"distance", 0}});
-        return json{{"playerId", id},
-                    {"playerName", name},
-                    {"color", color},
-                    {"status", "0"},
-                    {"chips", chips},
-                    {"turnsIdle", 0},
-                    {"stats", {{"knockouts", 0}, {"chipsLost", 0}, {"totalDistance", 0}}}};
-    };
-    json state = {
-        {"playerTurn", 2},
-        {"waitingForMove", false},
-        {"posiblePos", json::array()},
-        {"posiblePosDest", json::array()},
-        {"throwsLeft", 1},
-        {"winners", json::array()},
-        {"idleTimeout", "30000"},
-        {"info", {{"winnigAmount", 18}}},
-        {"players", {seat("9", "Bot", "red", 0), nullptr, seat("7", "Me", "green", 8), nullptr}}};
-    return json::array({state});
-}
-
 // "gameCompleted" over the table opens its screen; a state after it changes nothing; the
 // screen's button leaves for the lobby.
 TEST(MatchEnd, AfterGameCompletedStatesAreIgnoredAndTheScreenLeadsHome) {
@@ -174,7 +177,7 @@ TEST(MatchEnd, AfterGameCompletedStatesAreIgnoredAndTheScreenLeadsHome) {
     a.Open(MainMenuScreens::ClassicLudoGamePlay);
     c->HandleEvent("gameCompleted", json::parse("[{}]"));
     ASSERT_TRUE(a.IsOpen(MainMenuScreens::GameCompleted));
-    c->HandleEvent("gameObject", FirstState());
+    c->HandleEvent("gameObject", TableState(true));
     EXPECT_EQ(c->isGameObjectFirstTime, 0);
     EXPECT_EQ(c->myColor, "");
     EXPECT_EQ(c->winAmount, 0.f);

@@ -4,6 +4,7 @@
 // console (headless, virtual time) against it, with the helpers the flows need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,13 +137,16 @@ class ConsoleApp {
 // a fresh folder, the device counted as online (the backend is on loopback only).
 class BackendE2E : public ::testing::Test {
   protected:
-    explicit BackendE2E(std::string demoPassword, const std::string& tag)
+    // `backendArgs` go to the local backend after the usual ones.
+    explicit BackendE2E(std::string demoPassword, const std::string& tag,
+                        std::vector<std::string> backendArgs = {})
         : demoPassword_(std::move(demoPassword)),
+          backendArgs_(std::move(backendArgs)),
           dir(std::filesystem::temp_directory_path() /
               ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
     void SetUp() override {
         std::filesystem::create_directories(dir);
-        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_);
+        backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs_);
         ASSERT_TRUE(backend->Ok()) << backend->Why();
         app = std::make_unique<ConsoleApp>(dir / "phone");
         ASSERT_TRUE(app->Started());
@@ -167,7 +171,55 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // The own token standing on a table cell, as "<colour>Players[k]", or "".
+    std::string OwnTokenOn(const std::string& table, int pos, const std::string& colour) {
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = colour + "Players[" + std::to_string(k) + "]";
+            if (app->Visible(table + "/**/Spot " + std::to_string(pos) + "/" + name)) return name;
+        }
+        return "";
+    }
+
+    // Rolls and moves on the own turns until the result screen opens (the match clock ends
+    // the match at the latest). `midway` runs once, after the first own move.
+    struct Played {
+        int rolls = 0, moves = 0;
+    };
+    Played PlayToTheResult(double maxSeconds, const std::function<void()>& midway = nullptr,
+                           const std::string& T = "ClassicLudoGamePlay") {
+        Played p;
+        bool midwayDone = !midway;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const nlohmann::json screens = app->Screens();
+            if (std::find(screens.begin(), screens.end(), "Winner") != screens.end()) break;
+            nlohmann::json s = app->State();
+            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+            const bool waiting = s.value("waitingForMove", false);
+            const std::string dice = T + "/**/manageRollingDice[3]";
+            if (ownTurn && !waiting && app->Visible(dice) &&
+                app->Get(dice).value("interactable", false)) {
+                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
+            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
+                       !s["posiblePos"].empty()) {
+                const int from = s["posiblePos"][0];
+                const std::string token = OwnTokenOn(T, from, s["myColor"]);
+                if (!token.empty() &&
+                    app->Ask("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token) == "ok")
+                    ++p.moves;
+                if (!midwayDone && p.moves > 0) {
+                    midwayDone = true;
+                    midway();
+                }
+            }
+            app->Ask("wait 0.1");
+        }
+        return p;
+    }
+
     std::string demoPassword_;
+    std::vector<std::string> backendArgs_;
     std::filesystem::path dir;
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<ConsoleApp> app;

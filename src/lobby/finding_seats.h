@@ -1,0 +1,40 @@
+#pragma once
+// The seats of a waiting screen, shared by the classic and the tournament one:
+// the player at the bottom and up to three opponents as the server seats them.
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class Node;
+}
+namespace ui {
+class Image;
+class Label;
+}  // namespace ui
+
+namespace lobby {
+
+struct FindingSeats {
+    ui::Label* selfName = nullptr;
+    ui::Image* selfImage = nullptr;
+    ui::Label* opponentName = nullptr;
+    ui::Image* opponentImage = nullptr;
+    eng::Node* opponent3Parent = nullptr;
+    ui::Label* opponent3Name = nullptr;
+    ui::Image* opponent3Image = nullptr;
+    eng::Node* opponent4Parent = nullptr;
+    ui::Label* opponent4Name = nullptr;
+    ui::Image* opponent4Image = nullptr;
+    eng::Node* thirdPlayerBGParent = nullptr;
+
+    // The signed-in user's name in the own slot.
+    void ShowOwnName();
+    // The server's player list, in order: the signed-in user's entry fills the own slot, the
+    // others the opponents' slots; a fourth opponent is ignored. An entry without "playerName"
+    // or "image" leaves that part of its slot as it was.
+    void FillSeats(const nlohmann::json& players);
+};
+
+// The seats on the sheet: the opponents from y 310 down, the player at y 830.
+void BuildFindingSeats(eng::Node* screen, FindingSeats& seats);
+
+}  // namespace lobby

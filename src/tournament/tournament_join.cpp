@@ -1,0 +1,173 @@
+#include "tournament/tournament_join.h"
+
+#include "core/global_game_manager.h"
+#include "kit/form.h"
+#include "kit/message.h"
+#include "lobby/lobby_view.h"
+#include "net/json_util.h"
+#include "tournament/t_socket_controller.h"
+#include "tournament/tournament_look.h"
+#include "tournament/tournament_player_finding.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+namespace js = net::json;
+namespace th = ui::theme;
+using nlohmann::json;
+
+TournamentJoin::TournamentJoin() : Screen("TournamentJoin") {}
+
+void TournamentJoin::SetDataFromTournamentList(const TournamentSelected& ts) {
+    tournamentDataFromJoin = ts;
+    const auto set = [](ui::Label* l, const std::string& text) {
+        if (l) l->SetText(text);
+    };
+    set(tournamentNameTMP, ts.title);
+    set(playersTypeTMP, tournament::PlayersText(ts.playerType));
+    set(winAmountTMP, lobby::Rupees(ts.winningAmount));
+    set(playersTMP, std::to_string(ts.registered_users_count) + "/" + ts.playerSize);
+    set(entryAmountTMP, lobby::Rupees(ts.entryFee));
+    auto* gm = GlobalGameManager::instance;
+    set(walletAmountTMP, lobby::Rupees(gm ? gm->walletBalance : ""));
+}
+
+void TournamentJoin::OnClickOnButton(const std::string& buttonName) {
+    if (buttonName == "join")
+        Join();
+    else if (buttonName == "join_success")
+        kit::ShowScreen(MainMenuScreens::TournamentPlayerFinding);
+    else if (buttonName == "rules")
+        kit::ShowScreen(MainMenuScreens::Rules);
+    else if (buttonName == "back")
+        kit::ShowScreen(MainMenuScreens::Tournaments);
+}
+
+ui::Toggle* TournamentJoin::GetSelectedToggle(const ui::ToggleGroup* tg) {
+    if (!tg) return nullptr;
+    for (const auto& child : tg->Children())
+        if (auto* t = dynamic_cast<ui::Toggle*>(child.get()); t && t->IsOn()) return t;
+    return nullptr;
+}
+
+void TournamentJoin::Join() {
+    if (joinButton) joinButton->SetInteractable(false);
+    ui::Toggle* colour = GetSelectedToggle(gotiColorToggleGroup);
+    const TournamentSelected& ts = tournamentDataFromJoin;
+    // Incomplete data or no colour: nothing goes out, and the button stays off.
+    if (ts.registrationId.empty() || ts.id.empty() || ts.winningAmount.empty() ||
+        ts.gameTypeId.empty() || !colour)
+        return;
+    auto* gm = GlobalGameManager::instance;
+    auto* client = gm ? gm->tournamentSocketController : nullptr;
+    if (!client) return;
+    if (!client->IsOn()) client->SwitchOn();
+    client->selectedGotiColor = colour->Name();
+    client->tournamentSelected = ts;
+    if (ts.gameTypeId == "1") {
+        client->isClassicLudo = true;
+        client->isQuickLudo = false;
+    } else if (ts.gameTypeId == "2") {
+        client->isClassicLudo = false;
+        client->isQuickLudo = true;
+    }
+    client->gameAmount = ts.winningAmount;
+    client->gameTypeId = ts.gameTypeId;
+    client->SendTournamentJoin(ts.registrationId, ts.id);
+}
+
+void TournamentJoin::GameErrorReturn(const std::string& response) {
+    if (auto parsed = js::Parse(response)) {
+        const json* first = parsed->is_array() && !parsed->empty() ? &(*parsed)[0] : nullptr;
+        if (auto message = first ? js::MemberText(*first, "message") : std::nullopt)
+            kit::ShowMessage(this, errorTMP, *message, kit::Tone::Failure, 2.5);
+    }
+    if (joinButton) joinButton->SetInteractable(true);
+}
+
+void TournamentJoin::OnPlayerAddedReceived() {
+    kit::ShowScreen(MainMenuScreens::TournamentPlayerFinding);
+    auto* finding = TournamentPlayerFinding::instance;
+    if (!finding) return;
+    const TournamentSelected& ts = tournamentDataFromJoin;
+    const auto set = [](ui::Label* l, const std::string& text) {
+        if (l) l->SetText(text);
+    };
+    set(finding->tournamentTitle, ts.title);
+    set(finding->priceMoney, lobby::Rupees(ts.winningAmount));
+    set(finding->enterAmount, lobby::Rupees(ts.entryFee));
+    set(finding->playerType, tournament::PlayersText(ts.playerType));
+}
+
+// ---------------------------------------------------------------- view
+
+std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
+    auto screen = std::make_unique<TournamentJoin>();
+    TournamentJoin* j = screen.get();
+    kit::Form f{[j](const std::string& name) { j->OnClickOnButton(name); }};
+    ui::MakeBackground(j);
+    f.Header(j, "back", "JOIN TOURNAMENT");
+
+    auto summary = tournament::BuildSummaryCard(j, 80, 160, "tournamentNameTMP", "playersTypeTMP",
+                                                "winAmountTMP");
+    j->tournamentNameTMP = summary.name;
+    j->playersTypeTMP = summary.type;
+    j->winAmountTMP = summary.prize;
+
+    // Places taken, entry fee and balance, side by side.
+    auto* facts = f.Card(j, "FactsCard", {80, 390, 560, 150});
+    struct Fact {
+        const char* caption;
+        const char* field;
+        ui::Label** out;
+    };
+    const Fact list[] = {{"PLAYERS", "playersTMP", &j->playersTMP},
+                         {"ENTRY", "entryAmountTMP", &j->entryAmountTMP},
+                         {"WALLET", "walletAmountTMP", &j->walletAmountTMP}};
+    float x = 0;
+    for (const Fact& fact : list) {
+        th::MakeLabel(facts, std::string(fact.field) + "Caption", fact.caption, {x, 24, 186, 30},
+                      20, th::kMuted)
+            ->SetBold(true);
+        *fact.out = th::MakeLabel(facts, fact.field, "", {x, 60, 186, 60}, 34);
+        (*fact.out)->SetBold(true);
+        x += 187;
+    }
+    j->startsTMP = th::MakeLabel(j, "startsTMP", "", {80, 548, 560, 30}, 22, th::kMuted);
+    j->durationTMP = th::MakeLabel(j, "durationTMP", "", {80, 578, 560, 30}, 22, th::kMuted);
+
+    // The token colour.
+    th::MakeLabel(j, "ColourCaption", "CHOOSE YOUR COLOUR", {80, 620, 560, 40}, 26, th::kWhite)
+        ->SetBold(true);
+    auto* group = j->Add<ui::ToggleGroup>("gotiColorToggleGroup");
+    ui::Stretch(group);
+    j->gotiColorToggleGroup = group;
+    const char* names[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
+    for (int c = 0; c < 4; ++c) {
+        auto* t = group->eng::Node::Add<ui::Toggle>(names[c]);
+        ui::Place(t, {104.f + c * 134, 680, 110, 110});
+        t->SetDrawCheck(false);
+        t->SetColors(ui::Faded(th::kPlayer[c], 0.45f), th::kPlayer[c]);
+        t->SetCornerRadius(55);
+        auto* pin = th::MakePanel(t, "Pin", {27, 27, 56, 56}, th::kPlayer[c], 28);
+        pin->SetBorder(th::kWhite, 6);
+        t->SetGroup(group);
+    }
+    if (auto* blue = group->FindAs<ui::Toggle>("BlueToggle")) blue->SetIsOnWithoutNotify(true);
+
+    j->errorTMP = f.ErrorLabel(j, "errorTMP", 820);
+
+    auto* joinParent = j->Add<eng::Node>("joinBtnparent");
+    ui::Stretch(joinParent);
+    j->joinBtnparent = joinParent;
+    j->joinButton = f.PrimaryButton(joinParent, "join", "JOIN NOW", {140, 900, 440, 100});
+    f.Link(joinParent, "rules", "TOURNAMENT RULES", {160, 1030, 400, 60});
+    auto* success = j->Add<eng::Node>("joinSuccessparent");
+    ui::Stretch(success);
+    f.SecondaryButton(success, "join_success", "WAITING ROOM", {140, 900, 440, 100});
+    success->SetActive(false);
+    j->joinSuccessparent = success;
+    return screen;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The tournament list (Tournaments): upcoming tournaments to register for, the
+// player's registrations to join, and finished ones, each list rebuilt from the
+// tournament server's "tourneyList". A row of a tournament that has not started
+// counts down to its start on the server's clock.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "kit/screen.h"
+#include "tournament/tournament_selected.h"
+#include "tournament/tournament_time.h"
+
+namespace ui {
+class Button;
+class Image;
+class Label;
+class ScrollView;
+class Toggle;
+class VerticalLayout;
+}  // namespace ui
+
+// A button picture: the shading of a row's button.
+struct TournamentButtonSprite {
+    eng::Color top, bottom;
+};
+
+// One row of a list.
+class TournamentsItem : public eng::Node {
+  public:
+    enum class callFromEnum { upcoming = 0, registered = 1, finished = 2 };
+
+    explicit TournamentsItem(std::string name) : eng::Node(std::move(name)) {}
+    const char* TypeName() const override { return "TournamentsItem"; }
+
+    ui::Label* tournyNameTMP = nullptr;
+    ui::Label* playersTMP = nullptr;
+    ui::Label* playersOutOfTMP = nullptr;
+    ui::Label* amountTMP = nullptr;
+    ui::Label* enterAmountTMP = nullptr;
+    ui::Label* startsLabel = nullptr;
+    ui::Label* startsTMP = nullptr;
+    ui::Label* regButtonTMP = nullptr;
+    ui::Label* durationTMP = nullptr;
+    ui::Button* regButton = nullptr;
+    ui::Button* regButtonImage = nullptr;  // the button draws its own picture
+
+    std::string id;
+    std::string callFrom;  // "upcoming", "registered" or "finished"
+    std::string gameTypeId;
+    TournamentSelected tournamentSelected;  // registered rows
+
+    // Counts `totalSeconds` real seconds down from the server's time to the start, in
+    // `startsTMPTemp`; then the button loses its tap action and the label empties.
+    void TimerStart(tournament::Instant tournDateTime, std::int32_t totalSeconds,
+                    ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime);
+
+  private:
+    eng::Routine TournamentStartTimer(tournament::Instant start, std::int64_t seconds,
+                                      ui::Label* label, tournament::Instant current);
+};
+
+class Tournaments : public kit::Screen<Tournaments> {
+  public:
+    Tournaments();
+    const char* TypeName() const override { return "Tournaments"; }
+
+    // --- view (set by the builder)
+    ui::Label* mainBalanceText = nullptr;
+    ui::Toggle* upcomingToggle = nullptr;
+    ui::Toggle* joinedToggle = nullptr;
+    ui::Toggle* finishedToggle = nullptr;
+    ui::Toggle* allToggle = nullptr;
+    ui::Toggle* players2Toggle = nullptr;
+    ui::Toggle* players4Toggle = nullptr;
+    ui::Toggle* singleWinnerToggle = nullptr;
+    ui::Toggle* multiWinnerToggle = nullptr;
+    ui::ScrollView* upcomingScrollView = nullptr;
+    ui::ScrollView* joinedScrollView = nullptr;
+    ui::ScrollView* finishedScrollView = nullptr;
+    ui::VerticalLayout* upcomingContent = nullptr;
+    ui::VerticalLayout* joinedContent = nullptr;
+    ui::VerticalLayout* finishedContent = nullptr;
+    ui::Label* noTournamentText = nullptr;
+    TournamentButtonSprite registerSprite{}, joinSprite{}, finishSprite{};
+    eng::Node* topParent = nullptr;
+    eng::Node* bottomParent = nullptr;
+    eng::Node* waitingParent = nullptr;
+    ui::Label* waitingParentMsgText = nullptr;
+
+    bool isRegisterResponseSuccess = false;
+
+    // "back", "wallet", "rules".
+    void OnClickOnButton(const std::string& buttonName);
+    // "upcoming", "joined", "finished", "all", "2players", "4players", "singleWinner",
+    // "multiWinner": each acts only while its own tab is on.
+    void OnToggleValueChanged(const std::string& toggleName);
+    void OnClickCloseWaiting();
+
+    // --- from the tournament client
+    // The first argument of "tourneyList".
+    void OnTournamentListStatusChange(const nlohmann::json& list);
+    void PlayerAddedReturn(const std::string& msg);
+    // The JSON text of the "gameError" argument list.
+    void GameErrorReturn(const std::string& msg);
+
+    void ShowWaitingScreen();
+    void HideWaitingScreen();
+
+    // What opening does (the builder calls it).
+    void Init();
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    bool FilterKeeps(const nlohmann::json& entry) const;
+    void ClearRows();
+    void ShowList(ui::ScrollView* view);
+    void ShowListOfTopTab();
+    void Reload();
+    TournamentsItem* AddRow(ui::VerticalLayout* content, const nlohmann::json& entry,
+                            TournamentsItem::callFromEnum origin,
+                            const std::optional<tournament::Instant>& now,
+                            const TournamentSelected* registration);
+    void Register(const std::string& tournamentId);
+    void Join(const TournamentSelected& ts);
+};
+
+std::unique_ptr<eng::Node> BuildTournamentsScreen();

@@ -1,0 +1,244 @@
+// The tournament list's view on the 720 x 1280 sheet: the header with the
+// balance, the top tabs and the filter tabs (topParent), the three lists
+// (bottomParent), the waiting panel; and the row template.
+#include <tuple>
+
+#include "core/player_manager.h"
+#include "engine/log.h"
+#include "kit/form.h"
+#include "lobby/lobby_view.h"
+#include "net/json_util.h"
+#include "tournament/tournaments.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+
+namespace js = net::json;
+namespace th = ui::theme;
+using nlohmann::json;
+
+namespace {
+
+constexpr float kRowH = 212;
+
+// The row template: name and table size at the top, places and prize in the
+// middle, entry fee, start caption and countdown, and the button at the right.
+TournamentsItem* MakeItem(ui::VerticalLayout* content, const std::string& id) {
+    auto* row = content->Add<TournamentsItem>("tournyItem[" + id + "]");
+    row->rect.sizeDelta = {0, kRowH};
+    auto* card = row->Add<ui::Image>("Card");
+    ui::Stretch(card);
+    card->SetGradient(th::kCardLight, th::kCard);
+    card->SetCornerRadius(th::kCardRadius);
+    card->SetBorder(th::kCardBorder, 2);
+
+    row->tournyNameTMP = th::MakeLabel(card, "tournyNameTMP", "", {28, 16, 420, 44}, 32, th::kGold,
+                                       ui::TextAlign::Left);
+    row->tournyNameTMP->SetBold(true);
+    auto* chip = th::MakePanel(card, "PlayersChip", {456, 18, 160, 40}, {1, 1, 1, 0.12f}, 20);
+    row->playersTMP = th::MakeLabel(chip, "playersTMP", "", {0, 0, 160, 40}, 22);
+    row->playersTMP->SetBold(true);
+
+    th::MakeLabel(card, "PrizeCaption", "PRIZE POOL", {28, 70, 200, 28}, 20, th::kMuted,
+                  ui::TextAlign::Left);
+    row->amountTMP = th::MakeLabel(card, "amountTMP", "", {28, 96, 220, 50}, 40, th::kWhite,
+                                   ui::TextAlign::Left);
+    row->amountTMP->SetBold(true);
+    th::MakeLabel(card, "JoinedCaption", "JOINED", {250, 70, 150, 28}, 20, th::kMuted,
+                  ui::TextAlign::Left);
+    row->playersOutOfTMP = th::MakeLabel(card, "playersOutOfTMP", "", {250, 96, 150, 50}, 34,
+                                         th::kWhite, ui::TextAlign::Left);
+    row->enterAmountTMP = th::MakeLabel(card, "enterAmountTMP", "", {28, 158, 300, 36}, 24,
+                                        th::kGold, ui::TextAlign::Left);
+
+    row->startsLabel = th::MakeLabel(card, "startsLabel", "STARTS", {410, 72, 206, 28}, 20,
+                                     th::kMuted, ui::TextAlign::Center);
+    row->startsLabel->SetBold(true);
+    row->startsTMP = th::MakeLabel(card, "startsTMP", "", {400, 100, 226, 36}, 24, th::kWhite);
+    row->durationTMP = th::MakeLabel(card, "durationTMP", "", {0, 0, 10, 10}, 10);
+    row->durationTMP->SetActive(false);
+
+    row->regButton = th::MakeButton(card, "regButton", "", {430, 142, 186, 56});
+    row->regButtonImage = row->regButton;
+    row->regButtonTMP = row->regButton->Caption();
+    return row;
+}
+
+void Paint(ui::Button* b, const TournamentButtonSprite& sprite) {
+    if (b) b->SetGradient(sprite.top, sprite.bottom);
+}
+
+}  // namespace
+
+TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& entry,
+                                     TournamentsItem::callFromEnum origin,
+                                     const std::optional<tournament::Instant>& now,
+                                     const TournamentSelected* registration) {
+    if (!content) return nullptr;
+    using Origin = TournamentsItem::callFromEnum;
+    const auto text = [&entry](const char* key) { return js::MemberText(entry, key).value_or(""); };
+    TournamentsItem* row = MakeItem(content, text("id"));
+    const json* users = js::Member(entry, "registered_users");
+    const std::size_t registered = users && users->is_array() ? users->size() : 0;
+
+    row->id = text("id");
+    row->tournyNameTMP->SetText(text("title"));
+    row->playersTMP->SetText(text("playerType") + " PLAYERS");
+    row->playersOutOfTMP->SetText(std::to_string(registered) + "/" + text("playerSize"));
+    row->amountTMP->SetText(lobby::Rupees(text("winningAmount")));
+    row->enterAmountTMP->SetText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
+    row->startsTMP->SetText("");
+    row->callFrom = origin == Origin::upcoming     ? "upcoming"
+                    : origin == Origin::registered ? "registered"
+                                                   : "finished";
+
+    // Button and caption by status and list.
+    const std::string status = text("status");
+    ui::Button* b = row->regButton;
+    const auto caption = [row](const char* c) { row->startsLabel->SetText(c); };
+    if (status == "0") {
+        b->SetCaption("REGISTER");
+        Paint(b, registerSprite);
+        if (origin != Origin::finished) caption("STARTS");
+        if (origin == Origin::registered) b->SetInteractable(false);
+    } else if (status == "1") {
+        b->SetCaption("JOIN");
+        Paint(b, joinSprite);
+        if (origin != Origin::finished) caption("RUNNING");
+    } else if (status == "2") {
+        b->SetCaption("FINISH");
+        Paint(b, finishSprite);
+        caption("ENDED");
+    } else if (status == "3") {
+        b->SetCaption("CANCEL");
+        Paint(b, finishSprite);
+        caption(origin == Origin::finished ? "ENDED" : "CANCEL");
+    }
+    if (origin == Origin::finished) return row;
+
+    if (origin == Origin::upcoming && users && users->is_array()) {
+        const std::string self = [] {
+            auto* pm = PlayerManager::instance;
+            auto* r = pm ? pm->GetPlayerGameData() : nullptr;
+            return r ? TextOf(r->userId) : std::string();
+        }();
+        for (const json& r : *users)
+            if (!self.empty() && js::MemberText(r, "userId") == self) b->SetInteractable(false);
+    }
+    if (origin == Origin::registered && registration) {
+        row->gameTypeId = text("gameTypeId");
+        row->tournamentSelected = *registration;
+    }
+
+    // Without both date-times there is no start to count to, and nothing to tap.
+    auto start = tournament::ParseDateTime(text("scheduledDate"));
+    if (!start || !now) {
+        eng::Log::Warn("tournaments: row ", row->id, " without a readable start, no action");
+        return row;
+    }
+    const std::int64_t seconds = tournament::WholeSecondsBetween(*now, *start);
+    const bool ahead = seconds >= 1;
+    if (ahead)
+        row->TimerStart(*start,
+                        static_cast<std::int32_t>(std::min<std::int64_t>(seconds, INT32_MAX)),
+                        row->startsTMP, *now);
+    if (origin == Origin::upcoming && status == "0" && ahead) {
+        b->SetOnClick([this, id = row->id] { Register(id); });
+    } else if (origin == Origin::registered && status == "1") {
+        b->SetOnClick([this, ts = row->tournamentSelected] { Join(ts); });
+    }
+    return row;
+}
+
+std::unique_ptr<eng::Node> BuildTournamentsScreen() {
+    auto screen = std::make_unique<Tournaments>();
+    Tournaments* t = screen.get();
+    kit::Form f{[t](const std::string& name) { t->OnClickOnButton(name); }};
+    ui::MakeBackground(t);
+
+    t->registerSprite = {th::kGoldLight, th::kGold};
+    t->joinSprite = {eng::Color::Rgb(0x5C, 0xD6, 0x6A), eng::Color::Rgb(0x2E, 0x9D, 0x3E)};
+    t->finishSprite = {th::kDisabledLight, th::kDisabled};
+
+    // topParent: the header and both tab groups.
+    auto* top = t->Add<eng::Node>("topParent");
+    ui::Stretch(top);
+    t->topParent = top;
+    f.Header(top, "back", "TOURNAMENTS");
+    auto* wallet = f.SecondaryButton(top, "wallet", "", {500, 132, 180, 60});
+    t->mainBalanceText = wallet->Caption();
+    t->mainBalanceText->SetName("mainBalanceText");
+    t->mainBalanceText->SetColor(th::kGold);
+    f.Link(top, "rules", "RULES", {40, 132, 160, 60});
+
+    auto* topTabs = top->Add<ui::ToggleGroup>("TopTabs");
+    const auto wire = [t](ui::Toggle* toggle, const std::string& name) {
+        toggle->onValueChanged(
+            [t, name](const std::string&, bool) { t->OnToggleValueChanged(name); });
+        return toggle;
+    };
+    t->upcomingToggle = wire(
+        th::MakeTab(top, "upcomingToggle", "UPCOMING", {40, 210, 204, 66}, topTabs), "upcoming");
+    t->joinedToggle = wire(
+        th::MakeTab(top, "joinedToggle", "REGISTERED", {258, 210, 204, 66}, topTabs), "joined");
+    t->finishedToggle = wire(
+        th::MakeTab(top, "finishedToggle", "FINISHED", {476, 210, 204, 66}, topTabs), "finished");
+
+    auto* filters = top->Add<ui::ToggleGroup>("FilterTabs");
+    struct FilterTab {
+        const char* node;
+        const char* caption;
+        const char* name;
+        ui::Toggle** field;
+    };
+    const FilterTab filterTabs[] = {
+        {"allToggle", "ALL", "all", &t->allToggle},
+        {"players2Toggle", "2 PLAYERS", "2players", &t->players2Toggle},
+        {"players4Toggle", "4 PLAYERS", "4players", &t->players4Toggle},
+        {"singleWinner", "1 WINNER", "singleWinner", &t->singleWinnerToggle},
+        {"multiWinner", "MULTI WIN", "multiWinner", &t->multiWinnerToggle}};
+    float x = 40;
+    for (const FilterTab& ft : filterTabs) {
+        *ft.field =
+            wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, 120, 52}, filters), ft.name);
+        if (auto* c = dynamic_cast<ui::Label*>((*ft.field)->Find("Label"))) c->SetFontSize(18);
+        x += 130;
+    }
+
+    // bottomParent: the three lists and the no-data label.
+    auto* bottom = t->Add<eng::Node>("bottomParent");
+    ui::Stretch(bottom);
+    t->bottomParent = bottom;
+    const eng::Rect listBox{40, 364, 640, 896};
+    for (auto [list, view, name] :
+         {std::tuple{&t->upcomingContent, &t->upcomingScrollView, "upcoming"},
+          std::tuple{&t->joinedContent, &t->joinedScrollView, "joined"},
+          std::tuple{&t->finishedContent, &t->finishedScrollView, "finished"}}) {
+        *list = lobby::MakeCulledList(bottom, std::string(name) + "ScrollView", listBox, 16, view);
+        (*list)->SetName(std::string(name) + "Content");
+    }
+    t->noTournamentText =
+        th::MakeLabel(bottom, "noTournamentText", "No Data", {40, 700, 640, 60}, 32, th::kMuted);
+    t->noTournamentText->SetActive(false);
+
+    // The waiting panel over everything while a request is out.
+    auto* waiting = t->Add<eng::Node>("waitingParent");
+    ui::Stretch(waiting);
+    th::MakeBlocker(waiting, "Shade");
+    auto* card = f.Card(waiting, "WaitingCard", {80, 470, 560, 340});
+    th::MakeLabel(card, "Title", "TOURNAMENT", {0, 30, 560, 50}, 36, th::kGold)->SetBold(true);
+    t->waitingParentMsgText =
+        th::MakeLabel(card, "waitingParentMsgText", "Please wait", {30, 96, 500, 120}, 30);
+    t->waitingParentMsgText->SetWrap(true);
+    auto* close = f.PrimaryButton(card, "close_waiting", "CLOSE", {130, 230, 300, 80});
+    close->SetOnClick([t] { t->OnClickCloseWaiting(); });
+    waiting->SetActive(false);
+    t->waitingParent = waiting;
+
+    t->Init();
+    return screen;
+}

@@ -1,0 +1,145 @@
+// Whole matches against the local backend's bot, end to end: the ludo binary driven through
+// its automation console, tapping what a person taps, from the fee to the result screen and
+// back to the lobby; the classic one loses its connection on the way and rejoins.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/console_app.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::LocalBackend;
+
+namespace {
+
+const char* kDemoPassword = "E2e-match-pass1";
+const std::string R = "\xE2\x82\xB9";
+const std::string T = "ClassicLudoGamePlay";
+constexpr int kMatchSeconds = 40;
+
+class MatchE2E : public testing_support::BackendE2E {
+  protected:
+    MatchE2E()
+        : BackendE2E(kDemoPassword, "match",
+                     {"--admin", "--match-seconds", std::to_string(kMatchSeconds)}) {}
+
+    void LogIn() {
+        LogInDemo();
+        app->Ok("wait 1");  // the button bar slides in
+    }
+
+    // From the open selection screen: the first fee (₹10, two players), a colour, play; ends
+    // on the table.
+    void PlayFirstFee(const std::string& toggle) {
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
+        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
+        app->Ok("toggle QuickLudoSelection/**/" + toggle + " on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap QuickLudoSelection/**/play");
+        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
+    }
+
+    // With LUDO_SHOT_DIR set, a frame kept for a look.
+    void Shot(const std::string& name) {
+        if (const char* d = std::getenv("LUDO_SHOT_DIR"))
+            app->Ok("shot " + (fs::path(d) / ("match-e2e-" + name + ".png")).string());
+    }
+};
+
+// The wallet figure the dashboard shows, as a number of rupees.
+double Rupees(const std::string& text) {
+    return text.rfind(R, 0) == 0 ? std::atof(text.c_str() + R.size()) : -1;
+}
+
+TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard) {
+    LogIn();
+    const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
+    app->Ok("tap Dashboard/**/classic_ludo");
+    PlayFirstFee("GreenToggle");
+    EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "CLASSIC");
+
+    int reconnectsBefore = 0;
+    auto dropped = [&] {
+        reconnectsBefore = app->State()["reConnectCount"];
+        EXPECT_EQ(LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
+        // The drop is seen within a frame; the new connection rejoins the running match.
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
+    };
+    Played p = PlayToTheResult(kMatchSeconds + 40, dropped);
+    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
+    json s = app->State();
+    EXPECT_GT(p.rolls, 0);
+    EXPECT_GT(p.moves, 0);
+    EXPECT_GT(s["reConnectCount"].get<int>(), reconnectsBefore);
+    EXPECT_EQ(s["rejoinCount"], 1) << "one rejoin for one drop";
+    EXPECT_TRUE(app->Visible(T)) << "the result opens over the table";
+
+    const bool won = app->Text("Winner/**/youWonTMP") == "You Won";
+    Shot("classic-result");
+    EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
+    EXPECT_EQ(app->Visible("Winner/**/congratulationText"), won);
+
+    app->Ok("tap Winner/**/home");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    EXPECT_TRUE(app->WaitFor([&] { return app->State()["active"] == false; }))
+        << "the server's answer closes the match";
+    // Fee paid, and the prize credited exactly when the screen said so.
+    const double expected = before - 10 + (won ? 18 : 0);
+    EXPECT_TRUE(app->WaitFor([&] {
+        return Rupees(app->Text("Dashboard/**/mainBalanceText")) == expected;
+    })) << app->Text("Dashboard/**/mainBalanceText")
+        << " expected " << expected;
+}
+
+// The quick match goes offline on the way: the no-connection dialog covers the table, and
+// its "reconnect" (once the network is back) rejoins the match.
+TEST_F(MatchE2E, AQuickMatchGoesOfflineReconnectsAndPlaysAgainInQuickMode) {
+    LogIn();
+    const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
+    app->Ok("tap Dashboard/**/quick_ludo");
+    PlayFirstFee("RedToggle");
+    EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "QUICK");
+    auto offline = [&] {
+        app->Ok("net offline");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("NoInternet/**/reconnect"); }));
+        Shot("no-internet");
+        app->Ok("net online");
+        app->Ok("tap NoInternet/**/reconnect");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["rejoinCount"] == 1; }, 20));
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }, 20));
+        EXPECT_FALSE(app->Visible("NoInternet"));
+    };
+    Played p = PlayToTheResult(kMatchSeconds + 40, offline);
+    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
+    EXPECT_GT(p.rolls, 0);
+    const std::string outcome = app->Text("Winner/**/youWonTMP");
+    Shot("quick-result");
+    ASSERT_TRUE(outcome == "You Won" || outcome == "You Lose") << outcome;
+    EXPECT_EQ(app->Text("Winner/**/amountTMP"), R + "18");
+
+    app->Ok("tap Winner/**/play_again");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"QuickLudoSelection"}), 20))
+        << app->Screens().dump();
+    // The selection takes its mode on its first frame.
+    EXPECT_TRUE(app->WaitFor([&] {
+        return app->Text("QuickLudoSelection/**/titleText") == "QUICK LUDO";
+    })) << app->Text("QuickLudoSelection/**/titleText");
+    // Back to the dashboard: the fee paid, and the prize credited exactly when the screen said
+    // so.
+    app->Ok("tap QuickLudoSelection/**/close");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+    const double expected = before - 10 + (outcome == "You Won" ? 18 : 0);
+    EXPECT_TRUE(app->WaitFor([&] {
+        return Rupees(app->Text("Dashboard/**/mainBalanceText")) == expected;
+    })) << app->Text("Dashboard/**/mainBalanceText")
+        << " expected " << expected;
+}
+
+}  // namespace

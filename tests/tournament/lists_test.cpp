@@ -1,0 +1,252 @@
+// The tournament list: the tabs and the filter rule, rows by status and list,
+// the start countdown on the server's clock, registering, joining and the
+// waiting panel.
+#include "tournament/tournaments.h"
+#include "tournament_fixture.h"
+#include "ui/layout.h"
+
+using nlohmann::json;
+using tournament_test::TournamentApp;
+
+namespace {
+
+const char* kNow = "2026-12-24T10:00:00.000Z";
+
+json Entry(const std::string& id, const std::string& playerType, const std::string& status,
+           const std::string& scheduledDate, json registered = json::array()) {
+    return {{"id", id},
+            {"title", "Cup " + id},
+            {"playerType", playerType},
+            {"playerSize", "8"},
+            {"winningAmount", "180"},
+            {"entryFee", "25"},
+            {"status", status},
+            {"scheduledDate", scheduledDate},
+            {"gameTypeId", "1"},
+            {"registered_users", registered}};
+}
+json Reg(const std::string& user, const std::string& registration) {
+    return {{"userId", user}, {"registrationId", registration}};
+}
+json List(json upcoming, json active = json::array(), json finished = json::array(),
+          const char* now = kNow) {
+    return json::array({{{"upcomming", upcoming},
+                         {"active", active},
+                         {"finished", finished},
+                         {"currentTime", now}}});
+}
+
+struct ListTest : ::testing::Test {
+    TournamentApp t;
+    Tournaments* screen = nullptr;
+    void SetUp() override {
+        t.Open(MainMenuScreens::Tournaments);
+        screen = Tournaments::instance;
+        ASSERT_NE(screen, nullptr);
+    }
+    std::size_t Rows(ui::VerticalLayout* content) const { return content->ChildCount(); }
+    TournamentsItem* Row(ui::VerticalLayout* content, std::size_t i) const {
+        return dynamic_cast<TournamentsItem*>(content->ChildAt(i));
+    }
+    void Toggle(ui::Toggle* toggle) {
+        auto r = ui::Tap(toggle);
+        ASSERT_TRUE(r.ok) << r.reason;
+    }
+    std::size_t ListRequests() const {
+        std::size_t n = 0;
+        for (const auto& r : t.client->T_SocketRequest) n += r.emitEvent == "getTourneyList";
+        return n;
+    }
+};
+
+TEST_F(ListTest, OpeningSwitchesTheClientOnAndAsksForTheList) {
+    EXPECT_TRUE(t.client->IsOn());
+    EXPECT_EQ(ListRequests(), 1u);
+    EXPECT_TRUE(screen->upcomingToggle->IsOn());
+    EXPECT_TRUE(screen->allToggle->IsOn());
+    EXPECT_EQ(t.Text("Tournaments/**/mainBalanceText"),
+              "\xE2\x82\xB9"
+              "1550");
+}
+
+TEST_F(ListTest, TheFilterKeepsTheTableSizeThatIsOn) {
+    const json both = json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z"),
+                                   Entry("2", "4", "0", "2026-12-25T10:00:00Z")});
+    const struct {
+        ui::Toggle* Tournaments::*tab;
+        std::vector<std::string> ids;
+    } cases[] = {{&Tournaments::players2Toggle, {"1"}},
+                 {&Tournaments::players4Toggle, {"2"}},
+                 {&Tournaments::singleWinnerToggle, {"1", "2"}},
+                 {&Tournaments::multiWinnerToggle, {"1", "2"}},
+                 {&Tournaments::allToggle, {"1", "2"}}};
+    for (const auto& c : cases) {
+        Toggle(screen->*c.tab);
+        t.Event("tourneyList", List(both));
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < Rows(screen->upcomingContent); ++i)
+            ids.push_back(Row(screen->upcomingContent, i)->id);
+        EXPECT_EQ(ids, c.ids) << (screen->*c.tab)->Name();
+    }
+}
+
+TEST_F(ListTest, SwitchingTheTopTabWith4PlayersOnTurnsAllOnAndReloadsOnce) {
+    Toggle(screen->players4Toggle);
+    t.Event("tourneyList", List(json::array({Entry("2", "4", "0", "2026-12-25T10:00:00Z")})));
+    t.client->T_SocketRequest.clear();
+    Toggle(screen->joinedToggle);
+    EXPECT_TRUE(screen->allToggle->IsOn());
+    EXPECT_FALSE(screen->players4Toggle->IsOn());
+    EXPECT_EQ(ListRequests(), 1u);
+    EXPECT_EQ(Rows(screen->upcomingContent), 0u);
+    EXPECT_TRUE(t.Shown("Tournaments/**/joinedScrollView"));
+    EXPECT_FALSE(t.Shown("Tournaments/**/upcomingScrollView"));
+}
+
+TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
+    t.Event("tourneyList",
+            List(json::array({Entry("1", "2", "0", "2026-12-24T11:00:00Z"),
+                              Entry("2", "2", "0", "2026-12-24T11:00:00Z", {Reg("42", "9")}),
+                              Entry("3", "2", "0", "2026-12-24T10:00:00.900Z"),
+                              Entry("4", "2", "0", "2026-12-24T09:00:00Z"),
+                              Entry("5", "2", "0", "not a date")})));
+    ASSERT_EQ(Rows(screen->upcomingContent), 5u);
+    auto* open = Row(screen->upcomingContent, 0);
+    EXPECT_EQ(open->regButtonTMP->Text(), "REGISTER");
+    EXPECT_EQ(open->startsLabel->Text(), "STARTS");
+    EXPECT_EQ(open->tournyNameTMP->Text(), "Cup 1");
+    EXPECT_EQ(open->playersTMP->Text(), "2 PLAYERS");
+    EXPECT_EQ(open->playersOutOfTMP->Text(), "0/8");
+    EXPECT_EQ(open->enterAmountTMP->Text(),
+              "ENTRY AMOUNT \xE2\x82\xB9"
+              "25");
+    EXPECT_EQ(open->startsTMP->Text(), "01H 00M 00S ");
+    EXPECT_FALSE(Row(screen->upcomingContent, 1)->regButton->IsInteractable());
+    for (std::size_t i : {2u, 3u, 4u}) {
+        auto* row = Row(screen->upcomingContent, i);
+        EXPECT_EQ(row->startsTMP->Text(), "") << row->id;
+        EXPECT_FALSE(row->regButton->Click()) << row->id << ": no tap action";
+    }
+
+    // The open one registers through the waiting panel.
+    t.client->T_SocketRequest.clear();
+    ASSERT_TRUE(ui::Tap(open->regButton).ok);
+    EXPECT_TRUE(t.Shown("Tournaments/waitingParent"));
+    EXPECT_FALSE(t.Shown("Tournaments/topParent"));
+    EXPECT_EQ(t.Queued(),
+              std::vector<std::string>{R"(registerTournament {"userId":42,"tourneyId":1})"});
+    t.Event("playerAdded",
+            json::array({{{"playerId", 42}, {"tourneyId", "1"}, {"registartionId", "10"}}}));
+    EXPECT_TRUE(screen->isRegisterResponseSuccess);
+    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Registration Success");
+    EXPECT_EQ(t.client->gamePlayerId, "42");
+    t.client->T_SocketRequest.clear();
+    ASSERT_TRUE(t.Tap("Tournaments/**/close_waiting").ok);
+    EXPECT_FALSE(screen->isRegisterResponseSuccess);
+    EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
+    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Please wait");
+    EXPECT_EQ(ListRequests(), 1u) << "closing the panel reloads the list";
+}
+
+TEST_F(ListTest, RegistrationAnswersAndErrorsInTheWaitingPanel) {
+    screen->ShowWaitingScreen();
+    t.Event("playerAdded", json::array({{{"playerId", 42}, {"registartionId", ""}}}));
+    EXPECT_FALSE(screen->isRegisterResponseSuccess);
+    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Some problem in Registration");
+    t.Event("gameError", json::array({{{"message", "This tournament is full"}}}));
+    EXPECT_TRUE(t.Shown("Tournaments/waitingParent"));
+    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "This tournament is full");
+    t.Event("gameError", json::array({"INVALID"}));  // no "message": the panel closes
+    EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
+    t.Event("gameError", json::array({{{"message", "late"}}}));  // panel closed: nothing
+    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Please wait");
+}
+
+TEST_F(ListTest, TheCountdownRunsOnTheServersClockAndEndsWithoutAnAction) {
+    Toggle(screen->joinedToggle);
+    t.Event("tourneyList",
+            List(json::array(),
+                 json::array({Entry("3", "2", "0", "2026-12-25T11:01:01Z", {Reg("42", "17")})})));
+    ASSERT_EQ(Rows(screen->joinedContent), 1u);
+    auto* row = Row(screen->joinedContent, 0);
+    EXPECT_EQ(row->startsTMP->Text(), "01D 01H 01M 01S ");
+    EXPECT_FALSE(row->regButton->IsInteractable()) << "registered and not started";
+    t.app.Advance(1.0);
+    EXPECT_EQ(row->startsTMP->Text(), "01D 01H 01M 00S ");
+    t.app.Advance(90061.0 - 1.0);
+    EXPECT_EQ(row->startsTMP->Text(), "00H 00M 00S ");
+    t.app.Advance(0.1);
+    EXPECT_EQ(row->startsTMP->Text(), "");
+    EXPECT_EQ(row->regButtonTMP->Text(), "REGISTER");
+    EXPECT_FALSE(row->regButton->Click());
+}
+
+TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
+    Toggle(screen->joinedToggle);
+    t.Event("tourneyList",
+            List(json::array(),
+                 json::array({Entry("5", "4", "1", "2026-12-24T09:55:00Z",
+                                    {Reg("42", "20"), Reg("7", "21"), Reg("42", "22")}),
+                              Entry("6", "4", "1", "2026-12-24T09:55:00Z", {Reg("7", "23")}),
+                              Entry("7", "4", "3", "2026-12-24T09:55:00Z", {Reg("42", "24")})})));
+    ASSERT_EQ(Rows(screen->joinedContent), 3u);
+    auto* first = Row(screen->joinedContent, 0);
+    EXPECT_EQ(first->tournamentSelected.registrationId, "20");
+    EXPECT_EQ(Row(screen->joinedContent, 1)->tournamentSelected.registrationId, "22");
+    EXPECT_EQ(first->regButtonTMP->Text(), "JOIN");
+    EXPECT_EQ(first->startsLabel->Text(), "RUNNING");
+    EXPECT_EQ(first->playersOutOfTMP->Text(), "3/8");
+    EXPECT_EQ(first->gameTypeId, "1");
+    EXPECT_EQ(Row(screen->joinedContent, 2)->startsLabel->Text(), "CANCEL");
+
+    ASSERT_TRUE(ui::Tap(first->regButton).ok);
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
+    EXPECT_EQ(t.Text("TournamentJoin/**/tournamentNameTMP"), "Cup 5");
+    EXPECT_EQ(t.Text("TournamentJoin/**/playersTMP"), "3/8");
+    // A list that arrives now has no screen to go to.
+    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
+}
+
+TEST_F(ListTest, FinishedRowsOnePerRegistrationCaptionedByStatus) {
+    Toggle(screen->finishedToggle);
+    t.Event("tourneyList",
+            List(json::array(), json::array(),
+                 json::array({Entry("6", "2", "2", "2026-12-24T07:00:00Z", {Reg("42", "2")}),
+                              Entry("7", "4", "3", "2026-12-23T10:00:00Z", {Reg("42", "3")}),
+                              Entry("8", "4", "2", "2026-12-23T10:00:00Z", {Reg("7", "4")})})));
+    ASSERT_EQ(Rows(screen->finishedContent), 2u);
+    auto* ended = Row(screen->finishedContent, 0);
+    auto* cancelled = Row(screen->finishedContent, 1);
+    EXPECT_EQ(ended->regButtonTMP->Text(), "FINISH");
+    EXPECT_EQ(ended->startsLabel->Text(), "ENDED");
+    EXPECT_EQ(cancelled->regButtonTMP->Text(), "CANCEL");
+    EXPECT_EQ(cancelled->startsLabel->Text(), "ENDED");
+    EXPECT_EQ(cancelled->startsTMP->Text(), "");
+    EXPECT_FALSE(cancelled->regButton->Click());
+}
+
+TEST_F(ListTest, AnEmptyListLeavesTheRowsAndAnUnreadableClockLeavesThemWithoutActions) {
+    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    t.Event("tourneyList", List(json::array()));
+    EXPECT_EQ(Rows(screen->upcomingContent), 1u);
+    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}),
+                                json::array(), json::array(), "yesterday"));
+    ASSERT_EQ(Rows(screen->upcomingContent), 1u);
+    EXPECT_EQ(Row(screen->upcomingContent, 0)->startsTMP->Text(), "");
+    EXPECT_FALSE(Row(screen->upcomingContent, 0)->regButton->Click());
+}
+
+TEST_F(ListTest, BackSwitchesTheClientOffAndOpeningAgainReconnects) {
+    t.classic->Activate();
+    const int made = t.client->reConnectCount;
+    ASSERT_TRUE(t.Tap("Tournaments/**/back").ok);
+    EXPECT_FALSE(t.client->IsOn());
+    EXPECT_FALSE(t.classic->IsActivated()) << "leaving the list closes the classic connection";
+    t.Open(MainMenuScreens::Tournaments);
+    EXPECT_EQ(t.client->reConnectCount, made + 1);
+}
+
+}  // namespace
