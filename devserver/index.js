@@ -131,12 +131,13 @@ async function start(options = {}) {
     try {
       const common = { host, state, fast: Boolean(options.fast), seed: options.seed ?? null, tls, log };
       const createMatchServer = loadGameFactory('lib/game/match_server', 'createMatchServer', log);
-      // A shorter match clock ends classic and quick matches sooner (end-to-end tests).
+      // A shorter match clock ends classic and quick matches and tournament rounds sooner
+      // (end-to-end tests).
       const timings = options.matchSeconds ? { timeLimitSec: options.matchSeconds } : {};
       if (createMatchServer) servers.match = await createMatchServer({ ...common, timings, port: options.matchPort ?? 3003 });
       const createTournamentServer = loadGameFactory('lib/game/tournament_server', 'createTournamentServer', log);
       if (createTournamentServer) {
-        servers.tournament = await createTournamentServer({ ...common, port: options.tournamentPort ?? 3004 });
+        servers.tournament = await createTournamentServer({ ...common, timings, port: options.tournamentPort ?? 3004 });
       }
     } catch (err) {
       await closeAll();

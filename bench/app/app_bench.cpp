@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,18 +111,16 @@ class Child {
     std::string buf_;
 };
 
-// utime + stime of a process, in seconds.
+// CPU time of a process so far, in seconds (all its threads; nanoseconds from schedstat).
 double CpuSeconds(int pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), {});
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
+    double total = 0;
+    std::error_code ec;
+    for (auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream f(t.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (f >> ns) total += static_cast<double>(ns) / 1e9;
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return total;
 }
 
 double IdleShare(Child& app, double seconds = 10) {
@@ -163,7 +160,7 @@ int main() {
     std::printf("app: %s\n", app.c_str());
 
     // Cold start and quit.
-    std::vector<double> starts, quits;
+    std::vector<double> starts, startCpu, quits;
     for (int i = 0; i < 20; ++i) {
         fs::path dir = FreshDir("start" + std::to_string(i));
         auto t0 = Clock::now();
@@ -175,6 +172,7 @@ int main() {
             return 1;
         }
         starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        startCpu.push_back(CpuSeconds(c.Pid()) * 1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         auto q0 = Clock::now();
         c.Send("quit");
@@ -184,6 +182,10 @@ int main() {
     std::printf("cold start to the first answer: median %.1f ms (min %.1f, max %.1f; goal < 20)\n",
                 Median(starts), *std::min_element(starts.begin(), starts.end()),
                 *std::max_element(starts.begin(), starts.end()));
+    std::printf(
+        "  CPU time of that start: median %.1f ms (the wall time above grows with the "
+        "machine's load)\n",
+        Median(startCpu));
     std::printf("quit to exit: median %.1f ms (max %.1f; goal < 10)\n", Median(quits),
                 *std::max_element(quits.begin(), quits.end()));
 
@@ -223,6 +225,12 @@ int main() {
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
     std::printf("idle dashboard: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+    // Quitting with the lobby music playing (the audio device open).
+    auto q0 = Clock::now();
+    c.Send("quit");
+    c.Wait();
+    std::printf("quit to exit from the dashboard: %.1f ms (goal < 10)\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
     fs::remove_all(fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())));
     return 0;
 }

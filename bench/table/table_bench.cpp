@@ -88,7 +88,10 @@ BENCHMARK(BM_ParseAndApplyGameObject);
 void BM_DrawFullTableFrame(benchmark::State& st) {
     Table table;
     auto renderer = std::make_unique<eng::SdlRenderer>(nullptr, false);
-    for (auto _ : st) renderer->RenderFrame(table.t.app.E().root());
+    for (auto _ : st) {
+        renderer->Invalidate();  // a frame in which something moved: drawn in full
+        renderer->RenderFrame(table.t.app.E().root());
+    }
 }
 BENCHMARK(BM_DrawFullTableFrame)->Unit(benchmark::kMillisecond);
 

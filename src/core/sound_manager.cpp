@@ -130,8 +130,10 @@ SoundManager::SoundManager() : eng::Node("SoundManager") {
     }
     instance = this;
     sounds = SynthesiseClips();
+    std::vector<std::pair<std::string, std::string>> defaults;
     for (const char* key : {kSoundKey, kVibrationKey, kNotificationKey})
-        if (!eng::Engine::Get().store().Has(key)) eng::Engine::Get().store().Set(key, "true");
+        if (!eng::Engine::Get().store().Has(key)) defaults.emplace_back(key, "true");
+    eng::Engine::Get().store().Set(defaults);  // one write on the first start
     SoundCheck();
     VibrationCheck();
     NotificationCheck();

@@ -5,11 +5,15 @@
 #include "core/deployment_settings.h"
 #include "core/global_game_manager.h"
 #include "engine/engine.h"
+#include "engine/file_load.h"
 #include "engine/log.h"
 #include "net/redact.h"
 #include "ui/image.h"
 
 namespace {
+
+// The longest side of a downloaded picture as it is kept for drawing.
+constexpr int kMaxPictureSide = 1024;
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -118,9 +122,13 @@ eng::Routine Picture(std::weak_ptr<net::HttpClient> client, std::string url,
         finish(true, "Error in Download");
         co_return;
     }
-    auto picture = eng::DecodePicture(r.body);
+    // Decoded beside the frame loop and drawn no larger than a screen needs: a player's own
+    // photo can be many megabytes.
+    const std::size_t size = r.body.size();
+    eng::FileLoad decoded = co_await eng::DecodeInBackground(std::move(r.body), kMaxPictureSide);
+    auto picture = std::move(decoded.picture);
     if (!picture) {
-        eng::Log::Warn("picture ", url, ": ", r.body.size(), " bytes that are no picture");
+        eng::Log::Warn("picture ", url, ": ", size, " bytes that are no picture");
         finish(true, "Error in Download");
         co_return;
     }

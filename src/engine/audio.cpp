@@ -168,20 +168,45 @@ Audio::~Audio() {
 }
 
 void Audio::Init() {
-    if (!mixer_) mixer_ = SdlMixer::Open();
+    wanted_ = true;
+}
+
+Mixer* Audio::Device() {
+    if (!mixer_ && wanted_ && !tried_) {
+        tried_ = true;
+        mixer_ = SdlMixer::Open();
+    }
+    return mixer_.get();
 }
 
 void Audio::Shutdown() {
     mixer_.reset();
+    wanted_ = tried_ = false;
+}
+
+bool Audio::Abandon() {
+    auto* device = dynamic_cast<SdlMixer*>(mixer_.get());
+    if (!device) {
+        Shutdown();
+        return false;
+    }
+    Mix_HaltChannel(-1);
+    // Held, never closed, for the rest of the process: the device goes with it.
+    static std::vector<Mixer*> ending;
+    ending.push_back(mixer_.release());
+    wanted_ = tried_ = false;
+    return true;
 }
 
 void Audio::UseMixer(std::unique_ptr<Mixer> mixer) {
     mixer_ = std::move(mixer);
+    tried_ = true;
 }
 
 int Audio::Play(const std::shared_ptr<const AudioClip>& clip, bool loop) {
-    if (!mixer_ || !clip) return -1;
-    return mixer_->Play(clip, loop);
+    if (!clip) return -1;
+    Mixer* m = Device();
+    return m ? m->Play(clip, loop) : -1;
 }
 
 void Audio::Stop(int channel, const AudioClip* clip) {

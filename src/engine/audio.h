@@ -87,9 +87,14 @@ class Audio {
   public:
     Audio();
     ~Audio();
-    // Opens the device; on failure logs once and stays silent.
+    // Opens the device when the first clip plays (starting the app costs nothing); on
+    // failure logs once and stays silent.
     void Init();
     void Shutdown();
+    // For a process that is ending: stops every sound but leaves the device to the exit,
+    // so quitting does not wait for the audio thread to wake and drain. True when a device
+    // was left open (SDL's audio must then not be shut down either).
+    bool Abandon();
     // Plays through `mixer` instead of a device (tests); null makes it silent.
     void UseMixer(std::unique_ptr<Mixer> mixer);
     bool Available() const { return mixer_ != nullptr; }
@@ -100,7 +105,9 @@ class Audio {
     bool IsPlaying(int channel) const;
 
   private:
+    Mixer* Device();
     std::unique_ptr<Mixer> mixer_;
+    bool wanted_ = false, tried_ = false;
 };
 
 class AudioPlayer : public Node {

@@ -91,9 +91,13 @@ Engine::~Engine() {
     }
     root_.reset();
     renderer_.reset();
-    audio_.Shutdown();
+    // The app is quitting: the process ends next, and the audio device with it.
+    bool audioLeftOpen = quitting_ ? audio_.Abandon() : (audio_.Shutdown(), false);
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlVideo_) SDL_Quit();
+    if (audioLeftOpen)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else if (sdlVideo_)
+        SDL_Quit();
     g_engine = nullptr;
 }
 
@@ -258,7 +262,7 @@ int Engine::Run() {
         int fps = targetFps_ > 0 ? targetFps_ : 60;
         auto frame = duration<double>(1.0 / fps);
         auto spent = steady_clock::now() - start;
-        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        if (spent < frame && !quitting_) std::this_thread::sleep_for(frame - spent);
     }
     return exitCode_;
 }

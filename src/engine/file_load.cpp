@@ -95,8 +95,8 @@ int PendingFileLoads() {
     return g_pending.load(std::memory_order_acquire);
 }
 
-FileLoadAwaiter::FileLoadAwaiter(std::string path, FileLoadOptions options)
-    : path_(std::move(path)), options_(options), state_(std::make_shared<State>()) {}
+FileLoadAwaiter::FileLoadAwaiter(std::function<FileLoad()> job)
+    : job_(std::move(job)), state_(std::make_shared<State>()) {}
 
 FileLoadAwaiter::~FileLoadAwaiter() {
     if (counted_) g_pending.fetch_sub(1, std::memory_order_acq_rel);
@@ -106,9 +106,11 @@ void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type>
     // Counted until the routine has the result (or is gone), not only until the worker ends.
     g_pending.fetch_add(1, std::memory_order_acq_rel);
     counted_ = true;
+    // Shared, so the job is still at hand if no thread can be had.
+    auto job = std::make_shared<std::function<FileLoad()>>(std::move(job_));
     try {
-        std::thread([st = state_, path = path_, options = options_] {
-            st->result = ReadFileNow(path, options);
+        std::thread([st = state_, job] {
+            st->result = (*job)();
             // SDL keeps an error text per thread (a failed decode sets one); free it here.
             SDL_TLSCleanup();
             st->done.store(true, std::memory_order_release);
@@ -116,7 +118,7 @@ void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type>
     } catch (const std::exception& e) {
         // No thread to be had: do it here rather than not at all.
         Log::Warn("file load: no worker thread (", e.what(), "); reading on the main thread");
-        state_->result = ReadFileNow(path_, options_);
+        state_->result = (*job)();
         state_->done.store(true, std::memory_order_release);
     }
     PredicateAwaiter{[st = state_] {

@@ -10,6 +10,7 @@
 // A routine stopped while it waits (its node destroyed) never sees the result;
 // the worker finishes on its own and drops it.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +48,10 @@ std::shared_ptr<const Picture> FitPicture(std::shared_ptr<const Picture> picture
 // Loads and picks whose routine has not had its result yet (tests wait for none to be left).
 int PendingFileLoads();
 
+// Awaits work done on a worker thread: reading a file, decoding a picture.
 class FileLoadAwaiter {
   public:
-    FileLoadAwaiter(std::string path, FileLoadOptions options);
+    explicit FileLoadAwaiter(std::function<FileLoad()> job);
     ~FileLoadAwaiter();
     FileLoadAwaiter(const FileLoadAwaiter&) = delete;
     FileLoadAwaiter& operator=(const FileLoadAwaiter&) = delete;
@@ -62,8 +64,7 @@ class FileLoadAwaiter {
         std::atomic<bool> done{false};
         FileLoad result;
     };
-    std::string path_;
-    FileLoadOptions options_;
+    std::function<FileLoad()> job_;
     std::shared_ptr<State> state_;
     bool counted_ = false;
 };
@@ -96,7 +97,21 @@ inline PickImageAwaiter PickImageFile(std::string title) {
 }
 
 inline FileLoadAwaiter LoadFile(std::string path, FileLoadOptions options = {}) {
-    return FileLoadAwaiter(std::move(path), options);
+    return FileLoadAwaiter(
+        [path = std::move(path), options] { return ReadFileNow(path, options); });
+}
+
+// Decodes downloaded bytes as a picture, scaled to fit `maxSide` (0: full size); the result's
+// `picture` is null when they are no picture.
+//
+//   eng::FileLoad f = co_await eng::DecodeInBackground(std::move(body), 1024);
+inline FileLoadAwaiter DecodeInBackground(std::string bytes, int maxSide = 0) {
+    return FileLoadAwaiter([bytes = std::move(bytes), maxSide] {
+        FileLoad r;
+        r.readOk = true;
+        r.picture = FitPicture(DecodePicture(bytes), maxSide);
+        return r;
+    });
 }
 
 }  // namespace eng

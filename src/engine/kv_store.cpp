@@ -204,6 +204,12 @@ bool KeyValueStore::Set(const std::string& key, const std::string& value) {
     return Save();
 }
 
+bool KeyValueStore::Set(const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) return true;
+    for (auto& [k, v] : values) values_[k] = v;
+    return Save();
+}
+
 bool KeyValueStore::Delete(const std::string& key) {
     if (values_.erase(key) == 0) return true;
     return Save();

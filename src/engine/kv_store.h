@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -25,6 +27,8 @@ class KeyValueStore {
     std::string GetOr(const std::string& key, const std::string& fallback) const;
     // Returns false (and logs) when the file could not be written; the value is kept in memory.
     bool Set(const std::string& key, const std::string& value);
+    // Several values in one write (one flush to the disk instead of one a value).
+    bool Set(const std::vector<std::pair<std::string, std::string>>& values);
     bool Delete(const std::string& key);
     // Copies a value the app could not use to a new side file next to the store
     // ("<file>.<key>.unusable-<time>[-<n>]", mode 0600), for inspection.

@@ -70,6 +70,18 @@ std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
     return pts;
 }
 
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int offscreenHeight)
@@ -154,7 +166,7 @@ Vec2 SdlRenderer::WindowToReference(Vec2 p) const {
     return view_.Inverse().Apply(p);
 }
 
-void SdlRenderer::DrawTree(Node& root) {
+void SdlRenderer::DrawTree(Node& root, std::optional<SDL_Rect> only) {
     UpdateView();
     if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
     target_ = surface_.get();
@@ -166,7 +178,14 @@ void SdlRenderer::DrawTree(Node& root) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
+    if (only) {
+        // Only the changed part: everything is drawn clipped to it.
+        clips_.push_back(*only);
+        SDL_RenderSetClipRect(renderer_.get(), &*only);
+        SDL_RenderFillRect(renderer_.get(), &*only);
+    } else {
+        SDL_RenderClear(renderer_.get());
+    }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     DrawNode(root, view_, 1.f);
     SDL_RenderFlush(renderer_.get());
@@ -188,10 +207,88 @@ void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha
     if (clip) PopClip();
 }
 
+bool SdlRenderer::OutsideClip(const Affine& w, const Rect& r) const {
+    if (clips_.empty()) return false;
+    Rect box = OutputBox(w, r);
+    const SDL_Rect& c = clips_.back();
+    Rect clip{static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+              static_cast<float>(c.h)};
+    Rect grown{box.x - 2, box.y - 2, box.w + 4, box.h + 4};
+    Rect in = Intersect(grown, clip);
+    return in.w <= 0 || in.h <= 0;
+}
+
+Rect SdlRenderer::OutputBox(const Affine& w, const Rect& r) const {
+    Vec2 p[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
+                 w.Apply({r.x, r.y + r.h})};
+    Rect box{p[0].x, p[0].y, 0, 0};
+    for (auto& q : p) box = Union(box, {q.x, q.y, 0, 0});
+    return box;
+}
+
+void SdlRenderer::RecordSum(const Affine& w, const Rect& local, std::uint64_t sum) {
+    sig_.Add(sum);
+    Rect box = OutputBox(w, local);
+    if (!recordClips_.empty()) box = Intersect(box, recordClips_.back());
+    records_.push_back({sum, box});
+}
+
+bool SdlRenderer::Damage(std::vector<SDL_Rect>& parts) const {
+    parts.clear();
+    // Only a target that keeps its pixels can be drawn in part, and only when the frame on
+    // screen was made of the same primitives, some of them changed.
+    if (!shown_ || (!surface_ && !(software_ && window_)) ||
+        records_.size() != shownRecords_.size())
+        return false;
+    std::vector<Rect> boxes;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].sum == shownRecords_[i].sum) continue;
+        // Two pixels more on each side for anti-aliased edges.
+        Rect b = Union(records_[i].box, shownRecords_[i].box);
+        b = {b.x - 2, b.y - 2, b.w + 4, b.h + 4};
+        if (b.w <= 4 || b.h <= 4) continue;
+        // Boxes that touch (or nearly) become one; so do all of them past a handful.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t k = 0; k < boxes.size(); ++k) {
+                Rect grown{boxes[k].x - 8, boxes[k].y - 8, boxes[k].w + 16, boxes[k].h + 16};
+                Rect overlap = Intersect(grown, b);
+                if (overlap.w > 0 && overlap.h > 0) {
+                    b = Union(b, boxes[k]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        boxes.push_back(b);
+        if (boxes.size() > 8) {
+            Rect all = boxes[0];
+            for (auto& x : boxes) all = Union(all, x);
+            boxes = {all};
+        }
+    }
+    long long area = 0;
+    const Rect screen{0, 0, static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight())};
+    for (auto& b : boxes) {
+        Rect c = Intersect(b, screen);
+        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        int x1 = static_cast<int>(std::ceil(c.x + c.w)),
+            y1 = static_cast<int>(std::ceil(c.y + c.h));
+        if (x1 <= x0 || y1 <= y0) continue;
+        parts.push_back({x0, y0, x1 - x0, y1 - y0});
+        area += 1LL * (x1 - x0) * (y1 - y0);
+    }
+    // Beyond half the screen a full frame costs about the same.
+    return 2 * area <= 1LL * OutputWidth() * OutputHeight();
+}
+
 std::uint64_t SdlRenderer::Signature(Node& root) {
     UpdateView();
     if (!root.Parent()) root.rect.sizeDelta = CanvasSize();
     sig_ = {};
+    records_.clear();
+    recordClips_.clear();
     sig_.Add(OutputWidth());
     sig_.Add(OutputHeight());
     recording_ = true;
@@ -209,11 +306,18 @@ void SdlRenderer::RenderFrame(Node& root) {
         ++skippedFrames_;
         return;
     }
+    std::vector<SDL_Rect> parts;
+    bool partial = Damage(parts);
     ++frame_;
-    DrawTree(root);
+    if (partial)
+        for (auto& part : parts) DrawTree(root, part);
+    else
+        DrawTree(root);
     SDL_RenderPresent(renderer_.get());
     shown_ = sig;
+    shownRecords_.swap(records_);
     ++drawnFrames_;
+    if (partial) ++partialFrames_;
     Evict();
 }
 
@@ -266,6 +370,7 @@ std::shared_ptr<Picture> SdlRenderer::ReadFrame(bool redraw) {
         std::uint64_t sig = Signature(*lastRoot_);
         DrawTree(*lastRoot_);
         shown_ = sig;
+        shownRecords_.swap(records_);
     }
     auto pic = std::make_shared<Picture>();
     pic->width = OutputWidth();
@@ -396,14 +501,30 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
         FillPixels(x0, y0, x1, y1, top, bottom);
         return true;
     }
-    SDL_Texture* c = CircleOfRadius(R);
-    if (!c) return false;
     float h = static_cast<float>(y1 - y0);
     auto at = [&](int y) { return Mix(top, bottom, (y - y0) / h); };
     FillPixels(x0 + R, y0, x1 - R, y1, top, bottom);
     FillPixels(x0, y0 + R, x0 + R, y1 - R, at(y0 + R), at(y1 - R));
     FillPixels(x1 - R, y0 + R, x1, y1 - R, at(y0 + R), at(y1 - R));
     SDL_Color ct = ToSdl(at(y0 + R / 2)), cb = ToSdl(at(y1 - R / 2));
+    if (target_) {
+        // Straight into the pixels: no blit set up per corner.
+        auto& mask = circleMasks_[R];
+        if (!mask) mask = pixels::CircleOfRadius(R);
+        if (mask) {
+            SDL_Rect bounds{0, 0, target_->w, target_->h};
+            if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds))
+                return true;
+            SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+            pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, ct);
+            pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, ct);
+            pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, cb);
+            pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, cb);
+            return true;
+        }
+    }
+    SDL_Texture* c = CircleOfRadius(R);
+    if (!c) return false;
     SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
     CopyPixels(c, &tl, {x0, y0, R, R}, ct);
     CopyPixels(c, &tr, {x1 - R, y0, R, R}, ct);
@@ -415,9 +536,10 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
 void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
                                float radius) {
     if (recording_) {
-        sig_.Add("gradient", w, r, top, bottom, radius);
+        RecordPrimitive(w, r, "gradient", top, bottom, radius);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
@@ -456,9 +578,10 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
 
 void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, float radius) {
     if (recording_) {
-        sig_.Add("stroke", w, r, c, t, radius);
+        RecordPrimitive(w, r, "stroke", c, t, radius);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || t <= 0 || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     t = std::min(t, std::min(r.w, r.h) / 2);
@@ -489,9 +612,10 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
     if (recording_) {
-        sig_.Add("ellipse", w, r, c);
+        RecordPrimitive(w, r, "ellipse", c);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     if (Rect screen; software_) {
         float scale = 1;
@@ -507,9 +631,10 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
 
 void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
     if (recording_) {
-        sig_.Add("glow", w, r, c);
+        RecordPrimitive(w, r, "glow", c);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     Quad(w, r, s, s);
@@ -517,12 +642,17 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
 }
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
+    if (pts.empty()) return;
+    Rect box{pts[0].x, pts[0].y, 0, 0};
+    for (auto& p : pts) box = Union(box, {p.x, p.y, 0, 0});
     if (recording_) {
-        sig_.Add("polygon", w, c);
-        for (auto& p : pts) sig_.Add(p);
+        FrameSum sum;
+        sum.Add("polygon", c, w);
+        for (auto& p : pts) sum.Add(p);
+        RecordSum(w, box, sum.value);
         return;
     }
-    if (!renderer_ || pts.size() < 3 || c.a <= 0) return;
+    if (!renderer_ || pts.size() < 3 || c.a <= 0 || OutsideClip(w, box)) return;
     SDL_Color s = ToSdl(c);
     for (auto& p : pts) Vertex(w, p, s);
     for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
@@ -568,9 +698,10 @@ void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
                               const std::shared_ptr<const Picture>& picture, Color tint,
                               bool round) {
     if (recording_) {
-        sig_.Add("picture", w, r, tint, round, picture ? picture->id : 0);
+        RecordPrimitive(w, r, "picture", tint, round, picture ? picture->id : 0);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || tint.a <= 0) return;
     SDL_Texture* tex = PictureTexture(picture);
     if (!tex) return;
@@ -597,9 +728,10 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
                              const std::shared_ptr<const Picture>& picture, bool round,
                              float innerRatio) {
     if (recording_) {
-        sig_.Add("radial", w, r, amount, c, picture ? picture->id : 0, round, innerRatio);
+        RecordPrimitive(w, r, "radial", amount, c, picture ? picture->id : 0, round, innerRatio);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
@@ -650,15 +782,54 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
 
 void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text, float alpha) {
     if (recording_) {
-        sig_.Add("text", w, r, alpha, text.Id(), text.Version());
+        // The text may spill out of its rect: the damage covers where it lands.
+        Rect box = r;
+        if (TextEntry* e = TextTexture(w, r, text); e && e->texture) {
+            Vec2 size{e->w / e->scale, e->h / e->scale};
+            Vec2 pos = AlignBox(text.Style().align, r, size);
+            box = Union(r, {pos.x, pos.y, size.x, size.y});
+        }
+        RecordPrimitive(w, box, "text", alpha, text.Id(), text.Version());
         return;
     }
+
     if (!renderer_) return;
     const TextStyle& style = text.Style();
     float a = alpha * style.color.a;
-    if (a <= 0 || text.Text().empty()) return;
+    TextEntry* entry = TextTexture(w, r, text);
+    if (a <= 0 || !entry) return;
+    TextEntry& e = *entry;
+    float scale = e.scale;
+    if (!e.texture) return;
+    Vec2 size{e.w / scale, e.h / scale};
+    Vec2 pos = AlignBox(style.align, r, size);
+    // The text may spill out of its rect; skipped only when neither reaches the clip.
+    if (OutsideClip(w, Union(r, {pos.x, pos.y, size.x, size.y}))) return;
+    Affine draw = w;
+    if (AxisAligned(w)) {
+        // Land the text on whole pixels so it is not resampled.
+        Vec2 p = w.Apply(pos);
+        draw.tx += std::round(p.x) - p.x;
+        draw.ty += std::round(p.y) - p.y;
+    }
+    SDL_Color s{255, 255, 255, static_cast<Uint8>(std::clamp(a, 0.f, 1.f) * 255 + 0.5f)};
+    if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f) {
+        Vec2 p = w.Apply(pos);
+        CopyPixels(
+            e.texture.get(), nullptr,
+            {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e.w, e.h}, s);
+        return;
+    }
+    Quad(draw, {pos.x, pos.y, size.x, size.y}, s, s);
+    Flush(e.texture.get());
+}
+
+SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
+                                                 const TextBlock& text) {
+    if (!renderer_ || text.Text().empty()) return nullptr;
+    const TextStyle& style = text.Style();
     float scale = w.ScaleFactor();
-    if (scale <= 0.01f) return;
+    if (scale <= 0.01f) return nullptr;
     float wrap = style.wrap ? r.w : 0;
     TextEntry& e = texts_[text.Id()];
     if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
@@ -680,31 +851,14 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
         e.wrap = wrap;
     }
     e.used = frame_;
-    if (!e.texture) return;
-    Vec2 size{e.w / scale, e.h / scale};
-    Vec2 pos = AlignBox(style.align, r, size);
-    Affine draw = w;
-    if (AxisAligned(w)) {
-        // Land the text on whole pixels so it is not resampled.
-        Vec2 p = w.Apply(pos);
-        draw.tx += std::round(p.x) - p.x;
-        draw.ty += std::round(p.y) - p.y;
-    }
-    SDL_Color s{255, 255, 255, static_cast<Uint8>(std::clamp(a, 0.f, 1.f) * 255 + 0.5f)};
-    if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f) {
-        Vec2 p = w.Apply(pos);
-        CopyPixels(
-            e.texture.get(), nullptr,
-            {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e.w, e.h}, s);
-        return;
-    }
-    Quad(draw, {pos.x, pos.y, size.x, size.y}, s, s);
-    Flush(e.texture.get());
+    return &e;
 }
 
 void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
     if (recording_) {
-        sig_.Add("clip", w, r);
+        RecordPrimitive(w, r, "clip");
+        Rect box = OutputBox(w, r);
+        recordClips_.push_back(recordClips_.empty() ? box : Intersect(box, recordClips_.back()));
         return;
     }
     Vec2 pts[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
@@ -733,6 +887,7 @@ void SdlRenderer::PushClip(const Affine& w, const Rect& r) {
 void SdlRenderer::PopClip() {
     if (recording_) {
         sig_.Add("unclip");
+        if (!recordClips_.empty()) recordClips_.pop_back();
         return;
     }
     if (!clips_.empty()) clips_.pop_back();

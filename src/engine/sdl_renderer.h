@@ -51,6 +51,8 @@ class SdlRenderer : public Renderer {
     // Frames drawn and frames left as they were because nothing visible changed.
     std::uint64_t DrawnFrames() const { return drawnFrames_; }
     std::uint64_t SkippedFrames() const { return skippedFrames_; }
+    // Of the drawn frames, those that drew only the part that changed.
+    std::uint64_t PartialFrames() const { return partialFrames_; }
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
 
@@ -93,9 +95,30 @@ class SdlRenderer : public Renderer {
             (Add(more), ...);
         }
     };
+    // One drawing primitive of a frame: its sum and the output pixels it may touch.
+    struct Record {
+        std::uint64_t sum;
+        Rect box;
+    };
+    template <class... A>
+    void RecordPrimitive(const Affine& w, const Rect& local, const A&... args) {
+        FrameSum sum;
+        sum.Add(w, local, args...);
+        RecordSum(w, local, sum.value);
+    }
+    void RecordSum(const Affine& w, const Rect& local, std::uint64_t sum);
+    Rect OutputBox(const Affine& w, const Rect& local) const;
+    // True when nothing of `local` can land inside the current clip.
+    bool OutsideClip(const Affine& w, const Rect& local) const;
     std::uint64_t Signature(Node& root);
+    // The parts of the output where this frame differs from the one on screen; false when
+    // the whole frame is to be drawn (or the target does not keep its pixels between frames).
+    bool Damage(std::vector<SDL_Rect>& parts) const;
     void UpdateView();
-    void DrawTree(Node& root);
+    void DrawTree(Node& root, std::optional<SDL_Rect> only = std::nullopt);
+    struct TextEntry;
+    // The text's texture at this scale, made when missing or out of date; null without text.
+    TextEntry* TextTexture(const Affine& w, const Rect& r, const TextBlock& text);
     void DrawNode(Node& n, const Affine& parentWorld, float parentAlpha);
     void Evict();
     void Vertex(const Affine& w, Vec2 p, SDL_Color c, Vec2 uv = {0, 0});
@@ -129,7 +152,9 @@ class SdlRenderer : public Renderer {
     bool recording_ = false;
     FrameSum sig_;
     std::optional<std::uint64_t> shown_;  // the sum of the frame on screen
-    std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0;
+    std::vector<Record> records_, shownRecords_;
+    std::vector<Rect> recordClips_;
+    std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
@@ -151,6 +176,7 @@ class SdlRenderer : public Renderer {
     };
     std::unordered_map<std::uint64_t, TextEntry> texts_;
     std::unordered_map<int, TexturePtr> circles_;
+    std::unordered_map<int, SurfacePtr> circleMasks_;  // the same, for drawing into pixels
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

@@ -37,6 +37,9 @@ void ExitDialog::reconnect() {
         eng::Log::Info("match: reconnect asked, state ", SocketStateName(client->GetSocketState()));
         client->onInternetConnected();
     }
+    if (menu && menu->IsScreenActive(MainMenuScreens::TournamentGamePlay) &&
+        leave_match::reconnectTournament)
+        leave_match::reconnectTournament();
     kit::DestroyScreen(MainMenuScreens::NoInternet);
 }
 

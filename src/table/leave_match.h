@@ -11,8 +11,10 @@ bool InMatchOrWaiting();
 bool InTournament();
 // The match client's removal ("removePlayer"); false when there is no match client.
 bool SendMatchRemoval();
-// The tournament client's removal; a no-op until the tournament client installs it.
+// The tournament client's share, installed by it when it is created (empty until then): its
+// removal, and its reconnect-and-rejoin for the no-connection dialog at the tournament table.
 inline std::function<void()> sendTournamentRemoval;
+inline std::function<void()> reconnectTournament;
 // The removal of the match client when there is one, then the dashboard.
 void GoHome();
 

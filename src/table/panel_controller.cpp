@@ -514,7 +514,10 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
     if (c && c->playerTurnIndex >= 0 && c->playerTurnIndex < 4)
         if (auto* h = highlightPanelAnims[static_cast<std::size_t>(c->playerTurnIndex)])
             h->SetBool("highlightOn", true);
-    if (ring) ring->SetFillAmount(1);
+    if (ring) {
+        ring->SetFillAmount(1);
+        ring->SetColor(look::kGoldLight);
+    }
     long long ms = 0;
     if (c) {
         auto n = SocketControllerCore::NumberOf(c->idleTimeout);
@@ -535,7 +538,11 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
         if (ring)
             ring->SetFillAmount(
                 initial == 0 ? 0.f : ring->FillAmount() - 1.f / static_cast<float>(initial));
-        if (n == 5) PlaySound(static_cast<int>(SoundType::TimeOutSound));
+        if (n == 5) {
+            PlaySound(static_cast<int>(SoundType::TimeOutSound));
+            // The last seconds in red, so the hurry shows without reading the label.
+            if (ring) ring->SetColor(eng::Color::Rgb(0xFF, 0x52, 0x52));
+        }
         if (n < 0) break;
     }
 }

@@ -41,6 +41,32 @@ class TokenPin : public ui::Animator {
     Players* owner_;
 };
 
+// The option bubble: a dark rounded balloon behind the shown option buttons, pointing down
+// at its token.
+class OptionBubble : public eng::Node {
+  public:
+    OptionBubble() : eng::Node("tokenOptionForMove") {}
+    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const auto& c : Children()) {
+            if (!c->IsActiveSelf()) continue;
+            const eng::Vec2 p = c->rect.anchoredPosition, sz = c->rect.sizeDelta;
+            x0 = std::min(x0, p.x - sz.x / 2);
+            x1 = std::max(x1, p.x + sz.x / 2);
+            y0 = std::min(y0, p.y - sz.y / 2);
+            y1 = std::max(y1, p.y + sz.y / 2);
+        }
+        if (x1 < x0) return;
+        const eng::Rect box{x0 - 5, y0 - 5, x1 - x0 + 10, y1 - y0 + 10};
+        r.FillRect(world, {box.x + 1, box.y + 2, box.w, box.h}, {0, 0, 0, 0.35f * alpha}, 9);
+        r.FillPolygon(world,
+                      {{-6, box.y + box.h - 1}, {6, box.y + box.h - 1}, {0, box.y + box.h + 7}},
+                      {0.11f, 0.08f, 0.27f, 0.95f * alpha});
+        r.FillRect(world, box, {0.11f, 0.08f, 0.27f, 0.95f * alpha}, 9);
+        r.StrokeRect(world, box, {1, 0.84f, 0.3f, alpha}, 1.5f, 9);
+    }
+};
+
 }  // namespace
 
 Players::Players(Panel_Controller* table, int c, int k)
@@ -51,7 +77,7 @@ Players::Players(Panel_Controller* table, int c, int k)
       table_(table) {
     rect.sizeDelta = {25, 34};
     // The bubble is the first child; its three option buttons sit above the token.
-    tokenOptionForMove = Add<eng::Node>("tokenOptionForMove");
+    tokenOptionForMove = Add<OptionBubble>();
     tokenOptionForMove->rect.sizeDelta = {0, 0};
     tokenOptionForMove->SetActive(false);
     for (int j = 0; j < 3; ++j) {

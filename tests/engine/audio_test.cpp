@@ -17,3 +17,15 @@ TEST(Audio, PlayersWorkWithOrWithoutADevice) {
         app.Advance(0.5);
     }
 }
+
+TEST(Audio, TheDeviceOpensWithTheFirstSound) {
+    testing_support::TestApp app({.audio = true});
+    EXPECT_FALSE(app.E().audio().Available()) << "starting the app opens no device";
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->score.push_back({0, 0.1, 440, 440, 0.3});
+    EXPECT_FALSE(clip->Synthesised());
+    app.Root().Add<eng::AudioPlayer>("ButtonSound", clip, false);
+    // The dummy driver headless; a machine without any audio stays silent instead.
+    EXPECT_EQ(clip->Synthesised(), app.E().audio().Available());
+    app.Advance(0.2);
+}

@@ -41,6 +41,7 @@ TEST(KeyValueStore, RoundTripWithPrivateMode) {
         EXPECT_TRUE(s.Set("PlayerGameData", R"({"mobileNo":"98\"76"})"));
         EXPECT_TRUE(s.Set("bad utf8", std::string("\xff\xfe", 2)));  // replaced, not a crash
         EXPECT_TRUE(s.Delete("missing"));
+        EXPECT_TRUE(s.Set({{"Vibration", "false"}, {"Notification", "true"}}));
     }
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -48,6 +49,8 @@ TEST(KeyValueStore, RoundTripWithPrivateMode) {
     eng::KeyValueStore again;
     again.Open(file);
     EXPECT_EQ(again.GetOr("Sound", ""), "true");
+    EXPECT_EQ(again.GetOr("Vibration", ""), "false");
+    EXPECT_EQ(again.GetOr("Notification", ""), "true");
     EXPECT_EQ(again.GetOr("PlayerGameData", ""), R"({"mobileNo":"98\"76"})");
     EXPECT_TRUE(again.Delete("Sound"));
     eng::KeyValueStore third;

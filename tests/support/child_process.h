@@ -2,6 +2,7 @@
 // A program started by a test with its stdin and stdout on pipes: lines go
 // in, lines come out, and the program never outlives its object (nor a
 // crashed test).
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -62,6 +63,7 @@ inline int PortOf(const std::string& line) {
 struct ChildOptions {
     std::string cwd;               // empty: the test's own
     std::vector<std::string> env;  // "NAME=value", added to the test's environment
+    std::string stderrFile;        // empty: the test's own stderr
 };
 
 class ChildProcess {
@@ -84,11 +86,16 @@ class ChildProcess {
             close(in[0]), close(in[1]);
             return;
         }
+        const int err =
+            options.stderrFile.empty()
+                ? -1
+                : open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(in[0], 0);
             dup2(out[1], 1);
+            if (err >= 0) dup2(err, 2);
             close(in[0]), close(in[1]), close(out[0]), close(out[1]);
             if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
             execvpe(args[0], args.data(), envp.data());
@@ -96,6 +103,7 @@ class ChildProcess {
         }
         close(in[0]);
         close(out[1]);
+        if (err >= 0) close(err);
         if (pid_ < 0) {
             close(in[1]), close(out[0]);
             pid_ = -1;

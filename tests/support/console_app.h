@@ -83,10 +83,12 @@ class LocalBackend {
 class ConsoleApp {
   public:
     // `env` ("NAME=value") is added to the app's environment.
-    explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {})
+    // `logFile`: where the app's log goes instead of the test's output.
+    explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {},
+                        const std::filesystem::path& logFile = {})
         : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
                           dataDir.string()}),
-                 {SourceDir(), WithBaseUrl(std::move(env))}) {}
+                 {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
@@ -171,6 +173,46 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
+    // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
+    // once, after the first own move.
+    struct Played {
+        int rolls = 0, moves = 0;
+    };
+    Played PlayUntilScreen(const std::string& table, const std::string& client,
+                           const std::string& end, double seconds,
+                           const std::function<void()>& midway = nullptr) {
+        Played p;
+        bool midwayDone = !midway;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const nlohmann::json screens = app->Screens();
+            if (std::find(screens.begin(), screens.end(), end) != screens.end()) break;
+            nlohmann::json s = app->State(client);
+            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+            const bool waiting = s.value("waitingForMove", false);
+            const std::string dice = table + "/**/manageRollingDice[3]";
+            if (ownTurn && !waiting && app->Visible(dice) &&
+                app->Get(dice).value("interactable", false)) {
+                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
+            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
+                       !s["posiblePos"].empty()) {
+                const int from = s["posiblePos"][0];
+                const std::string token = OwnTokenOn(table, from, s["myColor"]);
+                if (!token.empty() && app->Ask("tap " + table + "/**/Spot " + std::to_string(from) +
+                                               "/" + token) == "ok")
+                    ++p.moves;
+                if (!midwayDone && p.moves > 0) {
+                    midwayDone = true;
+                    midway();
+                }
+            }
+            app->Ask("wait 0.1");
+        }
+        return p;
+    }
+
     // The own token standing on a table cell, as "<colour>Players[k]", or "".
     std::string OwnTokenOn(const std::string& table, int pos, const std::string& colour) {
         for (int k = 0; k < 4; ++k) {
@@ -182,40 +224,9 @@ class BackendE2E : public ::testing::Test {
 
     // Rolls and moves on the own turns until the result screen opens (the match clock ends
     // the match at the latest). `midway` runs once, after the first own move.
-    struct Played {
-        int rolls = 0, moves = 0;
-    };
     Played PlayToTheResult(double maxSeconds, const std::function<void()>& midway = nullptr,
                            const std::string& T = "ClassicLudoGamePlay") {
-        Played p;
-        bool midwayDone = !midway;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const nlohmann::json screens = app->Screens();
-            if (std::find(screens.begin(), screens.end(), "Winner") != screens.end()) break;
-            nlohmann::json s = app->State();
-            const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
-            const bool waiting = s.value("waitingForMove", false);
-            const std::string dice = T + "/**/manageRollingDice[3]";
-            if (ownTurn && !waiting && app->Visible(dice) &&
-                app->Get(dice).value("interactable", false)) {
-                if (app->Ask("tap " + dice) == "ok") ++p.rolls;
-            } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
-                       !s["posiblePos"].empty()) {
-                const int from = s["posiblePos"][0];
-                const std::string token = OwnTokenOn(T, from, s["myColor"]);
-                if (!token.empty() &&
-                    app->Ask("tap " + T + "/**/Spot " + std::to_string(from) + "/" + token) == "ok")
-                    ++p.moves;
-                if (!midwayDone && p.moves > 0) {
-                    midwayDone = true;
-                    midway();
-                }
-            }
-            app->Ask("wait 0.1");
-        }
-        return p;
+        return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
     }
 
     std::string demoPassword_;

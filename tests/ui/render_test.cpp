@@ -229,8 +229,16 @@ TEST_F(Offscreen, OnlyFramesWithAVisibleChangeAreDrawn) {
     EXPECT_EQ(drawn(), 2u);
 
     // A tween draws each frame it moves, then nothing.
+    // It changes a small part of the screen, so only that part is drawn again, and the result
+    // is what a full drawing gives.
     eng::TweenAnchoredPosition(card, card->rect.anchoredPosition + eng::Vec2{0, 90}, 0.5);
-    app.Advance(1);
+    app.Advance(0.3);
+    EXPECT_EQ(renderer->PartialFrames(), drawn() - 1) << "all but the first frame";
+    auto part = renderer->ReadFrame(false);
+    auto whole = renderer->ReadFrame(true);
+    ASSERT_TRUE(part && whole);
+    EXPECT_EQ(part->rgba, whole->rgba);
+    app.Advance(0.7);
     EXPECT_EQ(drawn(), 2u + 15u);
 
     // A tap that changes the look draws once.

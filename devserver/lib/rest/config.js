@@ -19,7 +19,7 @@ function loadConfig(overrides = {}) {
     referralBonus: 50,
     maxDeposit: 100000,
     maxWithdrawal: 100000,
-    maxUploadBytes: 5 * 1024 * 1024,
+    maxUploadBytes: 25 * 1024 * 1024,
     kycReviewSeconds: 20,
     ...fromFile,
     ...overrides,

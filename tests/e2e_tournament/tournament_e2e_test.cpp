@@ -1,0 +1,105 @@
+// A tournament end to end: the ludo binary driven through its automation
+// console (headless, virtual time) against the local backend, tapping what a
+// person taps: the list, registering for a four-player tournament, joining
+// when it starts, the waiting screen, the round's table, and leaving it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/console_app.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kRoundSeconds = 30;
+const std::string T = "TournamentGamePlay";
+
+class TournamentE2E : public testing_support::BackendE2E {
+  protected:
+    TournamentE2E()
+        : BackendE2E("E2e-tournament-pass1", "tournament",
+                     {"--admin", "--match-seconds", std::to_string(kRoundSeconds)}) {}
+};
+
+TEST_F(TournamentE2E, RegisterJoinPlayTheRoundThroughADropAndSeeTheResult) {
+    LogInDemo();
+    app->Ok("tap Dashboard/**/tournaments");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Tournaments"})));
+    // The seeded "Quick Four Cup" (id 4): four places, four to a table.
+    const std::string row = "Tournaments/**/upcomingContent/tournyItem[4]";
+    ASSERT_TRUE(app->WaitFor([&] { return app->Text(row + "/**/regButton") == "REGISTER"; }));
+    EXPECT_EQ(app->Text(row + "/**/playersTMP"), "4 PLAYERS");
+    app->Ok("tap " + row + "/**/regButton");
+    ASSERT_TRUE(app->WaitFor([&] {
+        return app->Text("Tournaments/**/waitingParentMsgText") == "Registration Success";
+    }));
+    app->Ok("tap Tournaments/**/close_waiting");
+
+    // Registered: the row under the registered tab turns to JOIN once the tournament runs.
+    const std::string joined = "Tournaments/**/joinedContent/tournyItem[4]";
+    app->Ok("tap Tournaments/**/joinedToggle");
+    ASSERT_TRUE(app->WaitFor(
+        [&] {
+            if (app->Text(joined + "/**/regButton") == "JOIN") return true;
+            app->Ask("wait 0.5");
+            app->Ask("tap Tournaments/**/upcomingToggle");
+            app->Ask("tap Tournaments/**/joinedToggle");
+            return false;
+        },
+        30));
+    EXPECT_EQ(app->Text(joined + "/**/startsLabel"), "RUNNING");
+    app->Ok("tap " + joined + "/**/regButton");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"TournamentJoin"})));
+    EXPECT_EQ(app->Text("TournamentJoin/**/tournamentNameTMP"), "Quick Four Cup");
+    app->Ok("tap TournamentJoin/**/GreenToggle");
+    app->Ok("tap TournamentJoin/**/join");
+
+    // Joined: the waiting screen, then the round's first table state opens the table.
+    ASSERT_TRUE(
+        app->WaitFor([&] { return app->Screens() == json::array({"TournamentGamePlay"}); }, 30));
+    const json state = app->State("tournament");
+    EXPECT_EQ(state["isGameObjectFirstTime"], 1);
+    EXPECT_EQ(state["selectedGotiColor"], "GreenToggle");
+    EXPECT_EQ(state["tournamentSelected"]["id"], "4");
+    EXPECT_FALSE(state["tournamentSelected"]["registrationId"].get<std::string>().empty());
+    EXPECT_EQ(app->Text("TournamentGamePlay/**/winAmountTMP"),
+              "\xE2\x82\xB9"
+              "72");
+    EXPECT_EQ(app->Text("TournamentGamePlay/**/roomCodeText"), state["gameId"]);
+
+    // The round against the bots; the connection drops on the way and the client rejoins
+    // with the registration id.
+    auto dropped = [&] {
+        EXPECT_EQ(testing_support::LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
+        ASSERT_TRUE(app->WaitFor([&] { return app->State("tournament")["rejoinCount"] == 1; }, 20));
+        ASSERT_TRUE(app->WaitFor(
+            [&] { return app->State("tournament")["IsSocketConnected"] == true; }, 20));
+    };
+    Played p = PlayUntilScreen(T, "tournament", "TournamentNextRound", kRoundSeconds + 40, dropped);
+    EXPECT_GT(p.rolls, 0);
+    EXPECT_EQ(app->State("tournament")["rejoinCount"], 1) << "one rejoin for one drop";
+    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("TournamentNextRound/**/wowTMP").empty(); }));
+    const bool qualified = app->Text("TournamentNextRound/**/wowTMP") == "WOW!!!";
+    EXPECT_EQ(app->Text("TournamentNextRound/**/nextRountTMP"),
+              qualified ? "YOU ARE QUALIFIED\nTO THE NEXT ROUND"
+                        : "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
+    EXPECT_EQ(app->Text("TournamentNextRound/**/tournamentNameTMP"), "Quick Four Cup");
+
+    // The only table was the final: a winner sees the result at once, anyone may ask for it.
+    if (qualified) {
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("TournamentWinning/**/home"); }, 20));
+    } else {
+        app->Ok("tap TournamentNextRound/**/next");
+    }
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("TournamentWinning/**/home"); }));
+    EXPECT_EQ(app->Text("TournamentWinning/**/playersTypeTMP"), "4 PLAYER");
+    EXPECT_EQ(app->Text("TournamentWinning/**/winAmountTMP"),
+              "\xE2\x82\xB9"
+              "72");
+    app->Ok("tap TournamentWinning/**/home");
+    ASSERT_TRUE(app->WaitForScreens(json::array({"Tournaments"})));
+}
+
+}  // namespace
