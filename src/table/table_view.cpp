@@ -208,12 +208,15 @@ void BuildSeat(Panel_Controller* p, int seat) {
 
     const float textX = right ? 96 : 134;
     const auto align = right ? ui::TextAlign::Right : ui::TextAlign::Left;
-    p->allPlayersName[s] = Text(panel, Idx("allPlayersName", seat), "", {textX, 20, 114, 34}, 23,
-                                theme::kWhite, align, true);
+    // The name has the card's whole width above the dice, on one line.
+    p->allPlayersName[s] =
+        Text(panel, Idx("allPlayersName", seat), "", {right ? 14.f : textX, 14, 196, 34}, 23,
+             theme::kWhite, align, true);
+    p->allPlayersName[s]->SetWrap(false);
 
     // Missed-turn dots: a lit dot for each turn the player may still miss.
     auto* dots = panel->Add<eng::Node>(Idx("idleTimeDots", seat));
-    ui::Place(dots, {textX, 62, 114, 18});
+    ui::Place(dots, {textX, 58, 114, 18});
     for (int i = 0; i < 3; ++i) {
         const float x = right ? 114 - 16 - i * 24.f : i * 24.f;
         auto* slot =
@@ -226,14 +229,14 @@ void BuildSeat(Panel_Controller* p, int seat) {
     if (!p->idleTimeDots.gParent) p->idleTimeDots.gParent = dots;
 
     auto* score = panel->Add<eng::Node>(Idx("scoreGroup", seat));
-    ui::Place(score, {textX, 88, 114, 32});
+    ui::Place(score, {textX, 86, 114, 32});
     Text(score, "scoreCaption", "SCORE", {right ? 60.f : 0.f, 0, 54, 32}, 16, theme::kMuted, align);
     p->scoreTextArr[s] = Text(score, Idx("scoreTextArr", seat), "0",
                               {right ? 0.f : 56.f, 0, 58, 32}, 24, look::kGoldLight, align, true);
     score->SetActive(false);
 
     auto* dice = panel->Add<DiceManager>(p, seat);
-    ui::Place(dice, {right ? 18.f : 344 - 18 - 68.f, 37, 68, 68});
+    ui::Place(dice, {right ? 22.f : 344 - 22 - 64.f, 56, 64, 64});
     dice->SetActive(false);
     p->gameManager->manageRollingDice[s] = dice;
 }

@@ -37,6 +37,7 @@
 #include "engine/sdl_renderer.h"
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/rest_peer.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -52,59 +53,10 @@ using nlohmann::json;
 constexpr double kFrame = 1.0 / 30.0;
 
 // The scripted peer, one per test process (the backend address is read once per process).
-class AccountPeer {
-  public:
-    static AccountPeer& Get() {
-        static AccountPeer peer;
-        return peer;
-    }
-
-    bool Ok() const { return ok_; }
-    const std::string& Host() const { return host_; }
-    std::string Url(const std::string& path) const { return "http://" + host_ + ":3000" + path; }
-
-    std::string Command(const json& cmd) { return child_->Ask(cmd.dump(), 10000); }
-    // A sticky answer for requests of that method whose path starts with `path`.
-    void Answer(const std::string& method, const std::string& path, int status,
-                const std::string& body) {
-        EXPECT_EQ(Command({{"op", "answer"},
-                           {"method", method},
-                           {"path", path},
-                           {"status", status},
-                           {"body", body}}),
-                  "ok");
-    }
-    void Answer(const std::string& method, const std::string& path, const json& body) {
-        Answer(method, path, 200, body.dump());
-    }
-    // No answer at all: the connection is closed.
-    void Drop(const std::string& method, const std::string& path) {
-        EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),
-                  "ok");
-    }
-    json Requests() { return json::parse(Command({{"op", "requests"}}), nullptr, false); }
-    // The recorded requests whose path starts with `prefix`.
-    json RequestsTo(const std::string& method, const std::string& prefix) {
-        json out = json::array();
-        for (auto& r : Requests())
-            if (r["method"] == method && r["path"].get<std::string>().rfind(prefix, 0) == 0)
-                out.push_back(r);
-        return out;
-    }
-    void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
-
-  private:
-    AccountPeer() : host_(testing_support::OwnLoopback()) {
-        child_ = std::make_unique<testing_support::ChildProcess>(
-            testing_support::PeerArgv("account_peer.js", {"3000", host_}));
-        std::string line;
-        child_->ReadPort(10000, &line);
-        ok_ = line == "3000";
-    }
-    std::string host_;
-    bool ok_ = false;
-    std::unique_ptr<testing_support::ChildProcess> child_;
-};
+inline testing_support::ScriptedRestPeer& Peer() {
+    static testing_support::ScriptedRestPeer peer("account_peer.js");
+    return peer;
+}
 
 // A picture file in a fresh directory whose path holds a blank (the name is sent as given).
 struct PictureFiles {
@@ -159,7 +111,7 @@ struct PictureFiles {
 
 class AccountTest : public ::testing::Test {
   protected:
-    AccountTest() : peer(AccountPeer::Get()) {
+    AccountTest() : peer(Peer()) {
         if (peer.Ok()) setenv("LUDO_BASE_URL", ("http://" + peer.Host()).c_str(), 1);
     }
 
@@ -293,7 +245,7 @@ class AccountTest : public ::testing::Test {
     }
     static std::string BodyOf(const json& request);
 
-    AccountPeer& peer;
+    testing_support::ScriptedRestPeer& peer;
     testing_support::TestApp app;
     MainMenuController* menu = nullptr;
     std::string shotsDir;

@@ -145,7 +145,7 @@ class KycUploadFailure : public KycTest, public ::testing::WithParamInterface<Up
 TEST_P(KycUploadFailure, KeepsEverythingForAnotherTry) {
     const UploadFailure& c = GetParam();
     if (c.body)
-        peer.Answer("POST", "/api/user/user-kyc", 400, c.body);
+        peer.Answer("POST", "/api/user/user-kyc", c.body, 400);
     else
         peer.Drop("POST", "/api/user/user-kyc");
     PickFor("uploadpan", files.Png("p.png"));
@@ -205,7 +205,7 @@ TEST_F(KycHeldTest, LoadFailuresTable) {
         {R"([])", "Error in get kyc details!"},
     };
     for (auto [body, message] : cases) {
-        peer.Answer("GET", "/api/user/get-kyc-details", 500, body);
+        peer.Answer("GET", "/api/user/get-kyc-details", body, 500);
         Open(MainMenuScreens::KYC);
         EXPECT_EQ(KYC::instance->errorText->Text(), message) << body;
         EXPECT_TRUE(IsRed(KYC::instance->errorText));

@@ -105,7 +105,7 @@ class PictureFailure : public PictureTest, public ::testing::WithParamInterface<
 TEST_P(PictureFailure, EndsTheChainWithItsMessageOnTheProfilePanel) {
     const ChainFailure& c = GetParam();
     if (c.body)
-        peer.Answer(c.method, c.path, c.status, c.body);
+        peer.Answer(c.method, c.path, c.body, c.status);
     else
         peer.Drop(c.method, c.path);
     PickPicture(files.Png("p.png"));
@@ -175,7 +175,7 @@ TEST_F(PictureTest, ALargePictureShowsItsProgressWhileItGoesOut) {
     const std::string path = files.NoisePng("big.png", 1300, 1200);
     const std::size_t size = PictureFiles::Read(path).size();
     ASSERT_GT(size, 5u << 20);
-    peer.Answer("POST", "/api/user/profile-picture", 413, R"({"code":413})");
+    peer.Answer("POST", "/api/user/profile-picture", R"({"code":413})", 413);
     app.device->nextPickedImage = path;
     Tap(pic->profileImageButton);
     std::vector<std::string> seen;

@@ -86,7 +86,7 @@ TEST_F(ProfileTest, NullMembersAndAnEmptyInfoList) {
 
 TEST_F(ProfileTest, FailedLoadsAreSilent) {
     peer.Drop("GET", "/api/user/profile");
-    peer.Answer("GET", "/api/user/game/info/", 500, R"({"code":500})");
+    peer.Answer("GET", "/api/user/game/info/", R"({"code":500})", 500);
     MyProfile* p = OpenProfile();
     EXPECT_EQ(p->nameInput->Text(), "");
     EXPECT_EQ(p->totalMatchesText->Text(), "-");
@@ -143,7 +143,7 @@ TEST_P(UpdateUser, ChecksThenAnswersAndAlwaysGivesTheFieldsBack) {
     if (c.script && std::string(c.script) == "drop")
         peer.Drop("PUT", "/api/user/7");
     else if (c.script)
-        peer.Answer("PUT", "/api/user/7", 200, c.script);
+        peer.Answer("PUT", "/api/user/7", c.script, 200);
     Type(p->usernameInput, c.username);
     Type(p->nameInput, c.fullName);
     Tap(p, "**/update");
@@ -286,7 +286,7 @@ TEST_P(SendCodeFailure, ReturnsToTheProfileWithTheVerifyButtonBack) {
     if (std::string(c.script) == "drop")
         peer.Drop("GET", "/api/user/send-otp/");
     else
-        peer.Answer("GET", "/api/user/send-otp/", 200, c.script);
+        peer.Answer("GET", "/api/user/send-otp/", c.script, 200);
     Type(p->emailInput, "z@z.in");
     TapAndSettle(p, "**/verify_email");
     EXPECT_TRUE(Shown(p->myProfileParent));

@@ -75,7 +75,7 @@ TEST_P(LogoutRefused, KeepsTheUserSignedIn) {
     const LogoutFailure& c = GetParam();
     GlobalGameManager::playerToken = "tok-7";
     if (c.body)
-        peer.Answer("GET", "/api/user/logout", 401, c.body);
+        peer.Answer("GET", "/api/user/logout", c.body, 401);
     else
         peer.Drop("GET", "/api/user/logout");
     Tap(s->soundToggle);  // off

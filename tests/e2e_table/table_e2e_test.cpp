@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,8 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
         }
         app->Ask("wait 0.2");
     }
+    if (const char* shots = std::getenv("LUDO_TABLE_SHOTS"))
+        app->Ok("shot " + std::string(shots) + "/e2e_table.png");
     EXPECT_GT(rolls, 0);
     EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
 }

@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/engine.h"
+#include "engine/picture.h"
 #include "engine/sdl_renderer.h"
 #include "match_end/match_end_fixture.h"
 #include "table/quit_confirm.h"
@@ -116,8 +119,8 @@ TEST(NoConnection, TheDialogReconnectsOrLeaves) {
     }
 }
 
-// Every pop-up draws over the table: the backdrop dims it, the card and the gold button
-// stand out. With LUDO_SHOT_DIR set the frames are kept as PNGs for a look.
+// Every pop-up draws over the table: the backdrop dims it and the gold main button stands
+// out on the card. With LUDO_SHOT_DIR set the frames are kept as PNGs for a look.
 TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
     EndApp a;
     auto renderer = std::make_unique<eng::SdlRenderer>(nullptr);
@@ -130,23 +133,58 @@ TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
         auto path = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
                     ("matchend-" + name + ".png");
         EXPECT_TRUE(raw->Screenshot(path.string())) << name;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!dir) std::filesystem::remove(path);
+        return eng::DecodePicture(bytes);
     };
+    auto pixel = [](const eng::Picture& p, eng::Vec2 at) {
+        const auto* px =
+            &p.rgba[(static_cast<std::size_t>(at.y) * p.width + static_cast<std::size_t>(at.x)) *
+                    4];
+        return eng::Color{px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, 1};
+    };
+    auto brightness = [](eng::Color c) { return c.r + c.g + c.b; };
+    const eng::Vec2 corner{40, 1240};
+
     a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    auto bare = shoot("table");
+    ASSERT_TRUE(bare);
+    const float tableCorner = brightness(pixel(*bare, corner));
+
+    struct Case {
+        MainMenuScreens screen;
+        const char* mainButton;
+        const char* shot;
+    };
+    for (const Case& k : {Case{MainMenuScreens::QuitConfirm, "yes", "quit-confirm"},
+                          Case{MainMenuScreens::Winner, "play_again", "winner"},
+                          Case{MainMenuScreens::NoInternet, "reconnect", "no-internet"},
+                          Case{MainMenuScreens::GameCompleted, "home", "game-completed"}}) {
+        a.Open(k.screen);
+        if (k.screen == MainMenuScreens::Winner) {
+            WinnerLooser::instance->SelfWinner(true, "37.5");
+            a.app.Advance(0.5);
+        }
+        auto frame = shoot(k.shot);
+        ASSERT_TRUE(frame) << k.shot;
+        EXPECT_LT(brightness(pixel(*frame, corner)), tableCorner * 0.6f) << k.shot << " dims";
+        // Near the button's left edge, clear of its caption.
+        eng::Node* button = a.Screen(k.screen)->Find(k.mainButton);
+        const eng::Vec2 c = button->WorldPosition();
+        const eng::Color gold = pixel(*frame, {c.x - button->Size().x / 2 + 16, c.y});
+        EXPECT_GT(gold.r, 0.85f) << k.shot;
+        EXPECT_GT(gold.g, 0.55f) << k.shot;
+        EXPECT_LT(gold.b, 0.3f) << k.shot;
+        a.menu->DestroyScreen(k.screen);
+    }
+    // The other texts of the two questions and of the lost match.
     a.Open(MainMenuScreens::QuitConfirm);
-    shoot("quit-confirm");
     QuitConfirm::instance->AskAsLeaveMatch();
     shoot("leave-match");
     a.Open(MainMenuScreens::Winner);
-    WinnerLooser::instance->SelfWinner(true, "37.5");
-    a.app.Advance(0.5);
-    shoot("winner");
     WinnerLooser::instance->SelfWinner(false, "40");
     shoot("loser");
-    a.Open(MainMenuScreens::NoInternet);
-    shoot("no-internet");
-    a.Open(MainMenuScreens::GameCompleted);
-    shoot("game-completed");
 }
 
 }  // namespace
