@@ -137,6 +137,20 @@ class ConsoleApp {
 
 // An end-to-end case: the local backend and the app, each on a data directory of its own under
 // a fresh folder, the device counted as online (the backend is on loopback only).
+// An HTTP call to the backend, as a browser or a second client would make it.
+inline nlohmann::json BackendHttp(const std::string& method, const std::string& path,
+                                  const std::string& token = "", const std::string& body = "") {
+    std::vector<std::string> argv{
+        "curl", "-s", "-w", "\\n", "-X", method, "http://" + OwnLoopback() + ":3000" + path};
+    if (!token.empty()) argv.insert(argv.end(), {"-H", "token: " + token});
+    if (!body.empty())
+        argv.insert(argv.end(), {"-H", "Content-Type: application/json", "--data", body});
+    ChildProcess curl(argv);
+    std::string all, line;
+    while (!(line = curl.ReadLine(5000)).empty()) all += line;
+    return nlohmann::json::parse(all, nullptr, false);
+}
+
 class BackendE2E : public ::testing::Test {
   protected:
     // `backendArgs` go to the local backend after the usual ones.
