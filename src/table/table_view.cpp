@@ -145,7 +145,7 @@ void BuildHeader(Panel_Controller* p) {
                            ui::TextAlign::Right, true);
     auto* clock = pill("clockPill", {380, 100, 230, 42});
     Text(clock, "clockCaption", "TIME", {16, 0, 80, 42}, 18, theme::kMuted, ui::TextAlign::Left);
-    p->gameTimerText = Text(clock, "gameTimerText", "", {84, 0, 136, 42}, 26, theme::kWhite,
+    p->gameTimerText = Text(clock, "gameTimerText", "--:--", {84, 0, 136, 42}, 26, theme::kWhite,
                             ui::TextAlign::Right, true);
 }
 
