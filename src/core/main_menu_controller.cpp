@@ -114,6 +114,7 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::Start() {
+    if (!openFirstScreen) return;
     PlayerGameDetails* record =
         PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
     if (record && record->IsSignedIn()) {
