@@ -139,14 +139,18 @@ void L_SocketController::OnGameStart(const json& p) {
 }
 
 void L_SocketController::OnPlayerAdded(const json& p) {
+    // The registration stands even when a member is missing: keep what came,
+    // so the waiting screen still opens, and say what was missing.
     auto player = net::json::MemberText(p, "playerId");
     auto token = net::json::MemberText(p, "token");
-    if (!player || !token) {
-        eng::Log::Warn("match: playerAdded without \"playerId\" and \"token\" skipped");
-        return;
-    }
-    gamePlayerId = *player;
-    gamePlayerToken = *token;
+    if (player)
+        gamePlayerId = *player;
+    else
+        eng::Log::Warn("match: playerAdded without \"playerId\"");
+    if (token)
+        gamePlayerToken = *token;
+    else
+        eng::Log::Warn("match: playerAdded without \"token\"");
     if (auto* selection = GameSelectionListener::instance) selection->OnPlayerAddedReceived();
 }
 

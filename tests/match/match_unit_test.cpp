@@ -148,6 +148,28 @@ struct Listeners {
     match_test::FakeEmoji emoji;
 };
 
+// A registration answer that lacks a member still opens the waiting screen
+// with what came; the missing member is logged.
+TEST(MatchEvents, PlayerAddedWithAMissingMemberKeepsWhatCame) {
+    MatchApp m;
+    Listeners l;
+    auto* c = m.client;
+    int warnings = 0;
+    auto old = eng::Log::SetSink(
+        [&](eng::LogLevel lv, const std::string&) { warnings += lv >= eng::LogLevel::Warn; });
+    c->HandleEvent("playerAdded", json::parse(R"([{"playerId":"7"}])"));
+    EXPECT_EQ(c->gamePlayerId, "7");
+    EXPECT_EQ(c->gamePlayerToken, "");
+    EXPECT_EQ(l.selection.playerAdded, 1);
+    EXPECT_EQ(warnings, 1);
+    c->HandleEvent("playerAdded", json::parse(R"([{"token":"tok"}])"));
+    EXPECT_EQ(c->gamePlayerId, "7");
+    EXPECT_EQ(c->gamePlayerToken, "tok");
+    EXPECT_EQ(l.selection.playerAdded, 2);
+    EXPECT_EQ(warnings, 2);
+    eng::Log::SetSink(old);
+}
+
 TEST(MatchEvents, WellFormedPayloadsReachTheScreens) {
     MatchApp m;
     Listeners l;
@@ -244,7 +266,6 @@ TEST(MatchEvents, BrokenPayloadsAreSkipped) {
         {"countdown", "[null]"},
         {"gameStart", "[]"},
         {"gameStart", "[{}]"},
-        {"playerAdded", "[{}]"},
         {"playerAdded", R"(["7"])"},
         {"playerName", R"([{"a":1}])"},
         {"animateDice", R"(["six"])"},
