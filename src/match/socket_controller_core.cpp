@@ -517,6 +517,12 @@ void SocketControllerCore::ApplyRecordContext(const json& c) {
     text("selectedGotiColor", selectedGotiColor);
 }
 
+bool SocketControllerCore::KnowsEvent(std::string_view event) const {
+    for (const MatchEvent& e : Events())
+        if (e.name == event) return true;
+    return false;
+}
+
 void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // No handler, log line or copy ever walks a document bigger than any the servers send.
     if (!IsSmall(args, MaxEventValues())) {

@@ -198,6 +198,8 @@ class SocketControllerCore : public eng::Node {
     // A named server event with its argument list, as the connection delivers it (public for
     // tests): found in Events(), its payload checked, then handled; unknown names are logged.
     void HandleEvent(std::string_view event, const nlohmann::json& args);
+    // Whether the event table has a row of that name.
+    bool KnowsEvent(std::string_view event) const;
 
     // The fields of the connection and the match, for the automation console.
     virtual nlohmann::json StateJson() const;

@@ -84,10 +84,13 @@ class ConsoleApp {
   public:
     // `env` ("NAME=value") is added to the app's environment.
     // `logFile`: where the app's log goes instead of the test's output.
+    // `extraArgs` follow the usual ones on the command line.
     explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {},
-                        const std::filesystem::path& logFile = {})
-        : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
-                          dataDir.string()}),
+                        const std::filesystem::path& logFile = {},
+                        const std::vector<std::string>& extraArgs = {})
+        : child_(AppArgv(WithArgs({"--automation", "--headless", "--virtual-time", "--data-dir",
+                                   dataDir.string()},
+                                  extraArgs)),
                  {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
@@ -128,6 +131,11 @@ class ConsoleApp {
     }
 
   private:
+    static std::vector<std::string> WithArgs(std::vector<std::string> args,
+                                             const std::vector<std::string>& extra) {
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
     static std::vector<std::string> WithBaseUrl(std::vector<std::string> env) {
         env.insert(env.begin(), "LUDO_BASE_URL=http://" + OwnLoopback());
         return env;
