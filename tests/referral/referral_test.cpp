@@ -50,7 +50,10 @@ TEST_F(Referral, SubmittedCodeGoesOutAsTheBodyForNumericAndOtherUserIds) {
         TapAndSettle("ReferralInput/**/submit");
         EXPECT_TRUE(IsGreen(As<ui::Label>("ReferralInput/**/errorText")));
         EXPECT_FALSE(Interactable("ReferralInput/**/submit"));
-        ExpectMessageFor("ReferralInput/**/errorText", "Referral code applied", 2.0);
+        EXPECT_EQ(Text("ReferralInput/**/errorText"), "Referral code applied");
+        // The screen leaves with the message, 2 s later.
+        app.Advance(2.0 - kFrame);
+        EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "ReferralInput"})) << id;
         app.Frame();
         EXPECT_EQ(Open(), std::vector<std::string>{"Dashboard"}) << id;
     }
