@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "match/l_socket_controller.h"
+#include "match/match_replay.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
 #include "tournament/t_socket_controller.h"
@@ -59,8 +60,45 @@ void RegisterAppCommands(AutomationConsole& console) {
             if (!gm || !gm->tournamentSocketController) return "err no tournament client";
             return "ok " + net::json::Dump(gm->tournamentSocketController->StateJson());
         }
-        return "err usage: state match|tournament";
+        if (which == "replay") {
+            if (!MatchReplay::instance) return "err no replay";
+            return "ok " + net::json::Dump(MatchReplay::instance->StateJson());
+        }
+        return "err usage: state match|tournament|replay";
     });
+}
+
+void CreateClients(GlobalGameManager& gm) {
+    CreateMatchClient(gm);
+    CreateTournamentClient(gm);
+}
+
+SocketControllerCore* ClientFor(std::string_view client) {
+    auto* gm = GlobalGameManager::instance;
+    if (!gm) return nullptr;
+    if (client == "T_") return gm->tournamentSocketController;
+    return gm->socketController;
+}
+
+// The app frame with no first screen: the record's first table state opens the table, fed
+// through the recorded client's own handler.
+void BuildReplay(eng::Engine& engine, const CommandLine& commandLine) {
+    MainMenuController::openFirstScreen = false;
+    StartAppFrame(engine.root(), BuildScreenTable(), CreateClients);
+    auto script = ReadMatchRecordFile(commandLine.replayFile,
+                                      [](std::string_view client, std::string_view event) {
+                                          auto* c = ClientFor(client);
+                                          return c && c->KnowsEvent(event);
+                                      });
+    if (script.stoppedAt == 0 && !script.why.empty())
+        throw std::runtime_error(commandLine.replayFile + ": " + script.why);
+    auto* client = ClientFor(script.client);
+    if (!client) throw std::runtime_error("no match client");
+    eng::Log::Info("replay: ", commandLine.replayFile, ": ", script.lines.size(), " lines to play",
+                   script.stoppedAt ? ", up to line " + std::to_string(script.stoppedAt) : "");
+    auto* replay = engine.root().Add<MatchReplay>(std::move(script), *client,
+                                                  commandLine.replaySpeed, commandLine.replayFile);
+    replay->Play();
 }
 
 }  // namespace
@@ -73,10 +111,11 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     }
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
-    net::SocketIoClient::AttachToEngine();
-    StartAppFrame(engine.root(), BuildScreenTable(), [](GlobalGameManager& gm) {
-        CreateMatchClient(gm);
-        CreateTournamentClient(gm);
-    });
+    if (!commandLine.replayFile.empty()) {
+        BuildReplay(engine, commandLine);
+    } else {
+        net::SocketIoClient::AttachToEngine();
+        StartAppFrame(engine.root(), BuildScreenTable(), CreateClients);
+    }
     if (auto* console = AutomationConsole::Instance()) RegisterAppCommands(*console);
 }

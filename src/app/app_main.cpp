@@ -32,6 +32,8 @@ int RunApp(int argc, char** argv) {
         options.offscreenHeight = cl.screenHeight;
     }
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
+    // A replay writes nothing: its store lives in memory only.
+    if (!cl.replayFile.empty()) options.dataDir.clear();
     std::unique_ptr<eng::Engine> engine;
     try {
         engine = std::make_unique<eng::Engine>(std::move(options));

@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
+    bool speedGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -44,10 +46,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--screen needs WIDTHxHEIGHT, for example 1080x2400";
             cl.screenWidth = w;
             cl.screenHeight = h;
+        } else if (a == "--replay" || a.rfind("--replay=", 0) == 0)
+            value(cl.replayFile);
+        else if (a == "--speed" || a.rfind("--speed=", 0) == 0) {
+            std::string speed;
+            value(speed);
+            char* end = nullptr;
+            const double v = cl.error.empty() ? std::strtod(speed.c_str(), &end) : 0;
+            if (cl.error.empty() &&
+                (end == speed.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1000))
+                cl.error = "--speed needs a number above 0 and up to 1000, for example 4";
+            cl.replaySpeed = v;
+            speedGiven = true;
         } else
             cl.rest.push_back(a);
         if (!cl.error.empty()) break;
     }
+    if (cl.error.empty() && speedGiven && cl.replayFile.empty())
+        cl.error = "--speed goes with --replay FILE";
     return cl;
 }
 
@@ -68,11 +84,14 @@ std::filesystem::path DefaultDataDir() {
 const char* CommandLineUsage() {
     return "usage: ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config "
            "FILE] [--screen WxH]\n"
+           "            [--replay FILE [--speed N]]\n"
            "  --automation    read console commands on stdin, answer on stdout (see "
            "docs/automation.md)\n"
            "  --headless      no window; frames are drawn offscreen\n"
            "  --virtual-time  game time moves only through the console's \"wait\"\n"
            "  --data-dir DIR  where the app keeps its private files\n"
            "  --config FILE   deployment settings file\n"
-           "  --screen WxH    window size, or the offscreen size headless (default 720x1280)\n";
+           "  --screen WxH    window size, or the offscreen size headless (default 720x1280)\n"
+           "  --replay FILE   play a match record on the table, with no network; writes nothing\n"
+           "  --speed N       with --replay: N times the recorded pace (default 1)\n";
 }

@@ -11,6 +11,8 @@
 #include "lobby/loading.h"
 #include "lobby/player_finding.h"
 #include "lobby/quick_ludo_selection.h"
+#include "referral/help.h"
+#include "referral/referral.h"
 #include "table/exit_dialog.h"
 #include "table/game_completed.h"
 #include "table/panel_controller.h"
@@ -62,5 +64,16 @@ std::array<ScreenBuilder, kMainMenuScreenCount> BuildScreenTable() {
     set(MainMenuScreens::WithDrawHistory, &BuildWithDrawHistoryScreen);
     set(MainMenuScreens::TDSDetails, &BuildTDSDetailsScreen);
     set(MainMenuScreens::ClassicLudoGamePlay, &BuildClassicLudoGamePlayScreen);
+    set(MainMenuScreens::ReferralConfirm, &BuildReferralConfirmScreen);
+    set(MainMenuScreens::ReferralInput, &BuildReferralInputScreen);
+    set(MainMenuScreens::ReferAndEarn, &BuildReferAndEarnScreen);
+    set(MainMenuScreens::ReferralHistory, &BuildReferralHistoryScreen);
+    set(MainMenuScreens::HelpDesk, &BuildHelpDeskScreen);
+    set(MainMenuScreens::GamePlayInstruction, &BuildGamePlayInstructionScreen);
+    set(MainMenuScreens::Rules, &BuildRulesScreen);
+    set(MainMenuScreens::AboutUs, &BuildAboutUsScreen);
+    set(MainMenuScreens::PrivacyPolicy, &BuildPrivacyPolicyScreen);
+    set(MainMenuScreens::TermsNCondition, &BuildTermsConditionScreen);
+    set(MainMenuScreens::RefundNCancellations, &BuildRefundCancellationsScreen);
     return t;
 }

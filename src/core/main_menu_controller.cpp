@@ -99,9 +99,11 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
     rect.sizeDelta = {0, 0};
     for (int i = 0; i < kScreenLayerCount; ++i) {
         auto* layer = Add<eng::Node>(ScreenLayerName(static_cast<ScreenLayer>(i)));
-        layer->rect.anchorMin = {0, 0};
-        layer->rect.anchorMax = {1, 1};
-        layer->rect.sizeDelta = {0, 0};
+        // Screens are laid out 720 wide: centred on a wider screen, cut evenly on a narrower
+        // one, and as tall as the screen (bottom-anchored parts sit at its bottom).
+        layer->rect.anchorMin = {0.5f, 0};
+        layer->rect.anchorMax = {0.5f, 1};
+        layer->rect.sizeDelta = {eng::Engine::kRefWidth, 0};
         screenLayers[i] = layer;
     }
     Own(eng::Engine::Get().OnBackKey([this] { ShowScreen(MainMenuScreens::QuitConfirm); }));
@@ -112,6 +114,7 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::Start() {
+    if (!openFirstScreen) return;
     PlayerGameDetails* record =
         PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
     if (record && record->IsSignedIn()) {

@@ -86,6 +86,8 @@ using ScreenBuilder = std::function<std::unique_ptr<eng::Node>(MainMenuScreens)>
 class MainMenuController : public eng::Node {
   public:
     static inline MainMenuController* instance = nullptr;
+    // Off for a replay, which opens the table itself.
+    static inline bool openFirstScreen = true;
 
     MainMenuController();
     const char* TypeName() const override { return "MainMenuController"; }

@@ -191,9 +191,10 @@ bool Audio::Abandon() {
         return false;
     }
     Mix_HaltChannel(-1);
-    // Held, never closed, for the rest of the process: the device goes with it.
-    static std::vector<Mixer*> ending;
-    ending.push_back(mixer_.release());
+    // Held, never closed, for the rest of the process: the device goes with it. The holder
+    // itself is never destroyed, so the mixer stays reachable to the end.
+    static auto* ending = new std::vector<Mixer*>();
+    ending->push_back(mixer_.release());
     wanted_ = tried_ = false;
     return true;
 }

@@ -31,6 +31,8 @@ class DeviceServices {
     // A browser tab over the app (payment pages).
     virtual void OpenCustomTab(const std::string& url) = 0;
     virtual void ShareText(const std::string& subject, const std::string& text) = 0;
+    // True where no share sheet exists and the text lands on the clipboard (the desktop).
+    virtual bool ShareGoesToClipboard() const { return false; }
     // Picks a picture from the gallery: the callback gets its path, or nothing when cancelled.
     // `title` heads the chooser.
     using PickDone = std::function<void(std::optional<std::string>)>;
@@ -68,6 +70,7 @@ class DesktopDevice : public DeviceServices {
     void OpenUrl(const std::string& url) override;
     void OpenCustomTab(const std::string& url) override;
     void ShareText(const std::string& subject, const std::string& text) override;
+    bool ShareGoesToClipboard() const override { return true; }
     void PickImage(const std::string& title, PickDone done) override;
 
   private:

@@ -99,6 +99,30 @@ void FillOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, SDL_Color c)
     }
 }
 
+void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Surface* mask,
+              int maskX, int maskY, SDL_Color c) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &bounds, &in)) return;
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        int my = maskY + (y - r.y);
+        if (my < 0 || my >= mask->h) continue;
+        const Uint32* mrow = Row(mask, my);
+        Uint32* row = Row(dst, y);
+        for (int x = in.x; x < in.x + in.w; ++x) {
+            int mx = maskX + (x - r.x);
+            if (mx < 0 || mx >= mask->w) continue;
+            Uint32 a = (mrow[mx] >> 24) * c.a / 255;
+            if (a == 0) continue;
+            Uint32 d = row[x], ia = 255 - a;
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            dr = (c.r * a + dr * ia + 127) / 255;
+            dg = (c.g * a + dg * ia + 127) / 255;
+            db = (c.b * a + db * ia + 127) / 255;
+            row[x] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
 SurfacePtr DiscMask(int size, bool glow) {
     SurfacePtr s = NewArgb(size, size);
     if (!s) return nullptr;

@@ -30,6 +30,11 @@ SurfacePtr ScaleDown(const SDL_Surface* src, int width, int height);
 // Fills `r` (clipped to `bounds`) of an opaque surface with `c`, blended by its alpha.
 void FillOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, SDL_Color c);
 
+// Blends `c` over `r` of an opaque surface (clipped to `bounds`), weighted by the alpha of
+// the mask's pixels from (maskX, maskY) on.
+void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Surface* mask,
+              int maskX, int maskY, SDL_Color c);
+
 // A white disc of `size` pixels whose alpha is its coverage (one pixel of soft edge), or with
 // `glow` a halo fading from the middle out.
 SurfacePtr DiscMask(int size, bool glow);

@@ -207,6 +207,17 @@ void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha
     if (clip) PopClip();
 }
 
+bool SdlRenderer::OutsideClip(const Affine& w, const Rect& r) const {
+    if (clips_.empty()) return false;
+    Rect box = OutputBox(w, r);
+    const SDL_Rect& c = clips_.back();
+    Rect clip{static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+              static_cast<float>(c.h)};
+    Rect grown{box.x - 2, box.y - 2, box.w + 4, box.h + 4};
+    Rect in = Intersect(grown, clip);
+    return in.w <= 0 || in.h <= 0;
+}
+
 Rect SdlRenderer::OutputBox(const Affine& w, const Rect& r) const {
     Vec2 p[4] = {w.Apply({r.x, r.y}), w.Apply({r.x + r.w, r.y}), w.Apply({r.x + r.w, r.y + r.h}),
                  w.Apply({r.x, r.y + r.h})};
@@ -490,14 +501,30 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
         FillPixels(x0, y0, x1, y1, top, bottom);
         return true;
     }
-    SDL_Texture* c = CircleOfRadius(R);
-    if (!c) return false;
     float h = static_cast<float>(y1 - y0);
     auto at = [&](int y) { return Mix(top, bottom, (y - y0) / h); };
     FillPixels(x0 + R, y0, x1 - R, y1, top, bottom);
     FillPixels(x0, y0 + R, x0 + R, y1 - R, at(y0 + R), at(y1 - R));
     FillPixels(x1 - R, y0 + R, x1, y1 - R, at(y0 + R), at(y1 - R));
     SDL_Color ct = ToSdl(at(y0 + R / 2)), cb = ToSdl(at(y1 - R / 2));
+    if (target_) {
+        // Straight into the pixels: no blit set up per corner.
+        auto& mask = circleMasks_[R];
+        if (!mask) mask = pixels::CircleOfRadius(R);
+        if (mask) {
+            SDL_Rect bounds{0, 0, target_->w, target_->h};
+            if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds))
+                return true;
+            SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+            pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, ct);
+            pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, ct);
+            pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, cb);
+            pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, cb);
+            return true;
+        }
+    }
+    SDL_Texture* c = CircleOfRadius(R);
+    if (!c) return false;
     SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
     CopyPixels(c, &tl, {x0, y0, R, R}, ct);
     CopyPixels(c, &tr, {x1 - R, y0, R, R}, ct);
@@ -512,6 +539,7 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
         RecordPrimitive(w, r, "gradient", top, bottom, radius);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
@@ -553,6 +581,7 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         RecordPrimitive(w, r, "stroke", c, t, radius);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || t <= 0 || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     t = std::min(t, std::min(r.w, r.h) / 2);
@@ -586,6 +615,7 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
         RecordPrimitive(w, r, "ellipse", c);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     if (Rect screen; software_) {
         float scale = 1;
@@ -604,6 +634,7 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
         RecordPrimitive(w, r, "glow", c);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     Quad(w, r, s, s);
@@ -611,20 +642,17 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
 }
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
+    if (pts.empty()) return;
+    Rect box{pts[0].x, pts[0].y, 0, 0};
+    for (auto& p : pts) box = Union(box, {p.x, p.y, 0, 0});
     if (recording_) {
-        if (pts.empty()) return;
-        Rect box{pts[0].x, pts[0].y, 0, 0};
         FrameSum sum;
-        sum.Add("polygon", c);
-        for (auto& p : pts) {
-            box = Union(box, {p.x, p.y, 0, 0});
-            sum.Add(p);
-        }
-        sum.Add(w);
+        sum.Add("polygon", c, w);
+        for (auto& p : pts) sum.Add(p);
         RecordSum(w, box, sum.value);
         return;
     }
-    if (!renderer_ || pts.size() < 3 || c.a <= 0) return;
+    if (!renderer_ || pts.size() < 3 || c.a <= 0 || OutsideClip(w, box)) return;
     SDL_Color s = ToSdl(c);
     for (auto& p : pts) Vertex(w, p, s);
     for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
@@ -673,6 +701,7 @@ void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
         RecordPrimitive(w, r, "picture", tint, round, picture ? picture->id : 0);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || tint.a <= 0) return;
     SDL_Texture* tex = PictureTexture(picture);
     if (!tex) return;
@@ -702,6 +731,7 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
         RecordPrimitive(w, r, "radial", amount, c, picture ? picture->id : 0, round, innerRatio);
         return;
     }
+    if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
@@ -762,6 +792,7 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
         RecordPrimitive(w, box, "text", alpha, text.Id(), text.Version());
         return;
     }
+
     if (!renderer_) return;
     const TextStyle& style = text.Style();
     float a = alpha * style.color.a;
@@ -772,6 +803,8 @@ void SdlRenderer::DrawText(const Affine& w, const Rect& r, const TextBlock& text
     if (!e.texture) return;
     Vec2 size{e.w / scale, e.h / scale};
     Vec2 pos = AlignBox(style.align, r, size);
+    // The text may spill out of its rect; skipped only when neither reaches the clip.
+    if (OutsideClip(w, Union(r, {pos.x, pos.y, size.x, size.y}))) return;
     Affine draw = w;
     if (AxisAligned(w)) {
         // Land the text on whole pixels so it is not resampled.

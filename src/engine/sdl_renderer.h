@@ -108,6 +108,8 @@ class SdlRenderer : public Renderer {
     }
     void RecordSum(const Affine& w, const Rect& local, std::uint64_t sum);
     Rect OutputBox(const Affine& w, const Rect& local) const;
+    // True when nothing of `local` can land inside the current clip.
+    bool OutsideClip(const Affine& w, const Rect& local) const;
     std::uint64_t Signature(Node& root);
     // The parts of the output where this frame differs from the one on screen; false when
     // the whole frame is to be drawn (or the target does not keep its pixels between frames).
@@ -174,6 +176,7 @@ class SdlRenderer : public Renderer {
     };
     std::unordered_map<std::uint64_t, TextEntry> texts_;
     std::unordered_map<int, TexturePtr> circles_;
+    std::unordered_map<int, SurfacePtr> circleMasks_;  // the same, for drawing into pixels
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

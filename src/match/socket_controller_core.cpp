@@ -23,6 +23,10 @@ bool Reachable() {
     return eng::Engine::Get().device().IsReachable();
 }
 
+double Now() {
+    return eng::Engine::Get().clock().Time();
+}
+
 }  // namespace
 
 const char* SocketEventsName(SocketEvents e) {
@@ -85,6 +89,8 @@ void SocketControllerCore::Activate() {
     }
     engine.SetVSync(false);
     engine.SetTargetFrameRate(30);
+    if (recordMatch && !recorder.Recording())
+        recorder.Begin(MatchRecorder::Directory(engine.dataDir()), RecordPrefix(), Now());
     isCalledRejoinOnce = false;
     EnableUpdate(true);
     Connect(false);
@@ -99,6 +105,7 @@ void SocketControllerCore::Deactivate() {
     EnableUpdate(false);
     isCalledRejoinOnce = false;
     isPreocedureRunning = false;
+    recorder.End();
     SetActive(false);
 }
 
@@ -131,10 +138,12 @@ void SocketControllerCore::ReConnect() {
     s.OnConnect([this] {
         eng::Log::Info(LogTag(), ": connected");
         IsScocketConnectedOnce = true;
+        recorder.Connection(true, Now());
         responseQueue.push_back({SocketEvents::CONNECT, ""});
     });
     s.OnDisconnect([this](const std::string& reason) {
         eng::Log::Info(LogTag(), ": disconnected (", reason, ")");
+        recorder.Connection(false, Now());
         responseQueue.push_back({SocketEvents::DISCONNECT, ""});
     });
     s.OnError([this](const std::string& message) {
@@ -239,10 +248,12 @@ void SocketControllerCore::SendSocketRequest() {
     }
     if (r.plainDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
+        Record(r.emitEvent, net::json::Dump(json(*r.plainDataToBeSend)));
         socketManager->Emit(r.emitEvent, json(*r.plainDataToBeSend));
     } else if (r.jsonDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ",
                         net::Redacted{r.requestDataStructure});
+        Record(r.emitEvent, r.requestDataStructure);
         socketManager->EmitOrdered(r.emitEvent, *r.jsonDataToBeSend);
     } else {
         eng::Log::Warn(LogTag(), ": empty request \"", r.emitEvent, "\" dropped");
@@ -263,7 +274,9 @@ void SocketControllerCore::EmitDirect(const std::string& event, const ordered_js
         eng::Log::Warn(LogTag(), ": no connection, \"", event, "\" not sent");
         return;
     }
-    eng::Log::Debug(LogTag(), ": send ", event, " ", net::Redacted{net::json::Dump(body)});
+    const std::string text = net::json::Dump(body);
+    eng::Log::Debug(LogTag(), ": send ", event, " ", net::Redacted{text});
+    Record(event, text);
     net::SocketIoClient::ArgsHandler ack;
     if (withAck) {
         ack = [tag = std::string(LogTag()), event](const json& args) {
@@ -473,11 +486,52 @@ void SocketControllerCore::HandleEvent(std::string_view event, const json& args)
     eng::Log::Warn(LogTag(), ": unhandled event ", event);
 }
 
+void SocketControllerCore::Record(std::string_view event, const std::string& bodyJson) {
+    if (!recorder.Recording()) return;
+    recorder.Context(RecordContext(), Now());
+    recorder.Sent(event, bodyJson, Now());
+}
+
+json SocketControllerCore::RecordContext() const {
+    return {{"userId", UserIdText()},
+            {"isClassicLudo", isClassicLudo},
+            {"isQuickLudo", isQuickLudo},
+            {"gameTypeId", gameTypeId},
+            {"gameVarientId", gameVarientId},
+            {"gameAmount", gameAmount},
+            {"selectedGotiColor", selectedGotiColor}};
+}
+
+void SocketControllerCore::ApplyRecordContext(const json& c) {
+    auto text = [&](const char* name, std::string& out) {
+        if (auto v = net::json::MemberText(c, name)) out = *v;
+    };
+    auto flag = [&](const char* name, bool& out) {
+        if (const json* v = net::json::Member(c, name); v && v->is_boolean()) out = v->get<bool>();
+    };
+    flag("isClassicLudo", isClassicLudo);
+    flag("isQuickLudo", isQuickLudo);
+    text("gameTypeId", gameTypeId);
+    text("gameVarientId", gameVarientId);
+    text("gameAmount", gameAmount);
+    text("selectedGotiColor", selectedGotiColor);
+}
+
+bool SocketControllerCore::KnowsEvent(std::string_view event) const {
+    for (const MatchEvent& e : Events())
+        if (e.name == event) return true;
+    return false;
+}
+
 void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // No handler, log line or copy ever walks a document bigger than any the servers send.
     if (!IsSmall(args, MaxEventValues())) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " too large, skipped");
         return;
+    }
+    if (recorder.Recording()) {
+        recorder.Context(RecordContext(), Now());
+        recorder.Received(e.name, args, Now());
     }
     const bool argsOk = args.is_array();
     if (!e.handle) {

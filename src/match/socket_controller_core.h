@@ -20,6 +20,7 @@
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "match/match_record.h"
 
 namespace net {
 class SocketIoClient;
@@ -149,6 +150,15 @@ class SocketControllerCore : public eng::Node {
     int rejoinCount = 0;  // "rejoin" requests sent
     std::string socketAddressOverride;
 
+    // Each activation's traffic goes to a match record in the data directory (off for a
+    // replay, which must not write).
+    bool recordMatch = true;
+    MatchRecorder recorder;
+    // The match fields the handlers read besides the events (a record's "context" lines).
+    nlohmann::json RecordContext() const;
+    // A replay puts a record's context back.
+    void ApplyRecordContext(const nlohmann::json& context);
+
     // --- lifecycle (enable / disable of the component)
     void Activate();
     void Deactivate();
@@ -188,6 +198,8 @@ class SocketControllerCore : public eng::Node {
     // A named server event with its argument list, as the connection delivers it (public for
     // tests): found in Events(), its payload checked, then handled; unknown names are logged.
     void HandleEvent(std::string_view event, const nlohmann::json& args);
+    // Whether the event table has a row of that name.
+    bool KnowsEvent(std::string_view event) const;
 
     // The fields of the connection and the match, for the automation console.
     virtual nlohmann::json StateJson() const;
@@ -260,6 +272,7 @@ class SocketControllerCore : public eng::Node {
     void OnDestroy() override;
 
   private:
+    void Record(std::string_view event, const std::string& bodyJson);
     void Dispatch(const MatchEvent& event, const nlohmann::json& args);
     void OnReconnectAttempt(const nlohmann::json& args);
     void OnAnimateDice(const nlohmann::json& value);

@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "match/table_state.h"
 #include "table/board_layout.h"
+#include "table/chat_panel.h"
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
 #include "table/panel_controller.h"
@@ -145,7 +146,7 @@ void BuildHeader(Panel_Controller* p) {
                            ui::TextAlign::Right, true);
     auto* clock = pill("clockPill", {380, 100, 230, 42});
     Text(clock, "clockCaption", "TIME", {16, 0, 80, 42}, 18, theme::kMuted, ui::TextAlign::Left);
-    p->gameTimerText = Text(clock, "gameTimerText", "", {84, 0, 136, 42}, 26, theme::kWhite,
+    p->gameTimerText = Text(clock, "gameTimerText", "--:--", {84, 0, 136, 42}, 26, theme::kWhite,
                             ui::TextAlign::Right, true);
 }
 
@@ -403,6 +404,7 @@ std::unique_ptr<eng::Node> BuildTableScreen(std::unique_ptr<TablePolicy> policy)
     for (int seat = 0; seat < 4; ++seat) BuildSeat(p, seat);
     BuildFooter(p);
     BuildCards(p);
+    BuildTableChat(p);
     return root;
 }
 
@@ -415,5 +417,9 @@ std::unique_ptr<eng::Node> BuildClassicLudoGamePlayScreen() {
     GameManager::instance = p->gameManager;
     WayPointPathPrent::instance = p->wayPointPathPrent;
     OptionPanel_Controller::instance = p->optionPanel;
+    if (auto* chat = p->FindAs<ChatPanel>("ChatPanel"))
+        chat->PublishIn(ChatPanelListener::instance);
+    if (auto* emoji = p->FindAs<EmojiPanel>("EmojiPanel"))
+        emoji->PublishIn(EmojiPanelListener::instance);
     return root;
 }

@@ -46,6 +46,10 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     leave_match::sendTournamentRemoval = [] {
         if (auto* t = T_SocketController::instance) t->SendRemovePlayer();
     };
+    // The no-connection screen's retry over the tournament table.
+    leave_match::reconnectTournament = [] {
+        if (auto* t = T_SocketController::instance) t->onInternetConnected();
+    };
     // The no-connection dialog's "reconnect" at the tournament table.
     leave_match::reconnectTournament = [] {
         if (auto* t = T_SocketController::instance) t->onInternetConnected();

@@ -1,5 +1,6 @@
 #include "tournament/tournament_game_play.h"
 
+#include "table/chat_panel.h"
 #include "table/game_manager.h"
 #include "table/panel_controller.h"
 #include "table/quit_confirm.h"
@@ -43,5 +44,8 @@ std::unique_ptr<eng::Node> BuildTournamentGamePlayScreen() {
     T_GameManager::instance = p->gameManager;
     T_WayPointPathPrent::instance = p->wayPointPathPrent;
     T_OptionPanel_Controller::instance = p->optionPanel;
+    if (auto* chat = p->FindAs<ChatPanel>("ChatPanel")) chat->PublishIn(T_TableListeners::chat);
+    if (auto* emoji = p->FindAs<EmojiPanel>("EmojiPanel"))
+        emoji->PublishIn(T_TableListeners::emoji);
     return root;
 }

@@ -50,8 +50,9 @@ void DrawTrophy(eng::Node* parent, const eng::Rect& box) {
     th::MakePanel(t, "Stem", {w * 0.44f, h * 0.54f, w * 0.12f, h * 0.2f}, dark, 4);
     th::MakePanel(t, "Base", {w * 0.26f, h * 0.74f, w * 0.48f, h * 0.12f}, th::kGold, 6);
     th::MakePanel(t, "Plinth", {w * 0.18f, h * 0.86f, w * 0.64f, h * 0.14f}, dark, 8);
-    th::MakeLabel(t, "Star", "\xE2\x98\x85", {w * 0.3f, h * 0.08f, w * 0.4f, h * 0.36f}, h * 0.28f,
-                  th::kWhite);
+    // A highlight on the cup's left, as light catches it.
+    th::MakePanel(t, "Shine", {w * 0.3f, h * 0.12f, w * 0.08f, h * 0.26f}, {1, 1, 1, 0.55f},
+                  w * 0.04f);
 }
 
 }  // namespace tournament

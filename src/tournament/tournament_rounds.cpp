@@ -33,12 +33,15 @@ void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
 void TournamentNextRound::SetWinData(const TournamentSelected& ts) {
     Set(wowTMP, "WOW!!!");
     Set(nextRountTMP, "YOU ARE QUALIFIED\nTO THE NEXT ROUND");
+    if (nextRoundLbl) nextRoundLbl->SetActive(true);
     FillTournament(ts);
 }
 
 void TournamentNextRound::SetLoseData(const TournamentSelected& ts) {
     Set(wowTMP, "OOPS!!!");
     Set(nextRountTMP, "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
+    // No next round to wait for.
+    if (nextRoundLbl) nextRoundLbl->SetActive(false);
     FillTournament(ts);
 }
 

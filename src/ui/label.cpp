@@ -14,8 +14,8 @@ void Label::SetText(std::string text) {
     block_.SetText(std::move(text));
 }
 
-void Label::SetOutsideText(std::string_view text) {
-    block_.SetText(eng::CleanOutsideText(text));
+void Label::SetOutsideText(std::string_view text, std::size_t maxCodePoints) {
+    block_.SetText(eng::CleanOutsideText(text, maxCodePoints));
 }
 
 void Label::SetColor(eng::Color c) {

@@ -9,6 +9,7 @@
 #include "kit/validation.h"
 #include "net/json_util.h"
 #include "net/url.h"
+#include "referral/referral.h"
 #include "ui/button.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
@@ -62,8 +63,9 @@ void Wallet::OnClickOnButton(const std::string& buttonName) {
     } else if (buttonName == "withdraw") {
         wallet::Open(S::WithdrawAmount);
     } else if (buttonName == "coupons") {
-        // The code entry returns to the wallet when it was opened from here.
         wallet::Open(S::ReferralInput);
+        // So that the code entry returns here.
+        if (ReferralInput::instance) ReferralInput::instance->isComeFrom = "Wallet";
     } else if (buttonName == "transactionHistory") {
         wallet::Open(S::TransactionHistory);
     } else if (buttonName == "withdrawHistory") {

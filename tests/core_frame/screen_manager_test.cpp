@@ -150,4 +150,15 @@ TEST(AspectRatio, TwoDecimalRule) {
         EXPECT_NEAR(app.Root().Size().x, cw, 0.5f) << w << "x" << h;
         EXPECT_NEAR(app.Root().Size().y, ch, 0.5f) << w << "x" << h;
     }
+
+    // Screens keep their 720 width, centred, on a wider screen and use all of its height.
+    testing_support::TestApp app;
+    app.E().SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr, false, 900, 1200));
+    auto* menu = app.Root().Add<MainMenuController>();
+    app.Frame();
+    eng::Node* layer = menu->screenLayers[0];
+    EXPECT_NEAR(layer->Size().x, 720, 0.5f);
+    EXPECT_NEAR(layer->Size().y, 1280, 0.5f);
+    eng::Rect r = layer->LocalRect();
+    EXPECT_NEAR(layer->WorldMatrix().Apply({r.x, r.y}).x, (960 - 720) / 2.f, 0.5f);
 }

@@ -121,7 +121,8 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         }));
         EXPECT_EQ(app->Text(P + "/**/nameInput"), "Asha Rao");
 
-        // A picture from the gallery.
+        // A picture from the gallery; the console answers the picker only while it is open.
+        EXPECT_EQ(app->Ask("pick " + picture), "err no picker open");
         app->Ok("tap " + P + "/**/profileImageButton");
         EXPECT_TRUE(app->Visible(P + "/maskForWaitingMyProfile"));
         app->Ok("pick " + picture);

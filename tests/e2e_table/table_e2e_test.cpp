@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "match/match_record.h"
 #include "support/console_app.h"
 
 namespace fs = std::filesystem;
@@ -29,17 +30,44 @@ class TableE2E : public testing_support::BackendE2E {
         LogInDemo();
         app->Ok("wait 1");
     }
+    // Opens the classic table against the bot (green seat).
+    void StartClassicMatch() {
+        app->Ok("tap Dashboard/**/classic_ludo");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
+        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
+        app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap QuickLudoSelection/**/play");
+        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
+    }
 };
+
+// The cell under every visible token and the four scores, as the table shows them.
+json TableSnapshot(ConsoleApp& a) {
+    const std::string tree = a.Ask("tree " + T);
+    json root = tree.rfind("ok ", 0) == 0 ? json::parse(tree.substr(3), nullptr, false) : json();
+    json tokens = json::object();
+    std::vector<std::pair<const json*, std::string>> todo{{&root, ""}};
+    while (!todo.empty()) {
+        auto [n, parent] = todo.back();
+        todo.pop_back();
+        if (!n->is_object()) continue;
+        const std::string name = n->value("name", "");
+        const auto at = name.find("Players[");
+        if (at != std::string::npos && at > 0 && name.back() == ']' && n->value("visible", false))
+            tokens[name] = parent;
+        if (auto c = n->find("children"); c != n->end() && c->is_array())
+            for (const auto& child : *c) todo.push_back({&child, name});
+    }
+    json scores = json::array();
+    for (int i = 0; i < 4; ++i)
+        scores.push_back(a.Text(T + "/**/scoreTextArr[" + std::to_string(i) + "]"));
+    return {{"tokens", tokens}, {"scores", scores}};
+}
 
 TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     LogIn();
-    app->Ok("tap Dashboard/**/classic_ludo");
-    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-    app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-    app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
-    ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-    app->Ok("tap QuickLudoSelection/**/play");
-    ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
+    StartClassicMatch();
     json s = app->State();
     const std::string colour = s["myColor"];
     ASSERT_FALSE(colour.empty());
@@ -81,6 +109,42 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
         app->Ok("shot " + std::string(shots) + "/e2e_table.png");
     EXPECT_GT(rolls, 0);
     EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
+}
+
+TEST_F(TableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
+    LogIn();
+    StartClassicMatch();
+    PlayUntilScreen(T, "match", "Winner", 25);
+    // The live table once it has stood still for a moment; the record ends there.
+    json live;
+    for (int i = 0; i < 20; ++i) {
+        live = TableSnapshot(*app);
+        app->Ok("wait 1.5");
+        if (TableSnapshot(*app) == live) break;
+    }
+    ASSERT_FALSE(live["tokens"].empty());
+    const json liveScreens = app->Screens();
+    app->Ask("quit");
+    app.reset();
+    const auto records = MatchRecorder::List(MatchRecorder::Directory(dir / "phone"));
+    ASSERT_EQ(records.size(), 1u);
+
+    const fs::path replayData = dir / "replay";
+    ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "4"});
+    ASSERT_TRUE(replay.Started());
+    ASSERT_TRUE(
+        replay.WaitFor([&] { return replay.State("replay").value("finished", false); }, 120));
+    const json state = replay.State("replay");
+    EXPECT_EQ(state["stoppedAt"], 0) << state.dump();
+    replay.Ok("wait 5");
+    EXPECT_EQ(replay.Screens(), liveScreens);
+    EXPECT_EQ(TableSnapshot(replay), live);
+    const fs::path shot = dir / "replay.png";
+    replay.Ok("shot " + shot.string());
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_EQ(replay.State("match")["reConnectCount"], 0) << "no connection is made";
+    replay.Ask("quit");
+    EXPECT_FALSE(fs::exists(replayData)) << "a replay writes nothing";
 }
 
 }  // namespace

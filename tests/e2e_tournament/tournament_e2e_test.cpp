@@ -23,12 +23,12 @@ class TournamentE2E : public testing_support::BackendE2E {
                      {"--admin", "--match-seconds", std::to_string(kRoundSeconds)}) {}
 };
 
-TEST_F(TournamentE2E, RegisterJoinPlayTheRoundThroughADropAndSeeTheResult) {
+TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
     LogInDemo();
     app->Ok("tap Dashboard/**/tournaments");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Tournaments"})));
-    // The seeded "Quick Four Cup" (id 4): four places, four to a table.
-    const std::string row = "Tournaments/**/upcomingContent/tournyItem[4]";
+    // The seeded "Classic Four Cup" (id 3): eight places, four to a table, so two rounds.
+    const std::string row = "Tournaments/**/upcomingContent/tournyItem[3]";
     ASSERT_TRUE(app->WaitFor([&] { return app->Text(row + "/**/regButton") == "REGISTER"; }));
     EXPECT_EQ(app->Text(row + "/**/playersTMP"), "4 PLAYERS");
     app->Ok("tap " + row + "/**/regButton");
@@ -38,7 +38,7 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundThroughADropAndSeeTheResult) {
     app->Ok("tap Tournaments/**/close_waiting");
 
     // Registered: the row under the registered tab turns to JOIN once the tournament runs.
-    const std::string joined = "Tournaments/**/joinedContent/tournyItem[4]";
+    const std::string joined = "Tournaments/**/joinedContent/tournyItem[3]";
     app->Ok("tap Tournaments/**/joinedToggle");
     ASSERT_TRUE(app->WaitFor(
         [&] {
@@ -52,7 +52,7 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundThroughADropAndSeeTheResult) {
     EXPECT_EQ(app->Text(joined + "/**/startsLabel"), "RUNNING");
     app->Ok("tap " + joined + "/**/regButton");
     ASSERT_TRUE(app->WaitForScreens(json::array({"TournamentJoin"})));
-    EXPECT_EQ(app->Text("TournamentJoin/**/tournamentNameTMP"), "Quick Four Cup");
+    EXPECT_EQ(app->Text("TournamentJoin/**/tournamentNameTMP"), "Classic Four Cup");
     app->Ok("tap TournamentJoin/**/GreenToggle");
     app->Ok("tap TournamentJoin/**/join");
 
@@ -62,42 +62,63 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundThroughADropAndSeeTheResult) {
     const json state = app->State("tournament");
     EXPECT_EQ(state["isGameObjectFirstTime"], 1);
     EXPECT_EQ(state["selectedGotiColor"], "GreenToggle");
-    EXPECT_EQ(state["tournamentSelected"]["id"], "4");
+    EXPECT_EQ(state["tournamentSelected"]["id"], "3");
     EXPECT_FALSE(state["tournamentSelected"]["registrationId"].get<std::string>().empty());
     EXPECT_EQ(app->Text("TournamentGamePlay/**/winAmountTMP"),
               "\xE2\x82\xB9"
-              "72");
+              "180");
     EXPECT_EQ(app->Text("TournamentGamePlay/**/roomCodeText"), state["gameId"]);
 
-    // The round against the bots; the connection drops on the way and the client rejoins
-    // with the registration id.
+    // Round one against the bots; the connection drops on the way and the client rejoins
+    // with the registration id. A qualified player plays round two, the final.
     auto dropped = [&] {
         EXPECT_EQ(testing_support::LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
         ASSERT_TRUE(app->WaitFor([&] { return app->State("tournament")["rejoinCount"] == 1; }, 20));
         ASSERT_TRUE(app->WaitFor(
             [&] { return app->State("tournament")["IsSocketConnected"] == true; }, 20));
     };
-    Played p = PlayUntilScreen(T, "tournament", "TournamentNextRound", kRoundSeconds + 40, dropped);
-    EXPECT_GT(p.rolls, 0);
-    EXPECT_EQ(app->State("tournament")["rejoinCount"], 1) << "one rejoin for one drop";
-    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("TournamentNextRound/**/wowTMP").empty(); }));
-    const bool qualified = app->Text("TournamentNextRound/**/wowTMP") == "WOW!!!";
-    EXPECT_EQ(app->Text("TournamentNextRound/**/nextRountTMP"),
-              qualified ? "YOU ARE QUALIFIED\nTO THE NEXT ROUND"
-                        : "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
-    EXPECT_EQ(app->Text("TournamentNextRound/**/tournamentNameTMP"), "Quick Four Cup");
-
-    // The only table was the final: a winner sees the result at once, anyone may ask for it.
-    if (qualified) {
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("TournamentWinning/**/home"); }, 20));
-    } else {
-        app->Ok("tap TournamentNextRound/**/next");
+    bool qualified = false;
+    int rounds = 0;
+    for (int round = 1; round <= 2; ++round) {
+        rounds = round;
+        const std::string room = app->Text(T + "/**/roomCodeText");
+        Played p = PlayUntilScreen(T, "tournament", "TournamentNextRound", kRoundSeconds + 40,
+                                   round == 1 ? std::function<void()>(dropped) : nullptr);
+        EXPECT_GT(p.rolls, 0) << "round " << round;
+        // The final's winner goes on to the result at once.
+        ASSERT_TRUE(app->WaitFor([&] {
+            return !app->Text("TournamentNextRound/**/wowTMP").empty() ||
+                   app->Visible("TournamentWinning/**/home");
+        }));
+        if (app->Visible("TournamentWinning/**/home")) {
+            qualified = true;
+            break;
+        }
+        qualified = app->Text("TournamentNextRound/**/wowTMP") == "WOW!!!";
+        EXPECT_EQ(app->Text("TournamentNextRound/**/nextRountTMP"),
+                  qualified ? "YOU ARE QUALIFIED\nTO THE NEXT ROUND"
+                            : "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
+        EXPECT_EQ(app->Text("TournamentNextRound/**/tournamentNameTMP"), "Classic Four Cup");
+        if (!qualified || round == 2) break;
+        // Round two: its first state replaces the round screen with a fresh table.
+        ASSERT_TRUE(app->WaitFor(
+            [&] {
+                return app->Screens() == json::array({T}) &&
+                       app->Text(T + "/**/roomCodeText") != room;
+            },
+            30));
     }
+    EXPECT_EQ(app->State("tournament")["rejoinCount"], 1) << "one rejoin for one drop";
+    RecordProperty("rounds", rounds);
+    RecordProperty("qualified", qualified ? "yes" : "no");
+
+    // Anyone may ask for the result.
+    if (!app->Visible("TournamentWinning/**/home")) app->Ok("tap TournamentNextRound/**/next");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("TournamentWinning/**/home"); }));
     EXPECT_EQ(app->Text("TournamentWinning/**/playersTypeTMP"), "4 PLAYER");
     EXPECT_EQ(app->Text("TournamentWinning/**/winAmountTMP"),
               "\xE2\x82\xB9"
-              "72");
+              "180");
     app->Ok("tap TournamentWinning/**/home");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Tournaments"})));
 }

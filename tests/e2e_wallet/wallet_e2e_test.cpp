@@ -36,23 +36,9 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-// An HTTP call to the backend, as a browser or a second client would make it.
 json Http(const std::string& method, const std::string& path, const std::string& token = "",
           const std::string& body = "") {
-    std::vector<std::string> argv{"curl",
-                                  "-s",
-                                  "-w",
-                                  "\\n",
-                                  "-X",
-                                  method,
-                                  "http://" + testing_support::OwnLoopback() + ":3000" + path};
-    if (!token.empty()) argv.insert(argv.end(), {"-H", "token: " + token});
-    if (!body.empty())
-        argv.insert(argv.end(), {"-H", "Content-Type: application/json", "--data", body});
-    ChildProcess curl(argv);
-    std::string all, line;
-    while (!(line = curl.ReadLine(5000)).empty()) all += line;
-    return json::parse(all, nullptr, false);
+    return testing_support::BackendHttp(method, path, token, body);
 }
 
 // The app with a stand-in system browser first on its PATH, in India's time zone.

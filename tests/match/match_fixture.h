@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -176,7 +177,9 @@ struct FakeEmoji : EmojiPanelListener {
 };
 
 struct MatchApp {
-    explicit MatchApp(const std::string& userId = "42") {
+    // With a data directory the client keeps match records there.
+    explicit MatchApp(const std::string& userId = "42", std::filesystem::path dataDir = {})
+        : app(testing_support::TestAppOptions{std::move(dataDir)}) {
         std::array<ScreenBuilder, kMainMenuScreenCount> screens;
         for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
         gm = StartAppFrame(app.Root(), screens,

@@ -85,10 +85,13 @@ class ConsoleApp {
   public:
     // `env` ("NAME=value") is added to the app's environment.
     // `logFile`: where the app's log goes instead of the test's output.
+    // `extraArgs` follow the usual ones on the command line.
     explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {},
-                        const std::filesystem::path& logFile = {})
-        : child_(AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
-                          dataDir.string()}),
+                        const std::filesystem::path& logFile = {},
+                        const std::vector<std::string>& extraArgs = {})
+        : child_(AppArgv(WithArgs({"--automation", "--headless", "--virtual-time", "--data-dir",
+                                   dataDir.string()},
+                                  extraArgs)),
                  {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
@@ -129,6 +132,11 @@ class ConsoleApp {
     }
 
   private:
+    static std::vector<std::string> WithArgs(std::vector<std::string> args,
+                                             const std::vector<std::string>& extra) {
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
     static std::vector<std::string> WithBaseUrl(std::vector<std::string> env) {
         env.insert(env.begin(), "LUDO_BASE_URL=http://" + OwnLoopback());
         return env;
@@ -138,6 +146,20 @@ class ConsoleApp {
 
 // An end-to-end case: the local backend and the app, each on a data directory of its own under
 // a fresh folder, the device counted as online (the backend is on loopback only).
+// An HTTP call to the backend, as a browser or a second client would make it.
+inline nlohmann::json BackendHttp(const std::string& method, const std::string& path,
+                                  const std::string& token = "", const std::string& body = "") {
+    std::vector<std::string> argv{
+        "curl", "-s", "-w", "\\n", "-X", method, "http://" + OwnLoopback() + ":3000" + path};
+    if (!token.empty()) argv.insert(argv.end(), {"-H", "token: " + token});
+    if (!body.empty())
+        argv.insert(argv.end(), {"-H", "Content-Type: application/json", "--data", body});
+    ChildProcess curl(argv);
+    std::string all, line;
+    while (!(line = curl.ReadLine(5000)).empty()) all += line;
+    return nlohmann::json::parse(all, nullptr, false);
+}
+
 class BackendE2E : public ::testing::Test {
   protected:
     // `backendArgs` go to the local backend after the usual ones.

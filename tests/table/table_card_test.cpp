@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "lobby/lobby_fixture.h"
+#include "support/rest_peer.h"
 #include "table/table_fixture.h"
 
 using namespace table_test;
@@ -14,16 +14,16 @@ using namespace table_test;
 namespace {
 
 TEST(TableCards, TheGameInfoAnswerFillsTheCardAndARefusalLeavesIt) {
-    setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 1);
-    lobby_test::RestPeer peer;
+    testing_support::ScriptedRestPeer peer("rest_peer.js");
+    setenv("LUDO_BASE_URL", ("http://" + peer.Host()).c_str(), 1);
     ASSERT_TRUE(peer.Ok()) << peer.startLine;
-    peer.Answer("/api/user/game/info/55",
+    peer.Answer("GET", "/api/user/game/info/55",
                 json{{"code", 200}, {"data", {{"info", json::array()}, {"wins", 3}, {"lost", 2}}}});
     peer.Answer(
-        "/api/user/game/info/56",
+        "GET", "/api/user/game/info/56",
         json{{"code", 200}, {"data", {{"info", {{{"gamePlayed", 9}}}}, {"wins", 5}, {"lost", 4}}}});
-    peer.Answer("/api/user/game/info/57", json{{"code", 401}, {"errorMessage", "Unauthorized"}},
-                401);
+    peer.Answer("GET", "/api/user/game/info/57",
+                json{{"code", 401}, {"errorMessage", "Unauthorized"}}, 401);
     TableApp t;
     StateSpec s;
     s.seats[3] = AtStart(3, "7", "You", false);
@@ -37,7 +37,7 @@ TEST(TableCards, TheGameInfoAnswerFillsTheCardAndARefusalLeavesIt) {
     while (std::chrono::steady_clock::now() < end &&
            (p->userInfoPanelGameWon[0]->Text() == "0" ||
             p->userInfoPanelGameWon[1]->Text() == "0" ||
-            peer.Paths("/api/user/game/info/57").empty())) {
+            peer.RequestsTo("GET", "/api/user/game/info/57").empty())) {
         t.app.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -248,6 +248,16 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     t.Run(0.6);
     EXPECT_EQ(own->rend->face, 1);
     EXPECT_FLOAT_EQ(own->rend->rect.rotation, 0);
+    // A pick pending: a tap on the own dice does nothing.
+    d.s.waiting = true;
+    d.s.posiblePos = {0};
+    t.Send(MakeState(d.s));
+    own->SetInteractable(true);
+    t.client->requestQueue.clear();
+    ASSERT_TRUE(ui::Tap(own).ok);
+    EXPECT_TRUE(t.Moves().empty());
+    d.s.waiting = false;
+    d.s.posiblePos.clear();
     // The opponent's turn: their dice, and a tap on it only says so.
     d.s.turn = 2;
     t.Send(MakeState(d.s));
@@ -258,6 +268,13 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     ASSERT_TRUE(ui::Tap(theirs).ok);
     EXPECT_TRUE(t.Moves().empty());
     EXPECT_EQ(t.Sounds("NotYourTurnSound"), 1);
+    // With no dice shown a spin animates nothing.
+    theirs->SetActive(false);
+    theirs->rend->face = 4;
+    t.client->HandleEvent("animateDice", json::array({6}));
+    t.Run(1.0);
+    EXPECT_EQ(theirs->rend->face, 4);
+    EXPECT_EQ(own->rend->face, 1);
 }
 
 TEST(TableTimer, TheTurnRingCountsDownOncePerSecondWithTheWarningAtFive) {

@@ -245,6 +245,26 @@ TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
 }
 
+TEST_F(TableTest, OfflineOverTheTableShowsNoInternetAndItsRetryReconnectsAndRejoins) {
+    t.client->tournamentSelected->registrationId = "17";
+    t.Event("gameObject", State());
+    t.app.device->reachable = false;
+    t.app.Frame();
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::NoInternet));
+    t.app.device->reachable = true;
+    const int made = t.client->reConnectCount;
+    ASSERT_TRUE(t.Tap("NoInternet/**/reconnect").ok);
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::NoInternet));
+    EXPECT_EQ(t.client->reConnectCount, made + 1);
+    EXPECT_TRUE(t.client->isCalledRejoinOnce) << "the rejoin waits for the connection";
+
+    // Offline over any other screen: no such screen.
+    t.Open(MainMenuScreens::Tournaments);
+    t.app.device->reachable = false;
+    t.app.Frame();
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::NoInternet));
+}
+
 TEST_F(TableTest, TheRollRequestGoesToTheTournamentServerWithNumberZero) {
     t.Event("gameObject", State());
     t.client->T_SocketRequest.clear();

@@ -37,6 +37,7 @@ struct TournamentApp {
                 case MainMenuScreens::TournamentWinning:
                 case MainMenuScreens::QuitConfirm:
                 case MainMenuScreens::TournamentGamePlay:
+                case MainMenuScreens::NoInternet:
                     screens[i] = real[i];
                     break;
                 default:

@@ -170,6 +170,10 @@ async function createTournamentServer({
         name: (user && (user.name || user.username)) || `Player ${r.userId}`,
       });
     }
+    // Places nobody took are played by bots, so the bracket has the tournament's size and a
+    // lone player still meets every round.
+    const places = Number(t.playerSize) || entrants.length;
+    while (entrants.length < places) entrants.push(bots.make());
     startRound(t, rt, entrants);
   }
 

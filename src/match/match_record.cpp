@@ -1,0 +1,183 @@
+#include "match/match_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "engine/log.h"
+#include "net/json_util.h"
+#include "net/redact.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSuffix = ".jsonl";
+
+// "2026-12-24T08:31:17Z" for the header, "20261224T083117.123456Z" for the file name.
+std::string UtcText(std::chrono::system_clock::time_point now, bool forName) {
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, forName ? "%Y%m%dT%H%M%S" : "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string out = buf;
+    if (forName) {
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+            1000000;
+        std::snprintf(buf, sizeof buf, ".%06lldZ", static_cast<long long>(us));
+        out += buf;
+    }
+    return out;
+}
+
+bool IsRecordName(const std::string& name) {
+    // Our own names only: a file someone put there is never removed.
+    return name.size() > 16 + kSuffix.size() && name[0] >= '2' && name[0] <= '9' &&
+           name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+std::string Seconds(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", t < 0 ? 0.0 : t);
+    return buf;
+}
+
+}  // namespace
+
+fs::path MatchRecorder::Directory(const fs::path& dataDir) {
+    return dataDir.empty() ? fs::path() : dataDir / "matches";
+}
+
+std::vector<fs::path> MatchRecorder::List(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (it->is_regular_file(ec2) && IsRecordName(it->path().filename().string()))
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void MatchRecorder::Begin(const fs::path& dir, std::string client, double now) {
+    End();
+    if (dir.empty()) return;
+    armed_ = true;
+    dir_ = dir;
+    client_ = std::move(client);
+    start_ = now;
+    context_ = nullptr;
+}
+
+void MatchRecorder::End() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    armed_ = false;
+    file_.clear();
+    pending_.clear();
+}
+
+void MatchRecorder::Received(std::string_view event, const nlohmann::json& args, double now) {
+    if (!armed_) return;
+    Write("in",
+          ",\"event\":" + net::json::Dump(nlohmann::json(event)) +
+              ",\"args\":" + net::RedactBody(net::json::Dump(args), std::string::npos),
+          now);
+}
+
+void MatchRecorder::Sent(std::string_view event, const std::string& bodyJson, double now) {
+    if (!armed_) return;
+    std::string body = net::RedactBody(bodyJson, std::string::npos);
+    if (body.empty() || body[0] == '<') body = "null";  // not JSON: never shown
+    Write("out", ",\"event\":" + net::json::Dump(nlohmann::json(event)) + ",\"body\":" + body, now);
+    if (fd_ < 0) Open(now);
+}
+
+void MatchRecorder::Connection(bool connected, double now) {
+    if (armed_) Write(connected ? "connect" : "disconnect", "", now);
+}
+
+void MatchRecorder::Context(const nlohmann::json& context, double now) {
+    if (!armed_ || context == context_) return;
+    context_ = context;
+    Write("context", ",\"context\":" + net::RedactBody(net::json::Dump(context), std::string::npos),
+          now);
+}
+
+void MatchRecorder::Write(std::string_view kind, std::string_view rest, double now) {
+    std::string line = "{\"t\":" + Seconds(now - start_) + ",\"kind\":\"" + std::string(kind) +
+                       "\"" + std::string(rest) + "}\n";
+    if (fd_ >= 0) {
+        Put(std::move(line));
+        return;
+    }
+    if (pending_.size() >= kPendingLines) pending_.erase(pending_.begin());
+    pending_.push_back(std::move(line));
+}
+
+void MatchRecorder::Put(std::string line) {
+    // One write per line: a crash loses at most the line being written.
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            eng::Log::Warn("record: cannot write ", file_.string(), "; the record stops here");
+            ::close(fd_);
+            fd_ = -1;
+            armed_ = false;
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool MatchRecorder::Open(double now) {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const auto wall = std::chrono::system_clock::now();
+    const std::string stem = UtcText(wall, true) + "-" + client_.substr(0, 1);
+    for (int i = 0; i < 100 && fd_ < 0; ++i) {
+        file_ = dir_ / (stem + (i ? "-" + std::to_string(i) : "") + std::string(kSuffix));
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        eng::Log::Warn("record: cannot create a match record in ", dir_.string());
+        armed_ = false;
+        pending_.clear();
+        return false;
+    }
+    ::fchmod(fd_, 0600);
+    (void)now;
+    Put("{\"t\":0.000,\"kind\":\"record\",\"version\":" + std::to_string(kVersion) +
+        ",\"client\":" + net::json::Dump(nlohmann::json(client_)) + ",\"started\":\"" +
+        UtcText(wall, false) + "\"}\n");
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& l : pending)
+        if (fd_ >= 0) Put(std::move(l));
+    Prune();
+    return fd_ >= 0;
+}
+
+void MatchRecorder::Prune() const {
+    auto all = List(dir_);
+    if (all.size() <= kKeep) return;
+    for (std::size_t i = 0; i + kKeep < all.size(); ++i) {
+        if (all[i] == file_) continue;
+        std::error_code ec;
+        fs::remove(all[i], ec);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The match record: every event a match client receives and every message it sends, one JSON
+// line each, written as it happens, so support and the player can see what the client really
+// got. One file per match under <data dir>/matches, mode 0600, the newest kKeep kept.
+//
+// Lines (`t` is game seconds since the record began):
+//   {"t":0,"kind":"record","version":1,"client":"L_","started":"2026-12-24T08:31:17Z"}
+//   {"t":0.4,"kind":"out","event":"register","body":{...}}
+//   {"t":1.2,"kind":"in","event":"gameObject","args":[{...}]}
+//   {"t":3.0,"kind":"connect"} / {"t":9.1,"kind":"disconnect"}
+//   {"t":3.1,"kind":"context","context":{...}}   the match fields changed
+// Secrets are masked by member name before a line is made, as in the logs.
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MatchRecorder {
+  public:
+    static constexpr std::size_t kKeep = 20;
+    static constexpr int kVersion = 1;
+    // Lines kept in memory before the first message goes out (a screen left open while
+    // nothing is played makes no file).
+    static constexpr std::size_t kPendingLines = 32;
+
+    MatchRecorder() = default;
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+    ~MatchRecorder() { End(); }
+
+    static std::filesystem::path Directory(const std::filesystem::path& dataDir);
+    // The records in `dir`, oldest first.
+    static std::vector<std::filesystem::path> List(const std::filesystem::path& dir);
+
+    // Starts a match's record in `dir` for client "L_" or "T_"; the file is made at the first
+    // message sent. An empty `dir` records nothing.
+    void Begin(const std::filesystem::path& dir, std::string client, double now);
+    void End();
+    bool Recording() const { return armed_; }
+    // The file of the running record ("" before its first message).
+    const std::filesystem::path& File() const { return file_; }
+
+    void Received(std::string_view event, const nlohmann::json& args, double now);
+    void Sent(std::string_view event, const std::string& bodyJson, double now);
+    void Connection(bool connected, double now);
+    // The match fields the handlers read besides the events; a line only when they changed.
+    void Context(const nlohmann::json& context, double now);
+
+  private:
+    void Write(std::string_view kind, std::string_view rest, double now);
+    void Put(std::string line);
+    bool Open(double now);
+    void Prune() const;
+
+    bool armed_ = false;
+    int fd_ = -1;
+    std::filesystem::path dir_, file_;
+    std::string client_;
+    double start_ = 0;
+    nlohmann::json context_;
+    std::vector<std::string> pending_;
+};

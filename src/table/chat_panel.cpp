@@ -1,0 +1,275 @@
+#include "table/chat_panel.h"
+
+#include <algorithm>
+
+#include "core/game_constant.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "engine/utf8.h"
+#include "match/socket_controller_core.h"
+#include "net/json_util.h"
+#include "table/panel_controller.h"
+#include "ui/button.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+
+namespace json = net::json;
+
+namespace {
+
+// A long match keeps only the latest messages; the history is rebuilt on every one.
+constexpr std::size_t kHistoryLimit = 100;
+
+// No failure shows: the phrase list simply stays empty.
+constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
+
+void PlayClick() {
+    if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
+}
+
+std::string OwnUserId() {
+    auto* pm = PlayerManager::instance;
+    const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
+    return r ? TextOf(r->userId) : std::string();
+}
+
+std::string OwnName() {
+    auto* pm = PlayerManager::instance;
+    const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
+    if (!r) return {};
+    return r->userName && !r->userName->empty() ? *r->userName : TextOf(r->name);
+}
+
+void DestroyChildren(eng::Node* n) {
+    if (!n) return;
+    while (!n->Children().empty()) n->Children().back()->Destroy();
+}
+
+// The seats of a sender: every record of the table with that player id.
+template <class F>
+void ForSeatsOf(Panel_Controller* table, const std::string& senderId, F&& f) {
+    if (!table || senderId.empty()) return;
+    for (const auto& rec : table->playerIdAndUserImageListItem)
+        if (rec.playerId == senderId) f(rec);
+}
+
+}  // namespace
+
+std::string EmojiFromCode(const std::string& code) {
+    if (code.size() != 8) return {};
+    char32_t cp = 0;
+    for (char c : code) {
+        const int v = eng::HexValue(c);
+        if (v < 0) return {};
+        cp = cp * 16 + static_cast<char32_t>(v);
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp < 0x20 || eng::IsHiddenControl(cp))
+        return {};
+    std::string out;
+    eng::AppendUtf8(out, cp);
+    return out;
+}
+
+// ---------------------------------------------------------------- chat
+
+ChatPanel::ChatPanel(Panel_Controller* table) : eng::Node("ChatPanel"), table_(table) {}
+
+void ChatPanel::PublishIn(ChatPanelListener*& slot) {
+    slot = this;
+    slot_ = &slot;
+}
+
+void ChatPanel::OnDestroy() {
+    if (slot_ && *slot_ == this) *slot_ = nullptr;
+}
+
+void ChatPanel::ActiveChatPanel() {
+    if (!chatPanelParent) return;
+    chatPanelParent->SetActive(true);
+    RunAfter(0.1, [this] {
+        if (!chatContent) return;
+        chatContent->Relayout();
+        if (auto* sv = dynamic_cast<ui::ScrollView*>(chatContent->Parent()))
+            sv->SetNormalizedPosition(1);
+    });
+}
+
+void ChatPanel::DeActiveChatPanel() {
+    if (chatPanelParent) chatPanelParent->SetActive(false);
+    ClearChatTemplatePanel();
+}
+
+void ChatPanel::ClearChatTemplatePanel() {
+    if (chatTempaltePanel && chatTempaltePanel->IsActiveSelf()) chatTempaltePanel->SetActive(false);
+    if (chatInputTMP && !chatInputTMP->Text().empty()) chatInputTMP->SetText("");
+    SetSendButtonHighlighted(false);
+}
+
+void ChatPanel::SetSendButtonHighlighted(bool isHighlighted) {
+    if (!sendButton) return;
+    const eng::Color gold{0.9568f, 0.7254f, 0.04313f, 1};
+    const eng::Color violet = eng::Color::Rgb(0x4B, 0x3A, 0xA8);
+    sendButton->SetColors(isHighlighted ? gold : violet);
+    if (auto* icon = sendButton->Caption())
+        icon->SetColor(isHighlighted ? eng::Color::Rgb(0x1B, 0x14, 0x46) : gold);
+}
+
+std::string ChatPanel::SenderName(const std::string& senderId) const {
+    std::string name;
+    ForSeatsOf(table_, senderId, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
+        for (std::size_t s = 0; s < 4; ++s)
+            if (table_->allPlayersChatAnimTransform[s] == rec.transformForChatAnim &&
+                table_->allPlayersName[s])
+                name = table_->allPlayersName[s]->Text();
+    });
+    return name;
+}
+
+ChatPanelItem* ChatPanel::AddItem(bool self, const std::string& name, const Chat& chat) {
+    if (!chatContent) return nullptr;
+    auto* item = chatContent->Add<ChatPanelItem>();
+    item->Set(self, name, chat);
+    return item;
+}
+
+void ChatPanel::OnSendChatClick() {
+    PlayClick();
+    if (!chatInputTMP) return;
+    const std::string text = chatInputTMP->Text();
+    if (text.empty()) return;
+    Chat mine;
+    mine.senderId = OwnUserId();
+    mine.text = text;
+    AddItem(true, OwnName(), mine);
+    if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(text);
+    chatInputTMP->SetText("");
+    if (chatContent) chatContent->Relayout();
+    SetSendButtonHighlighted(false);
+}
+
+void ChatPanel::GetChatTemplate() {
+    PlayClick();
+    DestroyChildren(chatTemplateContent);
+    if (chatTempaltePanel) chatTempaltePanel->SetActive(true);
+    SetSendButtonHighlighted(true);
+    phrases_.Send(this,
+                  {.method = kit::Method::Get,
+                   .url = GameConstant::GAME_URLS[L_RequestType::GetChatTemplate],
+                   .texts = kNoTexts,
+                   .logTag = "chat"},
+                  [this](const kit::Envelope& e) {
+                      const json::json* d = e.Data();
+                      if (!d || !d->is_array() || !chatTemplateContent) return;
+                      int i = 0;
+                      for (const auto& entry : *d) {
+                          auto title =
+                              entry.is_object() ? json::MemberText(entry, "title") : std::nullopt;
+                          if (!title || title->empty()) continue;
+                          AddPhrase(i++, *title);
+                      }
+                      chatTemplateContent->Relayout();
+                  });
+}
+
+void ChatPanel::AddToChatList(const Chat& chat) {
+    chatList.push_back(chat);
+    if (chatList.size() > kHistoryLimit)
+        chatList.erase(chatList.begin(),
+                       chatList.begin() + static_cast<long>(chatList.size() - kHistoryLimit));
+}
+
+void ChatPanel::OnGetMessageSet(const nlohmann::json&) {
+    if (loadingAndNoChatTMP) {
+        loadingAndNoChatTMP->SetActive(true);
+        loadingAndNoChatTMP->SetText("Loading");
+    }
+    DestroyChildren(chatContent);
+    const std::string me = OwnUserId();
+    for (const Chat& chat : chatList) {
+        const bool self = !me.empty() && chat.senderId == me;
+        AddItem(self, self ? OwnName() : SenderName(chat.senderId), chat);
+    }
+    if (loadingAndNoChatTMP) {
+        if (chatList.empty())
+            loadingAndNoChatTMP->SetText("No Data");
+        else
+            loadingAndNoChatTMP->SetActive(false);
+    }
+    if (!chatContent) return;
+    chatContent->Relayout();
+    if (auto* sv = dynamic_cast<ui::ScrollView*>(chatContent->Parent()))
+        sv->SetNormalizedPosition(1);
+}
+
+void ChatPanel::OnGetChatMessageAnimationSet(const Chat& chatData) {
+    ForSeatsOf(table_, chatData.senderId, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
+        FloatAbove(rec.transformForChatAnim, chatData.text, false);
+    });
+}
+
+// ---------------------------------------------------------------- emoji
+
+EmojiPanel::EmojiPanel(Panel_Controller* table, ChatPanel* chat)
+    : eng::Node("EmojiPanel"), table_(table), chat_(chat) {}
+
+void EmojiPanel::PublishIn(EmojiPanelListener*& slot) {
+    slot = this;
+    slot_ = &slot;
+}
+
+void EmojiPanel::OnDestroy() {
+    if (slot_ && *slot_ == this) *slot_ = nullptr;
+}
+
+void EmojiPanel::Init() {
+    DestroyChildren(listScrollViewContent);
+    if (auto* client = table_ ? table_->Client() : nullptr) client->SendGetEmojiList();
+}
+
+void EmojiPanel::ActiveEmojiPanel() {
+    PlayClick();
+    if (chat_) chat_->ClearChatTemplatePanel();
+    if (emojiPanelParent) emojiPanelParent->SetActive(true);
+}
+
+void EmojiPanel::CloseEmojiPanel() {
+    if (emojiPanelParent) emojiPanelParent->SetActive(false);
+}
+
+void EmojiPanel::OnGetEmojisListSet(const std::string& str) {
+    if (!listScrollViewContent) return;
+    auto parsed = json::Parse(str);
+    const json::json* list = parsed ? json::Member(*parsed, "emojisList") : nullptr;
+    if (!list || !list->is_array()) {
+        eng::Log::Warn("chat: emoji list without \"emojisList\" skipped");
+        return;
+    }
+    DestroyChildren(listScrollViewContent);
+    int i = 0;
+    for (const auto& entry : *list) {
+        auto code = entry.is_object() ? json::MemberText(entry, "unicode_text") : std::nullopt;
+        const std::string shown = code ? EmojiFromCode(*code) : std::string();
+        if (shown.empty()) {
+            eng::Log::Warn("chat: emoji entry without a usable code skipped");
+            continue;
+        }
+        AddEntry(i++, *code, shown);
+    }
+    listScrollViewContent->Relayout();
+}
+
+void EmojiPanel::OnGetMessageSet(const Chat& data) {
+    ForSeatsOf(table_, data.senderId, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
+        FloatAbove(rec.transformForEmoji, data.text, true);
+    });
+}
+
+void EmojiPanel::Send(const std::string& code) {
+    PlayClick();
+    if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(code);
+    CloseEmojiPanel();
+}

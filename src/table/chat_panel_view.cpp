@@ -1,0 +1,266 @@
+// The chat and emoji sheets of the table, their buttons, history items and floating bubbles,
+// on the 720 x 1280 reference layout.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween.h"
+#include "engine/utf8.h"
+#include "table/chat_panel.h"
+#include "table/panel_controller.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/scroll_view.h"
+#include "ui/theme.h"
+
+namespace th = ui::theme;
+using eng::Color;
+using eng::Rect;
+
+namespace {
+
+// What a history line and a bubble keep of a long message.
+constexpr std::size_t kHistoryChars = 280;
+constexpr std::size_t kBubbleChars = 60;
+constexpr float kItemW = 680, kBubbleW = 460;
+
+const Color kInk = Color::Rgb(0x1B, 0x14, 0x46);
+
+// A message label: outside text, never markup; an emoji decoded from its "\U" code.
+void SetMessage(ui::Label* l, const Chat& chat, std::size_t maxChars) {
+    l->SetRichText(false);
+    l->SetOutsideText(chat.isEmoji ? eng::DecodeCodepointEscapes(chat.text) : chat.text, maxChars);
+}
+
+// The height of a wrapped label's text at its width, or a fair guess without fonts.
+float TextHeight(const ui::Label* l, std::size_t chars) {
+    const float h = l->TextSize().y;
+    if (h > 0) return h;
+    const float perLine = std::max(1.f, std::floor(l->Size().x / (l->FontSize() * 0.52f)));
+    return std::ceil(static_cast<float>(std::max<std::size_t>(chars, 1)) / perLine) *
+           l->FontSize() * 1.3f;
+}
+
+ui::Button* IconButton(eng::Node* parent, const std::string& name, const std::string& icon,
+                       const Rect& box) {
+    auto* b = parent->Add<ui::Button>(name);
+    ui::Place(b, box);
+    b->SetColors(th::kCardLight);
+    b->SetCornerRadius(box.h / 2);
+    b->SetBorder(th::kGold, 3);
+    b->SetCaption(icon)->SetFontSize(box.h * 0.45f);
+    return b;
+}
+
+// A bottom sheet over the table: a dimmed backdrop that closes it and a card from `top` down.
+eng::Node* Sheet(eng::Node* parent, const std::string& name, const std::string& title, float top,
+                 const std::string& closeName, std::function<void()> close) {
+    auto* sheet = parent->Add<eng::Node>(name);
+    ui::Stretch(sheet);
+    auto* backdrop = sheet->Add<ui::Button>(closeName + "_backdrop");
+    ui::Stretch(backdrop);
+    backdrop->SetColors(Color{0, 0, 0, 0.45f});
+    backdrop->SetOnClick(close);
+    auto* card = th::MakePanel(sheet, "Card", {0, top, 720, 1280 - top + 30}, th::kCard, 32);
+    card->SetBorder(th::kCardBorder, 2);
+    card->blocksInput = true;
+    th::MakePanel(card, "Grip", {320, 12, 80, 8}, th::kCardBorder, 4);
+    th::MakeLabel(card, "Title", title, {30, 28, 500, 56}, 34, th::kGold, ui::TextAlign::Left)
+        ->SetBold(true);
+    auto* x =
+        th::MakeButton(card, closeName, "\xC3\x97", {630, 26, 64, 64}, ui::ButtonStyle::Secondary);
+    x->SetCornerRadius(32);
+    x->SetOnClick(close);
+    sheet->SetActive(false);
+    return card;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- history items
+
+ChatPanelItem::ChatPanelItem() : eng::Node("ChatPanelItem") {
+    rect.sizeDelta = {kItemW, 100};
+    auto side = [this](const char* prefix, bool self, ui::Label** txt, ui::Label** date,
+                       ui::Label** name, eng::Node** img) {
+        auto* parent = Add<eng::Node>(std::string(prefix) + "Parent");
+        ui::Stretch(parent);
+        const float bubbleX = self ? kItemW - kBubbleW - 70 : 70;
+        const float avatarX = self ? kItemW - 56 : 0;
+        auto* avatar = th::MakePanel(parent, std::string(prefix) + "Img", {avatarX, 30, 56, 56},
+                                     self ? th::kGold : th::kPlayer[3], 28);
+        auto* initial =
+            th::MakeLabel(avatar, "Initial", "", {0, 0, 56, 56}, 28, self ? kInk : th::kWhite);
+        initial->SetRichText(false);
+        initial->SetBold(true);
+        *img = avatar;
+        *name = th::MakeLabel(parent, std::string(prefix) + "Name", "", {bubbleX, 0, kBubbleW, 28},
+                              20, th::kMuted, self ? ui::TextAlign::Right : ui::TextAlign::Left);
+        (*name)->SetRichText(false);
+        auto* bubble = th::MakePanel(parent, "Bubble", {bubbleX, 30, kBubbleW, 60},
+                                     self ? th::kGold : th::kCardLight, 22);
+        *txt =
+            th::MakeLabel(bubble, std::string(prefix) + "ChatTxt", "", {20, 10, kBubbleW - 40, 40},
+                          26, self ? kInk : th::kWhite, ui::TextAlign::Left);
+        (*txt)->SetWrap(true);
+        *date =
+            th::MakeLabel(parent, std::string(prefix) + "DateTxt", "", {bubbleX, 92, kBubbleW, 20},
+                          16, th::kMuted, self ? ui::TextAlign::Right : ui::TextAlign::Left);
+        parent->SetActive(false);
+        return parent;
+    };
+    selfParent = side("self", true, &selfChatTxt, &selfDateTxt, &selfName, &selfImg);
+    otherParent = side("other", false, &otherChatTxt, &otherDateTxt, &otherName, &otherImg);
+}
+
+void ChatPanelItem::Set(bool self, const std::string& name, const Chat& chat) {
+    selfParent->SetActive(self);
+    otherParent->SetActive(!self);
+    ui::Label* txt = self ? selfChatTxt : otherChatTxt;
+    (self ? selfName : otherName)->SetOutsideText(name, 40);
+    (self ? selfDateTxt : otherDateTxt)->SetText("");
+    txt->SetFontSize(chat.isEmoji ? 24 : 26);
+    SetMessage(txt, chat, kHistoryChars);
+    // One short line gets a bubble of its own width.
+    txt->SetWrap(false);
+    const float oneLine = txt->TextSize().x;
+    txt->SetWrap(true);
+    const float w = oneLine > 0 ? std::min(kBubbleW, oneLine + 44) : kBubbleW;
+    ui::Place(txt, {20, 10, w - 40, 40});
+    const float h = TextHeight(txt, eng::Utf8Length(txt->Text()));
+    ui::Place(txt, {20, 10, w - 40, h + 4});
+    if (auto* bubble = txt->Parent())
+        ui::Place(bubble, {self ? kItemW - w - 70 : 70, 30, w, h + 24});
+    if (auto* initial = (self ? selfImg : otherImg)->FindAs<ui::Label>("Initial")) {
+        const std::u32string letters = eng::DecodeUtf8(name);
+        initial->SetText(letters.empty() ? "?" : eng::EncodeUtf8(letters.substr(0, 1)));
+    }
+    rect.sizeDelta = {kItemW, std::max(100.f, h + 64)};
+}
+
+// ---------------------------------------------------------------- floating
+
+void FloatAbove(eng::Node* anchor, const std::string& text, bool isEmoji) {
+    if (!anchor) return;
+    eng::Node* node;
+    if (isEmoji) {
+        auto* l = th::MakeLabel(anchor, "floatingEmoji", "", {0, 0, 120, 120}, 80);
+        l->SetRichText(false);
+        l->SetOutsideText(eng::DecodeCodepointEscapes(text), 4);
+        node = l;
+    } else {
+        auto* bubble = th::MakePanel(anchor, "chatBubble", {0, 0, 280, 60}, th::kWhite, 22);
+        bubble->SetBorder(th::kGold, 2);
+        auto* l = th::MakeLabel(bubble, "Text", "", {14, 8, 252, 44}, 22, kInk);
+        l->SetRichText(false);
+        l->SetWrap(true);
+        l->SetOutsideText(text, kBubbleChars);
+        const float h = std::min(TextHeight(l, eng::Utf8Length(l->Text())), 90.f);
+        ui::Place(l, {14, 8, 252, h + 4});
+        bubble->rect.sizeDelta = {280, h + 20};
+        node = bubble;
+    }
+    // Centred on the anchor but kept on the screen, then up by 100 over a second.
+    const float half = node->rect.sizeDelta.x / 2 + 10;
+    const float x = anchor->WorldPosition().x;
+    const float dx = std::clamp(x, half, 720 - half) - x;
+    node->rect.anchorMin = node->rect.anchorMax = {0.5f, 0.5f};
+    node->rect.anchoredPosition = {dx, 0};
+    eng::TweenAnchoredPosition(node, {dx, -100}, 1.0, eng::Ease::Linear,
+                               [node] { node->Destroy(); });
+}
+
+// ---------------------------------------------------------------- lists
+
+void ChatPanel::AddPhrase(int index, const std::string& title) {
+    auto* b = th::MakeButton(chatTemplateContent, "chatTemplateItem[" + std::to_string(index) + "]",
+                             "", {0, 0, 640, 76}, ui::ButtonStyle::Secondary);
+    b->SetCornerRadius(38);
+    b->SetBorder(th::kCardBorder, 2);
+    auto* l = b->SetCaption("");
+    l->SetRichText(false);
+    l->SetFontSize(24);
+    l->SetOutsideText(title, 60);
+    b->SetOnClick([this, l] {
+        if (chatInputTMP) chatInputTMP->SetText(l->Text());
+        if (chatTempaltePanel) chatTempaltePanel->SetActive(false);
+    });
+}
+
+void EmojiPanel::AddEntry(int index, const std::string& code, const std::string& shown) {
+    auto* b = listScrollViewContent->Add<ui::Button>("emojiEntry[" + std::to_string(index) + "]");
+    b->SetColors(Color{1, 1, 1, 0.06f});
+    b->SetCornerRadius(20);
+    b->SetCaption(shown)->SetFontSize(56);
+    b->SetOnClick([this, code] { Send(code); });
+}
+
+// ---------------------------------------------------------------- building
+
+TableChat BuildTableChat(Panel_Controller* table) {
+    auto* buttons = table->Add<eng::Node>("chatButtons");
+    ui::Stretch(buttons);
+    auto* chat = table->Add<ChatPanel>(table);
+    ui::Stretch(chat);
+    auto* emoji = table->Add<EmojiPanel>(table, chat);
+    ui::Stretch(emoji);
+
+    // The two buttons, in the corners below the own panels, under both sheets.
+    auto* openChat = IconButton(buttons, "chat", "\xF0\x9F\x92\xAC", {14, 1204, 70, 70});
+    openChat->SetOnClick([chat] {
+        if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
+        chat->ActiveChatPanel();
+    });
+    auto* openEmoji = IconButton(buttons, "emoji", "\xF0\x9F\x98\x80", {636, 1204, 70, 70});
+    openEmoji->SetOnClick([emoji] { emoji->ActiveEmojiPanel(); });
+
+    // The chat sheet: history, status line, phrases, input and send.
+    const float top = 470;
+    auto* card = Sheet(chat, "chatPanelParent", "Chat", top, "chat_close",
+                       [chat] { chat->DeActiveChatPanel(); });
+    chat->chatPanelParent = card->Parent();
+    ui::ScrollView* sv = nullptr;
+    chat->chatContent = th::MakeScrollList(card, "chatScroll", {20, 100, 680, 560}, 14, &sv);
+    chat->chatContent->SetName("chatContent");
+    chat->loadingAndNoChatTMP = th::MakeLabel(card, "loadingAndNoChatTMP", "No Data",
+                                              {20, 340, 680, 50}, th::kBodySize, th::kMuted);
+    auto* bar = th::MakePanel(card, "InputBar", {0, 680, 720, 140}, th::kBackgroundTop, 0);
+    auto* phrases = IconButton(bar, "chat_template", "\xE2\x9C\xA8", {20, 26, 84, 84});
+    phrases->SetOnClick([chat] { chat->GetChatTemplate(); });
+    chat->chatInputTMP =
+        th::MakeInput(bar, "chatInputTMP", "Say something nice", {118, 26, 456, 84});
+    chat->chatInputTMP->SetCharacterLimit(ChatPanel::kInputLimit);
+    chat->sendButton = IconButton(bar, "send", "SEND", {590, 26, 110, 84});
+    chat->sendButton->Caption()->SetFontSize(24);
+    chat->sendButton->Caption()->SetBold(true);
+    chat->sendButton->SetCornerRadius(42);
+    chat->sendButton->SetOnClick([chat] { chat->OnSendChatClick(); });
+    chat->SetSendButtonHighlighted(false);
+
+    auto* tpl =
+        th::MakePanel(card, "chatTempaltePanel", {20, 100, 680, 570}, th::kBackgroundTop, 24);
+    tpl->SetBorder(th::kGold, 2);
+    tpl->blocksInput = true;
+    th::MakeLabel(tpl, "Title", "Quick phrases", {24, 12, 500, 48}, th::kSmallSize, th::kGold,
+                  ui::TextAlign::Left)
+        ->SetBold(true);
+    chat->chatTemplateContent =
+        th::MakeScrollList(tpl, "chatTemplateScroll", {20, 66, 640, 490}, 12);
+    chat->chatTemplateContent->SetName("chatTemplateContent");
+    tpl->SetActive(false);
+    chat->chatTempaltePanel = tpl;
+
+    // The emoji sheet: the server's list in a grid.
+    auto* ecard = Sheet(emoji, "emojiPanelParent", "Emoji", 790, "emoji_close",
+                        [emoji] { emoji->CloseEmojiPanel(); });
+    emoji->emojiPanelParent = ecard->Parent();
+    auto* esv = ecard->Add<ui::ScrollView>("emojiScroll");
+    ui::Place(esv, {20, 100, 680, 380});
+    emoji->listScrollViewContent = esv->MakeGridContent({104, 104}, {8, 8});
+    emoji->listScrollViewContent->SetName("listScrollViewContent");
+    emoji->listScrollViewContent->columns = 6;
+    emoji->Init();
+    return {chat, emoji};
+}
