@@ -62,7 +62,7 @@ class AccountE2E : public ::testing::Test {
                    code.substr(i, 1));
     }
 
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_account_" + std::to_string(getpid()));
+    fs::path dir = testing_support::FreshTempDir("ludo_e2e_account_");
     std::unique_ptr<testing_support::LocalBackend> backend;
 };
 

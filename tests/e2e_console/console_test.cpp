@@ -14,6 +14,7 @@
 
 #include "engine/picture.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -40,9 +41,7 @@ std::shared_ptr<const eng::Picture> Shot(App& app, const fs::path& file) {
 }
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("ludo_console_" + std::to_string(getpid()) + "_" +
-                                                 std::to_string(std::rand()));
-    TempDir() { fs::create_directories(path); }
+    fs::path path = testing_support::FreshTempDir("ludo_console_");
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path, ec);

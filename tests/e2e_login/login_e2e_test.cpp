@@ -42,7 +42,7 @@ class LoginE2E : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_login_" + std::to_string(getpid()));
+    fs::path dir = testing_support::FreshTempDir("ludo_e2e_login_");
     std::unique_ptr<testing_support::LocalBackend> backend;
 };
 

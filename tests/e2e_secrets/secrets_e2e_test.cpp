@@ -72,7 +72,7 @@ class SecretsE2E : public ::testing::Test {
         return record.is_object() ? record.value("token", "") : "";
     }
 
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_secrets_" + std::to_string(getpid()));
+    fs::path dir = testing_support::FreshTempDir("ludo_e2e_secrets_");
     std::unique_ptr<testing_support::LocalBackend> backend;
     std::vector<fs::path> logs;
 };

@@ -81,7 +81,7 @@ class WalletE2E : public ::testing::Test {
         return v.is_string() ? v.get<std::string>() : v.dump();
     }
 
-    fs::path dir = fs::temp_directory_path() / ("ludo_e2e_wallet_" + std::to_string(getpid()));
+    fs::path dir = testing_support::FreshTempDir("ludo_e2e_wallet_");
     fs::path opened = dir / "opened.txt";
     std::unique_ptr<LocalBackend> backend;
     std::string token;

@@ -10,6 +10,7 @@
 #include "engine/picture.h"
 #include "engine/sdl_renderer.h"
 #include "match_end/match_end_fixture.h"
+#include "support/temp_dir.h"
 #include "table/quit_confirm.h"
 #include "table/winner_looser.h"
 #include "ui/label.h"
@@ -128,10 +129,13 @@ TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
     auto* raw = renderer.get();
     a.app.E().SetRenderer(std::move(renderer));
     const char* dir = std::getenv("LUDO_SHOT_DIR");
+    // Without the variable, a folder of this run's own: other runs on the machine shoot the
+    // same names.
+    const std::filesystem::path shots =
+        dir ? std::filesystem::path(dir) : testing_support::FreshTempDir("matchend-shots-");
     auto shoot = [&](const std::string& name) {
         a.app.Frame();
-        auto path = (dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
-                    ("matchend-" + name + ".png");
+        auto path = shots / ("matchend-" + name + ".png");
         EXPECT_TRUE(raw->Screenshot(path.string())) << name;
         std::ifstream in(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -185,6 +189,7 @@ TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
     a.Open(MainMenuScreens::Winner);
     WinnerLooser::instance->SelfWinner(false, "40");
     shoot("loser");
+    if (!dir) std::filesystem::remove(shots);
 }
 
 }  // namespace

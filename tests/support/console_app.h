@@ -17,6 +17,7 @@
 
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -166,8 +167,7 @@ class BackendE2E : public ::testing::Test {
                         std::vector<std::string> backendArgs = {})
         : demoPassword_(std::move(demoPassword)),
           backendArgs_(std::move(backendArgs)),
-          dir(std::filesystem::temp_directory_path() /
-              ("ludo_e2e_" + tag + "_" + std::to_string(getpid()))) {}
+          dir(FreshTempDir("ludo_e2e_" + tag + "_")) {}
     void SetUp() override {
         std::filesystem::create_directories(dir);
         backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs_);
