@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${LUDO_JOBS:-$(nproc)}"
+cmake --build --preset release --target ludo -j "${LUDO_JOBS:-$(nproc)}"
 backend_pid=""
 if [[ -f devserver/index.js ]]; then
   mkdir -p data/devserver
