@@ -173,6 +173,32 @@ void Players::StepSound() {
     table_->PlayStepSound();
 }
 
+// The forward walk both modes share: out of the yard straight onto the start
+// cell, otherwise one cell per step up to list[i], then the arrival sounds.
+eng::Routine Players::WalkForward(const std::vector<WayPoints*>& list, int i) {
+    bool moved = false;
+    if (previousWayPointInt < board::kRingFirst) {
+        // Out of the yard: straight onto the start cell.
+        PutOn(list[static_cast<std::size_t>(i)]);
+        StepSound();
+        moved = true;
+        co_await eng::NextFrame();
+    } else {
+        while (counter < i) {
+            ++counter;
+            WayPoints* next = list[static_cast<std::size_t>(counter)];
+            SetWorldPosition(next->WorldPosition());
+            list[static_cast<std::size_t>(i)]->Arrange();
+            PutOn(next);
+            StepSound();
+            moved = true;
+            co_await eng::Wait(0.08);
+        }
+    }
+    LayOut(list);
+    PlayHomeAndSafezoneSound(moved, distance);
+}
+
 eng::Routine Players::MoveStepsNew(int posiblePos, const std::vector<WayPoints*>* listPtr) {
     const auto& list = *listPtr;
     auto* paths = table_->wayPointPathPrent;
@@ -202,27 +228,7 @@ eng::Routine Players::MoveStepsNew(int posiblePos, const std::vector<WayPoints*>
             eng::Log::Debug("table: ", Name(), " has no cell ", posiblePos, " on its walk");
         co_return;
     }
-    bool moved = false;
-    if (previousWayPointInt < board::kRingFirst) {
-        // Out of the yard: straight onto the start cell.
-        PutOn(list[static_cast<std::size_t>(i)]);
-        StepSound();
-        moved = true;
-        co_await eng::NextFrame();
-    } else {
-        while (counter < i) {
-            ++counter;
-            WayPoints* next = list[static_cast<std::size_t>(counter)];
-            SetWorldPosition(next->WorldPosition());
-            list[static_cast<std::size_t>(i)]->Arrange();
-            PutOn(next);
-            StepSound();
-            moved = true;
-            co_await eng::Wait(0.08);
-        }
-    }
-    LayOut(list);
-    PlayHomeAndSafezoneSound(moved, distance);
+    co_await WalkForward(list, i);
 }
 
 eng::Routine Players::MoveStepsNewQuickLudo(int chipsPosInt, int /*distanceInt*/,
@@ -260,26 +266,7 @@ eng::Routine Players::MoveStepsNewQuickLudo(int chipsPosInt, int /*distanceInt*/
     }
     const int i = IndexOf(list, chipsPosInt);
     if (i < 0) co_return;
-    bool moved = false;
-    if (previousWayPointInt < board::kRingFirst) {
-        PutOn(list[static_cast<std::size_t>(i)]);
-        StepSound();
-        moved = true;
-        co_await eng::NextFrame();
-    } else {
-        while (counter < i) {
-            ++counter;
-            WayPoints* next = list[static_cast<std::size_t>(counter)];
-            SetWorldPosition(next->WorldPosition());
-            list[static_cast<std::size_t>(i)]->Arrange();
-            PutOn(next);
-            StepSound();
-            moved = true;
-            co_await eng::Wait(0.08);
-        }
-    }
-    LayOut(list);
-    PlayHomeAndSafezoneSound(moved, distance);
+    co_await WalkForward(list, i);
 }
 
 void Players::PlayHomeAndSafezoneSound(bool isMovementFunc, int distanceFunc) {

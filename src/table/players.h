@@ -50,6 +50,7 @@ class Players : public ui::Button {
     void FinishWalkNow(const std::vector<WayPoints*>& wayPointsToMoveOn);
 
     void PlayHomeAndSafezoneSound(bool isMovementFunc, int distanceFunc);
+    eng::Routine WalkForward(const std::vector<WayPoints*>& list, int i);
     eng::Routine HomePositionAnimationCo();
     void SetTokenAnim(bool on);
     bool TokenAnim() const;
