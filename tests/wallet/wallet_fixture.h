@@ -25,6 +25,7 @@
 #include "core/web_services.h"
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/rest_peer.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -40,50 +41,14 @@ constexpr const char* kRupee = "\xE2\x82\xB9";
 
 using testing_support::OwnLoopback;
 
-class RestPeer {
+// The shared scripted peer, read back by path prefix whatever the method.
+class RestPeer : public testing_support::ScriptedRestPeer {
   public:
-    RestPeer() : child_(testing_support::PeerArgv("rest_peer.js", {"3000", OwnLoopback()})) {
-        startLine = child_.ReadLine(10000);
-    }
-    bool Ok() const { return startLine == "3000"; }
-    std::string Command(const json& cmd) { return child_.Ask(cmd.dump(), 5000); }
-    // A sticky answer for requests of `method` whose path starts with `path`.
-    void Answer(const std::string& method, const std::string& path, const std::string& body,
-                int status = 200, int delayMs = 0) {
-        EXPECT_EQ(Command({{"op", "answer"},
-                           {"method", method},
-                           {"path", path},
-                           {"status", status},
-                           {"body", body},
-                           {"delayMs", delayMs}}),
-                  "ok");
-    }
-    void Answer(const std::string& method, const std::string& path, const char* body,
-                int status = 200, int delayMs = 0) {
-        Answer(method, path, std::string(body), status, delayMs);
-    }
-    void Answer(const std::string& method, const std::string& path, const json& body,
-                int status = 200, int delayMs = 0) {
-        Answer(method, path, body.dump(), status, delayMs);
-    }
-    // No answer at all: the connection is closed.
-    void Drop(const std::string& method, const std::string& path) {
-        EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),
-                  "ok");
-    }
-    // What arrived for paths that start with `prefix`, in order.
+    RestPeer() : ScriptedRestPeer("rest_peer.js") {}
     std::vector<json> Received(const std::string& prefix) {
-        std::vector<json> out;
-        for (auto& r : json::parse(Command({{"op", "requests"}}), nullptr, false))
-            if (r.value("path", "").rfind(prefix, 0) == 0) out.push_back(r);
-        return out;
+        const json r = RequestsTo("", prefix);
+        return {r.begin(), r.end()};
     }
-    void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
-
-    std::string startLine;
-
-  private:
-    testing_support::ChildProcess child_;
 };
 
 inline json Ok(const json& data) {
