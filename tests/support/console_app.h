@@ -195,6 +195,19 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // From the dashboard into a classic match against the bot, on the first fee and the
+    // green seat; ends when the table has opened.
+    void StartClassicMatch() {
+        app->Ok("tap Dashboard/**/classic_ludo");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
+        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
+        app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap QuickLudoSelection/**/play");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"ClassicLudoGamePlay"}), 60))
+            << app->Screens().dump();
+    }
+
     // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
     // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
     // once, after the first own move.
@@ -217,6 +230,7 @@ class BackendE2E : public ::testing::Test {
             const std::string dice = table + "/**/manageRollingDice[3]";
             if (ownTurn && !waiting && app->Visible(dice) &&
                 app->Get(dice).value("interactable", false)) {
+                if (beforeOwnRoll) beforeOwnRoll(s);
                 if (app->Ask("tap " + dice) == "ok") ++p.rolls;
             } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
                        !s["posiblePos"].empty()) {
@@ -250,6 +264,10 @@ class BackendE2E : public ::testing::Test {
                            const std::string& T = "ClassicLudoGamePlay") {
         return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
     }
+
+    // Runs with the match state just before each own roll, while the table shows only what the
+    // server sent.
+    std::function<void(const nlohmann::json&)> beforeOwnRoll;
 
     std::string demoPassword_;
     std::vector<std::string> backendArgs_;
