@@ -107,7 +107,7 @@ std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file)
     double wallT = -1, lastT = 0;
     while (std::getline(in, line)) {
         constexpr std::string_view kTime = "{\"t\":";
-        if (line.compare(0, kTime.size(), kTime) != 0) break;
+        if (line.compare(0, kTime.size(), kTime) != 0 || line.back() != '}') break;
         char* end = nullptr;
         const double t = std::strtod(line.c_str() + kTime.size(), &end);
         // A cut or reordered line ends the record here, as it ends its replay.
