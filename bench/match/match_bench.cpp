@@ -323,6 +323,13 @@ int main(int argc, char** argv) {
         }
     }
     const fs::path dir = testing_support::FreshTempDir("ludo_bench_match_");
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
 
     const Starts cold = ColdStarts(dir, starts);
     Figure("cold_start_first_answer_ms", "ms", cold.answer);
@@ -354,7 +361,5 @@ int main(int argc, char** argv) {
     Figure("match_peak_rss_mib", "MiB", peaks);
     Figure("rejoin_ms", "ms", rejoin);
     Figure("rejoin_request_ms", "ms", request);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }
