@@ -240,7 +240,18 @@ void Engine::RunFrame() {
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
 
-    if (renderer_) renderer_->RenderFrame(*root_);
+    if (renderer_) {
+        renderer_->RenderFrame(*root_);
+        // Start-up time as a person sees it; the benchmarks read this line.
+        if (!firstFrameDrawn_) {
+            firstFrameDrawn_ = true;
+            Log::Info("engine: first frame drawn ",
+                      std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - created_)
+                          .count(),
+                      " ms after the engine started");
+        }
+    }
     FreeGraveyard();
     inFrame_ = false;
 }

@@ -7,6 +7,7 @@
 // Every callback the app sees runs on this thread, between frames.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -145,6 +146,8 @@ class Engine {
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
     bool inFrame_ = false;
+    bool firstFrameDrawn_ = false;
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     bool quitting_ = false;
     int exitCode_ = 0;
     int targetFps_ = 60;
