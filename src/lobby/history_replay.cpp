@@ -195,8 +195,8 @@ void HistoryReplay::BuildBar() {
                             ui::TextAlign::Left);
     status_->SetBold(true);
     // The bar covers the table's header; the room code stays readable here.
-    room_ = th::MakeLabel(bar, "roomText", "", {192, 40, 330, 28}, 19, th::kMuted,
-                          ui::TextAlign::Left);
+    room_ =
+        th::MakeLabel(bar, "roomText", "", {192, 40, 330, 28}, 19, th::kMuted, ui::TextAlign::Left);
     auto* close = th::MakeButton(bar, "close", "CLOSE", {528, 10, 150, 56}, ui::ButtonStyle::Ghost);
     close->SetOnClick([this] {
         kit::PlayButtonSound();

@@ -51,8 +51,8 @@ bool IsRecordName(const std::string& name) {
 std::int64_t UtcSeconds(const std::string& text) {
     std::tm tm{};
     char z = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon,
-                    &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &z) != 7 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &z) != 7 ||
         z != 'Z')
         return 0;
     tm.tm_year -= 1900;
@@ -186,8 +186,8 @@ void MatchRecorder::Context(const nlohmann::json& context, double now) {
     if (!armed_ || context == context_) return;
     context_ = context;
     Write("context",
-          ",\"at\":\"" + UtcText(std::chrono::system_clock::now(), false) + "\",\"context\":" +
-              net::RedactBody(net::json::Dump(context), std::string::npos),
+          ",\"at\":\"" + UtcText(std::chrono::system_clock::now(), false) +
+              "\",\"context\":" + net::RedactBody(net::json::Dump(context), std::string::npos),
           now);
 }
 

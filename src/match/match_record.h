@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +26,12 @@ struct MatchRecordSummary {
     std::filesystem::path file;
     std::string client;  // "L_" or "T_"
     std::string userId;
-    std::string mode;      // "classic", "quick" or "" when the record does not say
-    std::string stake;     // the entry fee as the selection screen had it, "" when unknown
-    std::string matchId;   // the game server's id from "gameStart", "" when none came
-    std::string result;    // "won", "lost" or ""
-    std::int64_t ended = 0;  // Unix seconds of the match's end (or the record's last line), 0: unknown
+    std::string mode;     // "classic", "quick" or "" when the record does not say
+    std::string stake;    // the entry fee as the selection screen had it, "" when unknown
+    std::string matchId;  // the game server's id from "gameStart", "" when none came
+    std::string result;   // "won", "lost" or ""
+    std::int64_t ended =
+        0;  // Unix seconds of the match's end (or the record's last line), 0: unknown
 };
 
 class MatchRecorder {

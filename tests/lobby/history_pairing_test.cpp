@@ -8,8 +8,8 @@
 
 #include "lobby/history_replay.h"
 
-using nlohmann::json;
 using history_replay::RowKey;
+using nlohmann::json;
 
 namespace {
 
