@@ -179,10 +179,13 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
     th::MakeLabel(row, "WonCaption", "WON", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
     if (!replay.empty()) {
         auto* button = th::MakeButton(row, "replay", "WATCH REPLAY", {104, h - 6, 220, 44});
-        button->SetOnClick([replay] {
+        button->SetOnClick([replay, button] {
             kit::PlayButtonSound();
-            if (!HistoryReplay::Open(replay))
-                eng::Log::Warn("history: the replay of ", replay.string(), " did not open");
+            if (HistoryReplay::Open(replay)) return;
+            // The record went or broke since the list was made.
+            button->SetInteractable(false);
+            if (auto* caption = dynamic_cast<ui::Label*>(button->Child("Text")))
+                caption->SetText("CANNOT PLAY");
         });
     }
 }

@@ -164,7 +164,9 @@ bool HistoryReplay::Open(const fs::path& record) {
     self->replay_ = self->Add<MatchReplay>(std::move(script), *client, 1.0, record.string());
     self->replay_->endAtLeave = true;
     self->replay_->onFinished = [self] {
-        if (self->status_) self->status_->SetText("REPLAY ENDED");
+        const int cut = self->replay_ ? self->replay_->Script().stoppedAt : 0;
+        if (self->status_)
+            self->status_->SetText(cut ? "STOPPED AT LINE " + std::to_string(cut) : "REPLAY ENDED");
     };
     if (auto summary = MatchRecorder::Summarize(record); summary && !summary->matchId.empty())
         self->room_->SetText("ROOM CODE " + summary->matchId);

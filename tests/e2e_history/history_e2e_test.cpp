@@ -137,6 +137,14 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
     EXPECT_EQ(app->State(), liveClient);
     EXPECT_EQ(app->Ask("state replay"), "err no replay");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/**/replay"); }));
+
+    // The back key closes a replay too.
+    app->Ok("tap GameHistory/**/replay");
+    ASSERT_TRUE(app->WaitFor([&] { return app->Visible(T + "/**/allUsersPanel[3]"); }, 30));
+    app->Ok("key back");
+    app->Ok("wait 0.5");
+    EXPECT_EQ(app->Screens(), screens);
+    EXPECT_EQ(app->State(), liveClient);
     app->Ok("tap GameHistory/**/close");
     ASSERT_TRUE(app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == balance; }));
 }

@@ -150,7 +150,8 @@ TEST(MatchRecord, ASummaryNamesTheMatchItsStakeModeUserAndEnd) {
     c->Activate();
     c->isClassicLudo = true;
     c->gameAmount = "10";
-    c->RequestRegisterForGame("3", "2");
+    // A message sent at once (not through the send pump) makes the file.
+    c->SendSkipTurn();
     m.app.Advance(0.2);
     c->HandleEvent("gameStart", json::array({"1798113590"}));
     m.app.Advance(0.5);
