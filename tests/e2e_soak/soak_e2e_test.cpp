@@ -21,8 +21,6 @@ using nlohmann::json;
 namespace {
 
 const char* kDemoPassword = "E2e-soak-pass1";
-const std::string T = "ClassicLudoGamePlay";
-const std::string S = "QuickLudoSelection";
 constexpr int kMatchSeconds = 2;
 
 bool LongRun() {
@@ -45,13 +43,9 @@ class SoakE2E : public testing_support::BackendE2E {
 
     // One match from the dashboard to the result screen and home again.
     void PlayAMatch(bool classic) {
-        app->Ok(std::string("tap Dashboard/**/") + (classic ? "classic_ludo" : "quick_ludo"));
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
-        app->Ok("toggle " + S + "/**/Content/0 on");
-        app->Ok("toggle " + S + "/**/" + (classic ? "GreenToggle" : "RedToggle") + " on");
-        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-        app->Ok("tap " + S + "/**/play");
-        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 30)) << app->Screens().dump();
+        StartFirstFeeMatch(classic ? "classic_ludo" : "quick_ludo",
+                           classic ? "GreenToggle" : "RedToggle");
+        if (HasFatalFailure()) return;
         PlayToTheResult(kMatchSeconds + 30);
         ASSERT_TRUE(app->WaitFor([&] { return app->Ask("tap Winner/**/home") == "ok"; }, 15))
             << app->Screens().dump();
