@@ -59,7 +59,7 @@ class HistoryE2E : public testing_support::BackendE2E {
 TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) {
     LogInDemo();
     app->Ok("wait 1");
-    StartClassicMatch();
+    StartFirstFeeMatch("classic_ludo", "GreenToggle");
 
     // Live: pictures of the table at a few turns, each with the record's clock, taken before
     // the own roll (the table then shows only what the server sent).

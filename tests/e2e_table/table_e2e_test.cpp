@@ -30,6 +30,8 @@ class TableE2E : public testing_support::BackendE2E {
         LogInDemo();
         app->Ok("wait 1");
     }
+    // Opens the classic table against the bot (green seat).
+    void StartClassicMatch() { StartFirstFeeMatch("classic_ludo", "GreenToggle"); }
 };
 
 // The cell under every visible token and the four scores, as the table shows them.

@@ -139,15 +139,16 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
-    // From the dashboard into a classic match against the bot, on the first fee and the
-    // green seat; ends when the table has opened.
-    void StartClassicMatch() {
-        app->Ok("tap Dashboard/**/classic_ludo");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-        app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
+    // From the dashboard: the mode's tile (`classic_ludo`, `quick_ludo`), the first fee (₹10,
+    // two players), a colour's toggle and play; ends on the table.
+    void StartFirstFeeMatch(const std::string& tile, const std::string& colourToggle) {
+        const std::string S = "QuickLudoSelection";
+        app->Ok("tap Dashboard/**/" + tile);
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
+        app->Ok("toggle " + S + "/**/Content/0 on");
+        app->Ok("toggle " + S + "/**/" + colourToggle + " on");
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-        app->Ok("tap QuickLudoSelection/**/play");
+        app->Ok("tap " + S + "/**/play");
         ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"ClassicLudoGamePlay"}), 60))
             << app->Screens().dump();
     }
