@@ -139,6 +139,9 @@ class SocketControllerCore : public eng::Node {
     std::int32_t myPlayerIndex = -1;
     std::int32_t swapIndex = 0;
     std::vector<int> myPreservedMoves;
+    // A token move went out and its answer (the next state, or a refusal) has not come yet: a
+    // second tap meanwhile would send the same pick again.
+    bool pickAwaitingAnswer = false;
     int btnClickRecordWhenDiceValue6[3] = {0, 0, 0};
     std::string idleTimeout;
     std::optional<std::string> gameTime;
@@ -297,4 +300,8 @@ class SocketControllerCore : public eng::Node {
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.
     std::vector<std::unique_ptr<net::SocketIoClient>> retired_;
+    // Queued requests emitted while the current connection was still opening: the Socket.IO
+    // client holds them until it is open and loses them if it never opens, so they go back to
+    // the front of the queue when that connection is replaced before it opened.
+    std::vector<SocketRequest> sentWhileOpening_;
 };

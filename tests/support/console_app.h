@@ -36,6 +36,8 @@ class ConsoleApp {
                                   extraArgs)),
                  {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
+    // The app's process id (its /proc entry tells its memory).
+    int Pid() const { return child_.Pid(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
 
