@@ -51,10 +51,6 @@ bool Contains(const json& list, const std::string& name) {
 TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     LogInDemo();
     app->Ok("wait 1");
-    app->Ok("tap Dashboard/**/classic_ludo");
-    ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-    app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-    app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
     // The bot (the backend's first) never rolls a six, so it never leaves its yard and the
     // match lasts until the player has brought every token home.
     std::string noSix;
@@ -62,9 +58,8 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     ASSERT_EQ(
         LocalBackend::Post("/admin/next-dice", R"({"userId":"900001","values":[)" + noSix + "]}"),
         200);
-    ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-    app->Ok("tap QuickLudoSelection/**/play");
-    ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
+    StartFirstFeeMatch("classic_ludo", "GreenToggle");
+    if (HasFatalFailure()) return;
     const auto start = std::chrono::steady_clock::now();
 
     int rolls = 0, moves = 0, doubleTaps = 0, tapsInGap = 0;

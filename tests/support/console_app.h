@@ -139,6 +139,20 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // From the dashboard: the mode's tile (`classic_ludo`, `quick_ludo`), the first fee (₹10,
+    // two players), a colour's toggle and play; ends on the table.
+    void StartFirstFeeMatch(const std::string& tile, const std::string& colourToggle) {
+        const std::string S = "QuickLudoSelection";
+        app->Ok("tap Dashboard/**/" + tile);
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
+        app->Ok("toggle " + S + "/**/Content/0 on");
+        app->Ok("toggle " + S + "/**/" + colourToggle + " on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap " + S + "/**/play");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"ClassicLudoGamePlay"}), 60))
+            << app->Screens().dump();
+    }
+
     // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
     // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
     // once, after the first own move.
