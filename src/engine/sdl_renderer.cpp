@@ -621,6 +621,15 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         Flush(nullptr);
         return;
     }
+    if (Rect screen; software_) {
+        // A board turned by quarters draws its frame as an unturned one.
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale))
+            return StrokeRect({}, screen, c, t * scale, R * scale);
+    }
+    if (software_ && AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f &&
+        SoftwareRoundedStroke(w, r, s, t, R))
+        return;
     const int segs = 8;
     auto outer = RoundedPath(r, R, segs);
     auto inner =
@@ -635,6 +644,47 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         for (int k : {a, a + 1, b, b, a + 1, b + 1}) indices_.push_back(k);
     }
     Flush(nullptr);
+}
+
+// Unrotated rounded outlines in software: fills for the straight sides and smooth ring corners
+// (the triangle rasteriser leaves the curves stepped).
+bool SdlRenderer::SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t,
+                                        float radius) {
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    const int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+    int R = static_cast<int>(std::lround(radius * w.a));
+    R = std::min(R, std::min(x1 - x0, y1 - y0) / 2);
+    const int T = std::clamp(static_cast<int>(std::lround(t * w.a)), 1, std::max(R, 1));
+    if (R < 2 || R > 256) return false;
+    const Color col{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
+    FillPixels(x0 + R, y0, x1 - R, y0 + T, col, col);
+    FillPixels(x0 + R, y1 - T, x1 - R, y1, col, col);
+    FillPixels(x0, y0 + R, x0 + T, y1 - R, col, col);
+    FillPixels(x1 - T, y0 + R, x1, y1 - R, col, col);
+    const int key = R * 1024 + T;
+    if (target_) {
+        auto& mask = ringMasks_[key];
+        if (!mask) mask = pixels::RingOfRadius(R, T);
+        if (!mask) return false;
+        SDL_Rect bounds{0, 0, target_->w, target_->h};
+        if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+        SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+        pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, c);
+        pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, c);
+        pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, c);
+        pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, c);
+        return true;
+    }
+    auto& tex = rings_[key];
+    if (!tex) tex = MakeTexture(pixels::RingOfRadius(R, T));
+    if (!tex) return false;
+    SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
+    CopyPixels(tex.get(), &tl, {x0, y0, R, R}, c);
+    CopyPixels(tex.get(), &tr, {x1 - R, y0, R, R}, c);
+    CopyPixels(tex.get(), &bl, {x0, y1 - R, R, R}, c);
+    CopyPixels(tex.get(), &br, {x1 - R, y1 - R, R, R}, c);
+    return true;
 }
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {

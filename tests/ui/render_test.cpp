@@ -129,6 +129,32 @@ TEST_F(Offscreen, ARoundedGradientHasNoColumnsOfItsOwnAtTheCorners) {
     EXPECT_GT(At(*pic, 200, 102).g, At(*pic, 200, 157).g + 40);
 }
 
+// Rounded outlines, straight and turned by a quarter (the board's frame), have soft corners:
+// pixels the curve only partly covers take part of the colour.
+TEST_F(Offscreen, RoundedOutlinesHaveSmoothCorners) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    auto* straight = ui::MakePanel(&app.Root(), "straight", {100, 100, 200, 120}, {0, 0, 0, 0}, 30);
+    straight->SetBorder({1, 1, 1, 1}, 4);
+    auto* turned = ui::MakePanel(&app.Root(), "turned", {100, 400, 200, 120}, {0, 0, 0, 0}, 30);
+    turned->SetBorder({1, 1, 1, 1}, 4);
+    turned->rect.rotation = 90;
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    // Both shapes' top-left corner region: a 30 x 30 square at the corner of their bounds.
+    for (auto [x0, y0] : {std::pair{100, 100}, std::pair{140, 360}}) {
+        int partial = 0, full = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 30; ++x) {
+                const int v = At(*pic, x, y).r;
+                partial += v > 20 && v < 235;
+                full += v >= 235;
+            }
+        EXPECT_GT(full, 20) << x0 << "," << y0 << ": the outline is drawn";
+        EXPECT_GT(partial, 15) << x0 << "," << y0 << ": and its curve is soft";
+    }
+}
+
 TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
     ui::MakePanel(&app.Root(), "bg", {0, 0, 720, 1280}, {0, 0, 0, 1}, 0);
