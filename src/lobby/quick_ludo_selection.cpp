@@ -42,7 +42,7 @@ void QuickLudoSelection::OnDestroy() {
 }
 
 void QuickLudoSelection::Init() {
-    if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(lobby::KnownBalance()));
+    if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(lobby::KnownBalance()));
     if (auto* client = MatchClient()) client->Activate();
     StartRoutine(StartOnFirstFrame());
 }

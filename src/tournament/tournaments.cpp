@@ -80,7 +80,7 @@ Tournaments::Tournaments() : Screen("Tournaments") {}
 
 void Tournaments::Init() {
     if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
-        mainBalanceText->SetText(lobby::Rupees(gm->walletBalance));
+        mainBalanceText->SetOutsideText(lobby::Rupees(gm->walletBalance));
     if (upcomingToggle) upcomingToggle->SetIsOnWithoutNotify(true);
     if (allToggle) allToggle->SetIsOnWithoutNotify(true);
     ShowList(upcomingScrollView);
