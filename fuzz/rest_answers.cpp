@@ -116,7 +116,20 @@ const std::vector<Scene>& AllScenes() {
          {Ty("ReferralInput/**/referralCodeInput", "ABC12"), T("ReferralInput/**/submit")}},
         {"settings", S::Settings, {T("Settings/**/logout")}},
         {"tournament list", S::Tournaments, {}},
-        {"table", S::ClassicLudoGamePlay, {}},
+        {"table chat",
+         S::ClassicLudoGamePlay,
+         {T("ClassicLudoGamePlay/**/chat"), T("ClassicLudoGamePlay/**/chat_template")}},
+        {"login",
+         S::Login_SignUp_Otp,
+         {T("Login_SignUp_Otp/**/show_login_with_mobile"),
+          Ty("Login_SignUp_Otp/**/mobileNoLoginInput", "9000000042"),
+          Ty("Login_SignUp_Otp/**/passwordLoginInput", "Secret@123"),
+          T("Login_SignUp_Otp/**/onclick_login")}},
+        {"forgotten password",
+         S::Login_SignUp_Otp,
+         {T("Login_SignUp_Otp/**/show_login_with_mobile"), T("Login_SignUp_Otp/**/forget_password"),
+          Ty("Login_SignUp_Otp/**/mobileNoForgotPWInput", "9000000042"),
+          T("Login_SignUp_Otp/**/onclick_send_otp")}},
     };
     return scenes;
 }

@@ -239,7 +239,7 @@ void CheckTable(TableApp& t, const std::optional<TableState>& last, bool settled
         }
     for (auto* score : table->scoreTextArr)
         if (score && !WholeNumberText(score->Text())) Fail("score shows \"" + score->Text() + "\"");
-    if (auto why = fuzz::SceneProblem(*table); !why.empty()) Fail(why);
+    if (auto why = fuzz::SceneProblem(t.app.Root()); !why.empty()) Fail(why);
     int prompts = 0;
     for (auto* dice : GameManager::instance->manageRollingDice)
         if (dice && dice->IsActiveSelf()) ++prompts;

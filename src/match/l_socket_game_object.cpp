@@ -146,14 +146,14 @@ void SocketControllerCore::OnGameObject(const json& state) {
         if (!p) continue;
         const int c = p->colorIndex;
         if (first) {
-            const int found = ColorOfStartPosition(p->chips[0].pos, isClassicLudo);
-            if (found >= 0) {
-                if (table) table->ShowPlayers(found);
-                if (p->playerId == gamePlayerId) {
-                    myColor = ColorNameOf(found);
-                    myPlayerIndex = found;
-                    if (table) table->SetTempInfoText(OwnColorLine(found));
-                }
+            // The seat's own "color" names it. (Chip 0's start position names the same
+            // colour at the start of a match; a table opened in a running match finds
+            // chip 0 elsewhere, or on another colour's start cell.)
+            if (table) table->ShowPlayers(c);
+            if (p->playerId == gamePlayerId) {
+                myColor = ColorNameOf(c);
+                myPlayerIndex = c;
+                if (table) table->SetTempInfoText(OwnColorLine(c));
             }
         }
         for (int k = 0; k < 4; ++k) {

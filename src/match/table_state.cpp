@@ -79,7 +79,8 @@ bool ReadPlayer(const json& p, int index, bool quick, TablePlayerState& out, std
     out.playerName = net::json::MemberText(p, "playerName").value_or("");
     auto color = net::json::MemberText(p, "color");
     out.colorIndex = color ? ColorIndexOf(*color) : -1;
-    if (out.colorIndex < 0) return Fail(why, at + " has no known \"color\"");
+    // The seats are in colour order: seat i is colour i.
+    if (out.colorIndex != index) return Fail(why, at + " has not its own \"color\"");
     out.color = *color;
     out.image = net::json::MemberText(p, "image").value_or("");
     out.left = net::json::MemberText(p, "status") == "1";
