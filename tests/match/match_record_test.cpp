@@ -48,8 +48,12 @@ TEST(MatchRecord, AMatchIsRecordedLineByLineWithItsTimeAndNoSecret) {
     MatchApp m("42", dir.path);
     auto* c = m.client;
     const fs::path records = MatchRecorder::Directory(dir.path);
+    // A request waits in the queue while there is no connection: a peer takes it.
+    match_test::Peer peer;
+    c->socketAddressOverride = peer.Address();
 
     c->Activate();
+    ASSERT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
     m.app.Advance(1.0);
     EXPECT_TRUE(MatchRecorder::List(records).empty()) << "no file before anything is played";
 
