@@ -191,6 +191,7 @@ void SocketControllerCore::SocketClose() {
 }
 
 void SocketControllerCore::ClearVariable() {
+    matchResult.clear();
     myPlayerIndex = -1;
     isGameObjectFirstTime = 0;
     TABLE_ID.clear();
@@ -526,7 +527,10 @@ json SocketControllerCore::RecordContext() const {
             {"gameTypeId", gameTypeId},
             {"gameVarientId", gameVarientId},
             {"gameAmount", gameAmount},
-            {"selectedGotiColor", selectedGotiColor}};
+            {"selectedGotiColor", selectedGotiColor},
+            {"gameId", gameId},
+            {"gameIsCompleted", gameIsCompleted},
+            {"result", matchResult}};
 }
 
 void SocketControllerCore::ApplyRecordContext(const json& c) {
@@ -572,13 +576,19 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     }
     if (e.payload == PayloadKind::None) {
         e.handle(*this, args);
-        return;
-    }
-    if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
+    } else if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " skipped");
         return;
+    } else {
+        e.handle(*this, args[0]);
     }
-    e.handle(*this, args[0]);
+    // What the event changed (the match id, its completion) is in the record at once, with the
+    // wall clock, so a history row can find this record.
+    NoteRecordContext();
+}
+
+void SocketControllerCore::NoteRecordContext() {
+    if (recorder.Recording()) recorder.Context(RecordContext(), Now());
 }
 
 void SocketControllerCore::OnReconnectAttempt(const json&) {
@@ -720,6 +730,8 @@ json SocketControllerCore::StateJson() const {
     j[prefix + "SocketRequest"] = req;
     j[prefix + "SocketState"] = SocketStateName(socketState);
     j["TABLE_ID"] = TABLE_ID;
+    j["recordTime"] = recorder.Recording() ? json(recorder.Elapsed(Now())) : json();
+    j["replaying"] = replaying;
     j["IsSocketConnected"] = IsSocketConnected;
     j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;
     j["isCheckForInternet"] = isCheckForInternet;

@@ -157,8 +157,14 @@ class SocketControllerCore : public eng::Node {
     // replay, which must not write).
     bool recordMatch = true;
     MatchRecorder recorder;
+    // Set while a replay drives this client: nothing it does may reach a server.
+    bool replaying = false;
+    // The match's outcome for the record: "won", "lost" or "" before the result.
+    std::string matchResult;
     // The match fields the handlers read besides the events (a record's "context" lines).
     nlohmann::json RecordContext() const;
+    // Writes a context line when the fields changed since the last one.
+    void NoteRecordContext();
     // A replay puts a record's context back.
     void ApplyRecordContext(const nlohmann::json& context);
 

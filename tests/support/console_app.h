@@ -175,6 +175,7 @@ class BackendE2E : public ::testing::Test {
             const std::string dice = table + "/**/manageRollingDice[3]";
             if (ownTurn && !waiting && app->Visible(dice) &&
                 app->Get(dice).value("interactable", false)) {
+                if (beforeOwnRoll) beforeOwnRoll(s);
                 if (app->Ask("tap " + dice) == "ok") ++p.rolls;
             } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
                        !s["posiblePos"].empty()) {
@@ -208,6 +209,10 @@ class BackendE2E : public ::testing::Test {
                            const std::string& T = "ClassicLudoGamePlay") {
         return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
     }
+
+    // Runs with the match state just before each own roll, while the table shows only what the
+    // server sent.
+    std::function<void(const nlohmann::json&)> beforeOwnRoll;
 
     std::string demoPassword_;
     std::vector<std::string> backendArgs_;
