@@ -378,6 +378,21 @@ void Resend(BadAnswers& t) {
     t.Tap(At(kOtp, "onclick_resend_otp"));
 }
 
+// The match server's first state of a new classic match: the table opens.
+void FirstState(BadAnswers& t) {
+    static int match = 0;
+    t.client->isClassicLudo = true;
+    t.client->gamePlayerId = "7";
+    t.client->gameId = std::to_string(1700000001 + match++);
+    t.client->Activate();
+    table_test::StateSpec s;
+    s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
+    s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
+    s.turn = 3;
+    t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
+    t.Settle();
+}
+
 Step Taps(std::vector<std::string> paths) {
     return [paths](BadAnswers& t) {
         for (const auto& p : paths) t.Tap(p);
@@ -1050,6 +1065,31 @@ std::vector<Call> Calls() {
                    .noCode = "Error in logout!",
                    .succeeded = [](BadAnswers& t) { return t.IsOpen("Login_SignUp_Otp"); }});
     // ---- the table: the match server's first state opens it
+    out.push_back({.name = "TablePlayerCards",
+                   .endpoint = "GameInfo",
+                   .method = "GET",
+                   .path = "/api/user/game/info/",
+                   .oneRequest = false,  // one a seated player
+                   .reach = kNothing,
+                   .send = FirstState,
+                   .wrongData = nullptr,
+                   .succeeded =
+                       [](BadAnswers& t) {
+                           for (int i = 0; i < 4; ++i)
+                               if (t.Text("ClassicLudoGamePlay/**/userInfoPanelGameWon[" +
+                                          std::to_string(i) + "]") == "3")
+                                   return true;
+                           return false;
+                       },
+                   // Leaving the table when the server agrees; the next match's table asks again.
+                   .again =
+                       [](BadAnswers& t) {
+                           t.Tap("ClassicLudoGamePlay/**/back");
+                           t.TapAndSettle("QuitConfirm/**/yes");
+                           t.client->HandleEvent("removePlayer", json::array());  // the server
+                           t.Settle();
+                           FirstState(t);
+                       }});
     out.push_back(
         {.name = "ChatPhrases",
          .endpoint = "GetChatTemplate",
@@ -1057,16 +1097,7 @@ std::vector<Call> Calls() {
          .path = "/api/user/get-chat-template",
          .reach =
              [](BadAnswers& t) {
-                 t.client->isClassicLudo = true;
-                 t.client->gamePlayerId = "7";
-                 t.client->gameId = "1700000001";
-                 t.client->Activate();
-                 table_test::StateSpec s;
-                 s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
-                 s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
-                 s.turn = 3;
-                 t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
-                 t.Settle();
+                 FirstState(t);
                  t.Tap("ClassicLudoGamePlay/**/chat");
              },
          .send = Taps({"ClassicLudoGamePlay/**/chat_template"}),
