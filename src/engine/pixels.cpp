@@ -146,6 +146,11 @@ SurfacePtr DiscMask(int size, bool glow) {
 }
 
 SurfacePtr CircleOfRadius(int radius) {
+    return RingOfRadius(radius, radius);
+}
+
+SurfacePtr RingOfRadius(int radius, int thickness) {
+    const float inner = static_cast<float>(std::max(radius - thickness, 0));
     int size = radius * 2;
     SurfacePtr s = NewArgb(size, size);
     if (!s) return nullptr;
@@ -156,7 +161,8 @@ SurfacePtr CircleOfRadius(int radius) {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
-                    in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
+                    const float d2 = dx * dx + dy * dy;
+                    in += d2 <= static_cast<float>(radius * radius) && d2 >= inner * inner;
                 }
             row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
         }

@@ -135,6 +135,52 @@ TEST(TableWalk, AQuickCaptureWalksBackToTheStartCellAndAStateMidWalkWins) {
     EXPECT_EQ(t.Sounds("GotiInHomeSound"), 1);
 }
 
+TEST(TableWalk, EveryWalkEndsWhereTheLastStateHasTheToken) {
+    Duel d;
+    auto& t = d.t;
+    // Captured, and the next state (the same position) arrives during the capture's pause.
+    d.Move(0, 0, 16, 1);
+    d.Move(0, 0, 20, 5);
+    t.Run(1.0);
+    d.Move(0, 0, 0, 0);
+    t.Run(0.5);
+    d.Move(0, 0, 0, 0);
+    t.Run(2.0);
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 0");
+    EXPECT_EQ(t.Sounds("GotiCutSound"), 1);
+    // Out of the yard past the start cell, then back without a capture: where the server says.
+    d.Move(0, 1, 18, 3);
+    t.Run(1.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 18");
+    EXPECT_EQ(t.Token(0, 1)->counter, 2);
+    d.Move(0, 1, 16, 1);
+    t.Run(1.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 16");
+    EXPECT_EQ(t.Token(0, 1)->counter, 0);
+}
+
+TEST(TableWalk, AQuickTableOpenedInARunningMatchKeepsMovedTokensWhereTheyAre) {
+    TableApp t(false);
+    StateSpec s;
+    s.seats[0] = AtStart(0, "7", "You", true);
+    s.seats[2] = AtStart(2, "55", "Meera", true);
+    s.seats[0]->chips[1] = {20, 5};
+    s.seats[2]->chips[0] = {29, 40};  // green's token 0 on yellow's start cell
+    t.Send(MakeState(s));
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 16");
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 20");
+    EXPECT_EQ(t.CellOf(2, 0), "Spot 29");
+    EXPECT_EQ(t.CellOf(2, 1), "Spot 42");
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(t.Token(1, k)->IsActiveSelf()) << k;
+    // A quick token never waits in the yard: such a state is skipped whole.
+    s.seats[0]->chips[1] = {1, 0};
+    s.turn = 2;
+    t.Send(MakeState(s));
+    t.Run(2.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 20");
+    EXPECT_EQ(t.client->playerTurnIndex, 0);
+}
+
 TEST(TableWalk, ReachingHomePulsesForTwoSeconds) {
     Duel d;
     auto& t = d.t;
