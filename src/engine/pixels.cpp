@@ -103,6 +103,7 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
               int maskX, int maskY, SDL_Color c) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&r, &bounds, &in)) return;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = in.y; y < in.y + in.h; ++y) {
         int my = maskY + (y - r.y);
         if (my < 0 || my >= mask->h) continue;
@@ -113,6 +114,10 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
             if (mx < 0 || mx >= mask->w) continue;
             Uint32 a = (mrow[mx] >> 24) * c.a / 255;
             if (a == 0) continue;
+            if (a == 255) {  // the inside of an opaque shape
+                row[x] = packed;
+                continue;
+            }
             Uint32 d = row[x], ia = 255 - a;
             Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             dr = (c.r * a + dr * ia + 127) / 255;
@@ -145,10 +150,14 @@ SurfacePtr DiscMask(int size, bool glow) {
     return s;
 }
 
-SurfacePtr CircleOfRadius(int radius) {
+SurfacePtr CircleOfRadius(int radius, int thickness) {
     int size = radius * 2;
     SurfacePtr s = NewArgb(size, size);
     if (!s) return nullptr;
+    const float outer = static_cast<float>(radius) * radius;
+    const float hole = thickness > 0 && thickness < radius
+                           ? static_cast<float>(radius - thickness) * (radius - thickness)
+                           : -1;
     for (int y = 0; y < size; ++y) {
         Uint32* row = Row(s.get(), y);
         for (int x = 0; x < size; ++x) {
@@ -156,7 +165,8 @@ SurfacePtr CircleOfRadius(int radius) {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
-                    in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
+                    float d = dx * dx + dy * dy;
+                    in += d <= outer && d > hole;
                 }
             row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
         }

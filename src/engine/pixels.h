@@ -40,6 +40,7 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
 SurfacePtr DiscMask(int size, bool glow);
 
 // A white circle of exactly `radius` pixels, its alpha the coverage of 4 x 4 samples a pixel.
-SurfacePtr CircleOfRadius(int radius);
+// With `thickness` > 0 only its rim of that many pixels: a ring.
+SurfacePtr CircleOfRadius(int radius, int thickness = 0);
 
 }  // namespace eng::pixels

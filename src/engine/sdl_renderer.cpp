@@ -508,22 +508,7 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
     FillPixels(x0, y0 + R, x0 + R, y1 - R, at(y0 + R), at(y1 - R));
     FillPixels(x1 - R, y0 + R, x1, y1 - R, at(y0 + R), at(y1 - R));
     SDL_Color ct = ToSdl(at(y0 + R / 2)), cb = ToSdl(at(y1 - R / 2));
-    if (target_) {
-        // Straight into the pixels: no blit set up per corner.
-        auto& mask = circleMasks_[R];
-        if (!mask) mask = pixels::CircleOfRadius(R);
-        if (mask) {
-            SDL_Rect bounds{0, 0, target_->w, target_->h};
-            if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds))
-                return true;
-            SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
-            pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, ct);
-            pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, ct);
-            pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, cb);
-            pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, cb);
-            return true;
-        }
-    }
+    if (MaskCorners(x0, y0, x1, y1, R, 0, ct, cb)) return true;
     SDL_Texture* c = CircleOfRadius(R);
     if (!c) return false;
     SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
@@ -531,6 +516,51 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
     CopyPixels(c, &tr, {x1 - R, y0, R, R}, ct);
     CopyPixels(c, &bl, {x0, y1 - R, R, R}, cb);
     CopyPixels(c, &br, {x1 - R, y1 - R, R, R}, cb);
+    return true;
+}
+
+bool SdlRenderer::MaskCorners(int x0, int y0, int x1, int y1, int R, int thickness, SDL_Color top,
+                              SDL_Color bottom) {
+    if (!target_) return false;
+    // Straight into the pixels: no blit set up per corner.
+    auto& mask = circleMasks_[R + 1024 * thickness];
+    if (!mask) mask = pixels::CircleOfRadius(R, thickness);
+    if (!mask) return false;
+    SDL_Rect bounds{0, 0, target_->w, target_->h};
+    if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+    SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+    pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, top);
+    pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, top);
+    pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, bottom);
+    pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, bottom);
+    return true;
+}
+
+// Unrotated outlines drawn straight into the pixels: fills for the sides, ring corners (smoother
+// than the triangle rasteriser's, and far cheaper).
+bool SdlRenderer::SoftwareOutline(const Affine& w, const Rect& r, Color c, float t, float radius) {
+    if (!target_ || !software_ || !AxisAligned(w) || std::fabs(w.a - w.d) >= 1e-4f) return false;
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+    int half = std::min(x1 - x0, y1 - y0) / 2;
+    int T = std::clamp(static_cast<int>(std::lround(t * w.a)), 1, std::max(half, 1));
+    int R = std::min(static_cast<int>(std::lround(radius * w.a)), half);
+    if (half < 1 || R > 256) return false;
+    if (R > 0 && T > R) return false;  // the sides would overlap the corners
+    if (R < 1) {
+        FillPixels(x0, y0, x1, y0 + T, c, c);
+        FillPixels(x0, y1 - T, x1, y1, c, c);
+        FillPixels(x0, y0 + T, x0 + T, y1 - T, c, c);
+        FillPixels(x1 - T, y0 + T, x1, y1 - T, c, c);
+        return true;
+    }
+    SDL_Color s = ToSdl(c);
+    if (!MaskCorners(x0, y0, x1, y1, R, T, s, s)) return false;
+    FillPixels(x0 + R, y0, x1 - R, y0 + T, c, c);
+    FillPixels(x0 + R, y1 - T, x1 - R, y1, c, c);
+    FillPixels(x0, y0 + R, x0 + T, y1 - R, c, c);
+    FillPixels(x1 - T, y0 + R, x1, y1 - R, c, c);
     return true;
 }
 
@@ -584,6 +614,7 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
     }
     if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || t <= 0 || c.a <= 0) return;
+    if (SoftwareOutline(w, r, c, t, std::clamp(radius, 0.f, std::min(r.w, r.h) / 2))) return;
     SDL_Color s = ToSdl(c);
     t = std::min(t, std::min(r.w, r.h) / 2);
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);

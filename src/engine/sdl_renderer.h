@@ -145,6 +145,11 @@ class SdlRenderer : public Renderer {
     void FillPixels(int x0, int y0, int x1, int y1, Color top, Color bottom);
     void FillSurface(SDL_Rect r, SDL_Color c);
     bool SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom, float radius);
+    bool SoftwareOutline(const Affine& w, const Rect& r, Color c, float thickness, float radius);
+    // The four corners of a rounded rect (or, with `thickness`, of its outline) from a cached
+    // mask, straight into the target's pixels; false when there is no such target.
+    bool MaskCorners(int x0, int y0, int x1, int y1, int R, int thickness, SDL_Color top,
+                     SDL_Color bottom);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);

@@ -94,6 +94,9 @@ TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
     auto* tall = sv->Content()->Add<ui::Image>("tall");
     ui::Place(tall, {0, 0, 720, 400});
     tall->SetColor({0, 0, 1, 1});
+    // A disc with a white rim of 6, like a token pin.
+    ui::MakePanel(&app.Root(), "pin", {560, 100, 100, 100}, {1, 0, 0, 1}, 50)
+        ->SetBorder({1, 1, 1, 1}, 6);
     (void)pill;
 
     auto pic = Frame();
@@ -107,7 +110,13 @@ TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
     EXPECT_FALSE(Near(At(*pic, 480, 120), 0, 255, 0));  // and no longer stands tall
     EXPECT_TRUE(Near(At(*pic, 360, 450), 128, 128, 128, 3));
     EXPECT_TRUE(Near(At(*pic, 360, 650), 0, 0, 255));
-    EXPECT_FALSE(Near(At(*pic, 360, 750), 0, 0, 255));  // below the viewport
+    EXPECT_FALSE(Near(At(*pic, 360, 750), 0, 0, 255));     // below the viewport
+    EXPECT_TRUE(Near(At(*pic, 610, 102), 255, 255, 255));  // the rim, top and left
+    EXPECT_TRUE(Near(At(*pic, 562, 150), 255, 255, 255));
+    EXPECT_TRUE(Near(At(*pic, 577, 117), 255, 255, 255));  // on the rim's round
+    EXPECT_TRUE(Near(At(*pic, 610, 110), 255, 0, 0));      // inside it
+    EXPECT_TRUE(Near(At(*pic, 585, 125), 255, 0, 0));
+    EXPECT_FALSE(Near(At(*pic, 563, 103), 255, 255, 255));  // outside the round
 }
 
 TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
