@@ -150,14 +150,15 @@ SurfacePtr DiscMask(int size, bool glow) {
     return s;
 }
 
-SurfacePtr CircleOfRadius(int radius, int thickness) {
+SurfacePtr CircleOfRadius(int radius) {
+    return RingOfRadius(radius, radius);
+}
+
+SurfacePtr RingOfRadius(int radius, int thickness) {
+    const float inner = static_cast<float>(std::max(radius - thickness, 0));
     int size = radius * 2;
     SurfacePtr s = NewArgb(size, size);
     if (!s) return nullptr;
-    const float outer = static_cast<float>(radius) * radius;
-    const float hole = thickness > 0 && thickness < radius
-                           ? static_cast<float>(radius - thickness) * (radius - thickness)
-                           : -1;
     for (int y = 0; y < size; ++y) {
         Uint32* row = Row(s.get(), y);
         for (int x = 0; x < size; ++x) {
@@ -165,8 +166,8 @@ SurfacePtr CircleOfRadius(int radius, int thickness) {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
-                    float d = dx * dx + dy * dy;
-                    in += d <= outer && d > hole;
+                    const float d2 = dx * dx + dy * dy;
+                    in += d2 <= static_cast<float>(radius * radius) && d2 >= inner * inner;
                 }
             row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
         }

@@ -40,7 +40,8 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
 SurfacePtr DiscMask(int size, bool glow);
 
 // A white circle of exactly `radius` pixels, its alpha the coverage of 4 x 4 samples a pixel.
-// With `thickness` > 0 only its rim of that many pixels: a ring.
-SurfacePtr CircleOfRadius(int radius, int thickness = 0);
+SurfacePtr CircleOfRadius(int radius);
+// The same disc with a hole: the ring of `thickness` pixels inside its edge.
+SurfacePtr RingOfRadius(int radius, int thickness);
 
 }  // namespace eng::pixels

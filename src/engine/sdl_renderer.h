@@ -145,11 +145,9 @@ class SdlRenderer : public Renderer {
     void FillPixels(int x0, int y0, int x1, int y1, Color top, Color bottom);
     void FillSurface(SDL_Rect r, SDL_Color c);
     bool SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom, float radius);
-    bool SoftwareOutline(const Affine& w, const Rect& r, Color c, float thickness, float radius);
-    // The four corners of a rounded rect (or, with `thickness`, of its outline) from a cached
-    // mask, straight into the target's pixels; false when there is no such target.
-    bool MaskCorners(int x0, int y0, int x1, int y1, int R, int thickness, SDL_Color top,
-                     SDL_Color bottom);
+    bool SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R, Color top, Color bottom);
+    void CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c);
+    bool SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t, float radius);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
@@ -200,6 +198,9 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::uint64_t, std::vector<TextEntry>> texts_;
     std::unordered_map<int, TexturePtr> circles_;
     std::unordered_map<int, SurfacePtr> circleMasks_;  // the same, for drawing into pixels
+    // Outline corners by radius * 1024 + thickness, as textures and as masks.
+    std::unordered_map<int, TexturePtr> rings_;
+    std::unordered_map<int, SurfacePtr> ringMasks_;
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "match/match_record.h"
 #include "support/console_app.h"
@@ -25,13 +26,20 @@ const std::string T = "ClassicLudoGamePlay";
 
 class TableE2E : public testing_support::BackendE2E {
   protected:
-    TableE2E() : BackendE2E(kDemoPassword, "table") {}
+    explicit TableE2E(std::vector<std::string> backendArgs = {})
+        : BackendE2E(kDemoPassword, "table", std::move(backendArgs)) {}
     void LogIn() {
         LogInDemo();
         app->Ok("wait 1");
     }
     // Opens the classic table against the bot (green seat).
     void StartClassicMatch() { StartFirstFeeMatch("classic_ludo", "GreenToggle"); }
+};
+
+// A match that ends by the clock soon, for the cases that play to the result.
+class ShortTableE2E : public TableE2E {
+  protected:
+    ShortTableE2E() : TableE2E({"--match-seconds", "5"}) {}
 };
 
 // The cell under every visible token and the four scores, as the table shows them.
@@ -103,7 +111,7 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
 }
 
-TEST_F(TableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
+TEST_F(ShortTableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
     LogIn();
     StartClassicMatch();
     PlayUntilScreen(T, "match", "Winner", 25);

@@ -186,9 +186,14 @@ class BackendE2E : public ::testing::Test {
                        !s["posiblePos"].empty()) {
                 const int from = s["posiblePos"][0];
                 const std::string token = OwnTokenOn(table, from, s["myColor"]);
-                if (!token.empty() && app->Ask("tap " + table + "/**/Spot " + std::to_string(from) +
-                                               "/" + token) == "ok")
+                const std::string at = table + "/**/Spot " + std::to_string(from) + "/" + token;
+                // A token with preserved values to choose from opens its bubble: the first.
+                if (!token.empty() && app->Visible(at + "/tokenOptionForMove")) {
+                    if (app->Ask("tap " + at + "/tokenOptionForMove/optionButtons[0]") == "ok")
+                        ++p.moves;
+                } else if (!token.empty() && app->Ask("tap " + at) == "ok") {
                     ++p.moves;
+                }
                 if (!midwayDone && p.moves > 0) {
                     midwayDone = true;
                     midway();

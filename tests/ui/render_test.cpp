@@ -119,6 +119,52 @@ TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
     EXPECT_FALSE(Near(At(*pic, 563, 103), 255, 255, 255));  // outside the round
 }
 
+// A rounded button with a gradient: every row has one colour from its left corner to its right
+// one, and the rows still run from the top colour to the bottom one.
+TEST_F(Offscreen, ARoundedGradientHasNoColumnsOfItsOwnAtTheCorners) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    auto* button = ui::MakePanel(&app.Root(), "button", {100, 100, 200, 60}, {1, 1, 1, 1}, 20);
+    button->SetGradient(eng::Color::Rgb(0x5C, 0xD6, 0x6A), eng::Color::Rgb(0x2E, 0x9D, 0x3E));
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    auto sameAsMiddle = [&](int x, int y) {
+        const Px mid = At(*pic, 200, y);
+        EXPECT_TRUE(Near(At(*pic, x, y), mid.r, mid.g, mid.b, 2)) << x << "," << y;
+    };
+    // Inside the corners' discs, and in the straight part beside them.
+    for (int y = 104; y <= 156; y += 2)
+        for (int x : {118, 282}) sameAsMiddle(x, y);
+    for (int y = 120; y <= 140; y += 2)
+        for (int x : {103, 297}) sameAsMiddle(x, y);
+    EXPECT_GT(At(*pic, 200, 102).g, At(*pic, 200, 157).g + 40);
+}
+
+// Rounded outlines, straight and turned by a quarter (the board's frame), have soft corners:
+// pixels the curve only partly covers take part of the colour.
+TEST_F(Offscreen, RoundedOutlinesHaveSmoothCorners) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    auto* straight = ui::MakePanel(&app.Root(), "straight", {100, 100, 200, 120}, {0, 0, 0, 0}, 30);
+    straight->SetBorder({1, 1, 1, 1}, 4);
+    auto* turned = ui::MakePanel(&app.Root(), "turned", {100, 400, 200, 120}, {0, 0, 0, 0}, 30);
+    turned->SetBorder({1, 1, 1, 1}, 4);
+    turned->rect.rotation = 90;
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    // Both shapes' top-left corner region: a 30 x 30 square at the corner of their bounds.
+    for (auto [x0, y0] : {std::pair{100, 100}, std::pair{140, 360}}) {
+        int partial = 0, full = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 30; ++x) {
+                const int v = At(*pic, x, y).r;
+                partial += v > 20 && v < 235;
+                full += v >= 235;
+            }
+        EXPECT_GT(full, 20) << x0 << "," << y0 << ": the outline is drawn";
+        EXPECT_GT(partial, 15) << x0 << "," << y0 << ": and its curve is soft";
+    }
+}
+
 TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
     ui::MakePanel(&app.Root(), "bg", {0, 0, 720, 1280}, {0, 0, 0, 1}, 0);
