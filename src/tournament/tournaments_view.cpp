@@ -86,11 +86,11 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
     const std::size_t registered = users && users->is_array() ? users->size() : 0;
 
     row->id = text("id");
-    row->tournyNameTMP->SetText(text("title"));
-    row->playersTMP->SetText(text("playerType") + " PLAYERS");
-    row->playersOutOfTMP->SetText(std::to_string(registered) + "/" + text("playerSize"));
-    row->amountTMP->SetText(lobby::Rupees(text("winningAmount")));
-    row->enterAmountTMP->SetText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
+    row->tournyNameTMP->SetOutsideText(text("title"));
+    row->playersTMP->SetOutsideText(text("playerType") + " PLAYERS");
+    row->playersOutOfTMP->SetOutsideText(std::to_string(registered) + "/" + text("playerSize"));
+    row->amountTMP->SetOutsideText(lobby::Rupees(text("winningAmount")));
+    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
     row->startsTMP->SetText("");
     row->callFrom = origin == Origin::upcoming     ? "upcoming"
                     : origin == Origin::registered ? "registered"

@@ -41,16 +41,23 @@ enum class Answer {
     NoCode,              // JSON without "code"
     CodeOfWrongKind,     // "code" a list
     DataOfWrongKind,     // "code" 200 and "data" a text
+    MembersOfWrongKind,  // the good answer with every value in "data" of another kind
     RefusedWithMessage,  // "code" 400 and "errorMessage"
     Refused,             // "code" 400 alone
     Empty,               // status 200, no body
     Huge,                // 10 MB of JSON without "code"
 };
 // ctest runs each kind over every call as one case: tests/bad_answers/CMakeLists.txt names them.
-constexpr Answer kAnswers[] = {
-    Answer::Transport,       Answer::NotJson,         Answer::NoCode,
-    Answer::CodeOfWrongKind, Answer::DataOfWrongKind, Answer::RefusedWithMessage,
-    Answer::Refused,         Answer::Empty,           Answer::Huge};
+constexpr Answer kAnswers[] = {Answer::Transport,
+                               Answer::NotJson,
+                               Answer::NoCode,
+                               Answer::CodeOfWrongKind,
+                               Answer::DataOfWrongKind,
+                               Answer::MembersOfWrongKind,
+                               Answer::RefusedWithMessage,
+                               Answer::Refused,
+                               Answer::Empty,
+                               Answer::Huge};
 
 const char* NameOf(Answer a) {
     switch (a) {
@@ -64,6 +71,8 @@ const char* NameOf(Answer a) {
             return "CodeOfWrongKind";
         case Answer::DataOfWrongKind:
             return "DataOfWrongKind";
+        case Answer::MembersOfWrongKind:
+            return "MembersOfWrongKind";
         case Answer::RefusedWithMessage:
             return "RefusedWithMessage";
         case Answer::Refused:
@@ -81,6 +90,8 @@ constexpr const char* kServerText = "Server says no";
 constexpr const char* kTransportWords = "<the transport's error>";
 // An outcome the call treats as a success.
 constexpr const char* kSucceeds = "<succeeds>";
+// Whatever the screen makes of it, short of a crash: members of the wrong kind may read as blank.
+constexpr const char* kNoCrash = "<no crash>";
 
 class BadAnswers;
 using Step = std::function<void(BadAnswers&)>;
@@ -172,6 +183,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
                 return peer.Answer(c.method, c.path, R"({"code":[200],"data":{}})");
             case Answer::DataOfWrongKind:
                 return peer.Answer(c.method, c.path, R"({"code":200,"data":"surprise"})");
+            case Answer::MembersOfWrongKind:
+                return peer.AnswerWrongKinds(c.method, c.path);
             case Answer::RefusedWithMessage:
                 return peer.Answer(c.method, c.path,
                                    json{{"code", 400}, {"errorMessage", kServerText}}, 400);
@@ -199,6 +212,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
                 return c.refused;
             case Answer::DataOfWrongKind:
                 return c.wrongData;
+            case Answer::MembersOfWrongKind:
+                return kNoCrash;
             default:
                 return c.noCode;
         }
@@ -263,15 +278,18 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
         EXPECT_TRUE(c.succeeded(*this)) << "the call took this answer as a success";
         return;  // and has moved on
     }
+    if (expected == kNoCrash && c.succeeded && c.succeeded(*this)) return;
     auto* label = c.label ? As<ui::Label>(c.label) : nullptr;
     if (c.label) {
         ASSERT_NE(label, nullptr) << c.label;
     }
     {
-        if (c.succeeded) {
+        if (c.succeeded && expected != kNoCrash) {
             EXPECT_FALSE(c.succeeded(*this)) << "a success shown for a failure";
         }
-        if (expected) {
+        if (expected == kNoCrash) {
+            // Nothing to say about the text.
+        } else if (expected) {
             ASSERT_TRUE(label && label->IsVisible())
                 << "no message, expected \"" << expected << "\"";
             if (c.red && answer != Answer::DataOfWrongKind) {
@@ -358,6 +376,21 @@ bool GreenOtpNote(BadAnswers& t) {
 void Resend(BadAnswers& t) {
     t.app.Advance(61);
     t.Tap(At(kOtp, "onclick_resend_otp"));
+}
+
+// The match server's first state of a new classic match: the table opens.
+void FirstState(BadAnswers& t) {
+    static int match = 0;
+    t.client->isClassicLudo = true;
+    t.client->gamePlayerId = "7";
+    t.client->gameId = std::to_string(1700000001 + match++);
+    t.client->Activate();
+    table_test::StateSpec s;
+    s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
+    s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
+    s.turn = 3;
+    t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
+    t.Settle();
 }
 
 Step Taps(std::vector<std::string> paths) {
@@ -1032,6 +1065,31 @@ std::vector<Call> Calls() {
                    .noCode = "Error in logout!",
                    .succeeded = [](BadAnswers& t) { return t.IsOpen("Login_SignUp_Otp"); }});
     // ---- the table: the match server's first state opens it
+    out.push_back({.name = "TablePlayerCards",
+                   .endpoint = "GameInfo",
+                   .method = "GET",
+                   .path = "/api/user/game/info/",
+                   .oneRequest = false,  // one a seated player
+                   .reach = kNothing,
+                   .send = FirstState,
+                   .wrongData = nullptr,
+                   .succeeded =
+                       [](BadAnswers& t) {
+                           for (int i = 0; i < 4; ++i)
+                               if (t.Text("ClassicLudoGamePlay/**/userInfoPanelGameWon[" +
+                                          std::to_string(i) + "]") == "3")
+                                   return true;
+                           return false;
+                       },
+                   // Leaving the table when the server agrees; the next match's table asks again.
+                   .again =
+                       [](BadAnswers& t) {
+                           t.Tap("ClassicLudoGamePlay/**/back");
+                           t.TapAndSettle("QuitConfirm/**/yes");
+                           t.client->HandleEvent("removePlayer", json::array());  // the server
+                           t.Settle();
+                           FirstState(t);
+                       }});
     out.push_back(
         {.name = "ChatPhrases",
          .endpoint = "GetChatTemplate",
@@ -1039,16 +1097,7 @@ std::vector<Call> Calls() {
          .path = "/api/user/get-chat-template",
          .reach =
              [](BadAnswers& t) {
-                 t.client->isClassicLudo = true;
-                 t.client->gamePlayerId = "7";
-                 t.client->gameId = "1700000001";
-                 t.client->Activate();
-                 table_test::StateSpec s;
-                 s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
-                 s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
-                 s.turn = 3;
-                 t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
-                 t.Settle();
+                 FirstState(t);
                  t.Tap("ClassicLudoGamePlay/**/chat");
              },
          .send = Taps({"ClassicLudoGamePlay/**/chat_template"}),
