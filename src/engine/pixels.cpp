@@ -103,6 +103,7 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
               int maskX, int maskY, SDL_Color c) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&r, &bounds, &in)) return;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = in.y; y < in.y + in.h; ++y) {
         int my = maskY + (y - r.y);
         if (my < 0 || my >= mask->h) continue;
@@ -113,6 +114,10 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
             if (mx < 0 || mx >= mask->w) continue;
             Uint32 a = (mrow[mx] >> 24) * c.a / 255;
             if (a == 0) continue;
+            if (a == 255) {  // the inside of an opaque shape
+                row[x] = packed;
+                continue;
+            }
             Uint32 d = row[x], ia = 255 - a;
             Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             dr = (c.r * a + dr * ia + 127) / 255;

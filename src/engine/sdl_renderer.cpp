@@ -336,7 +336,8 @@ void SdlRenderer::RenderFrame(Node& root) {
 
 void SdlRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.used + 120 < frame_) {
+        std::erase_if(it->second, [&](const TextEntry& e) { return e.used + 120 < frame_; });
+        if (it->second.empty()) {
             it = texts_.erase(it);
         } else {
             ++it;
@@ -921,7 +922,27 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
     float scale = w.ScaleFactor();
     if (scale <= 0.01f) return nullptr;
     float wrap = style.wrap ? r.w : 0;
-    TextEntry& e = texts_[text.Id()];
+    auto& entries = texts_[text.Id()];
+    // A new text or style makes every kept scale stale.
+    if (!entries.empty() && entries.front().version != text.Version()) entries.clear();
+    TextEntry* found = nullptr;
+    for (auto& k : entries)
+        if (k.wrap == wrap && std::fabs(k.scale - scale) <= 0.01f * scale &&
+            (!found || std::fabs(k.scale - scale) < std::fabs(found->scale - scale)))
+            found = &k;
+    if (!found) {
+        // Large texts (pages, long messages) keep one scale: their textures are big.
+        bool small = std::all_of(entries.begin(), entries.end(),
+                                 [](auto& k) { return 1LL * k.w * k.h <= 512 * 512; });
+        if (entries.size() < kTextScales && small) {
+            entries.reserve(kTextScales);  // the entries stay where they are
+            found = &entries.emplace_back();
+        } else {
+            found = &*std::min_element(entries.begin(), entries.end(),
+                                       [](auto& a, auto& b) { return a.used < b.used; });
+        }
+    }
+    TextEntry& e = *found;
     if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
         e.wrap != wrap) {
         e.texture.reset();
@@ -931,6 +952,7 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
         int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
         if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
         if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
+        ++rasterizedTexts_;
         if (SurfacePtr s = RasterizeText(text, wrap, scale, maxW, maxH)) {
             e.texture = MakeTexture(s);
             e.w = s->w;

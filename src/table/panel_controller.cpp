@@ -458,12 +458,19 @@ void Panel_Controller::SetPlayerImageFromURLAndIndex(const std::string& url, int
 // ---------------------------------------------------------------- dice
 
 void Panel_Controller::ShowDice(int seat) {
+    // A roll still on its way (held through a drop) keeps the dice off until its answer.
+    auto* client = Client();
+    const bool rollable = !(client && client->pickAwaitingAnswer);
     if (gameManager)
         for (int s = 0; s < 4; ++s) {
             auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(s)];
             if (!d) continue;
             d->SetActive(s == seat);
-            if (s == seat) d->Offer();
+            if (s != seat) continue;
+            if (rollable)
+                d->Offer();
+            else
+                d->SetInteractable(false);
         }
     StopIdleTimerFunc();
     ToeknAnimOff();

@@ -98,7 +98,7 @@ TEST_F(LobbyE2E, ClassicWithAFeeAndBluePlayedToTheResultAndAgain) {
     PlayAMatch(true, "0", "BlueToggle", "10", "18");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     app->Ok("wait 1");
-    app->Ok("tap Dashboard/**/game_history");
+    app->TapWhenIn("Dashboard/**/game_history");
     ASSERT_TRUE(app->WaitFor([&] {
         return app->Text("GameHistory/**/scrollContent/Content/gameHistoryItem/gameType") ==
                "CLASSIC LUDO";
@@ -113,7 +113,7 @@ TEST_F(LobbyE2E, QuickWithAFeeAndRedPlayedToTheResultAndAgain) {
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     LogIn();
-    app->Ok("tap Dashboard/**/leaderboard");
+    app->TapWhenIn("Dashboard/**/leaderboard");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Leaderboard"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Leaderboard/noDataText"); }));
     app->Ok("toggle Leaderboard/**/weeklyOptionToggle on");
@@ -121,7 +121,7 @@ TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     app->Ok("tap Leaderboard/**/close");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
     app->Ok("wait 1");
-    app->Ok("tap Dashboard/**/game_history");
+    app->TapWhenIn("Dashboard/**/game_history");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "GameHistory"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/noDataTextObject"); }));
     app->Ok("toggle GameHistory/**/tournamentHistoryToggle on");

@@ -74,6 +74,11 @@ class ConsoleApp {
     bool WaitForScreens(const nlohmann::json& expected, double realSeconds = 15) {
         return WaitFor([&] { return Screens() == expected; }, realSeconds);
     }
+    // Taps once the control has come in (the dashboard's bar slides up after the server has
+    // listed the games, which is real time while the app's time moves only by "wait").
+    void TapWhenIn(const std::string& path) {
+        EXPECT_TRUE(WaitFor([&] { return Ask("tap " + path) == "ok"; })) << path;
+    }
 
   private:
     static std::vector<std::string> WithArgs(std::vector<std::string> args,

@@ -274,13 +274,19 @@ TEST(TableTaps, APickIsSentOnceUntilTheServerAnswersIt) {
     ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
     ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
     EXPECT_EQ(t.Moves().size(), 1u) << "one pick for three taps";
-    t.client->HandleEvent("INVALID", json::array({{{"message", "Not your turn"}}}));
-    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
-    ASSERT_EQ(t.Moves().size(), 2u) << "a refused pick may be made again";
-    EXPECT_NE(t.Moves()[1].find("\"pos\":30"), std::string::npos);
+    // Still queued (held through a drop): the state the rejoin brings answers something else.
     t.Send(MakeState(d.s));
     ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
-    EXPECT_EQ(t.Moves().size(), 3u) << "the next state takes the next pick";
+    EXPECT_EQ(t.Moves().size(), 1u) << "a state before the pick went out";
+    t.client->requestQueue.clear();  // it went out
+    t.client->HandleEvent("INVALID", json::array({{{"message", "Not your turn"}}}));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
+    ASSERT_EQ(t.Moves().size(), 1u) << "a refused pick may be made again";
+    EXPECT_NE(t.Moves()[0].find("\"pos\":30"), std::string::npos);
+    t.client->requestQueue.clear();
+    t.Send(MakeState(d.s));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    EXPECT_EQ(t.Moves().size(), 1u) << "the next state takes the next pick";
 }
 
 // The held sixes are used up while the turn stays with the player (a bonus throw, or the
@@ -334,6 +340,10 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     EXPECT_FALSE(ui::Tap(own).ok) << "a second tap cannot send a second roll";
     ASSERT_EQ(t.Moves().size(), 1u);
     EXPECT_NE(t.Moves()[0].find("\"pos\":92"), std::string::npos);
+    // A state while the roll still waits in the queue (the rejoin's) leaves the dice off.
+    t.Send(MakeState(d.s));
+    EXPECT_FALSE(ui::Tap(own).ok) << "the roll is still on its way";
+    t.client->requestQueue.clear();  // it went out
     // The server spins the shown dice to its value: six faces, 0.1 s each, ending on it.
     t.client->HandleEvent("animateDice", json::array({1}));
     t.Run(0.05);
