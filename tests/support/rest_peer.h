@@ -76,6 +76,17 @@ class ScriptedRestPeer {
         EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"mangle", true}}),
                   "ok");
     }
+    // An answer with headers of its own (a redirect's "location").
+    void AnswerWithHeaders(const std::string& method, const std::string& path, int status,
+                           const json& headers, const std::string& body = "") {
+        EXPECT_EQ(Command({{"op", "answer"},
+                           {"method", method},
+                           {"path", path},
+                           {"status", status},
+                           {"headers", headers},
+                           {"body", body}}),
+                  "ok");
+    }
     // No answer at all: the connection is closed.
     void Drop(const std::string& method, const std::string& path) {
         EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),
