@@ -181,8 +181,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
             case Answer::Transport:
                 return peer.Drop(c.method, c.path);
             case Answer::Redirected:
-                return peer.AnswerWithHeaders(c.method, c.path, 307,
-                                              {{"location", "http://127.0.0.1:9/elsewhere"}});
+                return peer.Answer(c.method, c.path, "", 307, 0,
+                                   {{"location", "http://127.0.0.1:9/elsewhere"}});
             case Answer::NotJson:
                 return peer.Answer(c.method, c.path, "<html><body>Bad Gateway</body></html>", 502);
             case Answer::NoCode:

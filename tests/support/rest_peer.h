@@ -38,14 +38,16 @@ class ScriptedRestPeer {
 
     std::string Command(const json& cmd) { return child_.Ask(cmd.dump(), 10000); }
     // A sticky answer for requests of `method` whose path starts with `path`.
+    // `headers` go with it (a redirect's "location").
     void Answer(const std::string& method, const std::string& path, const std::string& body,
-                int status = 200, int delayMs = 0) {
+                int status = 200, int delayMs = 0, const json& headers = json::object()) {
         EXPECT_EQ(Command({{"op", "answer"},
                            {"method", method},
                            {"path", path},
                            {"status", status},
                            {"body", body},
-                           {"delayMs", delayMs}}),
+                           {"delayMs", delayMs},
+                           {"headers", headers}}),
                   "ok");
     }
     void Answer(const std::string& method, const std::string& path, const char* body,
@@ -74,17 +76,6 @@ class ScriptedRestPeer {
     // a number an object, ...).
     void AnswerWrongKinds(const std::string& method, const std::string& path) {
         EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"mangle", true}}),
-                  "ok");
-    }
-    // An answer with headers of its own (a redirect's "location").
-    void AnswerWithHeaders(const std::string& method, const std::string& path, int status,
-                           const json& headers, const std::string& body = "") {
-        EXPECT_EQ(Command({{"op", "answer"},
-                           {"method", method},
-                           {"path", path},
-                           {"status", status},
-                           {"headers", headers},
-                           {"body", body}}),
                   "ok");
     }
     // No answer at all: the connection is closed.
