@@ -135,14 +135,25 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         app->Ok("tap " + P + "/**/kyc");
         ASSERT_TRUE(
             app->WaitFor([&] { return app->Text("KYC/**/errorText") == "Get kyc no data"; }));
-        const std::pair<const char*, std::string> docs[] = {
-            {"uploadpan", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
-            {"uploadaadharfront", WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
-            {"uploadaadharback", WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
-        for (const auto& [button, path] : docs) {
+        struct Doc {
+            const char* button;
+            const char* preview;
+            std::string path;
+        };
+        const Doc docs[] = {
+            {"uploadpan", "panImage", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
+            {"uploadaadharfront", "aadharImageF",
+             WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
+            {"uploadaadharback", "aadharImageB",
+             WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
+        for (const auto& [button, preview, path] : docs) {
             app->Ok(std::string("tap KYC/**/") + button);
             app->Ok("pick " + path);
-            app->Ok("wait 0.2");
+            // Decoded beside the frame loop: on a loaded machine that takes a while.
+            ASSERT_TRUE(app->WaitFor([&] {
+                return app->Get(std::string("KYC/**/") + preview)["picture"] ==
+                       json::array({60, 40});
+            })) << preview;
         }
         app->Ok("type KYC/**/panInputField abcde1234f");
         app->Ok("type KYC/**/aadharInputField 234567890123");
