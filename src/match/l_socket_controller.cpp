@@ -93,7 +93,12 @@ void L_SocketController::RollDice() {
 void L_SocketController::RemovePlayerFromGame() {
     ordered_json body;
     body["userid"] = UserIdText();
-    EmitDirect("removePlayer", body, true);
+    // Sent on a closed connection it would be lost and the leave question would wait for an
+    // answer that never comes; queued, it goes out after the rejoin, once.
+    if (IsSocketOpen())
+        EmitDirect("removePlayer", body, true);
+    else
+        QueueRequest("removePlayer", std::move(body));
     if (auto* sm = SoundManager::instance; sm && sm->isSound)
         sm->StopLoopSound(SoundType::BoardGamePlaySound, this);
 }

@@ -309,6 +309,26 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
     EXPECT_EQ(order, (std::vector<std::string>{"rejoin", "move", "move"}));
 }
 
+// Leaving while the connection is down: the removal waits for the rejoin instead of being lost.
+TEST(MatchNet, ALeaveDuringADropReachesTheServerOnceAfterTheRejoin) {
+    Connected k;
+    auto* c = k.c;
+    k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
+    k.peer.Emit("gameStart", R"(["1700000000"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
+    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    k.peer.Command(R"({"cmd":"drop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    c->RemovePlayerFromGame();
+    ASSERT_TRUE(k.Sees("removePlayer", 1, 60));
+    k.m.FramesUntil([] { return false; }, 1.0);
+    EXPECT_EQ(k.peer.Packets("removePlayer").size(), 1u);
+    std::vector<std::string> order;
+    for (const auto& l : k.peer.Lines())
+        if (IsEventPacket(l)) order.push_back(json::parse(l.substr(l.find('[')))[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{"rejoin", "removePlayer"}));
+}
+
 TEST(MatchNet, NoRejoinBeforeTheGameStartsOrAfterItIsCompleted) {
     for (bool started : {false, true}) {
         Connected k;
