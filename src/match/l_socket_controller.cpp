@@ -95,10 +95,12 @@ void L_SocketController::RemovePlayerFromGame() {
     body["userid"] = UserIdText();
     // Sent on a closed connection it would be lost and the leave question would wait for an
     // answer that never comes; queued, it goes out after the rejoin, once.
-    if (IsSocketOpen())
-        EmitDirect("removePlayer", body, true);
-    else
+    if (socketManager && !IsSocketOpen()) {
+        eng::Log::Info(LogTag(), ": connection down, \"removePlayer\" waits for the rejoin");
         QueueRequest("removePlayer", std::move(body));
+    } else {
+        EmitDirect("removePlayer", body, true);
+    }
     if (auto* sm = SoundManager::instance; sm && sm->isSound)
         sm->StopLoopSound(SoundType::BoardGamePlaySound, this);
 }

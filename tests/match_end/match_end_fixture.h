@@ -55,7 +55,8 @@ struct EndApp {
         int n = 0;
         for (const auto& l : lines)
             if (l.find("send removePlayer") != std::string::npos ||
-                l.find("\"removePlayer\" not sent") != std::string::npos)
+                l.find("\"removePlayer\" not sent") != std::string::npos ||
+                l.find("\"removePlayer\" waits for the rejoin") != std::string::npos)
                 ++n;
         return n;
     }
