@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "engine/picture.h"
 #include "support/console_app.h"
@@ -135,14 +136,19 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         app->Ok("tap " + P + "/**/kyc");
         ASSERT_TRUE(
             app->WaitFor([&] { return app->Text("KYC/**/errorText") == "Get kyc no data"; }));
-        const std::pair<const char*, std::string> docs[] = {
-            {"uploadpan", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
-            {"uploadaadharfront", WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
-            {"uploadaadharback", WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
-        for (const auto& [button, path] : docs) {
+        const std::tuple<const char*, const char*, std::string> docs[] = {
+            {"uploadpan", "panImage", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
+            {"uploadaadharfront", "aadharImageF",
+             WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
+            {"uploadaadharback", "aadharImageB",
+             WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
+        for (const auto& [button, preview, path] : docs) {
             app->Ok(std::string("tap KYC/**/") + button);
             app->Ok("pick " + path);
-            app->Ok("wait 0.2");
+            // The photo is decoded beside the frame loop: on a busy machine it takes a while.
+            const std::string shown = std::string("KYC/**/") + preview;
+            ASSERT_TRUE(app->WaitFor([&] { return app->Get(shown)["picture"].is_array(); }))
+                << preview;
         }
         app->Ok("type KYC/**/panInputField abcde1234f");
         app->Ok("type KYC/**/aadharInputField 234567890123");
