@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "match/match_record.h"
 #include "support/console_app.h"
@@ -25,7 +27,8 @@ const std::string T = "ClassicLudoGamePlay";
 
 class TableE2E : public testing_support::BackendE2E {
   protected:
-    TableE2E() : BackendE2E(kDemoPassword, "table") {}
+    explicit TableE2E(std::vector<std::string> backendArgs = {})
+        : BackendE2E(kDemoPassword, "table", std::move(backendArgs)) {}
     void LogIn() {
         LogInDemo();
         app->Ok("wait 1");
@@ -40,6 +43,13 @@ class TableE2E : public testing_support::BackendE2E {
         app->Ok("tap QuickLudoSelection/**/play");
         ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
     }
+};
+
+// A match clock short enough that the recorded match ends with its result on the table.
+constexpr int kReplayMatchSeconds = 12;
+class TableReplayE2E : public TableE2E {
+  protected:
+    TableReplayE2E() : TableE2E({"--match-seconds", std::to_string(kReplayMatchSeconds)}) {}
 };
 
 // The cell under every visible token and the four scores, as the table shows them.
@@ -111,10 +121,14 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
 }
 
-TEST_F(TableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
+TEST_F(TableReplayE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
     LogIn();
     StartClassicMatch();
-    PlayUntilScreen(T, "match", "Winner", 25);
+    PlayUntilScreen(T, "match", "Winner", kReplayMatchSeconds + 20);
+    const json screensAtTheEnd = app->Screens();
+    ASSERT_NE(std::find(screensAtTheEnd.begin(), screensAtTheEnd.end(), "Winner"),
+              screensAtTheEnd.end())
+        << screensAtTheEnd.dump();
     // The live table once it has stood still for a moment; the record ends there.
     json live;
     for (int i = 0; i < 20; ++i) {
@@ -130,10 +144,11 @@ TEST_F(TableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothin
     ASSERT_EQ(records.size(), 1u);
 
     const fs::path replayData = dir / "replay";
-    ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "4"});
+    ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "8"});
     ASSERT_TRUE(replay.Started());
+    // The live app's game time ran ahead of the server's clock, so the record is long.
     ASSERT_TRUE(
-        replay.WaitFor([&] { return replay.State("replay").value("finished", false); }, 120));
+        replay.WaitFor([&] { return replay.State("replay").value("finished", false); }, 120, 1.0));
     const json state = replay.State("replay");
     EXPECT_EQ(state["stoppedAt"], 0) << state.dump();
     replay.Ok("wait 5");
