@@ -1,7 +1,8 @@
 // The table's hot paths on one core: applying a table state that walks one
 // token, a whole "gameObject" parsed from its JSON text and applied (p50 and
-// p99 reported as counters), and drawing one full table frame (16 tokens,
-// four panels, the dice and a running turn ring) headless at 720 x 1280.
+// p99 reported as counters), drawing one full table frame (16 tokens, four
+// panels, the dice and a running turn ring) headless at 720 x 1280, and the
+// frames of a running match with tokens walking (p50 and p99).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +95,47 @@ void BM_DrawFullTableFrame(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_DrawFullTableFrame)->Unit(benchmark::kMillisecond);
+
+// A running match as the loop runs it: every second the player on turn rolls (the dice
+// tumbles) and half a second later a state walks one of their tokens that many cells on and
+// passes the turn. Each frame handles what arrived, runs the routines and tweens and draws
+// what changed; the turn ring runs down in every frame.
+void BM_MatchFrameTokensMoving(benchmark::State& st) {
+    Table table;
+    table.t.app.E().SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr, false));
+    StateSpec& s = table.s;
+    std::vector<double> ms;
+    int frame = 0, roll = 1;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int turn = frame / 30, phase = frame % 30;
+        ++frame;
+        if (phase == 0) {
+            roll = 1 + (turn * 5) % 6;
+            table.t.client->HandleEvent("animateDice", json::array({roll}));
+        } else if (phase == 15) {
+            const int c = s.turn, k = (turn / 4) % 4;
+            auto& [pos, dist] =
+                s.seats[static_cast<std::size_t>(c)]->chips[static_cast<std::size_t>(k)];
+            dist = dist == 0 ? 1 : dist + roll;
+            if (dist > 51) dist = 0;  // taken back to the yard
+            pos = dist == 0 ? 4 * c + k : 16 + (13 * c + dist - 1) % 52;
+            s.turn = (c + 1) % 4;
+            table.t.client->HandleEvent("gameObject", json::array({MakeState(s)}));
+        }
+        table.t.app.Frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        st.counters["p50_ms"] = ms[ms.size() / 2];
+        st.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+}
+// Three minutes of match at 30 frames a second.
+BENCHMARK(BM_MatchFrameTokensMoving)->Iterations(5400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -110,18 +110,6 @@ Subscription Engine::OnPoll(std::function<void()> poll) {
     return pollers_.Add(std::move(poll));
 }
 
-int Engine::AddPoller(std::function<void()> poll) {
-    int id = nextPoller_++;
-    numberedPollers_.emplace_back(id, OnPoll(std::move(poll)));
-    return id;
-}
-
-void Engine::RemovePoller(int id) {
-    // May run inside a poller: the entry is disconnected here and erased after polling.
-    for (auto& p : numberedPollers_)
-        if (p.first == id) p.second.Reset();
-}
-
 Subscription Engine::OnBackKey(std::function<void()> handler) {
     return backKey_.Add(std::move(handler));
 }
@@ -142,27 +130,18 @@ void Engine::PressBackKey() {
     // A press between frames (the automation console) counts for the next frame.
     backPressedFrame_ = inFrame_ ? clock_.Frame() : clock_.Frame() + 1;
     backKey_.Notify();
-    auto handlers = onBackKey;
-    for (auto& h : handlers)
-        if (h) h();
 }
 
 void Engine::SetFocus(bool focused) {
     focus_.Notify(focused);
-    auto handlers = onFocusChanged;
-    for (auto& h : handlers)
-        if (h) h(focused);
 }
 
 bool Engine::QuitAllowed() {
-    return quitVetoes_.All() && (!quitVeto || quitVeto());
+    return quitVetoes_.All();
 }
 
 void Engine::RequestQuit() {
     quitRequested_.Notify();
-    auto handlers = onQuitRequested;
-    for (auto& h : handlers)
-        if (h) h();
     if (QuitAllowed())
         Quit(0);
     else
@@ -229,7 +208,6 @@ void Engine::RunFrame(std::uint64_t steps) {
     // The canvas follows the output's shape (a resized window, a rotated phone).
     if (renderer_) root_->rect.sizeDelta = renderer_->CanvasSize();
     pollers_.Notify();
-    std::erase_if(numberedPollers_, [](auto& p) { return !p.second; });
 
     scheduler_.Tick(clock_.Time(), clock_.RealTime(), clock_.Frame());
     tweens_.Tick(clock_.Time());
@@ -240,7 +218,18 @@ void Engine::RunFrame(std::uint64_t steps) {
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
 
-    if (renderer_) renderer_->RenderFrame(*root_);
+    if (renderer_) {
+        renderer_->RenderFrame(*root_);
+        // Start-up time as a person sees it; the benchmarks read this line.
+        if (!firstFrameDrawn_) {
+            firstFrameDrawn_ = true;
+            Log::Info("engine: first frame drawn ",
+                      std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - created_)
+                          .count(),
+                      " ms after the engine started");
+        }
+    }
     FreeGraveyard();
     inFrame_ = false;
 }

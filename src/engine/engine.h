@@ -7,6 +7,7 @@
 // Every callback the app sees runs on this thread, between frames.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,9 +71,6 @@ class Engine {
     // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context),
     // for as long as the subscription is kept.
     [[nodiscard]] Subscription OnPoll(std::function<void()> poll);
-    // Older form of OnPoll, by number.
-    int AddPoller(std::function<void()> poll);
-    void RemovePoller(int id);
 
     // One frame. With virtual time it advances the clock by exactly 1/30 s, or by `steps`
     // such steps at once.
@@ -94,9 +92,6 @@ class Engine {
     [[nodiscard]] Subscription OnBackKey(std::function<void()> handler);
     [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool focused)> handler);
     void SetFocus(bool focused);
-    // Older forms of OnBackKey and OnFocusChanged; entries are never removed.
-    std::vector<std::function<void()>> onBackKey;
-    std::vector<std::function<void(bool)>> onFocusChanged;
 
     // --- quitting: a quit request first tells the OnQuitRequested handlers, then asks every
     // veto; the app quits only when none refuses.
@@ -104,10 +99,7 @@ class Engine {
     // `allow` answers true to let the app quit.
     [[nodiscard]] Subscription AddQuitVeto(std::function<bool()> allow);
     bool QuitAllowed();
-    bool HasQuitVeto() const { return !quitVetoes_.Empty() || static_cast<bool>(quitVeto); }
-    // Older forms of AddQuitVeto and OnQuitRequested.
-    std::function<bool()> quitVeto;
-    std::vector<std::function<void()>> onQuitRequested;
+    bool HasQuitVeto() const { return !quitVetoes_.Empty(); }
     void RequestQuit();       // the platform's quit request (window close, console quit)
     void Quit(int code = 0);  // quits now, no veto
     bool Quitting() const { return quitting_; }
@@ -140,8 +132,6 @@ class Engine {
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
     Hook<void()> pollers_;
-    std::vector<std::pair<int, Subscription>> numberedPollers_;
-    int nextPoller_ = 1;
     Hook<void()> backKey_;
     Hook<void(bool)> focus_;
     Hook<void()> quitRequested_;
@@ -150,6 +140,8 @@ class Engine {
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
     bool inFrame_ = false;
+    bool firstFrameDrawn_ = false;
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     bool quitting_ = false;
     int exitCode_ = 0;
     int targetFps_ = 60;

@@ -127,12 +127,13 @@ void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
             StartCardAnimation();
         }
         StartCardAnimation();
-        if (bottomPanel) {
-            eng::TweenAlpha(bottomPanel, 1.f, 0.25);
-            eng::TweenAnchoredPosition(bottomPanel, {0, kBottomPanelY}, 1.0, eng::Ease::OutQuad);
-        }
     } else {
         eng::Log::Warn("dashboard: no game types (", isError ? "no answer" : "a bad answer", ")");
+    }
+    // The menu bar needs no game type: without it the settings and the help desk are out of reach.
+    if (bottomPanel) {
+        eng::TweenAlpha(bottomPanel, 1.f, 0.25);
+        eng::TweenAnchoredPosition(bottomPanel, {0, kBottomPanelY}, 1.0, eng::Ease::OutQuad);
     }
     GetProfile("dashboard");
 }

@@ -6,6 +6,7 @@
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
@@ -43,6 +44,13 @@ void QuickLudoSelection::OnDestroy() {
 
 void QuickLudoSelection::Init() {
     if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(lobby::KnownBalance()));
+    // After "play_again" the last match's fee and prize are in the server's figure only.
+    kit::RefreshWalletBalance(
+        this, balance_,
+        [this](const std::string& balance) {
+            if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(balance));
+        },
+        "selection balance");
     if (auto* client = MatchClient()) client->Activate();
     StartRoutine(StartOnFirstFrame());
 }

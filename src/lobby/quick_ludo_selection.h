@@ -72,6 +72,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     void Close();
     void ShowError(const std::string& text);
     kit::RestCall lookup_;
+    kit::RestCall balance_;
     // A new fee item for one active variant.
     ui::Toggle* AddFeeItem(const std::string& name, const std::string& value,
                            const std::string& id);

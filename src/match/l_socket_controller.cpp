@@ -44,7 +44,6 @@ const std::vector<MatchEvent>& L_SocketController::Events() const {
         {"gameObject", PayloadKind::Object, &OnEvent<&C::OnGameObject>},
         {"gameError", PayloadKind::Any, &OnEvent<&C::OnGameError>},
         {"removePlayer", PayloadKind::None, &OnEvent<&C::OnRemovePlayer>},
-        {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
     });
     return rows;
 }
@@ -175,11 +174,6 @@ void L_SocketController::OnGameError(const json& p) {
         if (auto* table = MatchTableListener::instance)
             table->ShowSelfPanelMessage("Invalid Move", 2.0);
     }
-}
-
-void L_SocketController::OnGameCompleted(const json&) {
-    gameIsCompleted = true;
-    if (IsOpen(MainMenuScreens::ClassicLudoGamePlay)) ShowScreen(MainMenuScreens::GameCompleted);
 }
 
 void L_SocketController::OnRemovePlayer(const json&) {

@@ -81,7 +81,6 @@ class L_SocketController : public SocketControllerCore {
     void OnPlayerName(const nlohmann::json& players);
     void OnGameError(const nlohmann::json& message);
     void OnRemovePlayer(const nlohmann::json& args);
-    void OnGameCompleted(const nlohmann::json& args);
 };
 
 // Adds the match client under the manager, inactive, as its socketController.

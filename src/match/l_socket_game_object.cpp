@@ -85,6 +85,7 @@ void SocketControllerCore::OnGameObject(const json& state) {
     const bool first = isGameObjectFirstTime == 0;
     if (first) {
         isGameObjectFirstTime = 1;
+        winnersSeen_ = false;  // a tournament's next round is a new match
         OpenTableOnFirstState(S);
         if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
         if (auto* table = TableListener()) {
@@ -129,7 +130,10 @@ void SocketControllerCore::OnGameObject(const json& state) {
     }
 
     // 8. A winner: the end sequence starts beside the rest of this state.
-    if (!S.winners.empty()) StartMatchEnd(S.winners);
+    if (!S.winners.empty()) {
+        winnersSeen_ = true;
+        StartMatchEnd(S.winners);
+    }
 
     // 9. Players who left: their panel and tokens go.
     for (int i = 0; i < 4; ++i) {
@@ -152,7 +156,9 @@ void SocketControllerCore::OnGameObject(const json& state) {
                 if (p->playerId == gamePlayerId) {
                     myColor = ColorNameOf(found);
                     myPlayerIndex = found;
-                    if (table) table->SetTempInfoText(OwnColorLine(found));
+                    if (table)
+                        table->SetTempInfoText(
+                            OwnColorLine(ShownOwnColorIndex(selectedGotiColor, found)));
                 }
             }
         }

@@ -198,6 +198,7 @@ void SocketControllerCore::ClearVariable() {
     isRegisterSend = false;
     posiblePos.clear();
     posiblePosDest.clear();
+    winnersSeen_ = false;
 }
 
 // ---------------------------------------------------------------- pumps
@@ -362,7 +363,10 @@ void SocketControllerCore::Update() {
         if (socketManager->State() != net::SocketState::Opening) ReConnect();
         if (IsRejoinScreenOpen()) callRejoinGame();
     }
-    if (isCheckForInternet && !reachable && IsOpen(GamePlayScreen()))
+    // Opened once while the network is gone: a dialog made again every frame would take no
+    // tap and forget what was typed over it.
+    if (isCheckForInternet && !reachable && IsOpen(GamePlayScreen()) &&
+        !IsOpen(MainMenuScreens::NoInternet))
         ShowScreen(MainMenuScreens::NoInternet);
 }
 
@@ -466,6 +470,7 @@ const std::vector<MatchEvent>& SocketControllerCore::SharedEvents() {
         {"INVALID", PayloadKind::None, &OnEvent<&C::OnInvalid>},
         {"getMessage", PayloadKind::Object, &OnEvent<&C::OnGetMessage>},
         {"emojisList", PayloadKind::Object, &OnEvent<&C::OnEmojisList>},
+        {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
     };
     return rows;
 }
@@ -606,6 +611,13 @@ void SocketControllerCore::OnGetMessage(const json& p) {
 
 void SocketControllerCore::OnEmojisList(const json& p) {
     if (auto* emoji = EmojiListener()) emoji->OnGetEmojisListSet(net::json::Dump(p));
+}
+
+void SocketControllerCore::OnGameCompleted(const json&) {
+    gameIsCompleted = true;
+    // After a state that named the winner the result screen follows; the bare "match over"
+    // dialog would only stand in front of the table until it comes.
+    if (!winnersSeen_ && IsOpen(GamePlayScreen())) ShowScreen(MainMenuScreens::GameCompleted);
 }
 
 // ---------------------------------------------------------------- helpers

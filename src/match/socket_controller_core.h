@@ -280,6 +280,7 @@ class SocketControllerCore : public eng::Node {
     void OnInvalid(const nlohmann::json& args);
     void OnGetMessage(const nlohmann::json& message);
     void OnEmojisList(const nlohmann::json& list);
+    void OnGameCompleted(const nlohmann::json& args);
 
     void HandleSocketResponse();
     void SendSocketRequest();
@@ -290,6 +291,8 @@ class SocketControllerCore : public eng::Node {
     eng::Routine RejoinWait();
 
     eng::RoutineHandle receivePump_, sendPump_;
+    // A state of this match named the winner: its result screen is on the way.
+    bool winnersSeen_ = false;
     bool activatedOnce_ = false;
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.

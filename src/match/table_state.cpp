@@ -111,6 +111,20 @@ const char* ColorNameOf(int colorIndex) {
     return colorIndex >= 0 && colorIndex < 4 ? kColorNames[colorIndex] : "";
 }
 
+int ToggleColorIndex(const std::string& toggleName) {
+    static constexpr const char* kToggles[4] = {"RedToggle", "YellowToggle", "GreenToggle",
+                                                "BlueToggle"};
+    for (int i = 0; i < 4; ++i)
+        if (toggleName == kToggles[i]) return i;
+    return -1;
+}
+
+int ShownOwnColorIndex(const std::string& toggleName, int serverIndex) {
+    if (serverIndex < 0 || serverIndex > 3) return serverIndex;
+    const int chosen = ToggleColorIndex(toggleName);
+    return chosen >= 0 ? chosen : serverIndex;
+}
+
 int IndexSwapForTableRotation(const std::string& myColor, int playerTurnIndex) {
     const int own = ColorIndexOf(myColor);
     if (own < 0 || playerTurnIndex < 0 || playerTurnIndex > 3) return playerTurnIndex;

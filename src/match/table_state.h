@@ -46,6 +46,11 @@ std::optional<TableState> ParseTableState(const nlohmann::json& s, std::string* 
 // Colour index of a colour name ("red" 0 ... "blue" 3), or -1.
 int ColorIndexOf(const std::string& colorName);
 const char* ColorNameOf(int colorIndex);
+// Colour index of a lobby colour toggle's name ("RedToggle" 0 ... "BlueToggle" 3), or -1.
+int ToggleColorIndex(const std::string& toggleName);
+// The colour the own tokens are drawn in: the chosen toggle's when one was chosen, else the
+// server's (`serverIndex`). The board is recoloured that way, so texts must name it too.
+int ShownOwnColorIndex(const std::string& toggleName, int serverIndex);
 
 // Seat around the turned board of a colour index: seat 3 is the signed-in
 // player (own colour `myColor`), the others follow in turn order. An unknown

@@ -164,23 +164,25 @@ eng::Routine shareBttn::Share(std::string msg) {
 
 void ReferAndEarn::Init() {
     if (referralCode) referralCode->SetOutsideText(RecordText(&PlayerGameDetails::referralCode));
-    amount_.Send(
-        this,
-        {.method = kit::Method::Get,
-         .url = GameConstant::GAME_URLS[L_RequestType::GetReferralAmount],
-         .label = errorText,
-         .texts = kAmountTexts,
-         .onFailedTransfer =
-             [this](const std::string& error) {
-                 kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kServerSeconds);
-             },
-         .logTag = "referral"},
-        [this](const kit::Envelope& e) {
-            const json::json* d = e.Data();
-            if (!d || !referralAmount) return;
-            referralAmount->SetOutsideText(json::MemberText(*d, "referral_amount").value_or("") +
-                                           "/- for each sign-up");
-        });
+    amount_.Send(this,
+                 {.method = kit::Method::Get,
+                  .url = GameConstant::GAME_URLS[L_RequestType::GetReferralAmount],
+                  .label = errorText,
+                  .texts = kAmountTexts,
+                  .onFailedTransfer =
+                      [this](const std::string& error) {
+                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure,
+                                           kServerSeconds);
+                      },
+                  .logTag = "referral"},
+                 [this](const kit::Envelope& e) {
+                     const json::json* d = e.Data();
+                     // Without an amount there is nothing to say: "/- for each sign-up" alone reads
+                     // wrong.
+                     const auto amount = d ? json::MemberText(*d, "referral_amount") : std::nullopt;
+                     if (!amount || !referralAmount) return;
+                     referralAmount->SetOutsideText(*amount + "/- for each sign-up");
+                 });
 }
 
 void ReferAndEarn::OnClickInviteButton() {

@@ -1,6 +1,7 @@
 #include "table/exit_dialog.h"
 
 #include "core/global_game_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
 #include "match/l_socket_controller.h"
@@ -44,8 +45,22 @@ void ExitDialog::reconnect() {
 }
 
 void ExitDialog::goBackTolobby() {
-    leave_match::SendMatchRemoval();
     kit::DestroyScreen(MainMenuScreens::NoInternet);
+    if (leave_match::InTournament()) {
+        // As the leave question does there: the tournament's removal, then its list.
+        if (leave_match::sendTournamentRemoval) leave_match::sendTournamentRemoval();
+        kit::ShowScreen(MainMenuScreens::Tournaments);
+        return;
+    }
+    leave_match::SendMatchRemoval();
+    // Offline no answer can come to lead the way back, so the match is left here.
+    auto* gm = GlobalGameManager::instance;
+    auto* client = gm ? gm->socketController : nullptr;
+    if (client && !eng::Engine::Get().device().IsReachable()) {
+        eng::Log::Info("match: left while offline");
+        client->SocketClose();
+        kit::ShowScreen(MainMenuScreens::Dashboard);
+    }
 }
 
 void ExitDialog::OnClickOnButton(const std::string& buttonName) {

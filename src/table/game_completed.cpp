@@ -9,7 +9,7 @@ GameCompleted::GameCompleted() : Screen("GameCompleted") {}
 
 void GameCompleted::OnClickOnButton(const std::string& buttonName) {
     kit::PlayButtonSound();
-    if (buttonName == "home") leave_match::GoHome();
+    if (buttonName == "home") leave_match::LeaveFinishedMatch();
 }
 
 std::unique_ptr<eng::Node> BuildGameCompletedScreen() {

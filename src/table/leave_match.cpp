@@ -37,4 +37,13 @@ void GoHome() {
     kit::ShowScreen(MainMenuScreens::Dashboard);
 }
 
+void LeaveFinishedMatch() {
+    if (!InTournament()) {
+        GoHome();
+        return;
+    }
+    if (sendTournamentRemoval) sendTournamentRemoval();
+    kit::ShowScreen(MainMenuScreens::Tournaments);
+}
+
 }  // namespace leave_match

@@ -17,5 +17,8 @@ inline std::function<void()> sendTournamentRemoval;
 inline std::function<void()> reconnectTournament;
 // The removal of the match client when there is one, then the dashboard.
 void GoHome();
+// Leaving a finished match: over a tournament table the tournament's removal and its list,
+// otherwise GoHome().
+void LeaveFinishedMatch();
 
 }  // namespace leave_match

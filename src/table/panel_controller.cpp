@@ -357,10 +357,7 @@ void Panel_Controller::RotateBoard(const std::string& loginPlayerToggleColor,
             h->SetSiblingIndex(0);
         }
     }
-    static const char* kToggles[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
-    int t = -1;
-    for (int i = 0; i < 4; ++i)
-        if (loginPlayerToggleColor == kToggles[i]) t = i;
+    const int t = ToggleColorIndex(loginPlayerToggleColor);
     if (t >= 0 && s >= 0 && s <= 3) {
         const int d = ((t - s) % 4 + 4) % 4;
         if (d != 0) {

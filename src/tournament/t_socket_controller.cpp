@@ -46,10 +46,6 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     leave_match::sendTournamentRemoval = [] {
         if (auto* t = T_SocketController::instance) t->SendRemovePlayer();
     };
-    // The no-connection screen's retry over the tournament table.
-    leave_match::reconnectTournament = [] {
-        if (auto* t = T_SocketController::instance) t->onInternetConnected();
-    };
     // The no-connection dialog's "reconnect" at the tournament table.
     leave_match::reconnectTournament = [] {
         if (auto* t = T_SocketController::instance) t->onInternetConnected();
@@ -82,7 +78,6 @@ const std::vector<MatchEvent>& T_SocketController::Events() const {
         {"gameStart", PayloadKind::Text, &OnEvent<&C::OnGameStart>},
         {"gameObject", PayloadKind::Object, &OnEvent<&C::OnGameObject>},
         {"waitingforPlayers", PayloadKind::None, &OnEvent<&C::OnWaitingForPlayers>},
-        {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
         {"tournamentStatus", PayloadKind::Object, &OnEvent<&C::OnTournamentStatus>},
         // The tournament server confirms a leave with it; the player stays where they are.
         {"removePlayer", PayloadKind::None, nullptr},
@@ -210,11 +205,6 @@ void T_SocketController::OnGameStart(const json& p) {
 
 void T_SocketController::OnWaitingForPlayers(const json&) {
     OpenRoundScreen(true);
-}
-
-void T_SocketController::OnGameCompleted(const json&) {
-    gameIsCompleted = true;
-    if (IsOpen(MainMenuScreens::TournamentGamePlay)) ShowScreen(MainMenuScreens::GameCompleted);
 }
 
 void T_SocketController::OnTournamentStatus(const json& p) {

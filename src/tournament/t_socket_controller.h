@@ -103,7 +103,6 @@ class T_SocketController : public SocketControllerCore {
     void OnPlayerName(const nlohmann::json& players);
     void OnGameStart(const nlohmann::json& id);
     void OnWaitingForPlayers(const nlohmann::json& args);
-    void OnGameCompleted(const nlohmann::json& args);
     void OnTournamentStatus(const nlohmann::json& status);
 
     // The round screen over the table, qualified or out.

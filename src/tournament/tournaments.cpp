@@ -3,6 +3,7 @@
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
@@ -81,6 +82,13 @@ Tournaments::Tournaments() : Screen("Tournaments") {}
 void Tournaments::Init() {
     if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
         mainBalanceText->SetText(lobby::Rupees(gm->walletBalance));
+    // Back from a tournament its fee and prize are in the server's figure only.
+    kit::RefreshWalletBalance(
+        this, balance_,
+        [this](const std::string& balance) {
+            if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(balance));
+        },
+        "tournaments balance");
     if (upcomingToggle) upcomingToggle->SetIsOnWithoutNotify(true);
     if (allToggle) allToggle->SetIsOnWithoutNotify(true);
     ShowList(upcomingScrollView);

@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "tournament/tournament_selected.h"
 #include "tournament/tournament_time.h"
@@ -127,6 +128,8 @@ class Tournaments : public kit::Screen<Tournaments> {
                             const TournamentSelected* registration);
     void Register(const std::string& tournamentId);
     void Join(const TournamentSelected& ts);
+
+    kit::RestCall balance_;
 };
 
 std::unique_ptr<eng::Node> BuildTournamentsScreen();

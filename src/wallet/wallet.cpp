@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/validation.h"
+#include "kit/wallet_balance.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "referral/referral.h"
@@ -30,9 +31,6 @@ constexpr kit::FailureTexts kGstTexts{{"Get GST Details error", 2.0},
                                       {"Error in get GST Details.", 2.0},
                                       {"Error in get GST Details!", 2.0}};
 constexpr const char* kGstNoData = "Get GST Details no data";
-
-// A failed refresh leaves the balances as they were.
-constexpr kit::FailureTexts kQuietTexts{};
 
 }  // namespace
 
@@ -124,22 +122,13 @@ void Wallet::OnApplicationFocus(bool hasFocus) {
 }
 
 void Wallet::RefreshBalance() {
-    refresh_.Send(
-        this,
-        {.method = Method::Get,
-         .url = GameConstant::GAME_URLS[L_RequestType::Profile],
-         .texts = kQuietTexts,
-         .check =
-             [](const kit::Envelope& e) {
-                 return json::PathText(*e.parsed, {"data", "userData", "wallet"}).has_value();
-             },
-         .logTag = "wallet refresh"},
-        [this](const kit::Envelope& e) {
-            std::string balance = *json::PathText(*e.parsed, {"data", "userData", "wallet"});
-            if (auto* gm = GlobalGameManager::instance) gm->walletBalance = balance;
+    kit::RefreshWalletBalance(
+        this, refresh_,
+        [this](const std::string& balance) {
             if (mainBalanceText) mainBalanceText->SetOutsideText(" " + balance);
             if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
-        });
+        },
+        "wallet refresh");
 }
 
 // ---------------------------------------------------------------- deposit

@@ -93,17 +93,23 @@ TEST(LeaveQuestion, TheWaitingScreensBackButtonAsksTheLeaveQuestion) {
     EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
 }
 
+// The table of a started match, then the network goes.
+L_SocketController* OfflineAtTheTable(EndApp& a) {
+    auto* c = a.client;
+    c->Activate();
+    c->gameId = "1700000000";
+    a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    a.app.device->reachable = false;
+    a.app.Frame();
+    return c;
+}
+
 // Offline during a match the dialog covers the table; "reconnect" (back online) makes a new
 // connection and starts the rejoin wait, "lobby" sends the removal; both remove the dialog.
 TEST(NoConnection, TheDialogReconnectsOrLeaves) {
     for (const char* button : {"reconnect", "lobby"}) {
         EndApp a;
-        auto* c = a.client;
-        c->Activate();
-        c->gameId = "1700000000";
-        a.Open(MainMenuScreens::ClassicLudoGamePlay);
-        a.app.device->reachable = false;
-        a.app.Frame();
+        auto* c = OfflineAtTheTable(a);
         ASSERT_TRUE(a.IsOpen(MainMenuScreens::NoInternet));
         a.app.device->reachable = true;
         const int connections = c->reConnectCount;
@@ -118,6 +124,29 @@ TEST(NoConnection, TheDialogReconnectsOrLeaves) {
         }
         EXPECT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay));
     }
+}
+
+// While the network stays away the dialog is made once, not in every frame; its "lobby" then
+// leaves the match at once, since no server answer can lead the way.
+TEST(NoConnection, OfflineTheDialogStaysOneAndItsLobbyLeaves) {
+    EndApp a;
+    auto* c = OfflineAtTheTable(a);
+    ASSERT_TRUE(a.IsOpen(MainMenuScreens::NoInternet));
+    // A mark on this dialog: one made anew would not carry it.
+    auto* message =
+        dynamic_cast<ui::Label*>(a.Screen(MainMenuScreens::NoInternet)->Find("textMsg"));
+    ASSERT_NE(message, nullptr);
+    message->SetText("the first dialog");
+    a.app.Advance(1.0);
+    auto* now = dynamic_cast<ui::Label*>(a.Screen(MainMenuScreens::NoInternet)->Find("textMsg"));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->Text(), "the first dialog");
+    ASSERT_TRUE(a.Tap(MainMenuScreens::NoInternet, "lobby"));
+    a.app.Advance(0.2);
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::NoInternet));
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay));
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Dashboard));
+    EXPECT_FALSE(c->IsActivated());
 }
 
 // Every pop-up draws over the table: the backdrop dims it and the gold main button stands

@@ -47,17 +47,23 @@ json TableState(bool playerGreen, json winners = json::array()) {
     return json::array({state});
 }
 
+// The client in a classic match as the player (id 7), its first state handled.
+L_SocketController* AtTheTable(EndApp& a, bool playerGreen) {
+    auto* c = a.client;
+    c->Activate();
+    c->gamePlayerId = "7";
+    c->gameId = "1700000000";
+    c->isClassicLudo = true;
+    c->HandleEvent("gameObject", TableState(playerGreen));
+    return c;
+}
+
 // Winners [2] after a first state: 2 s later the result opens over the table.
 TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
     for (bool green : {true, false}) {
         const std::string color = green ? "green" : "red";
         EndApp a;
-        auto* c = a.client;
-        c->Activate();
-        c->gamePlayerId = "7";
-        c->gameId = "1700000000";
-        c->isClassicLudo = true;
-        c->HandleEvent("gameObject", TableState(green));
+        auto* c = AtTheTable(a, green);
         ASSERT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay)) << color;
         ASSERT_EQ(c->myColor, color);
         SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, c);
@@ -83,6 +89,21 @@ TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
         for (const auto& l : a.lines) results += l.find("match: result") != std::string::npos;
         EXPECT_EQ(results, 1);
     }
+}
+
+// The server closes the match right after the winning state: the result follows, with no
+// "match over" dialog in front of the table before it.
+TEST(MatchEnd, GameCompletedAfterTheWinnerLeavesTheWayToTheResult) {
+    EndApp a;
+    auto* c = AtTheTable(a, true);
+    c->HandleEvent("gameObject", TableState(true, json::array({2})));
+    c->HandleEvent("gameCompleted", json::parse(R"([{"gameId":"1700000000"}])"));
+    EXPECT_TRUE(c->gameIsCompleted);
+    a.app.Advance(1.0);
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::GameCompleted));
+    a.app.Advance(1.1);
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Winner));
+    EXPECT_EQ(LabelText(a.Screen(MainMenuScreens::Winner), "youWonTMP"), "You Won");
 }
 
 TEST(MatchEnd, ThePrizeIsShownInItsShortestDecimalForm) {

@@ -85,4 +85,5 @@ function defaultAnswer(method, path) {
   return { status: 404, body: JSON.stringify({ code: 404, errorMessage: 'Not found' }) };
 }
 
-require('./rest_peer').run({ defaultAnswer });
+module.exports = { defaultAnswer };
+if (require.main === module) require('./rest_peer').run({ defaultAnswer });

@@ -8,7 +8,8 @@
 // talks to it over stdin, one JSON command a line, and gets one line back:
 //
 //   {"op":"answer","method":"POST","path":"/api/login","status":401,"body":"{...}"}   -> ok
-//        also "drop":true (close the connection without an answer), "delayMs":N
+//        also "drop":true (close the connection without an answer), "delayMs":N, and
+//        "parts":[[text, count], ...] for a body of each text repeated count times, in order
 //   {"op":"requests"}  -> [{"method","path","port","headers":{...},"size","body","bodyBase64"}...]
 //        (a body over 4 MB is recorded by its size only)
 //   {"op":"reset"}     -> ok  (forgets scripts and records)
@@ -89,6 +90,7 @@ function run({ defaultAnswer = notFound } = {}) {
       return;
     }
     if (cmd.op === 'answer') {
+      if (Array.isArray(cmd.parts)) cmd.body = cmd.parts.map(([text, count]) => String(text).repeat(count)).join('');
       scripts.push(cmd);
       process.stdout.write('ok\n');
     } else if (cmd.op === 'requests') {

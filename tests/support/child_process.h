@@ -117,6 +117,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
 
     // False when the child no longer reads.
     bool WriteLine(const std::string& line) {

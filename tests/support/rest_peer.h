@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/loopback.h"
@@ -53,6 +55,20 @@ class ScriptedRestPeer {
     void Answer(const std::string& method, const std::string& path, const json& body,
                 int status = 200, int delayMs = 0) {
         Answer(method, path, body.dump(), status, delayMs);
+    }
+    // A body made by the peer of each text repeated its count of times, in order: a large body
+    // costs no more to script than a small one.
+    void AnswerRepeated(const std::string& method, const std::string& path,
+                        const std::vector<std::pair<std::string, std::size_t>>& parts,
+                        int status = 200) {
+        json p = json::array();
+        for (const auto& [text, count] : parts) p.push_back({text, count});
+        EXPECT_EQ(Command({{"op", "answer"},
+                           {"method", method},
+                           {"path", path},
+                           {"status", status},
+                           {"parts", p}}),
+                  "ok");
     }
     // No answer at all: the connection is closed.
     void Drop(const std::string& method, const std::string& path) {

@@ -56,6 +56,29 @@ TEST(TableState, FirstClassicStateFindsTheOwnColourSeatsAndWalksNothing) {
     EXPECT_EQ(t.Sounds("YourTurnSound"), 1);
 }
 
+// The own tokens are drawn in the colour chosen in the lobby; the colour line names that one.
+TEST(TableState, TheOwnColourLineNamesTheColourTheTokensAreDrawnIn) {
+    const struct {
+        int serverColor;
+        const char* toggle;
+        const char* line;
+        int shown;
+    } cases[] = {
+        {0, "GreenToggle", "Your color is green", 2},   {2, "RedToggle", "Your color is Red", 0},
+        {3, "YellowToggle", "Your color is yellow", 1}, {1, "", "Your color is yellow", 1},
+        {2, "PinkToggle", "Your color is green", 2},
+    };
+    for (const auto& c : cases) {
+        TableApp t;
+        t.client->selectedGotiColor = c.toggle;
+        t.Send(MakeState(Two(c.serverColor, (c.serverColor + 2) % 4)));
+        ASSERT_NE(t.Table(), nullptr);
+        EXPECT_EQ(t.Table()->tempInfoTMP->Text(), c.line) << c.serverColor << " " << c.toggle;
+        // The own tokens really are drawn in that colour.
+        EXPECT_EQ(t.Table()->DisplayColor(c.serverColor), c.shown) << c.toggle;
+    }
+}
+
 TEST(TableState, FirstQuickStatePutsEveryTokenOnItsStartCell) {
     TableApp t(false);
     StateSpec s = Two(0, 2, true);

@@ -2,6 +2,7 @@
 // with their members and kinds, and the routing of every tournament event.
 #include <algorithm>
 
+#include "engine/log.h"
 #include "table/table_fixture.h"
 #include "tournament/tournament_game_play.h"
 #include "tournament_fixture.h"
@@ -242,6 +243,31 @@ TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     ASSERT_FALSE(t.Queued().empty());
     EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+}
+
+// The server ends the round with no winner named: the dialog over the table leaves through the
+// tournament server, not the classic one, back to the tournament list.
+TEST_F(TableTest, GameCompletedOverTheTableLeavesTheTournament) {
+    t.client->tournamentSelected->registrationId = "17";
+    t.Event("gameObject", State());
+    t.client->T_SocketRequest.clear();
+    std::vector<std::string> lines;
+    auto before =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
+    t.Event("gameCompleted", json::array({}));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::GameCompleted));
+    ASSERT_TRUE(t.Tap("GameCompleted/**/home").ok);
+    eng::Log::SetSink(before);
+    ASSERT_FALSE(t.Queued().empty());
+    EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
+    // Nothing for the classic server.
+    for (const auto& l : lines)
+        EXPECT_TRUE(l.find("match: ") == std::string::npos ||
+                    l.find("removePlayer") == std::string::npos)
+            << l;
+    EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::GameCompleted));
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
 }
 

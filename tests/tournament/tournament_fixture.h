@@ -38,6 +38,7 @@ struct TournamentApp {
                 case MainMenuScreens::QuitConfirm:
                 case MainMenuScreens::TournamentGamePlay:
                 case MainMenuScreens::NoInternet:
+                case MainMenuScreens::GameCompleted:
                     screens[i] = real[i];
                     break;
                 default:

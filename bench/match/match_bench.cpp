@@ -1,0 +1,365 @@
+// Figures of the app binary itself, driven through its console the way a person plays
+// (headless, real time), against the local backend on this process's own loopback address:
+//   start    a cold start (fresh data directory) to the first frame drawn, from the
+//            engine's log line; the median of --starts runs;
+//   memory   the resident set sampled every half second while a classic match is on the
+//            table, and the peak of the whole process at the match's end;
+//   rejoin   an admin drop of the player's connections to the first table state after the
+//            client's "rejoin": the client back in its seat. Both ends are read off the
+//            match record as the app writes it, line by line.
+// One JSON line per figure goes to stdout for scripts/bench:
+//   {"figure":"rejoin_ms","unit":"ms","values":[...]}
+// Progress and trouble go to stderr. Run from the source tree:
+//
+//   build/release/bench/match/match_bench [--rounds R] [--drops D] [--starts N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/local_backend.h"
+#include "support/loopback.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ChildProcess;
+using Clock = std::chrono::steady_clock;
+
+const char* kPassword = "Bench-pass1";
+const std::string kTable = "ClassicLudoGamePlay";
+
+double MsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void Sleep(double ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+// A "VmRSS:" or "VmHWM:" line of /proc/<pid>/status, in MiB; 0 when unreadable.
+double StatusMiB(int pid, const std::string& key) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024;
+    return 0;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Figure(const std::string& name, const std::string& unit, const std::vector<double>& v) {
+    std::printf("%s\n", json({{"figure", name}, {"unit", unit}, {"values", v}}).dump().c_str());
+    std::fflush(stdout);
+}
+
+// The app under its console, real time.
+class App {
+  public:
+    App(const fs::path& dataDir, const std::vector<std::string>& env)
+        : log_(LogFileFor(dataDir)),
+          child_(testing_support::AppArgv(
+                     {"--automation", "--headless", "--data-dir", dataDir.string()}),
+                 {testing_support::SourceDir(), env, log_.string()}) {}
+    bool Started() const { return child_.Started(); }
+    int Pid() const { return child_.Pid(); }
+    const fs::path& Log() const { return log_; }
+    std::string Ask(const std::string& c) { return child_.Ask(c); }
+    json Answer(const std::string& c) {
+        std::string a = Ask(c);
+        return a.rfind("ok ", 0) == 0 ? json::parse(a.substr(3), nullptr, false) : json();
+    }
+    json Get(const std::string& path) {
+        json j = Answer("get " + path);
+        return j.is_object() ? j : json::object();
+    }
+    bool Visible(const std::string& path) { return Get(path).value("visible", false); }
+    json State() { return Answer("state match"); }
+    bool OnScreen(const std::string& screen) {
+        json s = Answer("screens");
+        return s.is_array() && std::find(s.begin(), s.end(), screen) != s.end();
+    }
+    bool WaitFor(const std::function<bool()>& done, double seconds = 20) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            Sleep(50);
+        }
+        return true;
+    }
+
+  private:
+    static fs::path LogFileFor(const fs::path& dataDir) {
+        fs::create_directories(dataDir.parent_path());
+        return dataDir.parent_path() / (dataDir.filename().string() + ".log");
+    }
+    fs::path log_;
+    ChildProcess child_;
+};
+
+// Cold start to the first console answer and to the first frame drawn (the engine logs it):
+// the console is read in the first frame, just before it is drawn.
+struct Starts {
+    std::vector<double> answer, frame;
+};
+Starts ColdStarts(const fs::path& dir, int runs) {
+    Starts out;
+    for (int i = 0; i < runs; ++i) {
+        const fs::path data = dir / ("start" + std::to_string(i));
+        const auto t0 = Clock::now();
+        App app(data, {"LUDO_BASE_URL=http://127.0.0.1:9"});
+        if (app.Ask("help").rfind("ok", 0) == 0) out.answer.push_back(MsSince(t0));
+        bool seen = false;
+        while (app.Started() && MsSince(t0) < 10000) {
+            if (ReadAll(app.Log()).find("engine: first frame drawn") != std::string::npos) {
+                seen = true;
+                break;
+            }
+            Sleep(0.2);
+        }
+        if (seen)
+            out.frame.push_back(MsSince(t0));
+        else
+            std::fprintf(stderr, "start %d: no first frame within 10 s\n", i);
+        app.Ask("quit");
+        Sleep(100);  // the next start does not meet this one's exit
+    }
+    return out;
+}
+
+// Follows the newest match record as it grows.
+class RecordTail {
+  public:
+    explicit RecordTail(fs::path matches) : dir_(std::move(matches)) {}
+    // The lines written since the last call.
+    std::vector<json> Next() {
+        if (file_.empty()) {
+            std::error_code ec;
+            for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+                if (it->path().extension() == ".jsonl" && it->path() > file_) file_ = it->path();
+            if (file_.empty()) return {};
+        }
+        std::ifstream f(file_, std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(offset_));
+        std::string more((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        offset_ += more.size();
+        partial_ += more;
+        std::vector<json> lines;
+        for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+            json j = json::parse(partial_.substr(0, nl), nullptr, false);
+            partial_.erase(0, nl + 1);
+            if (j.is_object()) lines.push_back(std::move(j));
+        }
+        return lines;
+    }
+
+  private:
+    fs::path dir_, file_;
+    std::size_t offset_ = 0;
+    std::string partial_;
+};
+
+struct Rejoin {
+    double total = -1, toRequest = -1;  // ms from the drop: state back, "rejoin" sent
+};
+
+// Drops the demo user's connections and waits for the record to show the client back.
+Rejoin DropAndRejoin(RecordTail& tail) {
+    tail.Next();  // what came before the drop
+    Rejoin r;
+    const auto t0 = Clock::now();
+    if (testing_support::LocalBackend::Post("/admin/drop-user", R"({"userId":1})") != 200) {
+        std::fprintf(stderr, "the backend refused the drop\n");
+        return r;
+    }
+    while (MsSince(t0) < 20000) {
+        for (const json& l : tail.Next()) {
+            const std::string kind = l.value("kind", ""), event = l.value("event", "");
+            if (kind == "out" && event == "rejoin" && r.toRequest < 0) r.toRequest = MsSince(t0);
+            if (kind == "in" && event == "gameObject" && r.toRequest >= 0) {
+                r.total = MsSince(t0);
+                return r;
+            }
+        }
+        Sleep(0.5);
+    }
+    std::fprintf(stderr, "no rejoin within 20 s of a drop\n");
+    return r;
+}
+
+bool LogIn(App& app) {
+    const std::string S = "Login_SignUp_Otp";
+    if (!app.WaitFor([&] { return app.OnScreen(S); })) return false;
+    app.Ask("net online");
+    app.Ask("tap " + S + "/signUpParent/**/show_login_with_mobile");
+    app.Ask("type " + S + "/**/mobileNoLoginInput 9999999999");
+    app.Ask(std::string("type ") + S + "/**/passwordLoginInput " + kPassword);
+    app.Ask("tap " + S + "/**/onclick_login");
+    if (!app.WaitFor([&] { return app.OnScreen("Dashboard"); })) return false;
+    // The button bar slides in before its cards take taps.
+    return app.WaitFor([&] { return app.Ask("tap Dashboard/**/classic_ludo") == "ok"; });
+}
+
+bool OpenTable(App& app) {
+    if (!app.WaitFor([&] { return app.Visible("QuickLudoSelection/**/Content/0"); })) return false;
+    app.Ask("toggle QuickLudoSelection/**/Content/0 on");
+    app.Ask("toggle QuickLudoSelection/**/GreenToggle on");
+    if (!app.WaitFor([&] { return app.State().value("IsSocketConnected", false); })) return false;
+    app.Ask("tap QuickLudoSelection/**/play");
+    return app.WaitFor([&] { return app.OnScreen(kTable); }, 60);
+}
+
+// One step of play on the own turn: roll, or move the first token the server offered.
+void PlayStep(App& app) {
+    json s = app.State();
+    if (!s.is_object() || s["playerTurnIndex"] != s["myPlayerIndex"]) return;
+    const std::string dice = kTable + "/**/manageRollingDice[3]";
+    if (!s.value("waitingForMove", false)) {
+        json d = app.Get(dice);
+        if (d.value("visible", false) && d.value("interactable", false)) app.Ask("tap " + dice);
+        return;
+    }
+    if (!s["posiblePos"].is_array() || s["posiblePos"].empty()) return;
+    const std::string spot = kTable + "/**/Spot " + s["posiblePos"][0].dump();
+    for (int k = 0; k < 4; ++k) {
+        const std::string token =
+            spot + "/" + s.value("myColor", "") + "Players[" + std::to_string(k) + "]";
+        if (app.Visible(token)) {
+            app.Ask("tap " + token);
+            return;
+        }
+    }
+}
+
+struct Round {
+    std::vector<double> rss;
+    double peak = 0;
+    std::vector<Rejoin> rejoins;
+    bool ended = false;
+};
+
+Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
+    Round round;
+    App app(dir / "phone", {"LUDO_BASE_URL=http://" + testing_support::OwnLoopback()});
+    if (!LogIn(app)) {
+        std::fprintf(stderr, "the dashboard did not open; see %s\n", app.Log().c_str());
+        return round;
+    }
+    if (!OpenTable(app)) {
+        std::fprintf(stderr, "the table did not open; see %s\n", app.Log().c_str());
+        return round;
+    }
+    RecordTail tail(dir / "phone" / "matches");
+    const auto open = Clock::now();
+    // Drops spread over the match, clear of its first and last seconds.
+    std::vector<double> dropAt;
+    for (int i = 1; i <= drops; ++i) dropAt.push_back(matchSeconds * 1000 * i / (drops + 1));
+    auto lastSample = Clock::now() - std::chrono::seconds(1);
+    while (MsSince(open) < (matchSeconds + 30) * 1000) {
+        if (app.OnScreen("Winner")) {
+            round.ended = true;
+            break;
+        }
+        if (!dropAt.empty() && MsSince(open) >= dropAt.front()) {
+            dropAt.erase(dropAt.begin());
+            round.rejoins.push_back(DropAndRejoin(tail));
+        }
+        if (MsSince(lastSample) >= 500) {
+            lastSample = Clock::now();
+            round.rss.push_back(StatusMiB(app.Pid(), "VmRSS"));
+        }
+        PlayStep(app);
+        Sleep(20);
+    }
+    round.peak = StatusMiB(app.Pid(), "VmHWM");
+    if (round.ended) {
+        app.Ask("tap Winner/**/home");
+        app.WaitFor([&] { return app.OnScreen("Dashboard"); });
+    } else {
+        std::fprintf(stderr, "the match did not end; see %s\n", app.Log().c_str());
+    }
+    app.Ask("quit");
+    return round;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 3, drops = 3, starts = 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        const int n = std::atoi(argv[i + 1]);
+        if (a == "--rounds")
+            rounds = n;
+        else if (a == "--drops")
+            drops = n;
+        else if (a == "--starts")
+            starts = n;
+        else {
+            std::fprintf(stderr, "match_bench: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    const fs::path dir = testing_support::FreshTempDir("ludo_bench_match_");
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
+
+    const Starts cold = ColdStarts(dir, starts);
+    Figure("cold_start_first_answer_ms", "ms", cold.answer);
+    Figure("cold_start_first_frame_ms", "ms", cold.frame);
+
+    // A match long enough for the drops, ended by the backend's clock at the latest.
+    const double matchSeconds = 10.0 * drops + 20;
+    testing_support::LocalBackend backend(
+        dir / "backend", kPassword,
+        {"--admin", "--match-seconds", std::to_string(static_cast<int>(matchSeconds))});
+    if (!backend.Ok()) {
+        std::fprintf(stderr, "match_bench: %s\n", backend.Why().c_str());
+        return 1;
+    }
+    std::vector<double> rss, peaks, rejoin, request;
+    for (int r = 0; r < rounds; ++r) {
+        std::fprintf(stderr, "match %d of %d\n", r + 1, rounds);
+        const fs::path roundDir = dir / ("round" + std::to_string(r));
+        Round m = PlayMatch(roundDir, drops, matchSeconds);
+        if (!m.rss.empty()) rss.push_back(Median(m.rss));
+        if (m.peak > 0) peaks.push_back(m.peak);
+        for (const Rejoin& j : m.rejoins)
+            if (j.total >= 0) {
+                rejoin.push_back(j.total);
+                request.push_back(j.toRequest);
+            }
+    }
+    Figure("match_rss_mib", "MiB", rss);
+    Figure("match_peak_rss_mib", "MiB", peaks);
+    Figure("rejoin_ms", "ms", rejoin);
+    Figure("rejoin_request_ms", "ms", request);
+    return 0;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// Drives the open screens of the app frame the way a person does: nodes are reached by path
+// ("Wallet/**/add_amount", the screen's name first), tapped through the hit test and typed into
+// character by character. Network waits run real frames with short sleeps until every answer
+// has been handled; after that, timings are checked with exact virtual steps.
+//
+//   testing_support::ScreenDriver ui(app);
+//   ui.Type("AddAmount/**/amountInputField", "500");
+//   ui.TapAndSettle("AddAmount/**/add_amount");
+//   ui.ExpectMessageFor("AddAmount/**/errorText", "Error in add amount!", 2.0);
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/main_menu_controller.h"
+#include "core/web_services.h"
+#include "engine/file_load.h"
+#include "net/socketio.h"
+#include "support/test_app.h"
+#include "ui/button.h"
+#include "ui/input.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/toggle.h"
+
+namespace testing_support {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+class ScreenDriver {
+  public:
+    explicit ScreenDriver(TestApp& app) : app_(app) {}
+
+    // Runs real frames until every request and file load has been handled; the last frame run
+    // is the one that handled the last answer. An answer that starts the next request in the
+    // same frame is waited for too.
+    void Settle(double seconds = 10) {
+        auto& client = WebServices::instance->Client();
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            app_.Frame();
+            net::SocketIoClient::PollAll();
+            if (client.ActiveCount() == 0 && eng::PendingFileLoads() == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ADD_FAILURE() << "no answer within " << seconds << " s";
+    }
+
+    // The node at `path` ("Screen/a/**/b") of the open screens; the screen itself for "Screen".
+    eng::Node* Node(const std::string& path) const {
+        auto* menu = MainMenuController::instance;
+        const auto slash = path.find('/');
+        const int s = MainMenuScreensFromName(path.substr(0, slash));
+        eng::Node* screen =
+            !menu || s < 0 ? nullptr : menu->ActiveScreenObject(static_cast<MainMenuScreens>(s));
+        if (!screen || slash == std::string::npos) return screen;
+        return screen->FindPath(path.substr(slash + 1));
+    }
+    template <class T>
+    T* As(const std::string& path) const {
+        return dynamic_cast<T*>(Node(path));
+    }
+    // A label's or a field's text.
+    std::string Text(const std::string& path) const {
+        if (auto* l = As<ui::Label>(path)) return l->Text();
+        if (auto* f = As<ui::InputField>(path)) return f->Text();
+        return "<nothing at " + path + ">";
+    }
+    bool Shown(const std::string& path) const {
+        eng::Node* n = Node(path);
+        return n && n->IsVisible();
+    }
+    bool Interactable(const std::string& path) const {
+        auto* b = As<ui::Button>(path);
+        return b && b->IsInteractable();
+    }
+    std::vector<std::string> Open() const {
+        return MainMenuController::instance ? MainMenuController::instance->OpenScreenNames()
+                                            : std::vector<std::string>{};
+    }
+
+    // A finger on the node, through the hit test; not ok for a hidden or disabled control.
+    ui::TapResult TryTap(const std::string& path) {
+        eng::Node* n = Node(path);
+        if (!n) return {false, "no node " + path};
+        return ui::Tap(n);
+    }
+    // Fails the test when the tap does not land.
+    void Tap(const std::string& path) {
+        ui::TapResult r = TryTap(path);
+        EXPECT_TRUE(r.ok) << "tap " << path << ": " << r.reason;
+    }
+    void TapAndSettle(const std::string& path) {
+        Tap(path);
+        Settle();
+    }
+    // Taps the field, empties it and types into it character by character, through its
+    // filter, then ends the editing.
+    void Type(const std::string& path, const std::string& text) {
+        auto* f = As<ui::InputField>(path);
+        ASSERT_NE(f, nullptr) << "no field " << path;
+        Tap(path);
+        f->SetText("");
+        f->Focus();
+        f->TypeText(text);
+        f->EndEdit();
+    }
+
+    static bool IsRed(const ui::Label* l) { return l && l->Color() == eng::Color{1, 0, 0, 1}; }
+    static bool IsGreen(const ui::Label* l) { return l && l->Color() == eng::Color{0, 1, 0, 1}; }
+
+    // The label shows `text` now and hides exactly `seconds` after this frame.
+    void ExpectMessageFor(ui::Label* label, const std::string& text, double seconds) {
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
+        EXPECT_EQ(label->Text(), text);
+        app_.Advance(seconds - kFrame);
+        EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
+        EXPECT_EQ(label->Text(), text);
+        app_.Frame();
+        EXPECT_FALSE(label->IsActiveSelf())
+            << "\"" << text << "\" still shown after " << seconds << " s";
+    }
+    void ExpectMessageFor(const std::string& path, const std::string& text, double seconds) {
+        auto* label = As<ui::Label>(path);
+        ASSERT_NE(label, nullptr) << "no label " << path;
+        ExpectMessageFor(label, text, seconds);
+    }
+
+  private:
+    TestApp& app_;
+};
+
+}  // namespace testing_support
