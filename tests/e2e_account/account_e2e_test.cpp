@@ -165,9 +165,8 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         EXPECT_EQ(app->Text(P + "/**/kycPendingText"), "Your KYC is pending");
         app->Ok("tap " + P + "/**/close");
 
-        // Sound off.
-        app->Ok("wait 1");
-        app->Ok("tap Dashboard/**/settings");
+        // Sound off, once the new dashboard's button bar is in.
+        ASSERT_TRUE(app->TapWhenReady("Dashboard/**/settings"));
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/soundToggle"); }));
         app->Ok("toggle Settings/**/soundToggle off");
         app->Ok("quit");
@@ -176,7 +175,7 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         auto app = Phone();
         ToDashboard(*app);
         EXPECT_EQ(app->Get("Dashboard/**/profilePic")["picture"], json::array({90, 70}));
-        app->Ok("tap Dashboard/**/settings");
+        ASSERT_TRUE(app->TapWhenReady("Dashboard/**/settings"));
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/soundToggle"); }));
         EXPECT_EQ(app->Get("Settings/**/soundToggle")["isOn"], false);
         EXPECT_EQ(app->Get("Settings/**/vibrationToggle")["isOn"], true);

@@ -120,8 +120,8 @@ TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     EXPECT_TRUE(app->Visible("Leaderboard/weeklyParent"));
     app->Ok("tap Leaderboard/**/close");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
-    app->Ok("wait 1");
-    app->Ok("tap Dashboard/**/game_history");
+    // A new dashboard: its button bar slides in again once the game types are in.
+    ASSERT_TRUE(app->TapWhenReady("Dashboard/**/game_history"));
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "GameHistory"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/noDataTextObject"); }));
     app->Ok("toggle GameHistory/**/tournamentHistoryToggle on");

@@ -72,6 +72,11 @@ class ConsoleApp {
         }
         return true;
     }
+    // Taps `path` as soon as a tap reaches it: a node that slides or fades in once an answer
+    // from the backend is in (the dashboard's button bar) is there after a real-time wait.
+    bool TapWhenReady(const std::string& path, double realSeconds = 15) {
+        return WaitFor([&] { return Ask("tap " + path) == "ok"; }, realSeconds);
+    }
     bool WaitForScreens(const nlohmann::json& expected, double realSeconds = 15) {
         return WaitFor([&] { return Screens() == expected; }, realSeconds);
     }
