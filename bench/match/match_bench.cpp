@@ -57,6 +57,20 @@ double StatusMiB(int pid, const std::string& key) {
     return 0;
 }
 
+// CPU time of a process so far, all its threads, in ms (nanoseconds from schedstat): a start
+// figure that the machine's load does not inflate.
+double CpuMs(int pid) {
+    double ns = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::ifstream f(it->path() / "schedstat");
+        double t = 0;
+        if (f >> t) ns += t;
+    }
+    return ns / 1e6;
+}
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
@@ -116,7 +130,7 @@ class App {
 // Cold start to the first console answer and to the first frame drawn (the engine logs it):
 // the console is read in the first frame, just before it is drawn.
 struct Starts {
-    std::vector<double> answer, frame;
+    std::vector<double> answer, frame, cpu;
 };
 Starts ColdStarts(const fs::path& dir, int runs) {
     Starts out;
@@ -133,9 +147,10 @@ Starts ColdStarts(const fs::path& dir, int runs) {
             }
             Sleep(0.2);
         }
-        if (seen)
+        if (seen) {
             out.frame.push_back(MsSince(t0));
-        else
+            out.cpu.push_back(CpuMs(app.Pid()));
+        } else
             std::fprintf(stderr, "start %d: no first frame within 10 s\n", i);
         app.Ask("quit");
         Sleep(100);  // the next start does not meet this one's exit
@@ -267,9 +282,9 @@ Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
     }
     RecordTail tail(dir / "phone" / "matches");
     const auto open = Clock::now();
-    // Drops spread over the match, clear of its first and last seconds.
+    // Drops 8 s apart from the first seconds on, well before the match clock can end it.
     std::vector<double> dropAt;
-    for (int i = 1; i <= drops; ++i) dropAt.push_back(matchSeconds * 1000 * i / (drops + 1));
+    for (int i = 0; i < drops; ++i) dropAt.push_back((4 + 8 * i) * 1000.0);
     auto lastSample = Clock::now() - std::chrono::seconds(1);
     while (MsSince(open) < (matchSeconds + 30) * 1000) {
         if (app.OnScreen("Winner")) {
@@ -288,6 +303,8 @@ Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
         Sleep(20);
     }
     round.peak = StatusMiB(app.Pid(), "VmHWM");
+    std::fprintf(stderr, "  %zu drops, the result after %.0f s of play\n", round.rejoins.size(),
+                 MsSince(open) / 1000);
     if (round.ended) {
         app.Ask("tap Winner/**/home");
         app.WaitFor([&] { return app.OnScreen("Dashboard"); });
@@ -334,9 +351,10 @@ int main(int argc, char** argv) {
     const Starts cold = ColdStarts(dir, starts);
     Figure("cold_start_first_answer_ms", "ms", cold.answer);
     Figure("cold_start_first_frame_ms", "ms", cold.frame);
+    Figure("cold_start_cpu_ms", "ms", cold.cpu);
 
     // A match long enough for the drops, ended by the backend's clock at the latest.
-    const double matchSeconds = 10.0 * drops + 20;
+    const double matchSeconds = 8.0 * drops + 20;
     testing_support::LocalBackend backend(
         dir / "backend", kPassword,
         {"--admin", "--match-seconds", std::to_string(static_cast<int>(matchSeconds))});

@@ -27,7 +27,7 @@ test('accounts, money and pictures survive a restart', async (t) => {
     token, raw: form.body, headers: { 'Content-Type': form.contentType },
   })).json.data.key;
   await first.api('PUT', `/api/user/${user.id}`, { token, body: { profilePic: key } });
-  first.state.recordGame({ userId: user.id, gameId: 1, mode: 'classic', entryFee: 10, won: true, prize: 18, opponents: ['Bot'] });
+  first.state.recordGame({ userId: user.id, gameId: 1, matchId: '1798113590', mode: 'classic', entryFee: 10, won: true, prize: 18, opponents: ['Bot'] });
   await first.close();
   // Nothing but the state file and the pictures is left behind.
   assert.deepEqual(fs.readdirSync(dataDir).sort(), ['state.json', 'uploads']);
@@ -42,7 +42,7 @@ test('accounts, money and pictures survive a restart', async (t) => {
   assert.equal((await fetch(p.profilePic)).status, 200);
   assert.ok(p.profilePic.startsWith(second.base), 'picture addresses follow the new port');
   const history = (await second.api('GET', '/api/game/history', { token })).json.data;
-  assert.deepEqual(history.map((h) => [h.betAmount, h.winAmount, h.game.game_type.name]), [[10, 18, 'CLASSIC LUDO']]);
+  assert.deepEqual(history.map((h) => [h.betAmount, h.winAmount, h.game.game_type.name, h.matchId]), [[10, 18, 'CLASSIC LUDO', '1798113590']]);
   const info = (await second.api('GET', `/api/user/game/info/${user.id}`, { token })).json.data;
   assert.deepEqual([info.info[0].gamePlayed, info.wins, info.lost, info.info[0].WinningAmount], [1, 1, 0, 18]);
   const board = (await second.api('GET', '/api/user/leaderboard/?type=daily', { token })).json.data;
@@ -72,6 +72,7 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
     setNextDice: (id, v) => calls.push([name, 'dice', id, v]),
     reset: () => calls.push([name, 'reset']),
     playerCount: () => 2,
+    receivedFrom: (id) => ({ rolls: 1, moves: name === 'match' ? 2 : 0, rejoins: id === '7' ? 1 : 0 }),
   });
   const state = new State({ dataDir: null });
   const app = createRestApp({
@@ -95,6 +96,9 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
     assert.equal((await post('/admin/next-dice', bad)).status, 400, JSON.stringify(bad));
   }
   assert.equal((await post('/admin/pause-accept', { seconds: -1 })).status, 400);
+  const received = await (await fetch(`http://127.0.0.1:${server.address().port}/admin/received?userId=7`)).json();
+  assert.deepEqual(received.data, { userId: '7', rolls: 2, moves: 2, rejoins: 2, servers: ['match', 'tournament'] });
+  assert.equal((await fetch(`http://127.0.0.1:${server.address().port}/admin/received`)).status, 400);
   const reset = await post('/admin/reset', {});
   assert.equal(reset.status, 200);
   assert.deepEqual(calls, [

@@ -26,6 +26,28 @@ std::string TrimBlanks(std::string s) {
     return s;
 }
 
+// The nodes in the tree under `root`, walked without recursion.
+std::size_t TreeSize(const eng::Node& root) {
+    std::size_t n = 0;
+    std::vector<const eng::Node*> todo{&root};
+    while (!todo.empty()) {
+        const eng::Node* node = todo.back();
+        todo.pop_back();
+        ++n;
+        for (const auto& c : node->Children()) todo.push_back(c.get());
+    }
+    return n;
+}
+
+// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens.
+nlohmann::json EngineStateJson() {
+    auto& engine = eng::Engine::Get();
+    return {{"nodes", TreeSize(engine.root())},
+            {"liveNodes", eng::Node::LiveCount()},
+            {"routines", engine.scheduler().Count()},
+            {"tweens", engine.tweens().Count()}};
+}
+
 void RegisterAppCommands(AutomationConsole& console) {
     // The gallery picker waits for the console instead of a person.
     eng::Engine::Get().device().SetPickerScripted(true);
@@ -64,7 +86,8 @@ void RegisterAppCommands(AutomationConsole& console) {
             if (!MatchReplay::instance) return "err no replay";
             return "ok " + net::json::Dump(MatchReplay::instance->StateJson());
         }
-        return "err usage: state match|tournament|replay";
+        if (which == "engine") return "ok " + net::json::Dump(EngineStateJson());
+        return "err usage: state match|tournament|replay|engine";
     });
 }
 

@@ -7,9 +7,20 @@
 
 namespace eng {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+std::size_t g_liveNodes = 0;
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)) {
+    ++g_liveNodes;
+}
+
+std::size_t Node::LiveCount() {
+    return g_liveNodes;
+}
 
 Node::~Node() {
+    --g_liveNodes;
     // Reached through the parent's destruction or the graveyard. A node that
     // was never Destroy()ed still stops what it owns.
     if (!destroyed_) DestroyTree();

@@ -40,6 +40,9 @@ class Node {
     // What the automation console reports as the node's type.
     virtual const char* TypeName() const { return "Node"; }
 
+    // Node objects alive in the process, in a tree or not (a leak check for long runs).
+    static std::size_t LiveCount();
+
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 

@@ -235,16 +235,29 @@ void SdlRenderer::RecordSum(const Affine& w, const Rect& local, std::uint64_t su
 
 bool SdlRenderer::Damage(std::vector<SDL_Rect>& parts) const {
     parts.clear();
-    // Only a target that keeps its pixels can be drawn in part, and only when the frame on
-    // screen was made of the same primitives, some of them changed.
-    if (!shown_ || (!surface_ && !(software_ && window_)) ||
-        records_.size() != shownRecords_.size())
-        return false;
+    // Only a target that keeps its pixels can be drawn in part.
+    if (!shown_ || (!surface_ && !(software_ && window_))) return false;
+    std::vector<Rect> changed;
+    const std::size_t n = records_.size(), m = shownRecords_.size();
+    if (n == m) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (records_[i].sum != shownRecords_[i].sum)
+                changed.push_back(Union(records_[i].box, shownRecords_[i].box));
+    } else {
+        // Something drawn came or went (a dice face with more pips, a token joining a stack):
+        // the primitives both frames begin and end with stay; those between, old and new, are
+        // drawn again.
+        std::size_t head = 0, tail = 0;
+        while (head < n && head < m && records_[head].sum == shownRecords_[head].sum) ++head;
+        while (tail < n - head && tail < m - head &&
+               records_[n - 1 - tail].sum == shownRecords_[m - 1 - tail].sum)
+            ++tail;
+        for (std::size_t i = head; i < n - tail; ++i) changed.push_back(records_[i].box);
+        for (std::size_t i = head; i < m - tail; ++i) changed.push_back(shownRecords_[i].box);
+    }
     std::vector<Rect> boxes;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].sum == shownRecords_[i].sum) continue;
+    for (Rect b : changed) {
         // Two pixels more on each side for anti-aliased edges.
-        Rect b = Union(records_[i].box, shownRecords_[i].box);
         b = {b.x - 2, b.y - 2, b.w + 4, b.h + 4};
         if (b.w <= 4 || b.h <= 4) continue;
         // Boxes that touch (or nearly) become one; so do all of them past a handful.

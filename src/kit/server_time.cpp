@@ -115,4 +115,10 @@ std::optional<std::string> FormatServerTime(std::string_view text, const date::t
     return date::format("%m/%d/%Y %I:%M %p", minutes);
 }
 
+std::optional<std::int64_t> ServerTimeSeconds(std::string_view text) {
+    auto utc = ParseUtc(text);
+    if (!utc) return std::nullopt;
+    return date::floor<std::chrono::seconds>(*utc).time_since_epoch().count();
+}
+
 }  // namespace kit

@@ -3,6 +3,7 @@
 // clock, AM or PM), in the device's local time unless a screen asks for another zone.
 //
 //   label->SetText(kit::FormatServerTime(createdAt).value_or(createdAt));
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,4 +25,6 @@ const date::time_zone* UtcZone();
 // no such date.
 std::optional<std::string> FormatServerTime(std::string_view text,
                                             const date::time_zone* zone = DeviceZone());
+// The same date as Unix seconds (whole seconds, rounded down).
+std::optional<std::int64_t> ServerTimeSeconds(std::string_view text);
 }  // namespace kit

@@ -8,9 +8,11 @@
 #include "kit/form.h"
 #include "kit/rest_call.h"
 #include "kit/server_time.h"
+#include "lobby/history_replay.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
+#include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
@@ -107,11 +109,13 @@ void GameHistory::ShowTournamentTab() {
 }
 
 void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
-                       const std::function<void(const json&)>& addRow) {
+                       const std::function<void(const json&)>& addRow,
+                       const std::function<void(const json&)>& before) {
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     // A failed fetch keeps the rows of the last good one under the empty-list line.
     if (rows) lobby::ClearChildren(list);
+    if (rows && before) before(*rows);
     const bool none = !rows || rows->empty();
     if (!none)
         for (const json& e : *rows) addRow(e);
@@ -119,7 +123,23 @@ void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverRespon
 }
 
 void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
-    Fill(scrollContent, serverResponse, isError, [this](const json& e) { AddGameRow(e); });
+    std::size_t next = 0;
+    Fill(
+        scrollContent, serverResponse, isError,
+        [this, &next](const json& e) {
+            AddGameRow(e, next < replays_.size() ? replays_[next] : std::filesystem::path());
+            ++next;
+        },
+        [this](const json& rows) {
+            // The rows whose match this device recorded offer its replay.
+            std::vector<history_replay::RowKey> keys;
+            for (const json& e : rows) keys.push_back(history_replay::KeyOf(e));
+            const auto records = history_replay::LocalRecords();
+            replays_.assign(rows.size(), {});
+            const auto pairs = history_replay::Pair(keys, records, UserId());
+            for (std::size_t i = 0; i < pairs.size(); ++i)
+                if (pairs[i] >= 0) replays_[i] = records[static_cast<std::size_t>(pairs[i])].file;
+        });
 }
 
 void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
@@ -130,11 +150,12 @@ void GameHistory::OnTournaments(const std::string& serverResponse, bool isError)
 
 // ---------------------------------------------------------------- rows
 
-void GameHistory::AddGameRow(const json& e) {
+void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay) {
     if (!scrollContent) return;
     constexpr float h = 110;
-    auto* row =
-        lobby::MakeRow(scrollContent, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
+    // A row with a replay is taller: its button sits on a line of its own below the game.
+    auto* row = lobby::MakeRow(scrollContent, "gameHistoryItem", replay.empty() ? h : h + 50,
+                               ui::Faded(th::kCardLight, kRowAlpha));
     // Children 1 to 4 are the row's labels; 0 is the die on the left.
     auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
@@ -156,6 +177,17 @@ void GameHistory::AddGameRow(const json& e) {
                   th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
     th::MakeLabel(row, "WonCaption", "WON", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
+    if (!replay.empty()) {
+        auto* button = th::MakeButton(row, "replay", "WATCH REPLAY", {104, h - 6, 220, 44});
+        button->SetOnClick([replay, button] {
+            kit::PlayButtonSound();
+            if (HistoryReplay::Open(replay)) return;
+            // The record went or broke since the list was made.
+            button->SetInteractable(false);
+            if (auto* caption = dynamic_cast<ui::Label*>(button->Child("Text")))
+                caption->SetText("CANNOT PLAY");
+        });
+    }
 }
 
 void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {

@@ -2,10 +2,12 @@
 // The history screen (GameHistory): the signed-in user's past classic and
 // quick games on one tab, their past tournaments on the other. Every tab
 // shown is fetched again; a failed fetch keeps the rows of the last good one.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
 #include "kit/screen.h"
@@ -44,13 +46,18 @@ class GameHistory : public kit::Screen<GameHistory> {
     void ShowGameTab();
     void ShowTournamentTab();
     // Rebuilds `list` from an accepted answer; shows the empty-list line otherwise.
+    // `before` sees the accepted rows first.
     void Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
-              const std::function<void(const nlohmann::json&)>& addRow);
+              const std::function<void(const nlohmann::json&)>& addRow,
+              const std::function<void(const nlohmann::json&)>& before = {});
     void OnGames(const std::string& serverResponse, bool isError);
     void OnTournaments(const std::string& serverResponse, bool isError);
-    void AddGameRow(const nlohmann::json& entry);
+    // `replay`: the row's match record on this device, "" for none.
+    void AddGameRow(const nlohmann::json& entry, const std::filesystem::path& replay);
     void AddTournamentRow(const nlohmann::json& entry, const std::string& userId);
     eng::RoutineHandle request_;
+    // The record of each game row, "" where none pairs with it.
+    std::vector<std::filesystem::path> replays_;
 };
 
 std::unique_ptr<eng::Node> BuildGameHistoryScreen();

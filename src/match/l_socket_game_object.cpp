@@ -171,12 +171,19 @@ void SocketControllerCore::OnGameObject(const json& state) {
                                  !isClassicLudo);
             }
         }
-        if (playerTurnIndex == myPlayerIndex && p->playerId == gamePlayerId && p->preservedMoves) {
-            myPreservedMoves = *p->preservedMoves;
-            HideDice6OptionsSelfPanel();
-            if (table)
-                for (std::size_t j = 0; j < myPreservedMoves.size() && j < 3; ++j)
-                    table->ShowDice6Option(static_cast<int>(j), myPreservedMoves[j]);
+        if (playerTurnIndex == myPlayerIndex && p->playerId == gamePlayerId) {
+            if (p->preservedMoves) {
+                myPreservedMoves = *p->preservedMoves;
+                HideDice6OptionsSelfPanel();
+                if (table)
+                    for (std::size_t j = 0; j < myPreservedMoves.size() && j < 3; ++j)
+                        table->ShowDice6Option(static_cast<int>(j), myPreservedMoves[j]);
+            } else if (!myPreservedMoves.empty()) {
+                // The held values are used up while the turn stayed (a bonus throw, or states
+                // missed during a drop): a stale value would go with every pick, and be refused.
+                myPreservedMoves.clear();
+                HideDice6OptionsSelfPanel();
+            }
         }
     }
     if (table && SkipButtonAfterTokens())

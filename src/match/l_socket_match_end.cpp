@@ -25,6 +25,8 @@ eng::Routine L_SocketController::WinLoseSequence(json data) {
     const bool sound = sm && sm->isSound;
     if (sound) sm->StopLoopSound(SoundType::BoardGamePlaySound, this);
     const bool won = IsSelfWinner(data);
+    matchResult = won ? "won" : "lost";
+    NoteRecordContext();
     eng::Log::Info("match: result ", won ? "won" : "lost", ", prize ", AmountText(winAmount));
     if (auto* result = ResultScreenListener::instance) {
         result->SelfWinner(won, AmountText(winAmount));

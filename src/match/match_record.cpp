@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "engine/log.h"
@@ -45,6 +47,20 @@ bool IsRecordName(const std::string& name) {
            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
 
+// Unix seconds of a "2026-12-24T08:31:17Z" text, 0 when it is none.
+std::int64_t UtcSeconds(const std::string& text) {
+    std::tm tm{};
+    char z = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &z) != 7 ||
+        z != 'Z')
+        return 0;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    const std::time_t secs = timegm(&tm);
+    return secs < 0 ? 0 : static_cast<std::int64_t>(secs);
+}
+
 std::string Seconds(double t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", t < 0 ? 0.0 : t);
@@ -67,6 +83,65 @@ std::vector<fs::path> MatchRecorder::List(const fs::path& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file) {
+    // Records are small; a file far larger is not one of ours.
+    constexpr std::uintmax_t kMaxBytes = 64u << 20;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > kMaxBytes) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return std::nullopt;
+    const auto head = net::json::Parse(line);
+    if (!head || net::json::MemberText(*head, "kind") != "record") return std::nullopt;
+    MatchRecordSummary s;
+    s.file = file;
+    s.client = net::json::MemberText(*head, "client").value_or("");
+    if (s.client != "L_" && s.client != "T_") return std::nullopt;
+    // The wall clock is known at the header (taken when the first message went out) and at
+    // every context line; the end is the match's completion, else the last line's time counted
+    // on from the nearest of those.
+    std::int64_t wall = UtcSeconds(net::json::MemberText(*head, "started").value_or(""));
+    double wallT = -1, lastT = 0;
+    while (std::getline(in, line)) {
+        constexpr std::string_view kTime = "{\"t\":";
+        if (line.compare(0, kTime.size(), kTime) != 0 || line.back() != '}') break;
+        char* end = nullptr;
+        const double t = std::strtod(line.c_str() + kTime.size(), &end);
+        // A cut or reordered line ends the record here, as it ends its replay.
+        if (end == line.c_str() + kTime.size() || !(t >= lastT)) break;
+        lastT = t;
+        if (wallT < 0 && line.find("\"kind\":\"out\"") != std::string::npos) wallT = t;
+        if (line.find("\"kind\":\"context\"") == std::string::npos) continue;
+        const auto j = net::json::Parse(line);
+        const nlohmann::json* c = j ? net::json::Member(*j, "context") : nullptr;
+        if (!c || !c->is_object()) break;
+        if (const std::int64_t at = UtcSeconds(net::json::MemberText(*j, "at").value_or(""))) {
+            wall = at;
+            wallT = t;
+        }
+        auto text = [&](const char* name, std::string& out) {
+            if (auto v = net::json::MemberText(*c, name); v && !v->empty()) out = *v;
+        };
+        auto flag = [&](const char* name) {
+            const nlohmann::json* v = net::json::Member(*c, name);
+            return v && v->is_boolean() && v->get<bool>();
+        };
+        text("userId", s.userId);
+        text("gameAmount", s.stake);
+        text("gameId", s.matchId);
+        text("result", s.result);
+        if (flag("isQuickLudo"))
+            s.mode = "quick";
+        else if (flag("isClassicLudo"))
+            s.mode = "classic";
+        if (flag("gameIsCompleted") && !s.ended && wall) s.ended = wall;
+    }
+    if (!s.ended && wall)
+        s.ended = wall + static_cast<std::int64_t>(lastT - (wallT < 0 ? 0 : wallT));
+    return s;
 }
 
 void MatchRecorder::Begin(const fs::path& dir, std::string client, double now) {
@@ -110,7 +185,9 @@ void MatchRecorder::Connection(bool connected, double now) {
 void MatchRecorder::Context(const nlohmann::json& context, double now) {
     if (!armed_ || context == context_) return;
     context_ = context;
-    Write("context", ",\"context\":" + net::RedactBody(net::json::Dump(context), std::string::npos),
+    Write("context",
+          ",\"at\":\"" + UtcText(std::chrono::system_clock::now(), false) +
+              "\",\"context\":" + net::RedactBody(net::json::Dump(context), std::string::npos),
           now);
 }
 

@@ -8,14 +8,31 @@
 //   {"t":0.4,"kind":"out","event":"register","body":{...}}
 //   {"t":1.2,"kind":"in","event":"gameObject","args":[{...}]}
 //   {"t":3.0,"kind":"connect"} / {"t":9.1,"kind":"disconnect"}
-//   {"t":3.1,"kind":"context","context":{...}}   the match fields changed
+//   {"t":3.1,"kind":"context","at":"2026-12-24T08:31:20Z","context":{...}}
+//       the match fields changed ("at" is the wall clock then; older records have none)
 // Secrets are masked by member name before a line is made, as in the logs.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What identifies the match a record holds, read from its header and context lines, so a row
+// of the game history can find its record.
+struct MatchRecordSummary {
+    std::filesystem::path file;
+    std::string client;  // "L_" or "T_"
+    std::string userId;
+    std::string mode;     // "classic", "quick" or "" when the record does not say
+    std::string stake;    // the entry fee as the selection screen had it, "" when unknown
+    std::string matchId;  // the game server's id from "gameStart", "" when none came
+    std::string result;   // "won", "lost" or ""
+    std::int64_t ended =
+        0;  // Unix seconds of the match's end (or the record's last line), 0: unknown
+};
 
 class MatchRecorder {
   public:
@@ -33,6 +50,8 @@ class MatchRecorder {
     static std::filesystem::path Directory(const std::filesystem::path& dataDir);
     // The records in `dir`, oldest first.
     static std::vector<std::filesystem::path> List(const std::filesystem::path& dir);
+    // The record's summary; nullopt for a file that is not a readable record.
+    static std::optional<MatchRecordSummary> Summarize(const std::filesystem::path& file);
 
     // Starts a match's record in `dir` for client "L_" or "T_"; the file is made at the first
     // message sent. An empty `dir` records nothing.
@@ -41,6 +60,8 @@ class MatchRecorder {
     bool Recording() const { return armed_; }
     // The file of the running record ("" before its first message).
     const std::filesystem::path& File() const { return file_; }
+    // Seconds since the record began, as its lines count them.
+    double Elapsed(double now) const { return now - start_; }
 
     void Received(std::string_view event, const nlohmann::json& args, double now);
     void Sent(std::string_view event, const std::string& bodyJson, double now);

@@ -1,5 +1,6 @@
 #include "match/match_replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -137,17 +138,23 @@ void MatchReplay::OnDestroy() {
 void MatchReplay::Play() {
     // Nothing the replay makes the client do may reach a server or a record.
     client_.recordMatch = false;
+    client_.replaying = true;
     StartRoutine(Run());
 }
 
 eng::Routine MatchReplay::Run() {
-    const double start = eng::Engine::Get().clock().Time();
+    const double start = start_ = eng::Engine::Get().clock().Time();
     for (const RecordLine& line : script_.lines) {
-        co_await eng::WaitUntilTime(start + line.t / speed_);
+        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
+        // Times are written to the millisecond: a line is due in the frame its time rounds to.
+        // Lines due together play in one frame, as they arrived.
+        const double due = start + std::max(0.0, line.t - 0.0005) / speed_;
+        if (eng::Engine::Get().clock().Time() < due) co_await eng::WaitUntilTime(due);
         Apply(line);
         ++played_;
     }
     finished_ = true;
+    if (onFinished) onFinished();
     if (script_.stoppedAt)
         eng::Log::Warn("replay: stopped at line ", script_.stoppedAt, " of ", file_, ": ",
                        script_.why);
@@ -162,7 +169,9 @@ void MatchReplay::Apply(const RecordLine& line) {
         client_.ApplyRecordContext(line.payload);
         // The table seats the signed-in player by id: the recorded player's.
         auto user = net::json::MemberText(line.payload, "userId");
-        if (auto* pm = PlayerManager::instance; pm && user && !user->empty()) {
+        if (auto* pm = PlayerManager::instance;
+            pm && user && !user->empty() &&
+            !(pm->GetPlayerGameData() && TextOf(pm->GetPlayerGameData()->userId) == *user)) {
             PlayerGameDetails d =
                 pm->GetPlayerGameData() ? *pm->GetPlayerGameData() : PlayerGameDetails{};
             d.userId = *user;
@@ -181,6 +190,8 @@ json MatchReplay::StateJson() const {
             {"speed", speed_},
             {"lines", script_.lines.size()},
             {"played", played_},
+            // The record's own clock at this moment (its lines' "t").
+            {"time", started() ? (eng::Engine::Get().clock().Time() - start_) * speed_ : 0.0},
             {"finished", finished_},
             {"stoppedAt", script_.stoppedAt},
             {"why", script_.why}};

@@ -52,6 +52,11 @@ class MatchReplay : public eng::Node {
 
     // Starts playing on the next frames.
     void Play();
+    // Runs once the last usable line has played.
+    std::function<void()> onFinished;
+    // Ends where the player left the table (their "removePlayer"): what follows is the app
+    // going elsewhere, not the match.
+    bool endAtLeave = false;
     bool Finished() const { return finished_; }
     int Played() const { return played_; }
     const MatchRecordScript& Script() const { return script_; }
@@ -71,4 +76,6 @@ class MatchReplay : public eng::Node {
     std::string file_;
     int played_ = 0;
     bool finished_ = false;
+    double start_ = -1;
+    bool started() const { return start_ >= 0; }
 };

@@ -119,6 +119,13 @@ void SocketControllerCore::Connect(bool isReconnecting) {
 void SocketControllerCore::ReConnect() {
     ++reConnectCount;
     retired_.clear();
+    if (socketManager && socketManager->State() != net::SocketState::Open) {
+        // Never opened: what it was holding goes out on the next connection, in order.
+        requestQueue.insert(requestQueue.begin(),
+                            std::make_move_iterator(sentWhileOpening_.begin()),
+                            std::make_move_iterator(sentWhileOpening_.end()));
+    }
+    sentWhileOpening_.clear();
     if (socketManager) {
         // Nothing the old object does afterwards reaches us.
         socketManager->OffAll();
@@ -138,6 +145,7 @@ void SocketControllerCore::ReConnect() {
     s.OnConnect([this] {
         eng::Log::Info(LogTag(), ": connected");
         IsScocketConnectedOnce = true;
+        sentWhileOpening_.clear();  // written out as the connection opened
         recorder.Connection(true, Now());
         responseQueue.push_back({SocketEvents::CONNECT, ""});
     });
@@ -162,6 +170,8 @@ void SocketControllerCore::ResetConnection(bool isReconnecting) {
     if (socketManager && socketManager->State() != net::SocketState::Closed) socketManager->Close();
     requestQueue.clear();
     responseQueue.clear();
+    sentWhileOpening_.clear();
+    pickAwaitingAnswer = false;
     if (!isReconnecting) {
         StopPumps();
         if (socketState != SocketState::NULL_) socketState = SocketState::NULL_;
@@ -180,6 +190,7 @@ void SocketControllerCore::SocketClose() {
 }
 
 void SocketControllerCore::ClearVariable() {
+    matchResult.clear();
     myPlayerIndex = -1;
     isGameObjectFirstTime = 0;
     TABLE_ID.clear();
@@ -241,12 +252,12 @@ void SocketControllerCore::HandleSocketResponse() {
 
 void SocketControllerCore::SendSocketRequest() {
     if (requestQueue.empty()) return;
+    // The Socket.IO client drops what is emitted on a closed connection; a pick made while the
+    // connection is down waits for the next connection object instead of being lost.
+    if (!socketManager || socketManager->State() == net::SocketState::Closed) return;
     SocketRequest r = std::move(requestQueue.front());
     requestQueue.pop_front();
-    if (!socketManager) {
-        eng::Log::Warn(LogTag(), ": no connection, \"", r.emitEvent, "\" dropped");
-        return;
-    }
+    if (socketManager->State() == net::SocketState::Opening) sentWhileOpening_.push_back(r);
     if (r.plainDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         Record(r.emitEvent, net::json::Dump(json(*r.plainDataToBeSend)));
@@ -393,6 +404,7 @@ void SocketControllerCore::PlayerMove(int tokenCurrentPos, int number) {
     body["number"] = number;
     body["chipsToMove"] = 1;
     QueueRequest("move", std::move(body));
+    pickAwaitingAnswer = true;
 }
 
 void SocketControllerCore::QueueRoll(ordered_json playerId, std::optional<int> number) {
@@ -504,7 +516,10 @@ json SocketControllerCore::RecordContext() const {
             {"gameTypeId", gameTypeId},
             {"gameVarientId", gameVarientId},
             {"gameAmount", gameAmount},
-            {"selectedGotiColor", selectedGotiColor}};
+            {"selectedGotiColor", selectedGotiColor},
+            {"gameId", gameId},
+            {"gameIsCompleted", gameIsCompleted},
+            {"result", matchResult}};
 }
 
 void SocketControllerCore::ApplyRecordContext(const json& c) {
@@ -538,6 +553,9 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
         recorder.Context(RecordContext(), Now());
         recorder.Received(e.name, args, Now());
     }
+    // The server answers a move with the next state, or refuses it.
+    if (e.name == "gameObject" || e.name == "INVALID" || e.name == "gameError")
+        pickAwaitingAnswer = false;
     const bool argsOk = args.is_array();
     if (!e.handle) {
         eng::Log::Info(LogTag(), ": ", e.name, " ", ForLog(args));
@@ -545,13 +563,19 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     }
     if (e.payload == PayloadKind::None) {
         e.handle(*this, args);
-        return;
-    }
-    if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
+    } else if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " skipped");
         return;
+    } else {
+        e.handle(*this, args[0]);
     }
-    e.handle(*this, args[0]);
+    // What the event changed (the match id, its completion) is in the record at once, with the
+    // wall clock, so a history row can find this record.
+    NoteRecordContext();
+}
+
+void SocketControllerCore::NoteRecordContext() {
+    if (recorder.Recording()) recorder.Context(RecordContext(), Now());
 }
 
 void SocketControllerCore::OnReconnectAttempt(const json&) {
@@ -693,6 +717,8 @@ json SocketControllerCore::StateJson() const {
     j[prefix + "SocketRequest"] = req;
     j[prefix + "SocketState"] = SocketStateName(socketState);
     j["TABLE_ID"] = TABLE_ID;
+    j["recordTime"] = recorder.Recording() ? json(recorder.Elapsed(Now())) : json();
+    j["replaying"] = replaying;
     j["IsSocketConnected"] = IsSocketConnected;
     j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;
     j["isCheckForInternet"] = isCheckForInternet;
@@ -726,6 +752,7 @@ json SocketControllerCore::StateJson() const {
     j["myPlayerIndex"] = myPlayerIndex;
     j["swapIndex"] = swapIndex;
     j["myPreservedMoves"] = myPreservedMoves;
+    j["pickAwaitingAnswer"] = pickAwaitingAnswer;
     j["btnClickRecordWhenDiceValue6"] = {btnClickRecordWhenDiceValue6[0],
                                          btnClickRecordWhenDiceValue6[1],
                                          btnClickRecordWhenDiceValue6[2]};

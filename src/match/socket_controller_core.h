@@ -139,6 +139,9 @@ class SocketControllerCore : public eng::Node {
     std::int32_t myPlayerIndex = -1;
     std::int32_t swapIndex = 0;
     std::vector<int> myPreservedMoves;
+    // A token move went out and its answer (the next state, or a refusal) has not come yet: a
+    // second tap meanwhile would send the same pick again.
+    bool pickAwaitingAnswer = false;
     int btnClickRecordWhenDiceValue6[3] = {0, 0, 0};
     std::string idleTimeout;
     std::optional<std::string> gameTime;
@@ -154,8 +157,14 @@ class SocketControllerCore : public eng::Node {
     // replay, which must not write).
     bool recordMatch = true;
     MatchRecorder recorder;
+    // Set while a replay drives this client: nothing it does may reach a server.
+    bool replaying = false;
+    // The match's outcome for the record: "won", "lost" or "" before the result.
+    std::string matchResult;
     // The match fields the handlers read besides the events (a record's "context" lines).
     nlohmann::json RecordContext() const;
+    // Writes a context line when the fields changed since the last one.
+    void NoteRecordContext();
     // A replay puts a record's context back.
     void ApplyRecordContext(const nlohmann::json& context);
 
@@ -297,4 +306,8 @@ class SocketControllerCore : public eng::Node {
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.
     std::vector<std::unique_ptr<net::SocketIoClient>> retired_;
+    // Queued requests emitted while the current connection was still opening: the Socket.IO
+    // client holds them until it is open and loses them if it never opens, so they go back to
+    // the front of the queue when that connection is replaced before it opened.
+    std::vector<SocketRequest> sentWhileOpening_;
 };

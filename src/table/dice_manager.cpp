@@ -105,7 +105,8 @@ void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) 
     // A gold halo marks the dice that is to be rolled now.
     if (IsInteractable()) {
         const eng::Rect b = LocalRect();
-        const double t = eng::Engine::Get().clock().Time();
+        // The pulse counts from the offer, so a replayed table pulses as the live one did.
+        const double t = eng::Engine::Get().clock().Time() - offeredAt_;
         const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
         const float grow = 0.3f + 0.12f * beat;
         r.FillGlow(world,
@@ -114,6 +115,11 @@ void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) 
         r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
                      {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
     }
+}
+
+void DiceManager::Offer() {
+    SetInteractable(true);
+    offeredAt_ = eng::Engine::Get().clock().Time();
 }
 
 // ---------------------------------------------------------------- Dice

@@ -39,12 +39,16 @@ class DiceManager : public ui::Button {
     eng::Routine DiceTime(int diceValue, std::function<void(int)> action = nullptr);
     void OnTap() override;
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+    // Offers the dice for a roll; the halo's pulse starts again.
+    void Offer();
 
   protected:
     void OnDestroy() override;
 
   private:
     Panel_Controller* table_;
+    // When the dice was last offered for a roll: the halo's pulse counts from then.
+    double offeredAt_ = 0;
 };
 
 class Dice : public ui::Button {

@@ -389,8 +389,13 @@ void Panel_Controller::SeatPlayer(int seat, const std::string& playerId,
     SetPlayerIdAndImageBGInList(playerId, seat);
 }
 
+bool Panel_Controller::Online() const {
+    const auto* c = Client();
+    return !c || !c->replaying;
+}
+
 void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerIndex) {
-    auto* ws = WebServices::instance;
+    auto* ws = Online() ? WebServices::instance : nullptr;
     if (!ws || playerIndex < 0 || playerIndex > 3 || playerId.empty()) return;
     const auto s = static_cast<std::size_t>(playerIndex);
     eng::Node* owner = userInfoPanel[s] ? userInfoPanel[s] : this;
@@ -428,7 +433,7 @@ void Panel_Controller::SetPlayerIdAndImageBGInList(const std::string& playerId,
 
 void Panel_Controller::SetPlayerImageFromPlayerIdAndUserImageList() {
     auto* c = Client();
-    auto* ws = WebServices::instance;
+    auto* ws = Online() ? WebServices::instance : nullptr;
     if (!c || !ws || !c->onPlayerNameData.is_array() || c->onPlayerNameData.empty()) return;
     for (const auto& record : playerIdAndUserImageListItem) {
         if (!record.playerImage) continue;
@@ -443,7 +448,7 @@ void Panel_Controller::SetPlayerImageFromPlayerIdAndUserImageList() {
 }
 
 void Panel_Controller::SetPlayerImageFromURLAndIndex(const std::string& url, int seat) {
-    auto* ws = WebServices::instance;
+    auto* ws = Online() ? WebServices::instance : nullptr;
     if (!ws || seat < 0 || seat > 3 || url.empty()) return;
     if (auto* img = allPlayersImage[static_cast<std::size_t>(seat)])
         img->StartRoutine(ws->LoadImageFromUrl(url, img, [](bool, std::string) {}));
@@ -457,7 +462,7 @@ void Panel_Controller::ShowDice(int seat) {
             auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(s)];
             if (!d) continue;
             d->SetActive(s == seat);
-            if (s == seat) d->SetInteractable(true);
+            if (s == seat) d->Offer();
         }
     StopIdleTimerFunc();
     ToeknAnimOff();

@@ -150,6 +150,8 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
     // --- for the tokens and dice
     const TablePolicy& Policy() const { return *policy_; }
     SocketControllerCore* Client() const { return policy_->Client(); }
+    // A replayed table fetches no player card or picture.
+    bool Online() const;
     void PlaySound(int soundType);
     void PlayStepSound();
     void PlayRollSound();

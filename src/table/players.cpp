@@ -362,7 +362,8 @@ void Players::OnClickToken() {
     auto* client = table_->Client();
     if (!client) return;
     if (ColorIndexOf(client->myColor) != color ||
-        client->playerTurnIndex != client->myPlayerIndex || !client->waitingForMove)
+        client->playerTurnIndex != client->myPlayerIndex || !client->waitingForMove ||
+        client->pickAwaitingAnswer)
         return;
     const auto& preserved = client->myPreservedMoves;
     auto* gm = table_->gameManager;
@@ -405,7 +406,7 @@ void Players::OnOptionTapped(int j) {
     auto* client = table_->Client();
     if (!client) return;
     const auto& preserved = client->myPreservedMoves;
-    if (preserved.empty()) return;
+    if (preserved.empty() || client->pickAwaitingAnswer) return;
     const std::size_t at = static_cast<std::size_t>(j);
     const int value = preserved.size() == 1   ? preserved[0]
                       : at < preserved.size() ? preserved[at]

@@ -64,6 +64,13 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
     }
     if (trophy) trophy->dull = !isSelfWinner;
     if (amountTMP) amountTMP->SetText("\xE2\x82\xB9" + amount);
+    // A replayed result only shows what happened: its replay bar is the way out.
+    auto* gm = GlobalGameManager::instance;
+    const bool replay = gm && gm->socketController && gm->socketController->replaying;
+    for (eng::Node* b : {static_cast<eng::Node*>(playAgainButton),
+                         static_cast<eng::Node*>(homeButton), Find("rate_us")})
+        if (b) b->SetActive(!replay);
+    if (auto* note = Find("replayNote")) note->SetActive(replay);
 }
 
 void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
@@ -133,5 +140,8 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
         f.PrimaryButton(card, "play_again", "PLAY AGAIN", {bx, 440, bw, kit::kButtonH});
     c->homeButton = exit_look::Outlined(f.SecondaryButton(card, "home", "HOME", {bx, 552, bw, 80}));
     f.Link(card, "rate_us", "Rate us", {bx, 636, bw, 56});
+    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top goes back.",
+                  {bx, 470, bw, 120}, th::kBodySize, th::kMuted)
+        ->SetActive(false);
     return screen;
 }

@@ -4,8 +4,7 @@
 // API's port. The peer answers with success unless a test scripts otherwise,
 // and records what it received.
 //
-// Network waits run real frames with short sleeps; once the answer has been
-// handled, timings are checked with exact virtual steps from that frame.
+// The screen is driven through support/screen_driver.h.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +22,8 @@
 #include "core/web_services.h"
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/rest_peer.h"
+#include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -33,46 +34,21 @@ namespace login_test {
 
 using nlohmann::json;
 
-constexpr double kFrame = 1.0 / 30.0;
+using testing_support::kFrame;
 
-// The scripted peer, driven through its stdin and stdout.
-class LoginPeer {
+// The scripted peer on the API's port of this process's own loopback address, which nothing
+// else holds.
+class LoginPeer : public testing_support::ScriptedRestPeer {
   public:
-    // On the API's port of this process's own loopback address, which nothing else holds.
-    LoginPeer()
-        : child_(std::make_unique<testing_support::ChildProcess>(testing_support::PeerArgv(
-              "login_peer.js", {"3000", testing_support::OwnLoopback()}))) {
-        child_->ReadPort(10000, &startLine);
-    }
-
-    bool Ok() const { return startLine == "3000"; }
-
-    std::string Command(const json& cmd) { return child_->Ask(cmd.dump(), 5000); }
+    LoginPeer() : ScriptedRestPeer("login_peer.js") {}
     // A sticky answer for requests of that method whose path starts with `path`.
     void Answer(const std::string& method, const std::string& path, int status,
                 const std::string& body) {
-        EXPECT_EQ(Command({{"op", "answer"},
-                           {"method", method},
-                           {"path", path},
-                           {"status", status},
-                           {"body", body}}),
-                  "ok");
+        ScriptedRestPeer::Answer(method, path, body, status);
     }
-    // No answer at all: the connection is closed.
-    void Drop(const std::string& method, const std::string& path) {
-        EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),
-                  "ok");
-    }
-    json Requests() { return json::parse(Command({{"op", "requests"}}), nullptr, false); }
-    void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
-
-    std::string startLine;
-
-  private:
-    std::unique_ptr<testing_support::ChildProcess> child_;
 };
 
-class LoginScreenTest : public ::testing::Test {
+class LoginScreenTest : public ::testing::Test, public testing_support::ScreenDriver {
   protected:
     LoginScreenTest() {
         setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 1);
@@ -94,19 +70,6 @@ class LoginScreenTest : public ::testing::Test {
     }
     void TearDown() override { GlobalGameManager::playerToken.clear(); }
 
-    // Runs real frames until every request has been answered and handled (its
-    // callback ran in the last frame).
-    void Settle(double seconds = 10) {
-        auto& client = WebServices::instance->Client();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            app.Frame();
-            if (client.ActiveCount() == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (std::chrono::steady_clock::now() < deadline);
-        ADD_FAILURE() << "no answer within " << seconds << " s";
-    }
     // The visible node of that name on the screen (several panels reuse a name), or null.
     eng::Node* Visible(const std::string& name) const { return FindVisible(s, name); }
     static eng::Node* FindVisible(eng::Node* n, const std::string& name) {
@@ -132,22 +95,7 @@ class LoginScreenTest : public ::testing::Test {
         Settle();
     }
 
-    std::vector<std::string> Open() const { return menu->OpenScreenNames(); }
     bool Shown(const eng::Node* n) const { return n && n->IsVisible(); }
-    static bool IsRed(const ui::Label* l) { return l->Color() == eng::Color{1, 0, 0, 1}; }
-    static bool IsGreen(const ui::Label* l) { return l->Color() == eng::Color{0, 1, 0, 1}; }
-
-    // The label shows `text` now and hides exactly `seconds` after this frame.
-    void ExpectMessageFor(ui::Label* label, const std::string& text, double seconds) {
-        ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
-        EXPECT_EQ(label->Text(), text);
-        app.Advance(seconds - kFrame);
-        EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
-        EXPECT_EQ(label->Text(), text);
-        app.Frame();
-        EXPECT_FALSE(label->IsActiveSelf())
-            << "\"" << text << "\" still shown after " << seconds << " s";
-    }
 
     // Fills the six boxes as a finger would.
     void TypeOtp(const std::string& digits) {

@@ -5,9 +5,8 @@
 // holds the backend's ports. It answers with success unless a test scripts otherwise, and records
 // what it received.
 //
-// Network waits run real frames with short sleeps; once the answer has been handled, timings
-// are checked with exact virtual steps from that frame. With LUDO_SHOTS_DIR set, Shot() writes
-// the current frame there.
+// The screens are driven through support/screen_driver.h. With LUDO_SHOTS_DIR set, Shot()
+// writes the current frame there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,7 +36,9 @@
 #include "engine/sdl_renderer.h"
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/picture_files.h"
 #include "support/rest_peer.h"
+#include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -50,7 +51,7 @@ namespace account_test {
 
 using nlohmann::json;
 
-constexpr double kFrame = 1.0 / 30.0;
+using testing_support::kFrame;
 
 // The scripted peer, one per test process (the backend address is read once per process).
 inline testing_support::ScriptedRestPeer& Peer() {
@@ -58,58 +59,9 @@ inline testing_support::ScriptedRestPeer& Peer() {
     return peer;
 }
 
-// A picture file in a fresh directory whose path holds a blank (the name is sent as given).
-struct PictureFiles {
-    std::filesystem::path dir;
-    PictureFiles() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ludo account " + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(dir);
-    }
-    ~PictureFiles() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    // A w x h PNG of one colour; returns its path.
-    std::string Png(const std::string& name, int w = 40, int h = 30,
-                    std::array<std::uint8_t, 3> rgb = {200, 60, 60}) {
-        eng::Picture p;
-        p.width = w;
-        p.height = h;
-        p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
-            p.rgba[i] = rgb[0];
-            p.rgba[i + 1] = rgb[1];
-            p.rgba[i + 2] = rgb[2];
-            p.rgba[i + 3] = 255;
-        }
-        return Write(name, eng::EncodePng(p));
-    }
-    // A PNG of random pixels: hardly compresses, so its size is about w x h x 4 bytes.
-    std::string NoisePng(const std::string& name, int w, int h) {
-        eng::Picture p;
-        p.width = w;
-        p.height = h;
-        p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        std::mt19937 gen(7);
-        for (auto& b : p.rgba) b = static_cast<std::uint8_t>(gen());
-        return Write(name, eng::EncodePng(p));
-    }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        auto path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-    static std::string Read(const std::string& path) { return eng::ReadFileNow(path).bytes; }
+using testing_support::PictureFiles;
 
-  private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-};
-
-class AccountTest : public ::testing::Test {
+class AccountTest : public ::testing::Test, public testing_support::ScreenDriver {
   protected:
     AccountTest() : peer(Peer()) {
         if (peer.Ok()) setenv("LUDO_BASE_URL", ("http://" + peer.Host()).c_str(), 1);
@@ -149,22 +101,6 @@ class AccountTest : public ::testing::Test {
     }
     PlayerGameDetails* Record() { return PlayerManager::instance->GetPlayerGameData(); }
 
-    // Runs real frames until every request and file load has been handled.
-    void Settle(double seconds = 10) {
-        auto& client = WebServices::instance->Client();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        // A handled answer starts the next step of a chain in the same frame.
-        while (client.ActiveCount() > 0 || eng::PendingFileLoads() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "no answer within " << seconds << " s";
-                return;
-            }
-            app.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
     void Open(MainMenuScreens s) {
         menu->ShowScreen(s);
         Settle();
@@ -174,12 +110,7 @@ class AccountTest : public ::testing::Test {
         return MyProfile::instance;
     }
 
-    // Taps a node the way a finger would; fails the test when the tap does not land.
-    void Tap(eng::Node* n) {
-        ASSERT_NE(n, nullptr);
-        ui::TapResult r = ui::Tap(n);
-        ASSERT_TRUE(r.ok) << "tap on " << n->Name() << ": " << r.reason;
-    }
+    using ScreenDriver::Tap;
     void Tap(eng::Node* screen, const std::string& path) {
         ASSERT_NE(screen, nullptr);
         eng::Node* n = screen->FindPath(path);
@@ -199,20 +130,6 @@ class AccountTest : public ::testing::Test {
     }
 
     bool Shown(const eng::Node* n) const { return n && n->IsVisible(); }
-    static bool IsRed(const ui::Label* l) { return l->Color() == eng::Color{1, 0, 0, 1}; }
-    static bool IsGreen(const ui::Label* l) { return l->Color() == eng::Color{0, 1, 0, 1}; }
-
-    // The label shows `text` now and hides exactly `seconds` after this frame.
-    void ExpectMessageFor(ui::Label* label, const std::string& text, double seconds) {
-        ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
-        EXPECT_EQ(label->Text(), text);
-        app.Advance(seconds - kFrame);
-        EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
-        app.Frame();
-        EXPECT_FALSE(label->IsActiveSelf())
-            << "\"" << text << "\" still shown after " << seconds << " s";
-    }
-
     // Draws a frame (so game time moves on by one): not where a timing is checked.
     void Shot(const std::string& name) {
         if (shotsDir.empty() || !app.E().renderer()) return;

@@ -21,14 +21,14 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "core/prefs_manager.h"
-#include "engine/picture.h"
 #include "match/l_socket_controller.h"
 #include "support/child_process.h"
+#include "support/picture_files.h"
 #include "support/rest_peer.h"
 #include "support/screen_driver.h"
-#include "support/temp_dir.h"
 #include "support/test_app.h"
 #include "table/table_fixture.h"
+#include "tournament/t_socket_controller.h"
 
 namespace {
 
@@ -117,25 +117,29 @@ struct Call {
 
 std::vector<Call> Calls();
 
-class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answer>> {
+class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answer>>,
+                   public testing_support::ScreenDriver {
   public:
     static testing_support::ScriptedRestPeer& Peer() {
         static testing_support::ScriptedRestPeer peer("app_peer.js", "3000,3003");
         return peer;
     }
 
-    BadAnswers() : peer(Peer()), ui(app) {
+    BadAnswers() : peer(Peer()) {
         if (peer.Ok()) setenv("LUDO_BASE_URL", ("http://" + peer.Host()).c_str(), 1);
     }
 
     void Start(bool signedIn) {
         if (signedIn) PrefsManager::SetPlayerGameData(Record());
-        gm = StartAppFrame(app.Root(), BuildScreenTable(),
-                           [this](GlobalGameManager& m) { client = CreateMatchClient(m); });
+        gm = StartAppFrame(app.Root(), BuildScreenTable(), [this](GlobalGameManager& m) {
+            client = CreateMatchClient(m);
+            tournaments = CreateTournamentClient(m);
+        });
         // Refused: no test here plays.
         client->socketAddressOverride = "http://127.0.0.1:9/socket.io/socket.io/";
+        tournaments->socketAddressOverride = client->socketAddressOverride;
         app.Advance(2.0 + kFrame);  // the loading screen
-        ui.Settle();
+        Settle();
         app.Advance(1.5);  // the dashboard's menu bar slides in
     }
     void TearDown() override { GlobalGameManager::playerToken.clear(); }
@@ -200,49 +204,36 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
         }
     }
 
-    // Shortcuts for the rows.
-    void Tap(const std::string& path) { ui.Tap(path); }
-    void TapAndSettle(const std::string& path) { ui.TapAndSettle(path); }
-    void Type(const std::string& path, const std::string& text) { ui.Type(path, text); }
-    bool Shown(const std::string& path) const { return ui.Shown(path); }
-    std::string Text(const std::string& path) const { return ui.Text(path); }
+    // Empties the field and types into it.
+    void Fill(const std::string& path, const std::string& text) {
+        Clear(path);
+        Type(path, text);
+    }
     bool IsOpen(const char* screen) const {
-        for (const auto& s : ui.Open())
+        for (const auto& s : Open())
             if (s == screen) return true;
         return false;
     }
     // Fills the six boxes of the OTP panel as a finger would.
     void TypeOtp(const std::string& panel, const std::string& digits) {
         for (std::size_t i = 0; i < digits.size() && i < 6; ++i) {
-            auto* box =
-                ui.As<ui::InputField>(panel + "/**/otpInputsArr[" + std::to_string(i) + "]");
+            auto* box = As<ui::InputField>(panel + "/**/otpInputsArr[" + std::to_string(i) + "]");
             ASSERT_NE(box, nullptr);
             box->TypeText(digits.substr(i, 1));
         }
     }
-    // A small PNG file; returns its path.
-    std::string Png(const std::string& name) {
-        if (files.empty()) files = testing_support::FreshTempDir("ludo-bad-answers-");
-        eng::Picture p;
-        p.width = 8;
-        p.height = 6;
-        p.rgba.assign(8 * 6 * 4, 200);
-        const auto path = files / name;
-        std::ofstream(path, std::ios::binary) << eng::EncodePng(p);
-        return path.string();
-    }
     // Answers the gallery with a picture and taps the button that asks for it.
     void Pick(const std::string& button, const std::string& file) {
         app.device->nextPickedImage = file;
-        ui.TapAndSettle(button);
+        TapAndSettle(button);
     }
 
     testing_support::ScriptedRestPeer& peer;
     testing_support::TestApp app;
-    testing_support::ScreenDriver ui;
     GlobalGameManager* gm = nullptr;
     L_SocketController* client = nullptr;
-    std::filesystem::path files;
+    T_SocketController* tournaments = nullptr;
+    testing_support::PictureFiles files;
 };
 
 TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
@@ -258,7 +249,7 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
     peer.Reset();
     Script(c, answer);
     c.send(*this);
-    ui.Settle(30);
+    Settle(30);
     const json sent = peer.RequestsTo(c.method, c.path);
     if (c.oneRequest) {
         EXPECT_EQ(sent.size(), 1u) << "one tap, one request";
@@ -272,7 +263,7 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
         EXPECT_TRUE(c.succeeded(*this)) << "the call took this answer as a success";
         return;  // and has moved on
     }
-    auto* label = c.label ? ui.As<ui::Label>(c.label) : nullptr;
+    auto* label = c.label ? As<ui::Label>(c.label) : nullptr;
     if (c.label) {
         ASSERT_NE(label, nullptr) << c.label;
     }
@@ -284,7 +275,7 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
             ASSERT_TRUE(label && label->IsVisible())
                 << "no message, expected \"" << expected << "\"";
             if (c.red && answer != Answer::DataOfWrongKind) {
-                EXPECT_TRUE(testing_support::ScreenDriver::IsRed(label)) << label->Text();
+                EXPECT_TRUE(IsRed(label)) << label->Text();
             }
             if (expected == kTransportWords)
                 EXPECT_FALSE(label->Text().empty());
@@ -299,7 +290,7 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
     app.Advance(3.0);  // the message is gone
     peer.Reset();
     (c.again ? c.again : c.send)(*this);
-    ui.Settle();
+    Settle();
     EXPECT_GE(peer.RequestsTo(c.method, c.path).size(), 1u) << "tapping again sends again";
     if (c.succeeded) {
         EXPECT_TRUE(c.succeeded(*this)) << "a good answer after the failure";
@@ -336,9 +327,9 @@ std::string At(const char* panel, const char* below) {
 }
 
 void FillSignUp(BadAnswers& t) {
-    t.Type(At(kSignUp, "mobileNoInput"), "9876543210");
-    t.Type(At(kSignUp, "passwordInput"), "secret12");
-    t.ui.Settle();  // the number's check
+    t.Fill(At(kSignUp, "mobileNoInput"), "9876543210");
+    t.Fill(At(kSignUp, "passwordInput"), "secret12");
+    t.Settle();  // the number's check
 }
 void SignUpToOtp(BadAnswers& t) {
     FillSignUp(t);
@@ -347,7 +338,7 @@ void SignUpToOtp(BadAnswers& t) {
 void ToForgot(BadAnswers& t) {
     t.Tap(At(kSignUp, "show_login_with_mobile"));
     t.Tap(At(kLogin, "forget_password"));
-    t.Type(At(kForgot, "mobileNoForgotPWInput"), "9876543210");
+    t.Fill(At(kForgot, "mobileNoForgotPWInput"), "9876543210");
 }
 void ForgotToOtp(BadAnswers& t) {
     ToForgot(t);
@@ -357,11 +348,11 @@ void ForgotToNewPassword(BadAnswers& t) {
     ForgotToOtp(t);
     t.TypeOtp(kOtp, "123456");
     t.TapAndSettle(At(kOtp, "confirmOTPBtn"));
-    t.Type(At(kNewPassword, "newPWForgotPWFinalInput"), "newpass99");
+    t.Fill(At(kNewPassword, "newPWForgotPWFinalInput"), "newpass99");
 }
 bool GreenOtpNote(BadAnswers& t) {
-    auto* l = t.ui.As<ui::Label>(At(kOtp, "errorOtpText"));
-    return l && l->IsVisible() && testing_support::ScreenDriver::IsGreen(l);
+    auto* l = t.As<ui::Label>(At(kOtp, "errorOtpText"));
+    return l && l->IsVisible() && t.IsGreen(l);
 }
 // The resend appears once the countdown has run out.
 void Resend(BadAnswers& t) {
@@ -448,8 +439,8 @@ std::vector<Call> Calls() {
                    .reach =
                        [](BadAnswers& t) {
                            t.Tap(At(kSignUp, "show_login_with_mobile"));
-                           t.Type(At(kLogin, "mobileNoLoginInput"), "9876543210");
-                           t.Type(At(kLogin, "passwordLoginInput"), "secret12");
+                           t.Fill(At(kLogin, "mobileNoLoginInput"), "9876543210");
+                           t.Fill(At(kLogin, "passwordLoginInput"), "secret12");
                        },
                    .send = Taps({At(kLogin, "onclick_login")}),
                    .label = "Login_SignUp_Otp/loginParent/**/errorLoginText",
@@ -507,7 +498,7 @@ std::vector<Call> Calls() {
          .path = "/api/user/exist/",
          .signedIn = false,
          .reach = kNothing,
-         .send = [](BadAnswers& t) { t.Type(At(kSignUp, "mobileNoInput"), "9876543210"); },
+         .send = [](BadAnswers& t) { t.Fill(At(kSignUp, "mobileNoInput"), "9876543210"); },
          .label = "Login_SignUp_Otp/signUpParent/**/errorSignUpText",
          .failedTransfer = "Error in Check User Exist",
          .wrongData = nullptr});
@@ -582,7 +573,7 @@ std::vector<Call> Calls() {
                    .succeeded =
                        [](BadAnswers& t) {
                            return !t.Shown("QuickLudoSelection/**/errorTMP") &&
-                                  !t.ui.Interactable("QuickLudoSelection/**/play") &&
+                                  !t.Interactable("QuickLudoSelection/**/play") &&
                                   t.client->gameAmount == "10";
                        }});
     // ---- lists
@@ -637,8 +628,8 @@ std::vector<Call> Calls() {
                    .reach =
                        [toDeposit](BadAnswers& t) {
                            toDeposit(t);
-                           t.Type("AddAmount/**/amountInputField", "100");
-                           t.ui.Settle();
+                           t.Fill("AddAmount/**/amountInputField", "100");
+                           t.Settle();
                        },
                    .send = Taps({"AddAmount/**/add_amount"}),
                    .label = "AddAmount/**/errorText",
@@ -653,14 +644,60 @@ std::vector<Call> Calls() {
          .path = "/api/user/get-gst-details",
          .oneRequest = false,
          .reach = toDeposit,
-         .send = [](BadAnswers& t) { t.Type("AddAmount/**/amountInputField", "100"); },
+         .send = [](BadAnswers& t) { t.Fill("AddAmount/**/amountInputField", "100"); },
          .label = "AddAmount/**/errorText",
          .failedTransfer = "Get GST Details error",
          .refused = "Error in get GST Details.",
          .noCode = "Error in get GST Details!",
          .wrongData = "Get GST Details no data",
          .succeeded = [](BadAnswers& t) { return t.Shown("AddAmount/**/gstDetailsPanel"); },
-         .again = [](BadAnswers& t) { t.Type("AddAmount/**/amountInputField", "200"); }});
+         .again = [](BadAnswers& t) { t.Fill("AddAmount/**/amountInputField", "200"); }});
+    // ---- the balance, asked for again where it shows
+    const auto balance = [](const char* name, Step reach, Step send, const char* shownAt,
+                            Step again) {
+        const std::string at = shownAt;
+        return Call{
+            .name = name,
+            .endpoint = "Profile",
+            .method = "GET",
+            .path = "/api/user/profile",
+            .reach =
+                [reach](BadAnswers& t) {
+                    reach(t);
+                    t.gm->walletBalance = "1";  // known before, so that a new one shows
+                },
+            .send = send,
+            .wrongData = nullptr,
+            .succeeded =
+                [at](BadAnswers& t) { return t.Text(at).find("2750") != std::string::npos; },
+            .again = again};
+    };
+    out.push_back(
+        balance("SelectionBalance", kNothing, Taps({"Dashboard/**/classic_ludo"}),
+                "QuickLudoSelection/**/mainBalanceText",
+                Reopen("QuickLudoSelection/**/close", Taps({"Dashboard/**/classic_ludo"}))));
+    out.push_back(balance("TournamentsBalance", kNothing, Taps({"Dashboard/**/tournaments"}),
+                          "Tournaments/**/mainBalanceText",
+                          Reopen("Tournaments/**/back", Taps({"Dashboard/**/tournaments"}))));
+    // Back from the payment page, the wallet asks for the balance.
+    const Step backFromPayment = [](BadAnswers& t) {
+        t.app.E().SetFocus(false);
+        t.app.E().SetFocus(true);
+    };
+    out.push_back(balance(
+        "WalletAfterPayment",
+        [toDeposit](BadAnswers& t) {
+            toDeposit(t);
+            t.Fill("AddAmount/**/amountInputField", "100");
+            t.TapAndSettle("AddAmount/**/add_amount");
+        },
+        backFromPayment, "Wallet/**/mainBalanceText",
+        [](BadAnswers& t) {
+            t.Fill("AddAmount/**/amountInputField", "100");
+            t.TapAndSettle("AddAmount/**/add_amount");
+            t.app.E().SetFocus(false);
+            t.app.E().SetFocus(true);
+        }));
     const Step toWithdraw = Taps({"Dashboard/**/wallet", "Wallet/**/withdraw"});
     const auto statement = [](const char* name, const char* endpoint, const char* path,
                               const char* button, const char* screen) {
@@ -700,8 +737,8 @@ std::vector<Call> Calls() {
          .again = Reopen("TDSDetails/**/close", Taps({"WithdrawAmount/**/show_TDS_screen"}))});
     const auto green = [](std::string path) -> Check {
         return [path](BadAnswers& t) {
-            auto* l = t.ui.As<ui::Label>(path);
-            return l && l->IsVisible() && testing_support::ScreenDriver::IsGreen(l);
+            auto* l = t.As<ui::Label>(path);
+            return l && l->IsVisible() && t.IsGreen(l);
         };
     };
     out.push_back({.name = "Withdraw",
@@ -711,7 +748,7 @@ std::vector<Call> Calls() {
                    .reach =
                        [toWithdraw](BadAnswers& t) {
                            toWithdraw(t);
-                           t.Type("WithdrawAmount/**/amountInputField", "100");
+                           t.Fill("WithdrawAmount/**/amountInputField", "100");
                        },
                    .send = Taps({"WithdrawAmount/**/withdraw_amount"}),
                    .label = "WithdrawAmount/**/errorText",
@@ -727,8 +764,8 @@ std::vector<Call> Calls() {
                        [toWithdraw](BadAnswers& t) {
                            toWithdraw(t);
                            t.Tap("WithdrawAmount/**/upi_transfer");
-                           t.Type("WithdrawUPI/**/withdrawAmtInput", "100");
-                           t.Type("WithdrawUPI/**/upiInput", "meera@upi");
+                           t.Fill("WithdrawUPI/**/withdrawAmtInput", "100");
+                           t.Fill("WithdrawUPI/**/upiInput", "meera@upi");
                        },
                    .send = Taps({"WithdrawUPI/**/withdraw"}),
                    .label = "WithdrawUPI/**/errorTxt",
@@ -757,7 +794,7 @@ std::vector<Call> Calls() {
                        [toWithdraw](BadAnswers& t) {
                            toWithdraw(t);
                            t.TapAndSettle("WithdrawAmount/**/bank_transfer");
-                           t.Type("WithdrawBankTransfer/**/withdrawAmtInput", "100");
+                           t.Fill("WithdrawBankTransfer/**/withdrawAmtInput", "100");
                        },
                    .send = Taps({"WithdrawBankTransfer/**/withdraw"}),
                    .label = "WithdrawBankTransfer/**/errorTxt",
@@ -787,7 +824,7 @@ std::vector<Call> Calls() {
                    .reach =
                        [toBankDetails](BadAnswers& t) {
                            toBankDetails(t);
-                           t.ui.Settle();
+                           t.Settle();
                        },
                    .send = Taps({"BankDetails/**/submit"}),
                    .label = "BankDetails/**/errorText",
@@ -803,7 +840,7 @@ std::vector<Call> Calls() {
                        [](BadAnswers& t) {
                            t.Tap("Dashboard/**/wallet");
                            t.Tap("Wallet/**/coupons");
-                           t.Type("ReferralInput/**/referralCodeInput", "FRIEND1");
+                           t.Fill("ReferralInput/**/referralCodeInput", "FRIEND1");
                        },
                    .send = Taps({"ReferralInput/**/submit"}),
                    .label = "ReferralInput/**/errorText",
@@ -878,7 +915,7 @@ std::vector<Call> Calls() {
                    .succeeded = green("Profile/**/errorText")});
     const Step toNewEmail = [](BadAnswers& t) {
         t.TapAndSettle("Dashboard/**/profile");
-        t.Type("Profile/**/emailInput", "new@example.com");
+        t.Fill("Profile/**/emailInput", "new@example.com");
     };
     out.push_back({.name = "EmailCode",
                    .endpoint = "EmailSendOtp",
@@ -912,7 +949,7 @@ std::vector<Call> Calls() {
         return r && TextOf(r->avatarURL).find("/files/avatar.png") != std::string::npos;
     };
     const Step pickPicture = [](BadAnswers& t) {
-        t.Pick("Profile/**/profileImageButton", t.Png("me.png"));
+        t.Pick("Profile/**/profileImageButton", t.files.Png("me.png"));
     };
     out.push_back({.name = "PictureUpload",
                    .endpoint = "UploadProfilePicture",
@@ -971,11 +1008,11 @@ std::vector<Call> Calls() {
                        [](BadAnswers& t) {
                            t.TapAndSettle("Dashboard/**/kyc");
                            t.app.Advance(3.0);
-                           t.Pick("KYC/**/uploadpan", t.Png("pan.png"));
-                           t.Pick("KYC/**/uploadaadharfront", t.Png("front.png"));
-                           t.Pick("KYC/**/uploadaadharback", t.Png("back.png"));
-                           t.Type("KYC/**/panInputField", "ABCDE1234F");
-                           t.Type("KYC/**/aadharInputField", "234567890123");
+                           t.Pick("KYC/**/uploadpan", t.files.Png("pan.png"));
+                           t.Pick("KYC/**/uploadaadharfront", t.files.Png("front.png"));
+                           t.Pick("KYC/**/uploadaadharback", t.files.Png("back.png"));
+                           t.Fill("KYC/**/panInputField", "ABCDE1234F");
+                           t.Fill("KYC/**/aadharInputField", "234567890123");
                        },
                    .send = Taps({"KYC/**/submit"}),
                    .label = "KYC/**/errorText",
@@ -1011,7 +1048,7 @@ std::vector<Call> Calls() {
                  s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
                  s.turn = 3;
                  t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
-                 t.ui.Settle();
+                 t.Settle();
                  t.Tap("ClassicLudoGamePlay/**/chat");
              },
          .send = Taps({"ClassicLudoGamePlay/**/chat_template"}),

@@ -34,17 +34,6 @@ class MatchE2E : public testing_support::BackendE2E {
         app->Ok("wait 1");  // the button bar slides in
     }
 
-    // From the open selection screen: the first fee (₹10, two players), a colour, play; ends
-    // on the table.
-    void PlayFirstFee(const std::string& toggle) {
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-        app->Ok("toggle QuickLudoSelection/**/" + toggle + " on");
-        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-        app->Ok("tap QuickLudoSelection/**/play");
-        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
-    }
-
     // With LUDO_SHOT_DIR set, a frame kept for a look.
     void Shot(const std::string& name) {
         if (const char* d = std::getenv("LUDO_SHOT_DIR"))
@@ -60,8 +49,7 @@ double Rupees(const std::string& text) {
 TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard) {
     LogIn();
     const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
-    app->Ok("tap Dashboard/**/classic_ludo");
-    PlayFirstFee("GreenToggle");
+    StartFirstFeeMatch("classic_ludo", "GreenToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "CLASSIC");
 
     int reconnectsBefore = 0;
@@ -103,8 +91,7 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
 TEST_F(MatchE2E, AQuickMatchGoesOfflineReconnectsAndPlaysAgainInQuickMode) {
     LogIn();
     const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
-    app->Ok("tap Dashboard/**/quick_ludo");
-    PlayFirstFee("RedToggle");
+    StartFirstFeeMatch("quick_ludo", "RedToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "QUICK");
     auto offline = [&] {
         app->Ok("net offline");

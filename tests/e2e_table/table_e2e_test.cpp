@@ -34,15 +34,7 @@ class TableE2E : public testing_support::BackendE2E {
         app->Ok("wait 1");
     }
     // Opens the classic table against the bot (green seat).
-    void StartClassicMatch() {
-        app->Ok("tap Dashboard/**/classic_ludo");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-        app->Ok("toggle QuickLudoSelection/**/GreenToggle on");
-        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-        app->Ok("tap QuickLudoSelection/**/play");
-        ASSERT_TRUE(app->WaitForScreens(json::array({T}), 60)) << app->Screens().dump();
-    }
+    void StartClassicMatch() { StartFirstFeeMatch("classic_ludo", "GreenToggle"); }
 };
 
 // A match clock short enough that the recorded match ends with its result on the table.

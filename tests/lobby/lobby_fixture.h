@@ -5,8 +5,7 @@
 // process's own, so tests run side by side. Answers are scripted per path
 // before the screen asks; what the app sent is read back from the peer.
 //
-// Network waits run real frames with short sleeps; once an answer has been
-// handled, timings are checked with exact virtual steps.
+// The screens are driven through support/screen_driver.h.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,6 +27,8 @@
 #include "net/socketio.h"
 #include "support/child_process.h"
 #include "support/loopback.h"
+#include "support/rest_peer.h"
+#include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -40,49 +41,29 @@ namespace lobby_test {
 
 using nlohmann::json;
 
-constexpr double kFrame = 1.0 / 30.0;
+using testing_support::kFrame;
 
 using testing_support::OwnLoopback;
 
-// The scripted REST peer on ports 3000 and 3003.
-class RestPeer {
+// The scripted REST peer on ports 3000 and 3003, scripted and read back by path for GET.
+class RestPeer : public testing_support::ScriptedRestPeer {
   public:
-    RestPeer() : child_(testing_support::PeerArgv("rest_peer.js", {"3000,3003", OwnLoopback()})) {
-        startLine = child_.ReadLine(10000);
-    }
-    bool Ok() const { return startLine == "3000,3003"; }
-    std::string Command(const json& cmd) { return child_.Ask(cmd.dump(), 5000); }
+    RestPeer() : ScriptedRestPeer("rest_peer.js", "3000,3003") {}
     // A sticky answer for GET requests whose path starts with `path`.
     void Answer(const std::string& path, const std::string& body, int status = 200) {
-        EXPECT_EQ(Command({{"op", "answer"},
-                           {"method", "GET"},
-                           {"path", path},
-                           {"status", status},
-                           {"body", body}}),
-                  "ok");
+        ScriptedRestPeer::Answer("GET", path, body, status);
     }
     void Answer(const std::string& path, const json& body, int status = 200) {
-        Answer(path, body.dump(), status);
+        ScriptedRestPeer::Answer("GET", path, body, status);
     }
     // No answer at all: the connection is closed.
-    void Drop(const std::string& path) {
-        EXPECT_EQ(Command({{"op", "answer"}, {"method", "GET"}, {"path", path}, {"drop", true}}),
-                  "ok");
-    }
-    json Requests() { return json::parse(Command({{"op", "requests"}}), nullptr, false); }
+    void Drop(const std::string& path) { ScriptedRestPeer::Drop("GET", path); }
     // The paths asked for that start with `prefix`, in order.
     std::vector<std::string> Paths(const std::string& prefix) {
         std::vector<std::string> out;
-        for (const auto& r : Requests())
-            if (r.value("path", "").rfind(prefix, 0) == 0) out.push_back(r["path"]);
+        for (const auto& r : RequestsTo("", prefix)) out.push_back(r["path"]);
         return out;
     }
-    void Reset() { EXPECT_EQ(Command({{"op", "reset"}}), "ok"); }
-
-    std::string startLine;
-
-  private:
-    testing_support::ChildProcess child_;
 };
 
 inline json Ok(const json& data) {
@@ -105,9 +86,13 @@ inline json Profile(const json& userData) {
     return Ok({{"userData", userData}});
 }
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public ::testing::Test, public testing_support::ScreenDriver {
   protected:
-    LobbyTest() { setenv("LUDO_BASE_URL", ("http://" + OwnLoopback()).c_str(), 1); }
+    LobbyTest() {
+        setenv("LUDO_BASE_URL", ("http://" + OwnLoopback()).c_str(), 1);
+        // The lobby's screens ask the server in their first frame.
+        settleNextFrame = true;
+    }
 
     void SetUp() override {
         ASSERT_TRUE(peer.Ok()) << "rest peer did not start on " << OwnLoopback() << " ("
@@ -154,22 +139,6 @@ class LobbyTest : public ::testing::Test {
         Settle();
     }
 
-    // Runs real frames until every request has been answered and handled.
-    void Settle(double seconds = 10) {
-        auto& web = WebServices::instance->Client();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            app.Frame();
-            net::SocketIoClient::PollAll();
-            if (web.ActiveCount() == 0) {
-                app.Frame();  // what the answers started
-                if (web.ActiveCount() == 0) return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (std::chrono::steady_clock::now() < deadline);
-        ADD_FAILURE() << "no answer within " << seconds << " s";
-    }
     // Frames with a little real time in each, until `done`.
     bool FramesUntil(const std::function<bool()>& done, double maxSeconds = 10) {
         const auto deadline =
@@ -182,41 +151,7 @@ class LobbyTest : public ::testing::Test {
         return done();
     }
 
-    // The node at `path` ("Screen/a/**/b") of the open screens.
-    eng::Node* Node(const std::string& path) const {
-        auto slash = path.find('/');
-        int s = MainMenuScreensFromName(path.substr(0, slash));
-        eng::Node* screen =
-            s < 0 ? nullptr : menu->ActiveScreenObject(static_cast<MainMenuScreens>(s));
-        if (!screen || slash == std::string::npos) return screen;
-        return screen->FindPath(path.substr(slash + 1));
-    }
-    template <class T>
-    T* As(const std::string& path) const {
-        return dynamic_cast<T*>(Node(path));
-    }
-    std::string Text(const std::string& path) const {
-        auto* l = As<ui::Label>(path);
-        return l ? l->Text() : "<no label " + path + ">";
-    }
-    bool Shown(const std::string& path) const {
-        eng::Node* n = Node(path);
-        return n && n->IsVisible();
-    }
-    // Taps as a finger would; fails the test when the tap does not land.
-    void Tap(const std::string& path) {
-        eng::Node* n = Node(path);
-        ASSERT_NE(n, nullptr) << path;
-        auto r = ui::Tap(n);
-        ASSERT_TRUE(r.ok) << path << ": " << r.reason;
-    }
-    void TapAndSettle(const std::string& path) {
-        Tap(path);
-        Settle();
-    }
-    std::vector<std::string> Open() const { return menu->OpenScreenNames(); }
     PlayerGameDetails& User() { return *PlayerManager::instance->GetPlayerGameData(); }
-    static bool IsRed(const ui::Label* l) { return l && l->Color() == eng::Color{1, 0, 0, 1}; }
 
     RestPeer peer;
     testing_support::TestApp app;

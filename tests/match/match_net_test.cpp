@@ -275,6 +275,35 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
     }
 }
 
+// A pick queued while the connection is down, and one the pump hands to a connection that is
+// then refused, wait for a connection that opens: each reaches the server exactly once.
+TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
+    Connected k;
+    auto* c = k.c;
+    k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
+    k.peer.Emit("gameStart", R"(["1700000000"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
+    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    k.peer.Command(R"({"cmd":"refuse","seconds":1.5})");
+    k.peer.Command(R"({"cmd":"drop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    c->PlayerMove(16, 0);  // closed: kept in the queue
+    k.m.app.Frame();
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->reConnectCount > 2 && !c->IsSocketOpen(); }, 10));
+    c->RollDice();  // handed to a connection that is being refused
+    ASSERT_TRUE(k.Sees("move", 2, 60));
+    ASSERT_TRUE(k.Sees("rejoin", 1));
+    k.m.FramesUntil([] { return false; }, 1.0);
+    EXPECT_EQ(
+        k.peer.Packets("move"),
+        (std::vector<std::string>{
+            Wire("move",
+                 R"({"gameId":"1700000000","playerId":"7","pos":16,"number":0,"chipsToMove":1})"),
+            Wire("move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})")}));
+    EXPECT_EQ(k.peer.Packets("rejoin").size(), 1u);
+    EXPECT_TRUE(c->L_SocketRequest.empty());
+}
+
 TEST(MatchNet, NoRejoinBeforeTheGameStartsOrAfterItIsCompleted) {
     for (bool started : {false, true}) {
         Connected k;

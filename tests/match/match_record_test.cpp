@@ -48,8 +48,12 @@ TEST(MatchRecord, AMatchIsRecordedLineByLineWithItsTimeAndNoSecret) {
     MatchApp m("42", dir.path);
     auto* c = m.client;
     const fs::path records = MatchRecorder::Directory(dir.path);
+    // A request waits in the queue while there is no connection: a peer takes it.
+    match_test::Peer peer;
+    c->socketAddressOverride = peer.Address();
 
     c->Activate();
+    ASSERT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
     m.app.Advance(1.0);
     EXPECT_TRUE(MatchRecorder::List(records).empty()) << "no file before anything is played";
 
@@ -137,6 +141,82 @@ TEST(MatchRecord, The21stMatchRemovesTheOldestRecordOnly) {
     EXPECT_EQ(kept.front(), made[1]);
     EXPECT_EQ(kept.back(), made[20]);
     EXPECT_TRUE(fs::exists(dir.path / "notes.jsonl"));
+}
+
+TEST(MatchRecord, ASummaryNamesTheMatchItsStakeModeUserAndEnd) {
+    TempDir dir;
+    MatchApp m("42", dir.path);
+    auto* c = m.client;
+    c->Activate();
+    c->isClassicLudo = true;
+    c->gameAmount = "10";
+    // A message sent at once (not through the send pump) makes the file.
+    c->SendSkipTurn();
+    m.app.Advance(0.2);
+    c->HandleEvent("gameStart", json::array({"1798113590"}));
+    m.app.Advance(0.5);
+    const auto before = std::chrono::system_clock::now();
+    c->HandleEvent("gameCompleted", json::array({{{"gameId", "1798113590"}}}));
+    // Later lines do not move the end: the match ended at its completion.
+    m.app.Advance(30);
+    c->HandleEvent("animateDice", json::array({"5"}));
+    const auto files = MatchRecorder::List(MatchRecorder::Directory(dir.path));
+    ASSERT_EQ(files.size(), 1u);
+    const auto s = MatchRecorder::Summarize(files[0]);
+    c->SocketClose();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->client, "L_");
+    EXPECT_EQ(s->userId, "42");
+    EXPECT_EQ(s->mode, "classic");
+    EXPECT_EQ(s->stake, "10");
+    EXPECT_EQ(s->matchId, "1798113590");
+    const auto at = std::chrono::system_clock::to_time_t(before);
+    EXPECT_NEAR(static_cast<double>(s->ended), static_cast<double>(at), 2);
+}
+
+TEST(MatchRecord, AnOlderRecordIsSummarizedFromItsHeaderAndLastLine) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string text;
+        bool readable;
+        std::int64_t ended;
+    } cases[] = {
+        // Before match ids and wall-clock stamps: the header's time is the first message's.
+        {"an older record",
+         "{\"t\":0.000,\"kind\":\"record\",\"version\":1,\"client\":\"L_\","
+         "\"started\":\"2026-12-24T12:00:00Z\"}\n"
+         "{\"t\":1.000,\"kind\":\"context\",\"context\":{\"userId\":\"42\","
+         "\"isQuickLudo\":true,\"gameAmount\":\"25\"}}\n"
+         "{\"t\":1.000,\"kind\":\"out\",\"event\":\"register\",\"body\":{}}\n"
+         "{\"t\":61.500,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n",
+         true, 1798113660},
+        {"a cut last line ends the record before it",
+         "{\"t\":0.000,\"kind\":\"record\",\"version\":1,\"client\":\"L_\","
+         "\"started\":\"2026-12-24T12:00:00Z\"}\n"
+         "{\"t\":2.000,\"kind\":\"out\",\"event\":\"register\",\"body\":{}}\n"
+         "{\"t\":12.000,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n"
+         "{\"t\":9999.0,\"ki",
+         true, 1798113610},
+        {"no header", "{\"t\":1,\"kind\":\"in\"}\n", false, 0},
+        {"not JSON", "\x01\x02binary", false, 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir.path / "20261224T120000.000000Z-L.jsonl";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const auto s = MatchRecorder::Summarize(file);
+        ASSERT_EQ(s.has_value(), c.readable) << c.what;
+        if (!s) continue;
+        EXPECT_EQ(s->ended, c.ended) << c.what;
+        EXPECT_EQ(s->matchId, "") << c.what;
+    }
+    const fs::path older = dir.path / "20261224T120000.000000Z-L.jsonl";
+    std::ofstream(older, std::ios::trunc) << cases[0].text;
+    const auto s = MatchRecorder::Summarize(older);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->mode, "quick");
+    EXPECT_EQ(s->stake, "25");
+    EXPECT_EQ(s->userId, "42");
 }
 
 }  // namespace

@@ -118,7 +118,10 @@ TEST(MatchReplay, ARecordedMatchReplaysWhatWasRecordedAndWritesNothing) {
     {
         MatchApp m("42", dir);
         match_test::FakeTable table;
+        match_test::Peer peer;  // the register goes out on a connection
+        m.client->socketAddressOverride = peer.Address();
         m.client->Activate();
+        ASSERT_TRUE(m.FramesUntil([&] { return m.client->IsSocketConnected; }, 60));
         m.client->RequestRegisterForGame("3", "2");
         m.app.Advance(0.3);
         for (int v : {2, 6, 1}) {

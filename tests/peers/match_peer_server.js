@@ -9,13 +9,20 @@
 //                      a Socket.IO packet as written, DEEP replaced by an array that deep
 //   {"cmd":"drop"}     disconnects every client (the server keeps listening)
 //   {"cmd":"stop"}     stops listening and disconnects every client
+//   {"cmd":"refuse","seconds":1}  refuses new connections for that long
 // Every event that asks for an acknowledgement gets {"success":true}.
 const http = require("http");
 const readline = require("readline");
 const { Server } = require("socket.io");
 
 const server = http.createServer();
-const io = new Server(server, { path: "/socket.io/socket.io", transports: ["websocket"], allowEIO3: true });
+let refuseUntil = 0;
+const io = new Server(server, {
+  path: "/socket.io/socket.io",
+  transports: ["websocket"],
+  allowEIO3: true,
+  allowRequest: (req, callback) => callback(null, Date.now() >= refuseUntil),
+});
 const say = (line) => process.stdout.write(line + "\n");
 
 io.on("connection", (socket) => {
@@ -44,6 +51,7 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
     const packet = c.packet.replace("DEEP", "[".repeat(n) + "]".repeat(n));
     for (const s of io.sockets.sockets.values()) s.conn.send(packet);
   } else if (c.cmd === "drop") io.disconnectSockets(true);
+  else if (c.cmd === "refuse") refuseUntil = Date.now() + 1000 * c.seconds;
   else if (c.cmd === "stop") {
     server.close();
     io.disconnectSockets(true);

@@ -36,6 +36,8 @@ class ConsoleApp {
                                   extraArgs)),
                  {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
+    // The app's process id (its /proc entry tells its memory).
+    int Pid() const { return child_.Pid(); }
     std::string Ask(const std::string& c) { return child_.Ask(c); }
     void Ok(const std::string& c) { EXPECT_EQ(Ask(c), "ok") << c; }
 
@@ -145,6 +147,20 @@ class BackendE2E : public ::testing::Test {
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     }
 
+    // From the dashboard: the mode's tile (`classic_ludo`, `quick_ludo`), the first fee (₹10,
+    // two players), a colour's toggle and play; ends on the table.
+    void StartFirstFeeMatch(const std::string& tile, const std::string& colourToggle) {
+        const std::string S = "QuickLudoSelection";
+        app->Ok("tap Dashboard/**/" + tile);
+        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
+        app->Ok("toggle " + S + "/**/Content/0 on");
+        app->Ok("toggle " + S + "/**/" + colourToggle + " on");
+        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
+        app->Ok("tap " + S + "/**/play");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"ClassicLudoGamePlay"}), 60))
+            << app->Screens().dump();
+    }
+
     // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
     // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
     // once, after the first own move.
@@ -167,6 +183,7 @@ class BackendE2E : public ::testing::Test {
             const std::string dice = table + "/**/manageRollingDice[3]";
             if (ownTurn && !waiting && app->Visible(dice) &&
                 app->Get(dice).value("interactable", false)) {
+                if (beforeOwnRoll) beforeOwnRoll(s);
                 if (app->Ask("tap " + dice) == "ok") ++p.rolls;
             } else if (ownTurn && waiting && s["posiblePos"].is_array() &&
                        !s["posiblePos"].empty()) {
@@ -200,6 +217,10 @@ class BackendE2E : public ::testing::Test {
                            const std::string& T = "ClassicLudoGamePlay") {
         return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
     }
+
+    // Runs with the match state just before each own roll, while the table shows only what the
+    // server sent.
+    std::function<void(const nlohmann::json&)> beforeOwnRoll;
 
     std::string demoPassword_;
     std::vector<std::string> backendArgs_;

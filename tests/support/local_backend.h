@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,22 @@ class LocalBackend {
     // POSTs a JSON body to a REST path (the "/admin" hooks) and returns the answer's status
     // code, 0 when nothing answered.
     static int Post(const std::string& path, const std::string& body) {
+        return Call("POST", path, body, nullptr);
+    }
+    // GETs a REST path and returns the answer's JSON (discarded when it is not JSON).
+    static nlohmann::json GetJson(const std::string& path) {
+        std::string answer;
+        Call("GET", path, "", &answer);
+        const auto at = answer.find("\r\n\r\n");
+        return at == std::string::npos
+                   ? nlohmann::json()
+                   : nlohmann::json::parse(answer.substr(at + 4), nullptr, false);
+    }
+
+  private:
+    // One request on a connection of its own; the whole answer goes to `answerOut` when given.
+    static int Call(const std::string& method, const std::string& path, const std::string& body,
+                    std::string* answerOut) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -53,7 +70,7 @@ class LocalBackend {
             return 0;
         }
         const std::string req =
-            "POST " + path + " HTTP/1.1\r\nHost: " + OwnLoopback() +
+            method + " " + path + " HTTP/1.1\r\nHost: " + OwnLoopback() +
             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
             "\r\nConnection: close\r\n\r\n" + body;
         if (send(s, req.data(), req.size(), 0) != static_cast<ssize_t>(req.size())) {
@@ -64,11 +81,11 @@ class LocalBackend {
         char buf[512];
         for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) answer.append(buf, n);
         close(s);
+        if (answerOut) *answerOut = answer;
         // "HTTP/1.1 200 OK"
         return answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
     }
 
-  private:
     std::unique_ptr<ChildProcess> child_;
     std::string why_;
 };

@@ -4,10 +4,12 @@
 // character by character. Network waits run real frames with short sleeps until every answer
 // has been handled; after that, timings are checked with exact virtual steps.
 //
-//   testing_support::ScreenDriver ui(app);
-//   ui.Type("AddAmount/**/amountInputField", "500");
-//   ui.TapAndSettle("AddAmount/**/add_amount");
-//   ui.ExpectMessageFor("AddAmount/**/errorText", "Error in add amount!", 2.0);
+// It drives the running engine (a TestApp's), so a fixture simply derives from it:
+//
+//   class WalletTest : public ::testing::Test, public testing_support::ScreenDriver { ... };
+//   Type("AddAmount/**/amountInputField", "500");
+//   TapAndSettle("AddAmount/**/add_amount");
+//   ExpectMessageFor("AddAmount/**/errorText", "Error in add amount!", 2.0);
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,9 +19,9 @@
 
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
+#include "engine/engine.h"
 #include "engine/file_load.h"
 #include "net/socketio.h"
-#include "support/test_app.h"
 #include "ui/button.h"
 #include "ui/input.h"
 #include "ui/input_field.h"
@@ -32,22 +34,35 @@ constexpr double kFrame = 1.0 / 30.0;
 
 class ScreenDriver {
   public:
-    explicit ScreenDriver(TestApp& app) : app_(app) {}
-
-    // Runs real frames until every request and file load has been handled; the last frame run
-    // is the one that handled the last answer. An answer that starts the next request in the
-    // same frame is waited for too.
+    // Runs real frames until every request and file load has been handled (none when nothing
+    // is out); the last frame run is the one that handled the last answer. An answer that starts
+    // the next request in the same frame is waited for too. With `settleNextFrame` it runs at
+    // least one frame and waits also for what an answer starts a frame later (a screen it opens
+    // that asks the server in its first frame); the last frame run is then the one after.
     void Settle(double seconds = 10) {
         auto& client = WebServices::instance->Client();
+        const auto idle = [&client] {
+            return client.ActiveCount() == 0 && eng::PendingFileLoads() == 0;
+        };
+        const auto frame = [] {
+            eng::Engine::Get().RunFrame();
+            net::SocketIoClient::PollAll();
+        };
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            app_.Frame();
-            net::SocketIoClient::PollAll();
-            if (client.ActiveCount() == 0 && eng::PendingFileLoads() == 0) return;
+        while (settleNextFrame || !idle()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "no answer within " << seconds << " s";
+                return;
+            }
+            frame();
+            if (idle()) {
+                if (!settleNextFrame) return;
+                frame();
+                if (idle()) return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (std::chrono::steady_clock::now() < deadline);
-        ADD_FAILURE() << "no answer within " << seconds << " s";
+        }
     }
 
     // The node at `path` ("Screen/a/**/b") of the open screens; the screen itself for "Screen".
@@ -94,21 +109,31 @@ class ScreenDriver {
         ui::TapResult r = TryTap(path);
         EXPECT_TRUE(r.ok) << "tap " << path << ": " << r.reason;
     }
+    void Tap(eng::Node* n) {
+        ASSERT_NE(n, nullptr);
+        ui::TapResult r = ui::Tap(n);
+        EXPECT_TRUE(r.ok) << "tap " << n->Name() << ": " << r.reason;
+    }
     void TapAndSettle(const std::string& path) {
         Tap(path);
         Settle();
     }
-    // Taps the field, empties it and types into it character by character, through its
-    // filter, then ends the editing.
+    // Taps the field and types into it character by character, through its filter, after
+    // what it holds; then ends the editing.
     void Type(const std::string& path, const std::string& text) {
         auto* f = As<ui::InputField>(path);
         ASSERT_NE(f, nullptr) << "no field " << path;
         Tap(path);
-        f->SetText("");
-        f->Focus();
         f->TypeText(text);
         f->EndEdit();
     }
+    void Clear(const std::string& path) {
+        auto* f = As<ui::InputField>(path);
+        ASSERT_NE(f, nullptr) << "no field " << path;
+        f->SetText("");
+    }
+
+    bool settleNextFrame = false;
 
     static bool IsRed(const ui::Label* l) { return l && l->Color() == eng::Color{1, 0, 0, 1}; }
     static bool IsGreen(const ui::Label* l) { return l && l->Color() == eng::Color{0, 1, 0, 1}; }
@@ -118,10 +143,10 @@ class ScreenDriver {
         ASSERT_NE(label, nullptr);
         ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
         EXPECT_EQ(label->Text(), text);
-        app_.Advance(seconds - kFrame);
+        eng::Engine::Get().Advance(seconds - kFrame);
         EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
         EXPECT_EQ(label->Text(), text);
-        app_.Frame();
+        eng::Engine::Get().RunFrame();
         EXPECT_FALSE(label->IsActiveSelf())
             << "\"" << text << "\" still shown after " << seconds << " s";
     }
@@ -130,9 +155,6 @@ class ScreenDriver {
         ASSERT_NE(label, nullptr) << "no label " << path;
         ExpectMessageFor(label, text, seconds);
     }
-
-  private:
-    TestApp& app_;
 };
 
 }  // namespace testing_support

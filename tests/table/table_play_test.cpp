@@ -212,6 +212,55 @@ TEST(TableTaps, TokenTapsFollowTheServersAllowedMoves) {
     }
 }
 
+// A pick goes out once: taps on the tokens meanwhile wait for the server's answer (the next
+// state, or a refusal), so a double tap cannot move twice.
+TEST(TableTaps, APickIsSentOnceUntilTheServerAnswersIt) {
+    Duel d;
+    auto& t = d.t;
+    d.s.seats[0]->chips[0] = {20, 5};
+    d.s.seats[0]->chips[1] = {30, 15};
+    d.s.waiting = true;
+    d.s.posiblePos = {20, 30};
+    t.Send(MakeState(d.s));
+    t.Run(7.0);
+    t.client->requestQueue.clear();
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
+    EXPECT_EQ(t.Moves().size(), 1u) << "one pick for three taps";
+    t.client->HandleEvent("INVALID", json::array({{{"message", "Not your turn"}}}));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
+    ASSERT_EQ(t.Moves().size(), 2u) << "a refused pick may be made again";
+    EXPECT_NE(t.Moves()[1].find("\"pos\":30"), std::string::npos);
+    t.Send(MakeState(d.s));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    EXPECT_EQ(t.Moves().size(), 3u) << "the next state takes the next pick";
+}
+
+// The held sixes are used up while the turn stays with the player (a bonus throw, or the
+// states in between missed while the connection was down): the next pick carries no old value.
+TEST(TableTaps, APickAfterTheHeldValuesAreUsedUpCarriesNoneOfThem) {
+    Duel d;
+    auto& t = d.t;
+    d.s.seats[0]->chips[0] = {20, 5};
+    d.s.waiting = true;
+    d.s.seats[0]->preserved = {6, 2};
+    d.s.posiblePos = {20};
+    t.Send(MakeState(d.s));
+    t.Run(7.0);
+    ASSERT_EQ(t.client->myPreservedMoves, (std::vector<int>{6, 2}));
+    d.s.seats[0]->chips[0] = {21, 6};
+    d.s.seats[0]->preserved.clear();
+    d.s.posiblePos = {21};
+    t.Send(MakeState(d.s));
+    t.Run(2.0);
+    EXPECT_TRUE(t.client->myPreservedMoves.empty());
+    t.client->requestQueue.clear();
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    ASSERT_EQ(t.Moves().size(), 1u);
+    EXPECT_NE(t.Moves()[0].find(R"("pos":21,"number":0)"), std::string::npos) << t.Moves()[0];
+}
+
 TEST(TableTaps, BubblesOnTheScreenEdgeArmsOpenInward) {
     Duel d;
     auto& t = d.t;

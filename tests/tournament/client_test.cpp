@@ -237,9 +237,9 @@ TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     t.client->tournamentSelected->registrationId = "17";
     t.Event("gameObject", State());
     t.client->T_SocketRequest.clear();
-    ASSERT_TRUE(t.Tap("TournamentGamePlay/**/back").ok);
+    ASSERT_TRUE(t.TryTap("TournamentGamePlay/**/back").ok);
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::QuitConfirm));
-    ASSERT_TRUE(t.Tap("QuitConfirm/**/yes").ok);
+    ASSERT_TRUE(t.TryTap("QuitConfirm/**/yes").ok);
     ASSERT_FALSE(t.Queued().empty());
     EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
@@ -257,7 +257,7 @@ TEST_F(TableTest, GameCompletedOverTheTableLeavesTheTournament) {
         eng::Log::SetSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
     t.Event("gameCompleted", json::array({}));
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::GameCompleted));
-    ASSERT_TRUE(t.Tap("GameCompleted/**/home").ok);
+    ASSERT_TRUE(t.TryTap("GameCompleted/**/home").ok);
     eng::Log::SetSink(before);
     ASSERT_FALSE(t.Queued().empty());
     EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
@@ -279,7 +279,7 @@ TEST_F(TableTest, OfflineOverTheTableShowsNoInternetAndItsRetryReconnectsAndRejo
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::NoInternet));
     t.app.device->reachable = true;
     const int made = t.client->reConnectCount;
-    ASSERT_TRUE(t.Tap("NoInternet/**/reconnect").ok);
+    ASSERT_TRUE(t.TryTap("NoInternet/**/reconnect").ok);
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::NoInternet));
     EXPECT_EQ(t.client->reConnectCount, made + 1);
     EXPECT_TRUE(t.client->isCalledRejoinOnce) << "the rejoin waits for the connection";

@@ -141,7 +141,7 @@ TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Registration Success");
     EXPECT_EQ(t.client->gamePlayerId, "42");
     t.client->T_SocketRequest.clear();
-    ASSERT_TRUE(t.Tap("Tournaments/**/close_waiting").ok);
+    ASSERT_TRUE(t.TryTap("Tournaments/**/close_waiting").ok);
     EXPECT_FALSE(screen->isRegisterResponseSuccess);
     EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Please wait");
@@ -245,7 +245,7 @@ TEST_F(ListTest, AnEmptyListLeavesTheRowsAndAnUnreadableClockLeavesThemWithoutAc
 TEST_F(ListTest, BackSwitchesTheClientOffAndOpeningAgainReconnects) {
     t.classic->Activate();
     const int made = t.client->reConnectCount;
-    ASSERT_TRUE(t.Tap("Tournaments/**/back").ok);
+    ASSERT_TRUE(t.TryTap("Tournaments/**/back").ok);
     EXPECT_FALSE(t.client->IsOn());
     EXPECT_FALSE(t.classic->IsActivated()) << "leaving the list closes the classic connection";
     t.Open(MainMenuScreens::Tournaments);

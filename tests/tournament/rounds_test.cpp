@@ -47,9 +47,9 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     EXPECT_EQ(t.Text("TournamentJoin/**/walletAmountTMP"),
               "\xE2\x82\xB9"
               "1550");
-    ASSERT_TRUE(t.Tap("TournamentJoin/**/GreenToggle").ok);
-    ASSERT_TRUE(t.Tap("TournamentJoin/**/join").ok);
-    EXPECT_FALSE(t.Tap("TournamentJoin/**/join").ok) << "held off until an answer";
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/GreenToggle").ok);
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
+    EXPECT_FALSE(t.TryTap("TournamentJoin/**/join").ok) << "held off until an answer";
     EXPECT_TRUE(t.client->IsOn());
     EXPECT_EQ(t.client->selectedGotiColor, "GreenToggle");
     EXPECT_TRUE(t.client->isQuickLudo);
@@ -67,7 +67,7 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     EXPECT_TRUE(t.Shown("TournamentJoin/**/errorTMP"));
     t.app.Advance(2.6);
     EXPECT_FALSE(t.Shown("TournamentJoin/**/errorTMP"));
-    EXPECT_TRUE(t.Tap("TournamentJoin/**/join").ok);
+    EXPECT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
 
     // "userJoined": the finding screen above the join screen.
     t.Event("userJoined", json::array({{{"playerId", 42}, {"token", "tk"}}}));
@@ -88,14 +88,14 @@ TEST_F(JoinTest, IncompleteDataOrAnOtherGameTypeLeaveTheRuleFlags) {
     TournamentSelected noRegistration = Cup();
     noRegistration.registrationId.clear();
     OpenJoin(noRegistration);
-    ASSERT_TRUE(t.Tap("TournamentJoin/**/join").ok);
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
     EXPECT_TRUE(t.client->T_SocketRequest.empty());
-    EXPECT_FALSE(t.Tap("TournamentJoin/**/join").ok) << "stays held off";
+    EXPECT_FALSE(t.TryTap("TournamentJoin/**/join").ok) << "stays held off";
 
     t.client->isClassicLudo = true;
     t.client->isQuickLudo = false;
     OpenJoin(Cup("9"));
-    ASSERT_TRUE(t.Tap("TournamentJoin/**/join").ok);
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
     EXPECT_TRUE(t.client->isClassicLudo);
     EXPECT_FALSE(t.client->isQuickLudo);
     EXPECT_EQ(t.client->selectedGotiColor, "BlueToggle");
@@ -120,9 +120,9 @@ TEST_F(JoinTest, TheFindingScreensCloseAsksAndLeavesTheTournament) {
     t.client->SwitchOn();
     t.client->tournamentSelected = Cup();
     t.Open(MainMenuScreens::TournamentPlayerFinding);
-    ASSERT_TRUE(t.Tap("TournamentPlayerFinding/**/close").ok);
+    ASSERT_TRUE(t.TryTap("TournamentPlayerFinding/**/close").ok);
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::QuitConfirm));
-    ASSERT_TRUE(t.Tap("QuitConfirm/**/yes").ok);
+    ASSERT_TRUE(t.TryTap("QuitConfirm/**/yes").ok);
     ASSERT_FALSE(t.Queued().empty());
     EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
@@ -142,7 +142,7 @@ TEST_F(JoinTest, RoundAndResultScreens) {
               "\xE2\x82\xB9"
               "72");
     // Next opens the result also after a lost round, in the round screen's place.
-    ASSERT_TRUE(t.Tap("TournamentNextRound/**/next").ok);
+    ASSERT_TRUE(t.TryTap("TournamentNextRound/**/next").ok);
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
     EXPECT_EQ(t.Text("TournamentWinning/**/tournamentNameTMP"), "Quick Four Cup");
@@ -150,7 +150,7 @@ TEST_F(JoinTest, RoundAndResultScreens) {
     EXPECT_EQ(t.Text("TournamentWinning/**/winAmountTMP"),
               "\xE2\x82\xB9"
               "72");
-    ASSERT_TRUE(t.Tap("TournamentWinning/**/home").ok);
+    ASSERT_TRUE(t.TryTap("TournamentWinning/**/home").ok);
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentWinning));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The app frame on a headless engine with both game clients as the app makes
 // them, a signed-in user (id 42), the tournament screens as the app builds
-// them (every other screen a bare named node), and helpers that reach nodes by
-// path and tap them as a finger would.
+// them (every other screen a bare named node), driven through
+// support/screen_driver.h.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "match/l_socket_controller.h"
+#include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "tournament/t_socket_controller.h"
 #include "ui/button.h"
@@ -24,7 +25,7 @@ namespace tournament_test {
 
 using nlohmann::json;
 
-struct TournamentApp {
+struct TournamentApp : testing_support::ScreenDriver {
     TournamentApp() {
         auto real = BuildScreenTable();
         std::array<ScreenBuilder, kMainMenuScreenCount> screens;
@@ -65,31 +66,6 @@ struct TournamentApp {
     bool IsOpen(MainMenuScreens s) const { return menu->IsScreenActive(s); }
     void Event(const std::string& name, const json& args) { client->HandleEvent(name, args); }
 
-    eng::Node* Node(const std::string& path) const {
-        auto slash = path.find('/');
-        int s = MainMenuScreensFromName(path.substr(0, slash));
-        eng::Node* screen =
-            s < 0 ? nullptr : menu->ActiveScreenObject(static_cast<MainMenuScreens>(s));
-        if (!screen || slash == std::string::npos) return screen;
-        return screen->FindPath(path.substr(slash + 1));
-    }
-    template <class T>
-    T* As(const std::string& path) const {
-        return dynamic_cast<T*>(Node(path));
-    }
-    std::string Text(const std::string& path) const {
-        auto* l = As<ui::Label>(path);
-        return l ? l->Text() : "<no label " + path + ">";
-    }
-    bool Shown(const std::string& path) const {
-        eng::Node* n = Node(path);
-        return n && n->IsVisible();
-    }
-    ui::TapResult Tap(const std::string& path) {
-        eng::Node* n = Node(path);
-        if (!n) return {false, "no node " + path};
-        return ui::Tap(n);
-    }
     // The queued requests, as "event body".
     std::vector<std::string> Queued() const {
         std::vector<std::string> out;

@@ -209,6 +209,34 @@ TEST(ScreenFit, TheCanvasFillsAnyOutputShape) {
     }
 }
 
+// A pip more or less on a dice face, a token joining a stack: something drawn comes or goes,
+// and still only that part of the screen is drawn again, with what a full drawing gives.
+TEST_F(Offscreen, SomethingComingOrGoingDrawsOnlyItsPart) {
+    ui::MakeBackground(&app.Root());
+    auto* dice = ui::MakePanel(&app.Root(), "dice", {300, 600, 120, 120});
+    ui::MakePanel(&app.Root(), "after", {100, 1000, 200, 100});  // drawn after the dice
+    app.Frame();
+    auto pip = [&](const std::string& name, float x) {
+        return ui::MakePanel(dice, name, {x, 50, 20, 20}, eng::Color{0, 0, 0, 255});
+    };
+    auto expectPartAsWhole = [&](const char* step) {
+        const auto partial = renderer->PartialFrames();
+        app.Frame();
+        EXPECT_EQ(renderer->PartialFrames(), partial + 1) << step;
+        auto part = renderer->ReadFrame(false);
+        auto whole = renderer->ReadFrame(true);
+        ASSERT_TRUE(part && whole);
+        EXPECT_EQ(part->rgba, whole->rgba) << step;
+    };
+    auto* first = pip("pip0", 10);
+    expectPartAsWhole("a pip comes");
+    pip("pip1", 50);
+    pip("pip2", 90);
+    expectPartAsWhole("two more come");
+    first->Destroy();
+    expectPartAsWhole("one goes");
+}
+
 TEST_F(Offscreen, OnlyFramesWithAVisibleChangeAreDrawn) {
     ui::MakeBackground(&app.Root());
     auto* label = ui::MakeLabel(&app.Root(), "status", "waiting", {100, 100, 400, 60});

@@ -7,7 +7,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, guarded, serverHandle, parsePayload, parseId, parseText, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, serverHandle, parsePayload, parseId, parseText, UserSockets, ReceivedCounts, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 // Seats in the order players are placed: two players sit opposite each other.
@@ -18,6 +18,7 @@ async function createMatchServer({
 } = {}) {
   if (!state) throw new Error('createMatchServer needs the state');
   const users = new UserSockets();
+  const received = new ReceivedCounts();
   const bots = new Bots();
   const gameIds = new GameIds();
   const dice = new Dice({ seed });
@@ -236,6 +237,7 @@ async function createMatchServer({
   function rejoin(socket, raw) {
     const p = parsePayload(raw);
     const userId = p && parseId(p.playerId);
+    received.add(socket.data.userId || userId, 'rejoins');
     const gameId = p && parseText(p.gameId);
     if (!userId || !gameId) {
       sendError(socket, 'Malformed rejoin: playerId and gameId are required');
@@ -264,6 +266,7 @@ async function createMatchServer({
       },
       error: sendError,
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
+      received,
       log,
     });
     const guard = guarded(socket, 'match', sendError, log);
@@ -290,7 +293,7 @@ async function createMatchServer({
     dice.clear();
   }
 
-  return serverHandle({ srv, io, users, dice, reset });
+  return serverHandle({ srv, io, users, dice, received, reset });
 }
 
 module.exports = { createMatchServer };

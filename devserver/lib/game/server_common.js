@@ -56,18 +56,23 @@ async function createIoServer({ host = '127.0.0.1', port, tls = null, onRequest 
 
 // What createMatchServer and createTournamentServer hand back: the contract's
 // test hooks over the pieces both servers have.
-function serverHandle({ srv, io, users, dice, reset, onClose }) {
+function serverHandle({ srv, io, users, dice, received, reset, onClose }) {
+  const resetAll = () => {
+    reset();
+    received.clear();
+  };
   return {
     port: srv.port,
     async close() {
       if (onClose) onClose();
-      reset();
+      resetAll();
       await srv.close();
     },
     dropUser: (userId) => users.drop(parseId(userId) || String(userId)),
     pauseAccept: (seconds) => srv.pauseAccept(seconds),
     setNextDice: (userId, values) => dice.setNext(parseId(userId) || String(userId), values),
-    reset,
+    receivedFrom: (userId) => received.of(parseId(userId) || String(userId)),
+    reset: resetAll,
     playerCount: () => io.of('/').sockets.size,
   };
 }
@@ -164,6 +169,29 @@ class UserSockets {
   }
 }
 
+// How many in-match requests each user's sockets sent (rolls, token moves, rejoins), whether
+// the table took them or not, so a test can hold a client's taps against what arrived.
+class ReceivedCounts {
+  constructor() {
+    this.byUser = new Map();
+  }
+
+  add(userId, kind) {
+    if (!userId) return;
+    const id = String(userId);
+    if (!this.byUser.has(id)) this.byUser.set(id, { rolls: 0, moves: 0, rejoins: 0 });
+    this.byUser.get(id)[kind] += 1;
+  }
+
+  of(userId) {
+    return { rolls: 0, moves: 0, rejoins: 0, ...this.byUser.get(String(userId)) };
+  }
+
+  clear() {
+    this.byUser.clear();
+  }
+}
+
 const BOT_NAMES = ['Aarav', 'Diya', 'Vivaan', 'Ananya', 'Ishaan', 'Kavya', 'Rohan', 'Meera', 'Arjun', 'Saanvi', 'Kabir', 'Riya'];
 
 // Bots are not users; their ids are numeric text far above the user ids.
@@ -220,6 +248,7 @@ module.exports = {
   parseText,
   toInt,
   UserSockets,
+  ReceivedCounts,
   Bots,
   GameIds,
   timingsFor,

@@ -12,6 +12,7 @@ const MAX_CHAT_LENGTH = 500;
 //   tableOfUser(userId) -> Table | null   (the table the user sits at now)
 //   error(socket, message)                (the server's "gameError" form)
 //   emojis() -> [{ unicode_text }]
+//   received                              (a ReceivedCounts: rolls and moves are counted)
 //   log(text)
 // }
 function attachTableEvents(socket, hooks) {
@@ -32,6 +33,7 @@ function attachTableEvents(socket, hooks) {
     const playerId = p && parseId(p.playerId);
     const pos = p && toInt(p.pos);
     const number = p && (p.number === undefined || p.number === null ? 0 : toInt(p.number));
+    if (playerId && pos !== null) hooks.received.add(socket.data.userId || playerId, pos === ROLL_POS ? 'rolls' : 'moves');
     if (!gameId || !playerId || pos === null || number === null) {
       hooks.error(socket, 'Malformed move: gameId, playerId and pos are required');
       return;

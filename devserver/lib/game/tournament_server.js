@@ -15,7 +15,7 @@ const { Table } = require('./table');
 const { Dice } = require('./dice');
 const { attachTableEvents } = require('./table_protocol');
 const {
-  createIoServer, guarded, serverHandle, parsePayload, parseId, UserSockets, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
+  createIoServer, guarded, serverHandle, parsePayload, parseId, UserSockets, ReceivedCounts, Bots, GameIds, timingsFor, loadEmojis, DEFAULT_EMOJIS,
 } = require('./server_common');
 
 const SEAT_ORDER = { 2: [0, 2], 4: [0, 1, 2, 3] };
@@ -56,6 +56,7 @@ async function createTournamentServer({
   if (!state) throw new Error('createTournamentServer needs the state');
   const sched = scheduleTimings(fast, timings);
   const users = new UserSockets();
+  const received = new ReceivedCounts();
   const bots = new Bots();
   const gameIds = new GameIds();
   const dice = new Dice({ seed });
@@ -352,6 +353,7 @@ async function createTournamentServer({
     const p = parsePayload(raw);
     const registrationId = p && parseId(p.registartionId);
     const userId = p && parseId(p.playerId);
+    received.add(socket.data.userId || userId, 'rejoins');
     if (!registrationId || !userId) return sendError(socket, 'Malformed rejoin: registartionId and playerId are required');
     const found = byRegistration(registrationId);
     if (!found || found.reg.userId !== userId) return sendError(socket, 'Registration not found');
@@ -402,6 +404,7 @@ async function createTournamentServer({
       tableOfUser: (userId) => (seatOf.get(userId) || {}).table || null,
       error: sendError,
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
+      received,
       log,
     });
     const guard = guarded(socket, 'tournament', sendError, log);
@@ -431,7 +434,7 @@ async function createTournamentServer({
     dice.clear();
   }
 
-  return serverHandle({ srv, io, users, dice, reset, onClose: () => clearInterval(ticker) });
+  return serverHandle({ srv, io, users, dice, received, reset, onClose: () => clearInterval(ticker) });
 }
 
 module.exports = { createTournamentServer, seedTournaments };

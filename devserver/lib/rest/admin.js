@@ -58,6 +58,18 @@ function adminRoutes({ state, servers, log }) {
     ok(res, { message: `Next dice of user ${userId} set`, servers: servedBy });
   }));
 
+  // What the game servers received from one user's sockets: rolls, token moves and rejoins,
+  // summed over both servers.
+  r.get('/received', route((req, res) => {
+    const userId = userIdOf({ userId: req.query.userId });
+    const total = { rolls: 0, moves: 0, rejoins: 0 };
+    const servedBy = each((s) => {
+      const got = s.receivedFrom(userId);
+      for (const k of Object.keys(total)) total[k] += got[k];
+    });
+    ok(res, { userId: String(userId), ...total, servers: servedBy });
+  }));
+
   r.post('/reset', route((req, res) => {
     const servedBy = each((s) => s.reset());
     state.reset();

@@ -93,6 +93,7 @@ function gameRoutes({ state, servers, auth }) {
         return {
           id: i + 1,
           gameId: g.gameId,
+          matchId: g.matchId ?? null,
           betAmount: g.entryFee,
           winAmount: g.won ? g.prize : 0,
           result: g.won ? 'Won' : 'Lost',

@@ -1,0 +1,176 @@
+// One classic match against the local backend's bot through fifty dropped connections and a
+// spell of refused ones, played through the console as a person plays it (taps on the dice
+// and the tokens): every drop rejoins once, the match ends on its result screen, and the
+// server received exactly the rolls and moves that were tapped, none lost and none twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/console_app.h"
+
+using nlohmann::json;
+using testing_support::LocalBackend;
+
+namespace {
+
+const char* kDemoPassword = "E2e-faults-pass1";
+const std::string T = "ClassicLudoGamePlay";
+constexpr int kDrops = 50;
+constexpr int kRefusedDrop = 25;  // this drop comes while the game servers refuse connections
+constexpr int kRefusedSeconds = 3;
+constexpr int kMatchSeconds = 45;  // the match clock, should the player not have won by then
+
+class FaultE2E : public testing_support::BackendE2E {
+  protected:
+    FaultE2E()
+        : BackendE2E(kDemoPassword, "faults",
+                     {"--admin", "--seed", "7", "--match-seconds", std::to_string(kMatchSeconds)}) {
+    }
+};
+
+// What the game servers received from the demo player's sockets.
+struct Received {
+    int rolls = -1, moves = -1, rejoins = -1;
+};
+Received ServerReceived() {
+    const json j = LocalBackend::GetJson("/admin/received?userId=1");
+    const json d = j.is_object() ? j.value("data", json::object()) : json::object();
+    return {d.value("rolls", -1), d.value("moves", -1), d.value("rejoins", -1)};
+}
+
+bool Contains(const json& list, const std::string& name) {
+    return list.is_array() && std::find(list.begin(), list.end(), name) != list.end();
+}
+
+TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
+    LogInDemo();
+    app->Ok("wait 1");
+    // The bot (the backend's first) never rolls a six, so it never leaves its yard and the
+    // match lasts until the player has brought every token home.
+    std::string noSix;
+    for (int i = 0; i < 100; ++i) noSix += (i ? "," : "") + std::to_string(1 + i % 5);
+    ASSERT_EQ(
+        LocalBackend::Post("/admin/next-dice", R"({"userId":"900001","values":[)" + noSix + "]}"),
+        200);
+    StartFirstFeeMatch("classic_ludo", "GreenToggle");
+    if (HasFatalFailure()) return;
+    const auto start = std::chrono::steady_clock::now();
+
+    int rolls = 0, moves = 0, doubleTaps = 0, tapsInGap = 0;
+    int drops = 0, tapsSinceDrop = 0, connectionsAtDrop = 0;
+    double lastDropAt = 0;
+    bool rejoining = false;
+    std::vector<int> connectionsPerDrop;
+    const std::string dice = T + "/**/manageRollingDice[3]";
+    const auto deadline = start + std::chrono::seconds(kMatchSeconds + 30);
+    while (std::chrono::steady_clock::now() < deadline && !Contains(app->Screens(), "Winner")) {
+        json s = app->State();
+        const int rejoins = s["rejoinCount"];
+        ASSERT_LE(rejoins, drops) << "a drop rejoined more than once";
+        if (rejoining && rejoins == drops && s["IsSocketConnected"] == true) {
+            rejoining = false;
+            connectionsPerDrop.push_back(s["reConnectCount"].get<int>() - connectionsAtDrop);
+        }
+        // The next drop once the last one has rejoined and nothing tapped is still on its way
+        // (a message the server has not read when it cuts the line is lost in any client).
+        if (!rejoining && drops < kDrops && tapsSinceDrop > 0 && !s["pickAwaitingAnswer"] &&
+            s["L_SocketRequest"].empty()) {
+            const Received r = ServerReceived();
+            if (r.rolls == rolls && r.moves == moves) {
+                if (drops + 1 == kRefusedDrop) {
+                    const std::string pause =
+                        R"({"seconds":)" + std::to_string(kRefusedSeconds) + "}";
+                    ASSERT_EQ(LocalBackend::Post("/admin/pause-accept", pause), 200);
+                }
+                ASSERT_EQ(LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
+                ++drops;
+                lastDropAt =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                rejoining = true;
+                tapsSinceDrop = 0;
+                connectionsAtDrop = s["reConnectCount"];
+                // No wait: the app has not seen the drop yet, so the taps below may land in
+                // the gap, and must still arrive once.
+            }
+        }
+        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+        if (ownTurn && s["waitingForMove"] == false && app->Visible(dice) &&
+            app->Get(dice).value("interactable", false)) {
+            if (app->Ask("tap " + dice) == "ok") {
+                ++rolls;
+                ++tapsSinceDrop;
+                tapsInGap += rejoining && tapsSinceDrop == 1;
+            }
+        } else if (ownTurn && s["waitingForMove"] == true && !s["pickAwaitingAnswer"] &&
+                   s["posiblePos"].is_array() && !s["posiblePos"].empty()) {
+            const int from = s["posiblePos"][0];
+            const std::string token = OwnTokenOn(T, from, s["myColor"]);
+            const std::string path = T + "/**/Spot " + std::to_string(from) + "/" + token;
+            if (!token.empty() && app->Ask("tap " + path) == "ok") {
+                const std::string bubble = path + "/tokenOptionForMove";
+                if (app->Visible(bubble)) {
+                    // Several dice values to choose from: the bubble's first shown value.
+                    for (int j = 0; j < 3; ++j)
+                        if (app->Ask("tap " + bubble + "/**/optionButtons[" + std::to_string(j) +
+                                     "]") == "ok") {
+                            ++moves;
+                            break;
+                        }
+                } else {
+                    ++moves;
+                    // Now and then a finger taps twice: the second tap must send nothing.
+                    if (moves % 5 == 0 && app->Ask("tap " + path) == "ok") ++doubleTaps;
+                }
+                ++tapsSinceDrop;
+                tapsInGap += rejoining && tapsSinceDrop == 1;
+            }
+        }
+        app->Ask("wait 0.1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(Contains(app->Screens(), "Winner"))
+        << "no result screen after " << seconds << " s, " << drops << " drops";
+    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
+    EXPECT_EQ(drops, kDrops) << "the match ended first";
+
+    json s = app->State();
+    EXPECT_EQ(s["rejoinCount"], drops) << "one rejoin per drop";
+    Received r;
+    app->WaitFor([&] {
+        r = ServerReceived();
+        return r.rolls == rolls && r.moves == moves;
+    });
+    EXPECT_EQ(r.rolls, rolls) << "rolls tapped against rolls received";
+    EXPECT_EQ(r.moves, moves) << "token moves tapped against moves received";
+    EXPECT_EQ(r.rejoins, drops) << "rejoins received";
+    EXPECT_GT(doubleTaps, 0);
+    EXPECT_GT(tapsInGap, 0) << "no tap landed while the connection was down";
+    ASSERT_EQ(connectionsPerDrop.size(), static_cast<std::size_t>(drops));
+    EXPECT_GE(connectionsPerDrop[kRefusedDrop - 1], 2) << "the refused connections were retried";
+
+    std::vector<int> others = connectionsPerDrop;
+    others.erase(others.begin() + kRefusedDrop - 1);
+    const auto [lo, hi] = std::minmax_element(others.begin(), others.end());
+    double sum = 0;
+    for (int n : others) sum += n;
+    std::printf(
+        "fault run: %d drops in the first %.1f s of a %.1f s match (%d taps landed in the gap); "
+        "%d rolls, %d moves, %d double taps; server received %d rolls, %d moves, %d rejoins; "
+        "connection objects per drop %d-%d (mean %.2f), %d while refused\n",
+        drops, lastDropAt, seconds, tapsInGap, rolls, moves, doubleTaps, r.rolls, r.moves,
+        r.rejoins, *lo, *hi, sum / static_cast<double>(others.size()),
+        connectionsPerDrop[kRefusedDrop - 1]);
+
+    app->Ok("tap Winner/**/home");
+    EXPECT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
+}
+
+}  // namespace
