@@ -3,7 +3,8 @@
 //          /proc over 10 s, as a share of one core;
 //   start  cold start (a fresh data directory) to the first console answer,
 //          the median of 20 runs;
-//   quit   from "quit" to the process exit, the median of 20 runs.
+//   quit   from "quit" to the process exit, the median of 20 runs (login) and of 5
+//          (dashboard, with its music playing).
 // The dashboard needs the local backend (node); run from the source tree:
 //
 //   build/release/bench/app/app_bench
@@ -211,26 +212,42 @@ int main() {
         std::printf("dashboard: the local backend did not start (run from the source tree)\n");
         return 1;
     }
-    Child c({app, "--automation", "--headless", "--data-dir", FreshDir("dashboard").string()},
-            {"LUDO_BASE_URL=http://" + host});
-    if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) return 1;
-    for (const char* cmd : {"tap Login_SignUp_Otp/signUpParent/**/show_login_with_mobile",
-                            "type Login_SignUp_Otp/**/mobileNoLoginInput 9999999999",
-                            "type Login_SignUp_Otp/**/passwordLoginInput Demo@12345",
-                            "tap Login_SignUp_Otp/**/onclick_login"})
-        c.Ask(cmd);
-    if (!WaitForScreen(c, "Dashboard", 10)) {
-        std::printf("the dashboard did not open\n");
-        return 1;
+    // Signs in and waits for the dashboard's tiles; false with a reason printed on failure.
+    auto signIn = [&](Child& c) {
+        if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) {
+            std::printf("the login screen did not open\n");
+            return false;
+        }
+        for (const char* cmd : {"tap Login_SignUp_Otp/signUpParent/**/show_login_with_mobile",
+                                "type Login_SignUp_Otp/**/mobileNoLoginInput 9999999999",
+                                "type Login_SignUp_Otp/**/passwordLoginInput Demo@12345",
+                                "tap Login_SignUp_Otp/**/onclick_login"})
+            c.Ask(cmd);
+        if (!WaitForScreen(c, "Dashboard", 10)) {
+            std::printf("the dashboard did not open\n");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
+        return true;
+    };
+    std::vector<double> dashboardQuits;
+    for (int i = 0; i < 5; ++i) {
+        Child c({app, "--automation", "--headless", "--data-dir",
+                 FreshDir("dashboard" + std::to_string(i)).string()},
+                {"LUDO_BASE_URL=http://" + host});
+        if (!signIn(c)) return 1;
+        if (i == 0)
+            std::printf("idle dashboard: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+        // Quitting with the lobby music playing (the audio device open).
+        auto q0 = Clock::now();
+        c.Send("quit");
+        c.Wait();
+        dashboardQuits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
-    std::printf("idle dashboard: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
-    // Quitting with the lobby music playing (the audio device open).
-    auto q0 = Clock::now();
-    c.Send("quit");
-    c.Wait();
-    std::printf("quit to exit from the dashboard: %.1f ms (goal < 10)\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
+    std::printf("quit to exit from the dashboard: median %.1f ms of 5 (max %.1f; goal < 10)\n",
+                Median(dashboardQuits),
+                *std::max_element(dashboardQuits.begin(), dashboardQuits.end()));
     fs::remove_all(fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())));
     return 0;
 }

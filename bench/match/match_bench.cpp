@@ -191,7 +191,8 @@ class RecordTail {
 };
 
 struct Rejoin {
-    double total = -1, toRequest = -1;  // ms from the drop: state back, "rejoin" sent
+    // ms from the drop: the new connection's connect handler, "rejoin" sent, the state back
+    double toConnect = -1, toRequest = -1, total = -1;
 };
 
 // Drops the demo user's connections and waits for the record to show the client back.
@@ -206,6 +207,7 @@ Rejoin DropAndRejoin(RecordTail& tail) {
     while (MsSince(t0) < 20000) {
         for (const json& l : tail.Next()) {
             const std::string kind = l.value("kind", ""), event = l.value("event", "");
+            if (kind == "connect" && r.toConnect < 0) r.toConnect = MsSince(t0);
             if (kind == "out" && event == "rejoin" && r.toRequest < 0) r.toRequest = MsSince(t0);
             if (kind == "in" && event == "gameObject" && r.toRequest >= 0) {
                 r.total = MsSince(t0);
@@ -362,7 +364,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "match_bench: %s\n", backend.Why().c_str());
         return 1;
     }
-    std::vector<double> rss, peaks, rejoin, request;
+    std::vector<double> rss, peaks, rejoin, request, connect;
     for (int r = 0; r < rounds; ++r) {
         std::fprintf(stderr, "match %d of %d\n", r + 1, rounds);
         const fs::path roundDir = dir / ("round" + std::to_string(r));
@@ -373,11 +375,13 @@ int main(int argc, char** argv) {
             if (j.total >= 0) {
                 rejoin.push_back(j.total);
                 request.push_back(j.toRequest);
+                connect.push_back(j.toConnect);
             }
     }
     Figure("match_rss_mib", "MiB", rss);
     Figure("match_peak_rss_mib", "MiB", peaks);
     Figure("rejoin_ms", "ms", rejoin);
     Figure("rejoin_request_ms", "ms", request);
+    Figure("rejoin_connect_ms", "ms", connect);
     return 0;
 }

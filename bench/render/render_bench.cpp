@@ -1,7 +1,8 @@
 // Frame time of a busy screen: about 300 widgets (cards with text, pictures,
 // buttons, toggles and a scrolling list) at 720 x 1280. Headless draws with
 // the software renderer into an offscreen surface; the windowed case needs a
-// display (run under xvfb-run) and is skipped without one.
+// display (run under xvfb-run) and is skipped without one. The still frame is
+// the cost of a frame in which nothing changed (it is not drawn).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,7 +87,7 @@ int BuildScreen(eng::Node& root, ui::Label** ticking) {
     return widgets + 1;
 }
 
-void RunFrames(benchmark::State& state, bool headless) {
+void RunFrames(benchmark::State& state, bool headless, bool still = false) {
     // A headless engine earlier in this process chose SDL's dummy drivers through the environment.
     if (!headless) {
         unsetenv("SDL_VIDEODRIVER");
@@ -115,8 +116,9 @@ void RunFrames(benchmark::State& state, bool headless) {
     renderer->RenderFrame(engine.root());  // first frame makes the text textures
     int frame = 0;
     for (auto _ : state) {
-        // One label changes every frame, as a running clock does.
-        ticking->SetText("00:" + std::to_string(frame++ % 60));
+        // One label changes every frame, as a running clock does; a still screen changes
+        // nothing, so the frame only decides that it is left as it is.
+        if (!still) ticking->SetText("00:" + std::to_string(frame++ % 60));
         renderer->RenderFrame(engine.root());
     }
     state.counters["widgets"] = widgets;
@@ -129,9 +131,13 @@ void BM_RenderFrameHeadless(benchmark::State& state) {
 void BM_RenderFrameWindow(benchmark::State& state) {
     RunFrames(state, false);
 }
+void BM_StillFrameHeadless(benchmark::State& state) {
+    RunFrames(state, true, true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_RenderFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillFrameHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "net/json_parse.h"
 #include "table/table_fixture.h"
 
 using namespace table_test;
@@ -58,6 +59,8 @@ void BM_ApplyStateWalkingOneToken(benchmark::State& st) {
 }
 BENCHMARK(BM_ApplyStateWalkingOneToken);
 
+// Read with the app's own JSON reader, as the game-server connection reads a packet; the
+// apply alone is reported too.
 void BM_ParseAndApplyGameObject(benchmark::State& st) {
     Table table;
     std::string texts[2];
@@ -65,24 +68,29 @@ void BM_ParseAndApplyGameObject(benchmark::State& st) {
         table.s.seats[1]->chips[2] = {33 + i, 5 + i};
         texts[i] = json::array({MakeState(table.s)}).dump();
     }
-    std::vector<double> us;
+    std::vector<double> us, applyUs;
     int i = 0;
     for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto args = json::parse(texts[i++ & 1]);
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        auto args = net::ParseJson(texts[i++ & 1]);
+        const auto t1 = Clock::now();
         table.t.client->HandleEvent("gameObject", args);
-        us.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count());
+        const auto t2 = Clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+        applyUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         st.PauseTiming();
         table.t.app.Frame();
         st.ResumeTiming();
     }
-    std::sort(us.begin(), us.end());
-    if (!us.empty()) {
-        st.counters["p50_us"] = us[us.size() / 2];
-        st.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-    }
+    auto percentiles = [&](std::vector<double>& v, const std::string& prefix) {
+        std::sort(v.begin(), v.end());
+        if (v.empty()) return;
+        st.counters[prefix + "p50_us"] = v[v.size() / 2];
+        st.counters[prefix + "p99_us"] = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    };
+    percentiles(us, "");
+    percentiles(applyUs, "apply_");
 }
 BENCHMARK(BM_ParseAndApplyGameObject);
 

@@ -210,10 +210,10 @@ test('drop, refused connections, rejoin and the player count', async (t) => {
   back.emit('move', { gameId, playerId: 1, pos: 4, number: 0, chipsToMove: 1 });
   back.emit('move', { gameId, pos: 4 });
   await back.next('gameError', (m) => /Malformed/.test(m));
-  assert.deepEqual(server.receivedFrom(1), { rolls: 2, moves: 1, rejoins: 2 });
-  assert.deepEqual(server.receivedFrom('2'), { rolls: 0, moves: 0, rejoins: 0 });
+  assert.deepEqual(server.receivedFrom(1), { rolls: 2, moves: 1, rejoins: 2, refused: 1 });
+  assert.deepEqual(server.receivedFrom('2'), { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
   server.reset();
-  assert.deepEqual(server.receivedFrom(1), { rolls: 0, moves: 0, rejoins: 0 });
+  assert.deepEqual(server.receivedFrom(1), { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
 });
 
 test('the real state serves the match server', async (t) => {

@@ -72,7 +72,7 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
     setNextDice: (id, v) => calls.push([name, 'dice', id, v]),
     reset: () => calls.push([name, 'reset']),
     playerCount: () => 2,
-    receivedFrom: (id) => ({ rolls: 1, moves: name === 'match' ? 2 : 0, rejoins: id === '7' ? 1 : 0 }),
+    receivedFrom: (id) => ({ rolls: 1, moves: name === 'match' ? 2 : 0, rejoins: id === '7' ? 1 : 0, refused: 0 }),
   });
   const state = new State({ dataDir: null });
   const app = createRestApp({
@@ -97,7 +97,7 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
   }
   assert.equal((await post('/admin/pause-accept', { seconds: -1 })).status, 400);
   const received = await (await fetch(`http://127.0.0.1:${server.address().port}/admin/received?userId=7`)).json();
-  assert.deepEqual(received.data, { userId: '7', rolls: 2, moves: 2, rejoins: 2, servers: ['match', 'tournament'] });
+  assert.deepEqual(received.data, { userId: '7', rolls: 2, moves: 2, rejoins: 2, refused: 0, servers: ['match', 'tournament'] });
   assert.equal((await fetch(`http://127.0.0.1:${server.address().port}/admin/received`)).status, 400);
   const reset = await post('/admin/reset', {});
   assert.equal(reset.status, 200);

@@ -226,7 +226,8 @@ void MyProfile::GetGameInfo() {
               [this](const kit::Envelope& e) {
                   const json::json* d = e.Data();
                   if (!d) return;
-                  if (auto wins = json::MemberText(*d, "wins")) winMatchesText->SetText(*wins);
+                  if (auto wins = json::MemberText(*d, "wins"))
+                      winMatchesText->SetOutsideText(*wins);
                   const json::json* info = json::Member(*d, "info");
                   if (!info || !info->is_array() || info->empty()) {
                       totalMatchesText->SetText("0");
@@ -237,9 +238,10 @@ void MyProfile::GetGameInfo() {
                   }
                   const json::json& first = (*info)[0];
                   if (auto played = json::MemberText(first, "gamePlayed"))
-                      totalMatchesText->SetText(*played);
+                      totalMatchesText->SetOutsideText(*played);
                   if (auto amount = json::MemberText(first, "WinningAmount"))
-                      if (auto text = EarnedAmountText(*amount)) moneyEarnedText->SetText(*text);
+                      if (auto text = EarnedAmountText(*amount))
+                          moneyEarnedText->SetOutsideText(*text);
               });
 }
 
@@ -332,28 +334,28 @@ void MyProfile::CheckEmailCode() {
         SetPopUpButtons(true);
         return;
     }
-    checkCode_.Send(
-        this,
-        {.method = kit::Method::Post,
-         .url = Url(L_RequestType::EmailVerifyOtp),
-         .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
-         .label = verifyEmailErrorText,
-         .texts = kCheckCodeTexts,
-         .onAnswered = [this] { SetPopUpButtons(true); },
-         .logTag = "profile"},
-        [this](const kit::Envelope& e) {
-            otp.StopCountdown(this);
-            otpPopUp->SetActive(false);
-            maskForWaiting->SetActive(true);
-            const json::json* d = e.Data();
-            maskForWaitingText->SetText(d ? json::MemberText(*d, "message").value_or("") : "");
-            RunAfter(3.0, [this] {
-                if (isFromEmailChange)
-                    SaveEmail();
-                else
-                    Open(MainMenuScreens::Profile);
-            });
-        });
+    checkCode_.Send(this,
+                    {.method = kit::Method::Post,
+                     .url = Url(L_RequestType::EmailVerifyOtp),
+                     .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
+                     .label = verifyEmailErrorText,
+                     .texts = kCheckCodeTexts,
+                     .onAnswered = [this] { SetPopUpButtons(true); },
+                     .logTag = "profile"},
+                    [this](const kit::Envelope& e) {
+                        otp.StopCountdown(this);
+                        otpPopUp->SetActive(false);
+                        maskForWaiting->SetActive(true);
+                        const json::json* d = e.Data();
+                        maskForWaitingText->SetOutsideText(
+                            d ? json::MemberText(*d, "message").value_or("") : "");
+                        RunAfter(3.0, [this] {
+                            if (isFromEmailChange)
+                                SaveEmail();
+                            else
+                                Open(MainMenuScreens::Profile);
+                        });
+                    });
 }
 
 void MyProfile::ResendEmailCode() {

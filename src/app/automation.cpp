@@ -336,6 +336,9 @@ void AutomationConsole::HandleBufferedLines() {
 
 void AutomationConsole::Attach() {
     if (!poller_) poller_ = engine_.OnPoll([this] { Poll(); });
+    // A command wakes the loop at once; during a wait the input stays unread until it ends.
+    if (!wake_)
+        wake_ = engine_.WakeOnInput([this] { return done_ || eof_ || waiting_ ? -1 : fd_; });
 }
 
 void AutomationConsole::Poll() {

@@ -65,5 +65,5 @@ class AutomationConsole {
     bool done_ = false;
     bool waiting_ = false;
     double waitUntil_ = 0;
-    eng::Subscription poller_;
+    eng::Subscription poller_, wake_;
 };

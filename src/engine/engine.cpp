@@ -1,9 +1,11 @@
 #include "engine/engine.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -90,7 +92,14 @@ Engine::~Engine() {
         FreeGraveyard();
     }
     root_.reset();
-    renderer_.reset();
+    // Quitting, the renderer's textures and surfaces are left to the process exit, which frees
+    // them at once; tearing them down one by one only delays it.
+    static Renderer* leftToExit = nullptr;
+    if (quitting_)
+        leftToExit = renderer_.release();
+    else
+        renderer_.reset();
+    (void)leftToExit;
     // The app is quitting: the process ends next, and the audio device with it.
     bool audioLeftOpen = quitting_ ? audio_.Abandon() : (audio_.Shutdown(), false);
     if (window_) SDL_DestroyWindow(window_);
@@ -108,6 +117,10 @@ void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
 
 Subscription Engine::OnPoll(std::function<void()> poll) {
     return pollers_.Add(std::move(poll));
+}
+
+Subscription Engine::WakeOnInput(std::function<int()> fd) {
+    return wakeFds_.Add(std::move(fd));
 }
 
 Subscription Engine::OnBackKey(std::function<void()> handler) {
@@ -218,7 +231,8 @@ void Engine::RunFrame(std::uint64_t steps) {
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
 
-    if (renderer_) {
+    // The frame in which the app quits is never seen.
+    if (renderer_ && !quitting_) {
         renderer_->RenderFrame(*root_);
         // Start-up time as a person sees it; the benchmarks read this line.
         if (!firstFrameDrawn_) {
@@ -251,9 +265,22 @@ int Engine::Run() {
         int fps = targetFps_ > 0 ? targetFps_ : 60;
         auto frame = duration<double>(1.0 / fps);
         auto spent = steady_clock::now() - start;
-        if (spent < frame && !quitting_) std::this_thread::sleep_for(frame - spent);
+        if (spent < frame && !quitting_) WaitForNextFrame(duration<double>(frame - spent).count());
     }
     return exitCode_;
+}
+
+void Engine::WaitForNextFrame(double seconds) {
+    std::vector<pollfd> fds;
+    wakeFds_.Each([&](int fd) {
+        if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    });
+    if (fds.empty()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+    }
+    timespec ts{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
+    ::ppoll(fds.data(), fds.size(), &ts, nullptr);
 }
 
 void Engine::Advance(double seconds) {

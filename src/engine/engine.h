@@ -71,6 +71,10 @@ class Engine {
     // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context),
     // for as long as the subscription is kept.
     [[nodiscard]] Subscription OnPoll(std::function<void()> poll);
+    // Input on a descriptor ends the wait for the next frame at once, so a command is answered
+    // without a frame's delay. The handler names the descriptor, or -1 while it would not read
+    // it (unread input must not spin the loop).
+    [[nodiscard]] Subscription WakeOnInput(std::function<int()> fd);
 
     // One frame. With virtual time it advances the clock by exactly 1/30 s, or by `steps`
     // such steps at once.
@@ -118,6 +122,8 @@ class Engine {
 
   private:
     void PumpEvents();
+    // Sleeps until the next frame is due or a WakeOnInput descriptor has input.
+    void WaitForNextFrame(double seconds);
     void FreeGraveyard();
 
     bool headless_;
@@ -132,6 +138,7 @@ class Engine {
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
     Hook<void()> pollers_;
+    Hook<int()> wakeFds_;
     Hook<void()> backKey_;
     Hook<void(bool)> focus_;
     Hook<void()> quitRequested_;

@@ -88,6 +88,12 @@ class Hook<R(Args...)> {
             if (Connected(e.id) && !(*e.fn)(args...)) return false;
         return true;
     }
+    // Calls every handler and hands each answer to `use`.
+    template <class Use>
+    void Each(Use use, Args... args) requires(!std::is_void_v<R>) {
+        for (auto& e : Snapshot())
+            if (Connected(e.id)) use((*e.fn)(args...));
+    }
     bool Empty() const { return state_->entries.empty(); }
     std::size_t Size() const { return state_->entries.size(); }
 

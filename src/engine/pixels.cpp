@@ -103,6 +103,7 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
               int maskX, int maskY, SDL_Color c) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&r, &bounds, &in)) return;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = in.y; y < in.y + in.h; ++y) {
         int my = maskY + (y - r.y);
         if (my < 0 || my >= mask->h) continue;
@@ -113,6 +114,10 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
             if (mx < 0 || mx >= mask->w) continue;
             Uint32 a = (mrow[mx] >> 24) * c.a / 255;
             if (a == 0) continue;
+            if (a == 255) {  // the inside of an opaque shape
+                row[x] = packed;
+                continue;
+            }
             Uint32 d = row[x], ia = 255 - a;
             Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             dr = (c.r * a + dr * ia + 127) / 255;
@@ -146,6 +151,11 @@ SurfacePtr DiscMask(int size, bool glow) {
 }
 
 SurfacePtr CircleOfRadius(int radius) {
+    return RingOfRadius(radius, radius);
+}
+
+SurfacePtr RingOfRadius(int radius, int thickness) {
+    const float inner = static_cast<float>(std::max(radius - thickness, 0));
     int size = radius * 2;
     SurfacePtr s = NewArgb(size, size);
     if (!s) return nullptr;
@@ -156,7 +166,8 @@ SurfacePtr CircleOfRadius(int radius) {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     float dx = x + (sx + 0.5f) / 4 - radius, dy = y + (sy + 0.5f) / 4 - radius;
-                    in += dx * dx + dy * dy <= static_cast<float>(radius * radius);
+                    const float d2 = dx * dx + dy * dy;
+                    in += d2 <= static_cast<float>(radius * radius) && d2 >= inner * inner;
                 }
             row[x] = (static_cast<Uint32>(in * 255 / 16) << 24) | 0xFFFFFF;
         }

@@ -41,5 +41,7 @@ SurfacePtr DiscMask(int size, bool glow);
 
 // A white circle of exactly `radius` pixels, its alpha the coverage of 4 x 4 samples a pixel.
 SurfacePtr CircleOfRadius(int radius);
+// The same disc with a hole: the ring of `thickness` pixels inside its edge.
+SurfacePtr RingOfRadius(int radius, int thickness);
 
 }  // namespace eng::pixels

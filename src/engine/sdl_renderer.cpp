@@ -336,7 +336,8 @@ void SdlRenderer::RenderFrame(Node& root) {
 
 void SdlRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.used + 120 < frame_) {
+        std::erase_if(it->second, [&](const TextEntry& e) { return e.used + 120 < frame_; });
+        if (it->second.empty()) {
             it = texts_.erase(it);
         } else {
             ++it;
@@ -514,36 +515,63 @@ bool SdlRenderer::SoftwareRounded(const Affine& w, const Rect& r, Color top, Col
         FillPixels(x0, y0, x1, y1, top, bottom);
         return true;
     }
-    float h = static_cast<float>(y1 - y0);
-    auto at = [&](int y) { return Mix(top, bottom, (y - y0) / h); };
-    FillPixels(x0 + R, y0, x1 - R, y1, top, bottom);
-    FillPixels(x0, y0 + R, x0 + R, y1 - R, at(y0 + R), at(y1 - R));
-    FillPixels(x1 - R, y0 + R, x1, y1 - R, at(y0 + R), at(y1 - R));
-    SDL_Color ct = ToSdl(at(y0 + R / 2)), cb = ToSdl(at(y1 - R / 2));
+    if (top != bottom) return SoftwareRoundedGradient(x0, y0, x1, y1, R, top, bottom);
+    FillPixels(x0 + R, y0, x1 - R, y1, top, top);
+    FillPixels(x0, y0 + R, x0 + R, y1 - R, top, top);
+    FillPixels(x1 - R, y0 + R, x1, y1 - R, top, top);
+    const SDL_Color c = ToSdl(top);
+    CornerRows(x0, x1, y0, R, 0, R, c);
+    CornerRows(x0, x1, y1 - R, R, R, R, c);
+    return true;
+}
+
+// A gradient in one set of bands across the whole width, corners included, so no column of
+// the shape steps out of it (corners of one colour each showed as blocks on a button).
+bool SdlRenderer::SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R, Color top,
+                                          Color bottom) {
+    const int h = y1 - y0;
+    const int bands = std::clamp(h / 3, 1, 96);
+    for (int i = 0; i < bands; ++i) {
+        const int ya = y0 + h * i / bands, yb = y0 + h * (i + 1) / bands;
+        const Color c = Mix(top, bottom, (i + 0.5f) / static_cast<float>(bands));
+        // The band's rows in the top corners, the straight middle and the bottom corners.
+        const int cuts[4] = {ya, std::clamp(y0 + R, ya, yb), std::clamp(y1 - R, ya, yb), yb};
+        FillPixels(x0, cuts[1], x1, cuts[2], c, c);
+        for (int part : {0, 2}) {
+            const int ra = cuts[part == 0 ? 0 : 2], rb = cuts[part == 0 ? 1 : 3];
+            if (rb <= ra) continue;
+            FillPixels(x0 + R, ra, x1 - R, rb, c, c);
+            // The corner disc's upper half stands at y0, its lower half at y1 - R.
+            const int maskRow = part == 0 ? ra - y0 : R + (ra - (y1 - R));
+            CornerRows(x0, x1, ra, R, maskRow, rb - ra, ToSdl(c));
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// `rows` rows of the corner disc of radius R, from its row `maskFrom` on, drawn from row y of
+// the left and right corners of a shape from x0 to x1.
+void SdlRenderer::CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c) {
+    if (rows <= 0) return;
     if (target_) {
         // Straight into the pixels: no blit set up per corner.
         auto& mask = circleMasks_[R];
         if (!mask) mask = pixels::CircleOfRadius(R);
         if (mask) {
             SDL_Rect bounds{0, 0, target_->w, target_->h};
-            if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds))
-                return true;
+            if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return;
             SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
-            pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, ct);
-            pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, ct);
-            pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, cb);
-            pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, cb);
-            return true;
+            pixels::MaskOver(target_, {x0, y, R, rows}, bounds, mask.get(), 0, maskFrom, c);
+            pixels::MaskOver(target_, {x1 - R, y, R, rows}, bounds, mask.get(), R, maskFrom, c);
+            return;
         }
     }
-    SDL_Texture* c = CircleOfRadius(R);
-    if (!c) return false;
-    SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
-    CopyPixels(c, &tl, {x0, y0, R, R}, ct);
-    CopyPixels(c, &tr, {x1 - R, y0, R, R}, ct);
-    CopyPixels(c, &bl, {x0, y1 - R, R, R}, cb);
-    CopyPixels(c, &br, {x1 - R, y1 - R, R, R}, cb);
-    return true;
+    SDL_Texture* disc = CircleOfRadius(R);
+    if (!disc) return;
+    SDL_Rect left{0, maskFrom, R, rows}, right{R, maskFrom, R, rows};
+    CopyPixels(disc, &left, {x0, y, R, rows}, c);
+    CopyPixels(disc, &right, {x1 - R, y, R, rows}, c);
 }
 
 void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
@@ -607,6 +635,15 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         Flush(nullptr);
         return;
     }
+    if (Rect screen; software_) {
+        // A board turned by quarters draws its frame as an unturned one.
+        float scale = 1;
+        if (QuarterTurned(w, r, screen, scale))
+            return StrokeRect({}, screen, c, t * scale, R * scale);
+    }
+    if (software_ && AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f &&
+        SoftwareRoundedStroke(w, r, s, t, R))
+        return;
     const int segs = 8;
     auto outer = RoundedPath(r, R, segs);
     auto inner =
@@ -621,6 +658,47 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         for (int k : {a, a + 1, b, b, a + 1, b + 1}) indices_.push_back(k);
     }
     Flush(nullptr);
+}
+
+// Unrotated rounded outlines in software: fills for the straight sides and smooth ring corners
+// (the triangle rasteriser leaves the curves stepped).
+bool SdlRenderer::SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t,
+                                        float radius) {
+    Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
+    const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    const int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+    int R = static_cast<int>(std::lround(radius * w.a));
+    R = std::min(R, std::min(x1 - x0, y1 - y0) / 2);
+    const int T = std::clamp(static_cast<int>(std::lround(t * w.a)), 1, std::max(R, 1));
+    if (R < 2 || R > 256) return false;
+    const Color col{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
+    FillPixels(x0 + R, y0, x1 - R, y0 + T, col, col);
+    FillPixels(x0 + R, y1 - T, x1 - R, y1, col, col);
+    FillPixels(x0, y0 + R, x0 + T, y1 - R, col, col);
+    FillPixels(x1 - T, y0 + R, x1, y1 - R, col, col);
+    const int key = R * 1024 + T;
+    if (target_) {
+        auto& mask = ringMasks_[key];
+        if (!mask) mask = pixels::RingOfRadius(R, T);
+        if (!mask) return false;
+        SDL_Rect bounds{0, 0, target_->w, target_->h};
+        if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+        SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+        pixels::MaskOver(target_, {x0, y0, R, R}, bounds, mask.get(), 0, 0, c);
+        pixels::MaskOver(target_, {x1 - R, y0, R, R}, bounds, mask.get(), R, 0, c);
+        pixels::MaskOver(target_, {x0, y1 - R, R, R}, bounds, mask.get(), 0, R, c);
+        pixels::MaskOver(target_, {x1 - R, y1 - R, R, R}, bounds, mask.get(), R, R, c);
+        return true;
+    }
+    auto& tex = rings_[key];
+    if (!tex) tex = MakeTexture(pixels::RingOfRadius(R, T));
+    if (!tex) return false;
+    SDL_Rect tl{0, 0, R, R}, tr{R, 0, R, R}, bl{0, R, R, R}, br{R, R, R, R};
+    CopyPixels(tex.get(), &tl, {x0, y0, R, R}, c);
+    CopyPixels(tex.get(), &tr, {x1 - R, y0, R, R}, c);
+    CopyPixels(tex.get(), &bl, {x0, y1 - R, R, R}, c);
+    CopyPixels(tex.get(), &br, {x1 - R, y1 - R, R, R}, c);
+    return true;
 }
 
 void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
@@ -844,7 +922,27 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
     float scale = w.ScaleFactor();
     if (scale <= 0.01f) return nullptr;
     float wrap = style.wrap ? r.w : 0;
-    TextEntry& e = texts_[text.Id()];
+    auto& entries = texts_[text.Id()];
+    // A new text or style makes every kept scale stale.
+    if (!entries.empty() && entries.front().version != text.Version()) entries.clear();
+    TextEntry* found = nullptr;
+    for (auto& k : entries)
+        if (k.wrap == wrap && std::fabs(k.scale - scale) <= 0.01f * scale &&
+            (!found || std::fabs(k.scale - scale) < std::fabs(found->scale - scale)))
+            found = &k;
+    if (!found) {
+        // Large texts (pages, long messages) keep one scale: their textures are big.
+        bool small = std::all_of(entries.begin(), entries.end(),
+                                 [](auto& k) { return 1LL * k.w * k.h <= 512 * 512; });
+        if (entries.size() < kTextScales && small) {
+            entries.reserve(kTextScales);  // the entries stay where they are
+            found = &entries.emplace_back();
+        } else {
+            found = &*std::min_element(entries.begin(), entries.end(),
+                                       [](auto& a, auto& b) { return a.used < b.used; });
+        }
+    }
+    TextEntry& e = *found;
     if (!e.texture || e.version != text.Version() || std::fabs(e.scale - scale) > 0.01f * scale ||
         e.wrap != wrap) {
         e.texture.reset();
@@ -854,6 +952,7 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Affine& w, const Rect& r,
         int maxW = 2 * OutputWidth(), maxH = 2 * OutputHeight();
         if (maxTexture_.x > 0) maxW = std::min(maxW, maxTexture_.x);
         if (maxTexture_.y > 0) maxH = std::min(maxH, maxTexture_.y);
+        ++rasterizedTexts_;
         if (SurfacePtr s = RasterizeText(text, wrap, scale, maxW, maxH)) {
             e.texture = MakeTexture(s);
             e.w = s->w;

@@ -53,6 +53,8 @@ class SdlRenderer : public Renderer {
     std::uint64_t SkippedFrames() const { return skippedFrames_; }
     // Of the drawn frames, those that drew only the part that changed.
     std::uint64_t PartialFrames() const { return partialFrames_; }
+    // Texts laid out and rasterised into a texture so far.
+    std::uint64_t RasterizedTexts() const { return rasterizedTexts_; }
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
 
@@ -79,9 +81,23 @@ class SdlRenderer : public Renderer {
     // text versions it uses, the clips and the output size. Equal sums draw equal pixels.
     struct FrameSum {
         std::uint64_t value = 1469598103934665603ull;
+        // Eight bytes at a time: every still frame sums up the whole tree.
+        void Word(std::uint64_t w) {
+            value = (value ^ w) * 0x9E3779B97F4A7C15ull;
+            value ^= value >> 29;
+        }
         void Bytes(const void* p, std::size_t n) {
             auto* b = static_cast<const unsigned char*>(p);
-            for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+            std::uint64_t w;
+            for (; n >= 8; b += 8, n -= 8) {
+                std::memcpy(&w, b, 8);
+                Word(w);
+            }
+            if (n) {
+                w = 0;
+                std::memcpy(&w, b, n);
+                Word(w ^ (std::uint64_t{n} << 59));
+            }
         }
         void Add(const char* tag) { Bytes(tag, std::strlen(tag)); }
         template <class T>
@@ -129,6 +145,9 @@ class SdlRenderer : public Renderer {
     void FillPixels(int x0, int y0, int x1, int y1, Color top, Color bottom);
     void FillSurface(SDL_Rect r, SDL_Color c);
     bool SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom, float radius);
+    bool SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R, Color top, Color bottom);
+    void CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c);
+    bool SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t, float radius);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
@@ -154,7 +173,7 @@ class SdlRenderer : public Renderer {
     std::optional<std::uint64_t> shown_;  // the sum of the frame on screen
     std::vector<Record> records_, shownRecords_;
     std::vector<Rect> recordClips_;
-    std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0;
+    std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0, rasterizedTexts_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
@@ -174,9 +193,14 @@ class SdlRenderer : public Renderer {
         int w = 0, h = 0;
         std::uint64_t used = 0;
     };
-    std::unordered_map<std::uint64_t, TextEntry> texts_;
+    // A few scales per text, so a pulsing label is not rasterised again at every beat.
+    static constexpr std::size_t kTextScales = 6;
+    std::unordered_map<std::uint64_t, std::vector<TextEntry>> texts_;
     std::unordered_map<int, TexturePtr> circles_;
     std::unordered_map<int, SurfacePtr> circleMasks_;  // the same, for drawing into pixels
+    // Outline corners by radius * 1024 + thickness, as textures and as masks.
+    std::unordered_map<int, TexturePtr> rings_;
+    std::unordered_map<int, SurfacePtr> ringMasks_;
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

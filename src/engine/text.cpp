@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,21 +54,33 @@ struct Face {
     const char* what;
     bool looked = false;
     std::string path;
+    // The font file, mapped once and shared by every size of the face.
+    const void* data = nullptr;
+    std::size_t size = 0;
     std::unordered_map<int, TTF_Font*> sizes;
 };
 
+// Maps a whole file read-only; null when it cannot.
+const void* MapFile(const std::string& path, std::size_t& size) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT32_MAX) {
+        size = static_cast<std::size_t>(st.st_size);
+        p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+// The faces stay open until the process ends: every label may need them up to the last frame,
+// and closing dozens of sizes at exit only delays it (the system frees them anyway).
 class Fonts {
   public:
     static Fonts& Get() {
-        static Fonts f;
-        return f;
-    }
-    ~Fonts() {
-        // At exit: close what was opened, so leak checkers see a clean end.
-        for (Face* f : {&regular_, &bold_, &emoji_})
-            for (auto& e : f->sizes)
-                if (e.second) TTF_CloseFont(e.second);
-        if (initOk_) TTF_Quit();
+        static Fonts* f = new Fonts;
+        return *f;
     }
     TTF_Font* Text(int px, bool bold) {
         return Open(bold ? bold_ : regular_, std::clamp(px, 1, 400));
@@ -99,7 +115,10 @@ class Fonts {
         if (f.path.empty()) return nullptr;
         auto it = f.sizes.find(px);
         if (it != f.sizes.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+        if (!f.data) f.data = MapFile(f.path, f.size);
+        TTF_Font* font =
+            f.data ? TTF_OpenFontRW(SDL_RWFromConstMem(f.data, static_cast<int>(f.size)), 1, px)
+                   : TTF_OpenFont(f.path.c_str(), px);
         if (!font) {
             Log::Error("text: cannot open ", f.path, ": ", TTF_GetError());
             f.path.clear();
@@ -375,7 +394,8 @@ SurfacePtr AsArgb(SurfacePtr s) {
 }
 
 const SDL_Surface* EmojiBitmap(TTF_Font* emojiFont, char32_t cp, int box) {
-    static std::map<std::pair<char32_t, int>, SurfacePtr> cache;
+    // Kept to the end, as the fonts are.
+    static auto& cache = *new std::map<std::pair<char32_t, int>, SurfacePtr>;
     auto key = std::make_pair(cp, box);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second.get();

@@ -121,7 +121,7 @@ void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
                 {0, "name"}, {2, "description"}, {3, "id"}};
             for (auto [index, member] : labels)
                 if (auto* l = CardLabel(card, index))
-                    l->SetText(js::MemberText(entry, member).value_or(""));
+                    l->SetOutsideText(js::MemberText(entry, member).value_or(""));
             if (card->Parent()) card->Parent()->SetActive(true);
             card->SetActive(true);
             StartCardAnimation();
@@ -176,7 +176,7 @@ void Dashboard::OnProfile(const std::string& callFrom, const std::string& server
     }
     if (auto wallet = js::MemberText(*userData, "wallet")) {
         if (auto* gm = GlobalGameManager::instance) gm->walletBalance = *wallet;
-        if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(*wallet));
+        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(*wallet));
     }
 }
 

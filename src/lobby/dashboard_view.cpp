@@ -27,6 +27,15 @@ struct CardLook {
     eng::Color top, bottom;
 };
 
+// The logo and the card icons beat together, a few steps a second, and rest between beats:
+// the dashboard looks alive while a player reads it and is redrawn only while it beats.
+void Beat(ui::Animator* a, float amount) {
+    a->pulseAmount = amount;
+    a->period = 0.6f;
+    a->rest = 1.0f;
+    a->stepRate = 15;
+}
+
 // A token pin: a disc in its colour with a white rim.
 ui::Image* Pin(eng::Node* parent, const eng::Rect& box, eng::Color c) {
     auto* shadow = th::MakePanel(parent, "Shadow", {box.x + 3, box.y + 5, box.w, box.h},
@@ -81,8 +90,7 @@ eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int ind
 
     auto* icon = card->Add<ui::Animator>("Icon");
     ui::Place(icon, {26, 20, 140, 140});
-    icon->pulseAmount = 0.06f;
-    icon->period = 1.4f;
+    Beat(icon, 0.06f);
     CardIcon(icon, index);
 
     auto* pill = th::MakePanel(card, "PlayPill", {500, 62, 116, 56}, th::kGold, 28);
@@ -133,8 +141,7 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
 void BuildLogo(Dashboard* d, eng::Node* screen) {
     auto* logo = screen->Add<ui::Animator>("logoBG");
     ui::Place(logo, {210, 170, 300, 220});
-    logo->pulseAmount = 0.05f;
-    logo->period = 1.6f;
+    Beat(logo, 0.05f);
     d->logoBG = logo;
     auto* emblem = logo->Add<eng::Node>("Emblem");
     ui::Place(emblem, {90, 6, 120, 120});

@@ -161,20 +161,22 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
     for (const auto& p : pips)
         th::MakePanel(die, "Pip", {p.x, p.y, 14, 14}, eng::Color::Rgb(0x1B, 0x14, 0x46), 7);
-    th::MakeLabel(row, "gameType", js::PathText(e, {"game", "game_type", "name"}).value_or(""),
-                  {104, 18, 300, 40}, 28, th::kWhite, ui::TextAlign::Left)
+    th::MakeOutsideLabel(row, "gameType",
+                         js::PathText(e, {"game", "game_type", "name"}).value_or(""),
+                         {104, 18, 300, 40}, 28, th::kWhite, ui::TextAlign::Left)
         ->SetBold(true);
     const std::string bet = Money(e, "betAmount");
     const std::string won = Money(e, "winAmount");
     const bool anyWin = !Text(e, "winAmount").empty() && Text(e, "winAmount") != "0";
     // Created in child order: fee (2), winnings (3), date (4); captions after them.
-    auto* fee = th::MakeLabel(row, "betAmount", bet, {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
+    auto* fee =
+        th::MakeOutsideLabel(row, "betAmount", bet, {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
     fee->SetBold(true);
-    auto* win = th::MakeLabel(row, "winAmount", won, {516, h / 2 - 8, 110, 40}, 28,
-                              anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
+    auto* win = th::MakeOutsideLabel(row, "winAmount", won, {516, h / 2 - 8, 110, 40}, 28,
+                                     anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
     win->SetBold(true);
-    th::MakeLabel(row, "createdAt", DateText(e, "createdAt", true), {104, 60, 300, 32}, 22,
-                  th::kMuted, ui::TextAlign::Left);
+    th::MakeOutsideLabel(row, "createdAt", DateText(e, "createdAt", true), {104, 60, 300, 32}, 22,
+                         th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
     th::MakeLabel(row, "WonCaption", "WON", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
     if (!replay.empty()) {
@@ -196,18 +198,19 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
     auto* row = lobby::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
                                ui::Faded(th::kCardLight, kRowAlpha));
     // Children 0 to 4: title, entry fee, prize, winner, date.
-    th::MakeLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
-                  ui::TextAlign::Left)
+    th::MakeOutsideLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
+                         ui::TextAlign::Left)
         ->SetBold(true);
-    th::MakeLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40}, 28, th::kWhite)
+    th::MakeOutsideLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40}, 28,
+                         th::kWhite)
         ->SetBold(true);
-    th::MakeLabel(row, "winningAmount", Money(e, "winningAmount"), {516, h / 2 - 8, 110, 40}, 28,
-                  th::kGold)
+    th::MakeOutsideLabel(row, "winningAmount", Money(e, "winningAmount"), {516, h / 2 - 8, 110, 40},
+                         28, th::kGold)
         ->SetBold(true);
-    th::MakeLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24, th::kWhite,
-                  ui::TextAlign::Left);
-    th::MakeLabel(row, "scheduledDate", DateText(e, "scheduledDate", false), {24, 56, 370, 32}, 22,
-                  th::kMuted, ui::TextAlign::Left);
+    th::MakeOutsideLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24,
+                         th::kWhite, ui::TextAlign::Left);
+    th::MakeOutsideLabel(row, "scheduledDate", DateText(e, "scheduledDate", false),
+                         {24, 56, 370, 32}, 22, th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24)
         ->SetActive(!Text(e, "winner_name").empty());
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);

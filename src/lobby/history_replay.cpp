@@ -193,12 +193,22 @@ void HistoryReplay::BuildBar() {
     pill->SetGradient(th::kGoldLight, th::kGold);
     th::MakePanel(pill, "Dot", {18, 20, 16, 16}, eng::Color::Rgb(0xD3, 0x2F, 0x2F), 8);
     th::MakeLabel(pill, "Text", "REPLAY", {38, 0, 124, 56}, 28, th::kTextOnGold)->SetBold(true);
-    status_ = th::MakeLabel(bar, "replayStatusText", "PLAYING", {192, 8, 330, 34}, 24, th::kWhite,
+    status_ = th::MakeLabel(bar, "replayStatusText", "PLAYING", {192, 8, 244, 34}, 24, th::kWhite,
                             ui::TextAlign::Left);
     status_->SetBold(true);
     // The bar covers the table's header; the room code stays readable here.
     room_ =
-        th::MakeLabel(bar, "roomText", "", {192, 40, 330, 28}, 19, th::kMuted, ui::TextAlign::Left);
+        th::MakeLabel(bar, "roomText", "", {192, 40, 244, 28}, 19, th::kMuted, ui::TextAlign::Left);
+    // x1, x2, x4 and round again: a long match need not be watched at its own pace.
+    auto* speed = th::MakeButton(bar, "speed", "x1", {442, 10, 78, 56}, ui::ButtonStyle::Secondary);
+    speed->SetOnClick([this, speed] {
+        kit::PlayButtonSound();
+        if (!replay_) return;
+        const double next = replay_->Speed() >= 4 ? 1 : replay_->Speed() * 2;
+        replay_->SetSpeed(next);
+        if (auto* caption = dynamic_cast<ui::Label*>(speed->Child("Text")))
+            caption->SetText("x" + std::to_string(static_cast<int>(next)));
+    });
     auto* close = th::MakeButton(bar, "close", "CLOSE", {528, 10, 150, 56}, ui::ButtonStyle::Ghost);
     close->SetOnClick([this] {
         kit::PlayButtonSound();

@@ -101,8 +101,8 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
         const std::string amount = lobby::Rupees(text(e, "amount"));
         if (list) AddRow(list, text(e, "rank"), text(e, "name"), text(e, "gamePlayed"), amount);
         if (i < 3) {
-            if (top3Username[i]) top3Username[i]->SetText(text(e, "name"));
-            if (top3Amount[i]) top3Amount[i]->SetText(amount);
+            if (top3Username[i]) top3Username[i]->SetOutsideText(text(e, "name"));
+            if (top3Amount[i]) top3Amount[i]->SetOutsideText(amount);
         }
     }
 }
@@ -113,10 +113,12 @@ void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, cons
                          const std::string& gamesPlayed, const std::string& amount) {
     auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
-    th::MakeLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold)->SetBold(true);
-    th::MakeLabel(row, "nameText", name, {90, 0, 270, 84}, 28, th::kWhite, ui::TextAlign::Left);
-    th::MakeLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26, th::kMuted);
-    th::MakeLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold, ui::TextAlign::Right)
+    th::MakeOutsideLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold)->SetBold(true);
+    th::MakeOutsideLabel(row, "nameText", name, {90, 0, 270, 84}, 28, th::kWhite,
+                         ui::TextAlign::Left);
+    th::MakeOutsideLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26, th::kMuted);
+    th::MakeOutsideLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold,
+                         ui::TextAlign::Right)
         ->SetBold(true);
 }
 

@@ -43,12 +43,12 @@ void QuickLudoSelection::OnDestroy() {
 }
 
 void QuickLudoSelection::Init() {
-    if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(lobby::KnownBalance()));
+    if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(lobby::KnownBalance()));
     // After "play_again" the last match's fee and prize are in the server's figure only.
     kit::RefreshWalletBalance(
         this, balance_,
         [this](const std::string& balance) {
-            if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(balance));
+            if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(balance));
         },
         "selection balance");
     if (auto* client = MatchClient()) client->Activate();

@@ -72,7 +72,7 @@ void SocketControllerCore::OnGameObject(const json& state) {
     // 1. A finished match takes no further states.
     if (gameIsCompleted) return;
     std::string why;
-    auto parsed = ParseTableState(state, &why);
+    auto parsed = ParseTableState(state, &why, !isClassicLudo);
     if (!parsed) {
         eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
         return;
@@ -150,16 +150,15 @@ void SocketControllerCore::OnGameObject(const json& state) {
         if (!p) continue;
         const int c = p->colorIndex;
         if (first) {
-            const int found = ColorOfStartPosition(p->chips[0].pos, isClassicLudo);
-            if (found >= 0) {
-                if (table) table->ShowPlayers(found);
-                if (p->playerId == gamePlayerId) {
-                    myColor = ColorNameOf(found);
-                    myPlayerIndex = found;
-                    if (table)
-                        table->SetTempInfoText(
-                            OwnColorLine(ShownOwnColorIndex(selectedGotiColor, found)));
-                }
+            // The seat's own "color" names it. (Chip 0's start position names the same
+            // colour at the start of a match; a table opened in a running match finds
+            // chip 0 elsewhere, or on another colour's start cell.)
+            if (table) table->ShowPlayers(c);
+            if (p->playerId == gamePlayerId) {
+                myColor = ColorNameOf(c);
+                myPlayerIndex = c;
+                if (table)
+                    table->SetTempInfoText(OwnColorLine(ShownOwnColorIndex(selectedGotiColor, c)));
             }
         }
         for (int k = 0; k < 4; ++k) {
@@ -201,11 +200,15 @@ void SocketControllerCore::OnGameObject(const json& state) {
         for (int i = 0; i < 4; ++i) {
             const auto& p = S.players[static_cast<std::size_t>(i)];
             if (!p) continue;
-            if (!isClassicLudo) {
-                const int start = ColorOfStartPosition(p->chips[0].pos, false);
-                if (start >= 0)
-                    for (int k = 0; k < 4; ++k) table->PlaceTokenOnCell(start, k, p->chips[0].pos);
-            }
+            // A quick match starts with every token on its start cell; a token that
+            // is elsewhere already (a table opened in a running match) stays where
+            // step 10 put it, and no other colour's tokens are touched.
+            if (!isClassicLudo)
+                for (int k = 0; k < 4; ++k) {
+                    const int pos = p->chips[static_cast<std::size_t>(k)].pos;
+                    if (ColorOfStartPosition(pos, false) == p->colorIndex)
+                        table->PlaceTokenOnCell(p->colorIndex, k, pos);
+                }
             const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
             table->SeatPlayer(seat, p->playerId, p->playerName);
             if (PicturesFromFirstState() && !p->image.empty())

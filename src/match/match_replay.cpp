@@ -143,13 +143,14 @@ void MatchReplay::Play() {
 }
 
 eng::Routine MatchReplay::Run() {
-    const double start = start_ = eng::Engine::Get().clock().Time();
+    start_ = eng::Engine::Get().clock().Time();
     for (const RecordLine& line : script_.lines) {
-        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
         // Times are written to the millisecond: a line is due in the frame its time rounds to.
-        // Lines due together play in one frame, as they arrived.
-        const double due = start + std::max(0.0, line.t - 0.0005) / speed_;
-        if (eng::Engine::Get().clock().Time() < due) co_await eng::WaitUntilTime(due);
+        // Lines due together play in one frame, as they arrived. The speed may change on the
+        // way, so the due time is asked again in every frame.
+        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
+        const double t = std::max(0.0, line.t - 0.0005);
+        while (RecordTime() < t) co_await eng::NextFrame();
         Apply(line);
         ++played_;
     }
@@ -160,6 +161,18 @@ eng::Routine MatchReplay::Run() {
                        script_.why);
     else
         eng::Log::Info("replay: played all ", played_, " lines of ", file_);
+}
+
+double MatchReplay::RecordTime() const {
+    return started() ? (eng::Engine::Get().clock().Time() - start_) * speed_ : 0.0;
+}
+
+void MatchReplay::SetSpeed(double speed) {
+    if (!std::isfinite(speed) || speed <= 0) return;
+    speed = std::min(speed, kMaxSpeed);
+    // The record's clock goes on from where it is.
+    if (started()) start_ = eng::Engine::Get().clock().Time() - RecordTime() / speed;
+    speed_ = speed;
 }
 
 void MatchReplay::Apply(const RecordLine& line) {
@@ -191,7 +204,7 @@ json MatchReplay::StateJson() const {
             {"lines", script_.lines.size()},
             {"played", played_},
             // The record's own clock at this moment (its lines' "t").
-            {"time", started() ? (eng::Engine::Get().clock().Time() - start_) * speed_ : 0.0},
+            {"time", RecordTime()},
             {"finished", finished_},
             {"stoppedAt", script_.stoppedAt},
             {"why", script_.why}};

@@ -58,6 +58,11 @@ class MatchReplay : public eng::Node {
     // going elsewhere, not the match.
     bool endAtLeave = false;
     bool Finished() const { return finished_; }
+    // The record's clock now (its lines' "t").
+    double RecordTime() const;
+    double Speed() const { return speed_; }
+    // From now on `speed` times the recorded pace (0 < speed <= kMaxSpeed).
+    void SetSpeed(double speed);
     int Played() const { return played_; }
     const MatchRecordScript& Script() const { return script_; }
     // What the replay did, for the console's "state replay".

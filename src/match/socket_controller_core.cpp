@@ -1,5 +1,6 @@
 #include "match/socket_controller_core.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -255,6 +256,9 @@ void SocketControllerCore::SendSocketRequest() {
     // The Socket.IO client drops what is emitted on a closed connection; a pick made while the
     // connection is down waits for the next connection object instead of being lost.
     if (!socketManager || socketManager->State() == net::SocketState::Closed) return;
+    // After a drop the rejoin goes first: it seats the new connection at the table again, so
+    // the server's answer to a held pick (the dice, the next state) reaches it.
+    if (isCalledRejoinOnce) return;
     SocketRequest r = std::move(requestQueue.front());
     requestQueue.pop_front();
     if (socketManager->State() == net::SocketState::Opening) sentWhileOpening_.push_back(r);
@@ -415,6 +419,13 @@ void SocketControllerCore::QueueRoll(ordered_json playerId, std::optional<int> n
     if (number) body["number"] = *number;
     body["chipsToMove"] = 1;
     QueueRequest("move", std::move(body));
+    pickAwaitingAnswer = true;
+}
+
+bool SocketControllerCore::PickQueued() const {
+    auto isMove = [](const SocketRequest& r) { return r.emitEvent == "move"; };
+    return std::any_of(requestQueue.begin(), requestQueue.end(), isMove) ||
+           std::any_of(sentWhileOpening_.begin(), sentWhileOpening_.end(), isMove);
 }
 
 void SocketControllerCore::SendSkipTurn() {
@@ -553,8 +564,10 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
         recorder.Context(RecordContext(), Now());
         recorder.Received(e.name, args, Now());
     }
-    // The server answers a move with the next state, or refuses it.
-    if (e.name == "gameObject" || e.name == "INVALID" || e.name == "gameError")
+    // The server answers a pick with the next state, or refuses it. While one still waits in
+    // the queue (held through a drop), what arrives answers something else: the rejoin, or a
+    // move before it.
+    if ((e.name == "gameObject" || e.name == "INVALID" || e.name == "gameError") && !PickQueued())
         pickAwaitingAnswer = false;
     const bool argsOk = args.is_array();
     if (!e.handle) {

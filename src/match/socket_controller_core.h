@@ -139,8 +139,8 @@ class SocketControllerCore : public eng::Node {
     std::int32_t myPlayerIndex = -1;
     std::int32_t swapIndex = 0;
     std::vector<int> myPreservedMoves;
-    // A token move went out and its answer (the next state, or a refusal) has not come yet: a
-    // second tap meanwhile would send the same pick again.
+    // A roll or a token move is queued or out and its answer (the next state, or a refusal)
+    // has not come yet: a second tap meanwhile would send the pick again.
     bool pickAwaitingAnswer = false;
     int btnClickRecordWhenDiceValue6[3] = {0, 0, 0};
     std::string idleTimeout;
@@ -291,6 +291,8 @@ class SocketControllerCore : public eng::Node {
     void OnEmojisList(const nlohmann::json& list);
     void OnGameCompleted(const nlohmann::json& args);
 
+    // Whether a roll or a token move waits in the queue, or in a connection still opening.
+    bool PickQueued() const;
     void HandleSocketResponse();
     void SendSocketRequest();
     void StartPumps();

@@ -10,6 +10,17 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kColorNames[4] = {"red", "yellow", "green", "blue"};
+// Whether token k of colour c can stand on `pos` (the server's cell numbers:
+// 0-15 the yard spots, four per colour; 16-67 the ring; 68 + 6c to 73 + 6c the
+// home column and home of colour c). A classic token waits on its own yard
+// spot; a quick one never waits in the yard; no colour enters the ring cell
+// just before its start.
+bool TokenCanStandOn(int pos, int colour, int k, bool quick) {
+    if (pos >= 0 && pos < 16) return !quick && pos == 4 * colour + k;
+    const int neverEntered = colour == 0 ? 67 : 16 + 13 * colour - 1;
+    if (pos >= 16 && pos <= 67) return pos != neverEntered;
+    return pos >= 68 + 6 * colour && pos <= 73 + 6 * colour;
+}
 
 // A whole number, as a JSON number or a decimal text.
 std::optional<int> ReadInt(const json* v) {
@@ -35,7 +46,10 @@ std::optional<int> ReadInt(const json* v) {
             if (s[i] < '0' || s[i] > '9') return std::nullopt;
             n = n * 10 + (s[i] - '0');
         }
-        return static_cast<int>(s[0] == '-' ? -n : n);
+        if (s[0] == '-') n = -n;
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(n);
     }
     return std::nullopt;
 }
@@ -57,7 +71,7 @@ bool Fail(std::string* why, std::string text) {
     return false;
 }
 
-bool ReadPlayer(const json& p, int index, TablePlayerState& out, std::string* why) {
+bool ReadPlayer(const json& p, int index, bool quick, TablePlayerState& out, std::string* why) {
     const std::string at = "players[" + std::to_string(index) + "]";
     auto id = net::json::MemberText(p, "playerId");
     if (!id) return Fail(why, at + " has no \"playerId\"");
@@ -65,7 +79,8 @@ bool ReadPlayer(const json& p, int index, TablePlayerState& out, std::string* wh
     out.playerName = net::json::MemberText(p, "playerName").value_or("");
     auto color = net::json::MemberText(p, "color");
     out.colorIndex = color ? ColorIndexOf(*color) : -1;
-    if (out.colorIndex < 0) return Fail(why, at + " has no known \"color\"");
+    // The seats are in colour order: seat i is colour i.
+    if (out.colorIndex != index) return Fail(why, at + " has not its own \"color\"");
     out.color = *color;
     out.image = net::json::MemberText(p, "image").value_or("");
     out.left = net::json::MemberText(p, "status") == "1";
@@ -75,7 +90,12 @@ bool ReadPlayer(const json& p, int index, TablePlayerState& out, std::string* wh
     if (!knockouts || !lost) return Fail(why, at + " has no whole \"knockouts\" and \"chipsLost\"");
     out.knockouts = *knockouts;
     out.chipsLost = *lost;
-    out.totalDistance = net::json::MemberText(*stats, "totalDistance");
+    // The score is shown as it comes; anything but a whole number from zero up is no score.
+    if (const json* td = net::json::Member(*stats, "totalDistance"); td && !td->is_null()) {
+        auto score = ReadInt(td);
+        if (!score || *score < 0) return Fail(why, at + " has no whole \"totalDistance\"");
+        out.totalDistance = std::to_string(*score);
+    }
     const json* chips = net::json::Member(p, "chips");
     if (!chips || !chips->is_array() || chips->size() != 4)
         return Fail(why, at + " has no four \"chips\"");
@@ -83,7 +103,8 @@ bool ReadPlayer(const json& p, int index, TablePlayerState& out, std::string* wh
         const json& c = (*chips)[static_cast<std::size_t>(k)];
         auto pos = ReadInt(net::json::Member(c, "pos"));
         auto dist = ReadInt(net::json::Member(c, "distance"));
-        if (!pos || !dist || *pos < 0 || *dist < 0 || *dist > 57)
+        if (!pos || !dist || !TokenCanStandOn(*pos, out.colorIndex, k, quick) || *dist < 0 ||
+            *dist > 57)
             return Fail(why, at + ".chips[" + std::to_string(k) + "] is no token");
         out.chips[static_cast<std::size_t>(k)] = {*pos, *dist};
     }
@@ -131,7 +152,7 @@ int IndexSwapForTableRotation(const std::string& myColor, int playerTurnIndex) {
     return (playerTurnIndex - own + 3 + 4) % 4;
 }
 
-std::optional<TableState> ParseTableState(const json& s, std::string* why) {
+std::optional<TableState> ParseTableState(const json& s, std::string* why, bool quick) {
     if (!s.is_object()) {
         Fail(why, "the state is no object");
         return std::nullopt;
@@ -179,7 +200,7 @@ std::optional<TableState> ParseTableState(const json& s, std::string* why) {
             return std::nullopt;
         }
         TablePlayerState ps;
-        if (!ReadPlayer(p, i, ps, why)) return std::nullopt;
+        if (!ReadPlayer(p, i, quick, ps, why)) return std::nullopt;
         t.players[static_cast<std::size_t>(i)] = std::move(ps);
     }
     t.counter = net::json::MemberText(s, "counter");

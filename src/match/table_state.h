@@ -40,8 +40,10 @@ struct TableState {
     std::optional<std::string> gameId;
 };
 
-// The state, or nothing with the reason in `why`.
-std::optional<TableState> ParseTableState(const nlohmann::json& s, std::string* why);
+// The state, or nothing with the reason in `why`. A state that puts a token
+// where its colour can never stand (in a quick match: in the yard) is refused.
+std::optional<TableState> ParseTableState(const nlohmann::json& s, std::string* why,
+                                          bool quick = false);
 
 // Colour index of a colour name ("red" 0 ... "blue" 3), or -1.
 int ColorIndexOf(const std::string& colorName);

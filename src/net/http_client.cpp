@@ -76,7 +76,7 @@ struct HttpClient::Transfer {
     std::string body;  // curl reads the request body from here
     std::string answer;
     char errorText[CURL_ERROR_SIZE] = {};
-    std::string earlyError;  // set when the transfer never reached curl
+    HttpResponse early;  // the outcome of a transfer that never reached curl
     Completion completion;
     std::vector<FormPart> form;  // curl reads the parts' bytes from here
     std::vector<std::unique_ptr<PartReader>> readers;
@@ -126,6 +126,10 @@ void HttpClient::AttachToEngine(eng::Engine& engine) {
     poller_ = engine.OnPoll([this] { Poll(); });
 }
 
+void HttpClient::AnswerWith(Answerer answerer) {
+    answerer_ = std::move(answerer);
+}
+
 void HttpClient::Detach() {
     poller_.Reset();
     engine_ = nullptr;
@@ -144,10 +148,16 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
     transfers_.emplace(id, std::move(t));
 
     auto failEarly = [&](std::string why) {
-        tr.earlyError = std::move(why);
-        failedEarly_.push_back(id);
+        tr.early.isError = true;
+        tr.early.error = std::move(why);
+        endedEarly_.push_back(id);
         return id;
     };
+    if (answerer_) {
+        tr.early = answerer_(request);
+        endedEarly_.push_back(id);
+        return id;
+    }
     if (!multi_) return failEarly("HTTP transport unavailable");
     tr.easy = curl_easy_init();
     if (!tr.easy) return failEarly("could not create HTTP transfer");
@@ -231,7 +241,7 @@ void HttpClient::Cancel(HttpRequestId id) {
     if (it == transfers_.end()) return;
     if (it->second->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
     transfers_.erase(it);
-    std::erase(failedEarly_, id);
+    std::erase(endedEarly_, id);
 }
 
 // A redirect to the same scheme, host and port continues on the same transfer
@@ -280,16 +290,13 @@ bool HttpClient::FollowSameServer(Transfer& t, long status, std::string* refusal
 void HttpClient::Poll() {
     std::vector<std::pair<Completion, HttpResponse>> ready;
 
-    for (HttpRequestId id : failedEarly_) {
+    for (HttpRequestId id : endedEarly_) {
         auto it = transfers_.find(id);
         if (it == transfers_.end()) continue;
-        HttpResponse r;
-        r.isError = true;
-        r.error = it->second->earlyError;
-        ready.emplace_back(std::move(it->second->completion), std::move(r));
+        ready.emplace_back(std::move(it->second->completion), std::move(it->second->early));
         transfers_.erase(it);
     }
-    failedEarly_.clear();
+    endedEarly_.clear();
 
     if (multi_ && !transfers_.empty()) {
         auto* m = static_cast<CURLM*>(multi_);

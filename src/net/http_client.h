@@ -95,6 +95,11 @@ class HttpClient {
     void Poll();
     std::size_t ActiveCount() const;
 
+    // Answers every later request in-process instead of over the network (tests and
+    // fuzzing): the answer completes on the next Poll, as a real one would. Null: the network.
+    using Answerer = std::function<HttpResponse(const HttpRequest&)>;
+    void AnswerWith(Answerer answerer);
+
     // Polls from the engine's network phase until Detach or destruction.
     void AttachToEngine(eng::Engine& engine);
     void Detach();
@@ -106,8 +111,9 @@ class HttpClient {
     bool FollowSameServer(Transfer& t, long status, std::string* refusal);
     void* multi_ = nullptr;  // CURLM*
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
-    // Transfers that failed before reaching curl; completed on the next Poll.
-    std::vector<HttpRequestId> failedEarly_;
+    // Transfers that ended before reaching curl; completed on the next Poll.
+    std::vector<HttpRequestId> endedEarly_;
+    std::function<HttpResponse(const HttpRequest&)> answerer_;
     HttpRequestId nextId_ = 1;
     eng::Engine* engine_ = nullptr;
     eng::Subscription poller_;

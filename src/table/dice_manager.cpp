@@ -78,7 +78,7 @@ void DiceManager::OnClickDice() {
         table_->PlaySound(static_cast<int>(SoundType::NotYourTurnSound));
         return;
     }
-    if (client->waitingForMove) return;
+    if (client->waitingForMove || client->pickAwaitingAnswer) return;
     table_->Policy().RollDice();
     // The own dice (seat 3, the seat of the player on turn) until ShowDice offers the next roll.
     if (auto* gm = table_->gameManager; gm && client->swapIndex >= 0 && client->swapIndex < 4)

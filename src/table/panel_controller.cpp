@@ -170,13 +170,13 @@ void Panel_Controller::ShowSelfPanelMessage(const std::string& text, double seco
 }
 
 void Panel_Controller::SetRoomCodeText(const std::string& gameId) {
-    if (roomCodeText) roomCodeText->SetText(gameId);
+    if (roomCodeText) roomCodeText->SetOutsideText(gameId);
 }
 void Panel_Controller::SetGameTypeText(const std::string& text) {
     if (gameTypeText) gameTypeText->SetText(text);
 }
 void Panel_Controller::SetWinAmountText(const std::string& text) {
-    if (winAmountTMP) winAmountTMP->SetText(text);
+    if (winAmountTMP) winAmountTMP->SetOutsideText(text);  // the prize as the server sent it
 }
 void Panel_Controller::SetTempInfoText(const std::string& text) {
     if (tempInfoTMP) tempInfoTMP->SetText(text);
@@ -383,8 +383,8 @@ void Panel_Controller::SeatPlayer(int seat, const std::string& playerId,
     if (seat < 0 || seat > 3) return;
     const auto s = static_cast<std::size_t>(seat);
     if (allUsersPanel[s]) allUsersPanel[s]->SetActive(true);
-    if (allPlayersName[s]) allPlayersName[s]->SetText(playerName);
-    if (userInfoPanelPlayersNames[s]) userInfoPanelPlayersNames[s]->SetText(playerName);
+    if (allPlayersName[s]) allPlayersName[s]->SetOutsideText(playerName);
+    if (userInfoPanelPlayersNames[s]) userInfoPanelPlayersNames[s]->SetOutsideText(playerName);
     GetPlayerDetails(playerId, seat);
     SetPlayerIdAndImageBGInList(playerId, seat);
 }
@@ -414,11 +414,12 @@ void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerI
             if (const json* info = net::json::Member(*data, "info");
                 info && info->is_array() && !info->empty())
                 if (auto played = net::json::MemberText((*info)[0], "gamePlayed"))
-                    if (userInfoPanelGamePlayed[s]) userInfoPanelGamePlayed[s]->SetText(*played);
+                    if (userInfoPanelGamePlayed[s])
+                        userInfoPanelGamePlayed[s]->SetOutsideText(*played);
             if (auto wins = net::json::MemberText(*data, "wins"))
-                if (userInfoPanelGameWon[s]) userInfoPanelGameWon[s]->SetText(*wins);
+                if (userInfoPanelGameWon[s]) userInfoPanelGameWon[s]->SetOutsideText(*wins);
             if (auto lost = net::json::MemberText(*data, "lost"))
-                if (userInfoPanelGameLost[s]) userInfoPanelGameLost[s]->SetText(*lost);
+                if (userInfoPanelGameLost[s]) userInfoPanelGameLost[s]->SetOutsideText(*lost);
         }));
 }
 
@@ -457,12 +458,19 @@ void Panel_Controller::SetPlayerImageFromURLAndIndex(const std::string& url, int
 // ---------------------------------------------------------------- dice
 
 void Panel_Controller::ShowDice(int seat) {
+    // A roll still on its way (held through a drop) keeps the dice off until its answer.
+    auto* client = Client();
+    const bool rollable = !(client && client->pickAwaitingAnswer);
     if (gameManager)
         for (int s = 0; s < 4; ++s) {
             auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(s)];
             if (!d) continue;
             d->SetActive(s == seat);
-            if (s == seat) d->Offer();
+            if (s != seat) continue;
+            if (rollable)
+                d->Offer();
+            else
+                d->SetInteractable(false);
         }
     StopIdleTimerFunc();
     ToeknAnimOff();

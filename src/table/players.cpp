@@ -179,6 +179,7 @@ eng::Routine Players::WalkForward(const std::vector<WayPoints*>& list, int i) {
     bool moved = false;
     if (previousWayPointInt < board::kRingFirst) {
         // Out of the yard: straight onto the start cell.
+        counter = i;
         PutOn(list[static_cast<std::size_t>(i)]);
         StepSound();
         moved = true;
@@ -194,6 +195,12 @@ eng::Routine Players::WalkForward(const std::vector<WayPoints*>& list, int i) {
             moved = true;
             co_await eng::Wait(0.08);
         }
+        if (counter > i) {
+            // Back without a capture: no rule walks that, but the table shows where the
+            // server has the token.
+            counter = i;
+            PutOn(list[static_cast<std::size_t>(i)]);
+        }
     }
     LayOut(list);
     PlayHomeAndSafezoneSound(moved, distance);
@@ -203,11 +210,14 @@ eng::Routine Players::MoveStepsNew(int posiblePos, const std::vector<WayPoints*>
     const auto& list = *listPtr;
     auto* paths = table_->wayPointPathPrent;
     const int yardSpots = paths ? static_cast<int>(paths->homePoints.size()) : board::kYardSpots;
+    // Where the walk starts, kept: a state that arrives during the pause below
+    // records a new previous position.
+    const int from = previousWayPointInt;
     // Captured: back along the walk list to the yard.
-    if (posiblePos >= 0 && posiblePos < yardSpots && previousWayPointInt >= board::kRingFirst) {
+    if (posiblePos >= 0 && posiblePos < yardSpots && from >= board::kRingFirst) {
         co_await eng::Wait(1.0);
         table_->PlaySound(static_cast<int>(SoundType::GotiCutSound));
-        int k = IndexOf(list, previousWayPointInt);
+        int k = IndexOf(list, from);
         if (k < 0) co_return;
         while (k > 0) {
             PutOn(list[static_cast<std::size_t>(k)]);
@@ -242,11 +252,12 @@ eng::Routine Players::MoveStepsNewQuickLudo(int chipsPosInt, int /*distanceInt*/
         paths && own >= 0 ? paths->homePointsQuick[static_cast<std::size_t>(own)] : nullptr;
     const bool sentBack =
         counter > 0 && chipsLostInt > 0 && startCell && startCell->position == chipsPosInt;
-    if (sentBack && previousWayPointInt >= board::kRingFirst) {
+    const int from = previousWayPointInt;  // as in MoveStepsNew
+    if (sentBack && from >= board::kRingFirst) {
         co_await eng::Wait(1.0);
         const bool soundFirst = table_->Policy().CaptureSoundBeforeWalkBack();
         if (soundFirst) table_->PlaySound(static_cast<int>(SoundType::GotiCutSound));
-        int k = IndexOf(list, previousWayPointInt);
+        int k = IndexOf(list, from);
         if (k >= 0) {
             while (k >= 0) {
                 counter = 0;

@@ -26,12 +26,13 @@ using eng::Color;
 using eng::Rect;
 namespace theme = ui::theme;
 
-constexpr float kBoardOnScreen = 696;
+// The board and its frame (about 20 px round it) stand clear of the seat panels above and below.
+constexpr float kBoardOnScreen = 672;
 constexpr eng::Vec2 kBoardCentre{360, 646};
 
 // Seat panels: seat 0 top left, 1 top right, 2 bottom right, 3 (own) bottom left.
 constexpr Rect kPanel[4] = {
-    {10, 150, 344, 142}, {366, 150, 344, 142}, {366, 1000, 344, 142}, {10, 1000, 344, 142}};
+    {10, 150, 344, 138}, {366, 150, 344, 138}, {366, 1004, 344, 138}, {10, 1004, 344, 138}};
 bool RightSide(int seat) {
     return seat == 1 || seat == 2;
 }

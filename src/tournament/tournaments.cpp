@@ -81,12 +81,12 @@ Tournaments::Tournaments() : Screen("Tournaments") {}
 
 void Tournaments::Init() {
     if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
-        mainBalanceText->SetText(lobby::Rupees(gm->walletBalance));
+        mainBalanceText->SetOutsideText(lobby::Rupees(gm->walletBalance));
     // Back from a tournament its fee and prize are in the server's figure only.
     kit::RefreshWalletBalance(
         this, balance_,
         [this](const std::string& balance) {
-            if (mainBalanceText) mainBalanceText->SetText(lobby::Rupees(balance));
+            if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(balance));
         },
         "tournaments balance");
     if (upcomingToggle) upcomingToggle->SetIsOnWithoutNotify(true);

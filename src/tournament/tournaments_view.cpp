@@ -86,11 +86,11 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
     const std::size_t registered = users && users->is_array() ? users->size() : 0;
 
     row->id = text("id");
-    row->tournyNameTMP->SetText(text("title"));
-    row->playersTMP->SetText(text("playerType") + " PLAYERS");
-    row->playersOutOfTMP->SetText(std::to_string(registered) + "/" + text("playerSize"));
-    row->amountTMP->SetText(lobby::Rupees(text("winningAmount")));
-    row->enterAmountTMP->SetText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
+    row->tournyNameTMP->SetOutsideText(text("title"));
+    row->playersTMP->SetOutsideText(text("playerType") + " PLAYERS");
+    row->playersOutOfTMP->SetOutsideText(std::to_string(registered) + "/" + text("playerSize"));
+    row->amountTMP->SetOutsideText(lobby::Rupees(text("winningAmount")));
+    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
     row->startsTMP->SetText("");
     row->callFrom = origin == Origin::upcoming     ? "upcoming"
                     : origin == Origin::registered ? "registered"
@@ -194,19 +194,21 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         const char* caption;
         const char* name;
         ui::Toggle** field;
+        float width;
     };
+    // "ALL" needs little room; the others get it, so no caption runs to its pill's edge.
     const FilterTab filterTabs[] = {
-        {"allToggle", "ALL", "all", &t->allToggle},
-        {"players2Toggle", "2 PLAYERS", "2players", &t->players2Toggle},
-        {"players4Toggle", "4 PLAYERS", "4players", &t->players4Toggle},
-        {"singleWinner", "1 WINNER", "singleWinner", &t->singleWinnerToggle},
-        {"multiWinner", "MULTI WIN", "multiWinner", &t->multiWinnerToggle}};
+        {"allToggle", "ALL", "all", &t->allToggle, 84},
+        {"players2Toggle", "2 PLAYERS", "2players", &t->players2Toggle, 129},
+        {"players4Toggle", "4 PLAYERS", "4players", &t->players4Toggle, 129},
+        {"singleWinner", "1 WINNER", "singleWinner", &t->singleWinnerToggle, 129},
+        {"multiWinner", "MULTI WIN", "multiWinner", &t->multiWinnerToggle, 129}};
     float x = 40;
     for (const FilterTab& ft : filterTabs) {
         *ft.field =
-            wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, 120, 52}, filters), ft.name);
+            wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, ft.width, 52}, filters), ft.name);
         if (auto* c = dynamic_cast<ui::Label*>((*ft.field)->Find("Label"))) c->SetFontSize(18);
-        x += 130;
+        x += ft.width + 10;
     }
 
     // bottomParent: the three lists and the no-data label.

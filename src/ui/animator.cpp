@@ -1,5 +1,6 @@
 #include "ui/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -61,10 +62,24 @@ void Animator::Update() {
         baseScale_ = rect.scale;
         applied_ = true;
     }
-    double t = eng::Engine::Get().clock().Time() - start_;
-    float phase = static_cast<float>(std::fmod(t, period) / period);
-    current_ = 1 + pulseAmount * 0.5f * (1 - std::cos(phase * 2 * 3.14159265f));
+    current_ = PulseAt(eng::Engine::Get().clock().Time());
     rect.scale = baseScale_ * current_;
+}
+
+float Animator::PulseAt(double now) const {
+    if (period <= 0) return 1;
+    double t = now - start_;
+    if (rest > 0 || stepRate > 0) {
+        // Beats start at whole multiples of the cycle on the game clock.
+        const double cycle = period + std::max(rest, 0.f);
+        const double firstBeat = std::ceil(start_ / cycle - 1e-9) * cycle;
+        if (now < firstBeat) return 1;
+        t = std::fmod(now - firstBeat, cycle);
+        if (stepRate > 0) t = std::floor(t * stepRate + 1e-9) / stepRate;
+        if (t >= period) return 1;
+    }
+    float phase = static_cast<float>(std::fmod(t, period) / period);
+    return 1 + pulseAmount * 0.5f * (1 - std::cos(phase * 2 * 3.14159265f));
 }
 
 void Animator::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {

@@ -29,6 +29,14 @@ class Animator : public eng::Node {
     float pulseAmount = 0.12f;  // the scale swings between 1 and 1 + this
     float period = 0.8f;        // seconds per beat
 
+    // A decorative pulse can beat on the shared clock instead: each beat lasts `period`, then
+    // the pulse rests at its own size for `rest` seconds, and it moves at most `stepRate`
+    // times a second. Every animator with the same rhythm beats in the same frames, so a
+    // screen that only breathes is drawn a few times a second and otherwise left as it is.
+    // A pulse switched on mid-beat waits for the next one. 0 and 0: a smooth, endless pulse.
+    float rest = 0;
+    float stepRate = 0;
+
     bool Pulsing() const;
     bool Glowing() const;
     // The pulse factor now (1 when not pulsing).
@@ -43,6 +51,7 @@ class Animator : public eng::Node {
   private:
     Effect EffectOf(const std::string& name) const;
     void Refresh();
+    float PulseAt(double now) const;
     std::map<std::string, bool> switches_;
     std::map<std::string, Effect> effects_;
     eng::Vec2 baseScale_{1, 1};

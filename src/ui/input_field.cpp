@@ -54,11 +54,13 @@ void InputField::OnDestroy() {
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
-    if (limit_ > 0 && eng::Utf8Length(text) > static_cast<std::size_t>(limit_)) {
-        std::u32string u = eng::DecodeUtf8(text);
-        u.resize(static_cast<std::size_t>(limit_));
-        text = eng::EncodeUtf8(u);
-    }
+    // Fields are also filled from the server: broken UTF-8 is mended and hidden
+    // controls (a direction override could make the text read backwards) go.
+    std::u32string u = eng::DecodeUtf8(text);
+    std::erase_if(u, [](char32_t c) { return eng::IsHiddenControl(c); });
+    const std::size_t most = limit_ > 0 ? static_cast<std::size_t>(limit_) : eng::kOutsideTextLimit;
+    if (u.size() > most) u.resize(most);
+    text = eng::EncodeUtf8(u);
     text_ = std::move(text);
     ForceLabelUpdate();
 }

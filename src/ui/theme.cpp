@@ -58,6 +58,13 @@ Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& 
     return l;
 }
 
+Label* MakeOutsideLabel(eng::Node* parent, const std::string& name, std::string_view text,
+                        const eng::Rect& box, float size, eng::Color color, TextAlign align) {
+    Label* l = MakeLabel(parent, name, "", box, size, color, align);
+    l->SetOutsideText(text);
+    return l;
+}
+
 Button* MakeButton(eng::Node* parent, const std::string& name, const std::string& caption,
                    const eng::Rect& box, ButtonStyle style) {
     auto* b = parent->Add<Button>(name);

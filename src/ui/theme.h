@@ -3,6 +3,7 @@
 // stay short. Rects are boxes in the parent's space measured from its top-left
 // corner (x, y, width, height), as on a 720 x 1280 layout sheet.
 #include <string>
+#include <string_view>
 
 #include "engine/math.h"
 #include "engine/node.h"
@@ -66,6 +67,10 @@ Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color 
 Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
                  const eng::Rect& box, float size = theme::kBodySize,
                  eng::Color color = theme::kWhite, TextAlign align = TextAlign::Center);
+// The same for a text from outside (a server's answer): cleaned and cut as a label shows it.
+Label* MakeOutsideLabel(eng::Node* parent, const std::string& name, std::string_view text,
+                        const eng::Rect& box, float size = theme::kBodySize,
+                        eng::Color color = theme::kWhite, TextAlign align = TextAlign::Center);
 // A button named by its button-name text; its caption label is "Text".
 Button* MakeButton(eng::Node* parent, const std::string& name, const std::string& caption,
                    const eng::Rect& box, ButtonStyle style = ButtonStyle::Primary);
@@ -87,6 +92,7 @@ using ui::MakeBlocker;
 using ui::MakeButton;
 using ui::MakeInput;
 using ui::MakeLabel;
+using ui::MakeOutsideLabel;
 using ui::MakePanel;
 using ui::MakeScrollList;
 using ui::MakeTab;

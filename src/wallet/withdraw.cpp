@@ -221,8 +221,8 @@ void WithdrawBankTransfer::Init() {
               [this](const kit::Envelope& e) {
                   const json::json& account = *AccountOnFile(e);
                   isBankAccountFound = true;
-                  accountNoTxt->SetText(*json::MemberText(account, "bankAccountNo"));
-                  ifscTxt->SetText(*json::MemberText(account, "ifscCode"));
+                  accountNoTxt->SetOutsideText(*json::MemberText(account, "bankAccountNo"));
+                  ifscTxt->SetOutsideText(*json::MemberText(account, "ifscCode"));
               });
 }
 

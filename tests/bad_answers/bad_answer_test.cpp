@@ -41,16 +41,23 @@ enum class Answer {
     NoCode,              // JSON without "code"
     CodeOfWrongKind,     // "code" a list
     DataOfWrongKind,     // "code" 200 and "data" a text
+    MembersOfWrongKind,  // the good answer with every value in "data" of another kind
     RefusedWithMessage,  // "code" 400 and "errorMessage"
     Refused,             // "code" 400 alone
     Empty,               // status 200, no body
     Huge,                // 10 MB of JSON without "code"
 };
 // ctest runs each kind over every call as one case: tests/bad_answers/CMakeLists.txt names them.
-constexpr Answer kAnswers[] = {
-    Answer::Transport,       Answer::NotJson,         Answer::NoCode,
-    Answer::CodeOfWrongKind, Answer::DataOfWrongKind, Answer::RefusedWithMessage,
-    Answer::Refused,         Answer::Empty,           Answer::Huge};
+constexpr Answer kAnswers[] = {Answer::Transport,
+                               Answer::NotJson,
+                               Answer::NoCode,
+                               Answer::CodeOfWrongKind,
+                               Answer::DataOfWrongKind,
+                               Answer::MembersOfWrongKind,
+                               Answer::RefusedWithMessage,
+                               Answer::Refused,
+                               Answer::Empty,
+                               Answer::Huge};
 
 const char* NameOf(Answer a) {
     switch (a) {
@@ -64,6 +71,8 @@ const char* NameOf(Answer a) {
             return "CodeOfWrongKind";
         case Answer::DataOfWrongKind:
             return "DataOfWrongKind";
+        case Answer::MembersOfWrongKind:
+            return "MembersOfWrongKind";
         case Answer::RefusedWithMessage:
             return "RefusedWithMessage";
         case Answer::Refused:
@@ -81,6 +90,8 @@ constexpr const char* kServerText = "Server says no";
 constexpr const char* kTransportWords = "<the transport's error>";
 // An outcome the call treats as a success.
 constexpr const char* kSucceeds = "<succeeds>";
+// Whatever the screen makes of it, short of a crash: members of the wrong kind may read as blank.
+constexpr const char* kNoCrash = "<no crash>";
 
 class BadAnswers;
 using Step = std::function<void(BadAnswers&)>;
@@ -92,6 +103,7 @@ struct Call {
     // The endpoint: an L_RequestType name, or the path under the API for the calls that have
     // no entry in the endpoint table.
     const char* endpoint;
+    const char* from;  // the file under src/ that sends it
     const char* method;
     const char* path;  // what the peer matches, a prefix
     bool signedIn = true;
@@ -172,6 +184,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
                 return peer.Answer(c.method, c.path, R"({"code":[200],"data":{}})");
             case Answer::DataOfWrongKind:
                 return peer.Answer(c.method, c.path, R"({"code":200,"data":"surprise"})");
+            case Answer::MembersOfWrongKind:
+                return peer.AnswerWrongKinds(c.method, c.path);
             case Answer::RefusedWithMessage:
                 return peer.Answer(c.method, c.path,
                                    json{{"code", 400}, {"errorMessage", kServerText}}, 400);
@@ -199,6 +213,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
                 return c.refused;
             case Answer::DataOfWrongKind:
                 return c.wrongData;
+            case Answer::MembersOfWrongKind:
+                return kNoCrash;
             default:
                 return c.noCode;
         }
@@ -263,15 +279,18 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
         EXPECT_TRUE(c.succeeded(*this)) << "the call took this answer as a success";
         return;  // and has moved on
     }
+    if (expected == kNoCrash && c.succeeded && c.succeeded(*this)) return;
     auto* label = c.label ? As<ui::Label>(c.label) : nullptr;
     if (c.label) {
         ASSERT_NE(label, nullptr) << c.label;
     }
     {
-        if (c.succeeded) {
+        if (c.succeeded && expected != kNoCrash) {
             EXPECT_FALSE(c.succeeded(*this)) << "a success shown for a failure";
         }
-        if (expected) {
+        if (expected == kNoCrash) {
+            // Nothing to say about the text.
+        } else if (expected) {
             ASSERT_TRUE(label && label->IsVisible())
                 << "no message, expected \"" << expected << "\"";
             if (c.red && answer != Answer::DataOfWrongKind) {
@@ -360,6 +379,21 @@ void Resend(BadAnswers& t) {
     t.Tap(At(kOtp, "onclick_resend_otp"));
 }
 
+// The match server's first state of a new classic match: the table opens.
+void FirstState(BadAnswers& t) {
+    static int match = 0;
+    t.client->isClassicLudo = true;
+    t.client->gamePlayerId = "7";
+    t.client->gameId = std::to_string(1700000001 + match++);
+    t.client->Activate();
+    table_test::StateSpec s;
+    s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
+    s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
+    s.turn = 3;
+    t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
+    t.Settle();
+}
+
 Step Taps(std::vector<std::string> paths) {
     return [paths](BadAnswers& t) {
         for (const auto& p : paths) t.Tap(p);
@@ -380,6 +414,7 @@ std::vector<Call> Calls() {
     // ---- sign-up, login, one-time passwords
     out.push_back({.name = "SignUp",
                    .endpoint = "RegisterGame",
+                   .from = "account/login_sign_up.cpp",
                    .method = "POST",
                    .path = "/api/signup",
                    .signedIn = false,
@@ -392,6 +427,7 @@ std::vector<Call> Calls() {
                    .succeeded = [](BadAnswers& t) { return t.Shown(kOtp); }});
     out.push_back({.name = "SignUpVerify",
                    .endpoint = "VerifyRegOtp",
+                   .from = "account/login_sign_up.cpp",
                    .method = "POST",
                    .path = "/api/verify-signup",
                    .signedIn = false,
@@ -409,6 +445,7 @@ std::vector<Call> Calls() {
                    .succeeded = [](BadAnswers& t) { return t.IsOpen("ReferralConfirm"); }});
     out.push_back({.name = "ResendSignUpOtp",
                    .endpoint = "ResendOtp",
+                   .from = "account/login_sign_up.cpp",
                    .method = "GET",
                    .path = "/api/resendOtp/",
                    .signedIn = false,
@@ -421,6 +458,7 @@ std::vector<Call> Calls() {
                    .succeeded = GreenOtpNote});
     out.push_back({.name = "ResendForgotOtp",
                    .endpoint = "SendRegOtp",
+                   .from = "account/login_sign_up.cpp",
                    .method = "GET",
                    .path = "/api/send-otp/",
                    .signedIn = false,
@@ -433,6 +471,7 @@ std::vector<Call> Calls() {
                    .succeeded = GreenOtpNote});
     out.push_back({.name = "Login",
                    .endpoint = "Login",
+                   .from = "account/login_sign_up.cpp",
                    .method = "POST",
                    .path = "/api/login",
                    .signedIn = false,
@@ -451,6 +490,7 @@ std::vector<Call> Calls() {
                    .succeeded = [](BadAnswers& t) { return t.IsOpen("Dashboard"); }});
     out.push_back({.name = "ForgotPasswordOtp",
                    .endpoint = "SendRegOtp",
+                   .from = "account/login_sign_up.cpp",
                    .method = "GET",
                    .path = "/api/send-otp/",
                    .signedIn = false,
@@ -463,6 +503,7 @@ std::vector<Call> Calls() {
                    .succeeded = [](BadAnswers& t) { return t.Shown(kOtp); }});
     out.push_back({.name = "ForgotPasswordVerify",
                    .endpoint = "VerifyFPWOtp",
+                   .from = "account/login_sign_up.cpp",
                    .method = "POST",
                    .path = "/api/verify-otp",
                    .signedIn = false,
@@ -479,6 +520,7 @@ std::vector<Call> Calls() {
                    .succeeded = [](BadAnswers& t) { return t.Shown(kNewPassword); }});
     out.push_back({.name = "NewPassword",
                    .endpoint = "ForgotPassword",
+                   .from = "account/login_sign_up.cpp",
                    .method = "PUT",
                    .path = "/api/forgot-password",
                    .signedIn = false,
@@ -494,6 +536,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "CheckUserExist",
          .endpoint = "CheckUserExist",
+         .from = "account/login_sign_up.cpp",
          .method = "GET",
          .path = "/api/user/exist/",
          .signedIn = false,
@@ -512,6 +555,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "DashboardGameTypes",
          .endpoint = "GameType",
+         .from = "lobby/dashboard.cpp",
          .method = "GET",
          .path = "/api/game/type",
          .reach = toWallet,
@@ -521,6 +565,7 @@ std::vector<Call> Calls() {
          .again = dashboardAgain});
     out.push_back({.name = "DashboardPlayerCount",
                    .endpoint = "playerCount",
+                   .from = "lobby/dashboard.cpp",
                    .method = "GET",
                    .path = "/player-count",
                    .reach = toWallet,
@@ -533,6 +578,7 @@ std::vector<Call> Calls() {
                    .again = dashboardAgain});
     out.push_back({.name = "DashboardProfile",
                    .endpoint = "Profile",
+                   .from = "lobby/dashboard.cpp",
                    .method = "GET",
                    .path = "/api/user/profile",
                    .reach =
@@ -552,6 +598,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "SelectionFees",
          .endpoint = "GameVarient",
+         .from = "lobby/quick_ludo_selection.cpp",
          .method = "GET",
          .path = "/api/game/varient",
          .reach = kNothing,
@@ -561,6 +608,7 @@ std::vector<Call> Calls() {
          .again = Reopen("QuickLudoSelection/**/close", Taps({"Dashboard/**/classic_ludo"}))});
     out.push_back({.name = "SelectionPlay",
                    .endpoint = "GameVarientForGameId",
+                   .from = "lobby/quick_ludo_selection.cpp",
                    .method = "GET",
                    .path = "/api/game?",
                    .reach = [](BadAnswers& t) { t.TapAndSettle("Dashboard/**/classic_ludo"); },
@@ -579,6 +627,7 @@ std::vector<Call> Calls() {
     // ---- lists
     out.push_back({.name = "Leaderboard",
                    .endpoint = "UserLeaderboard",
+                   .from = "lobby/leaderboard.cpp",
                    .method = "GET",
                    .path = "/api/user/leaderboard",
                    .reach = kNothing,
@@ -595,6 +644,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "GameHistory",
          .endpoint = "GameHistory",
+         .from = "lobby/game_history.cpp",
          .method = "GET",
          .path = "/api/game/history",
          .reach = kNothing,
@@ -605,6 +655,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "TournamentHistory",
          .endpoint = "TournamentHistory",
+         .from = "lobby/game_history.cpp",
          .method = "GET",
          .path = "/api/game/tournament-history",
          .reach = [](BadAnswers& t) { t.TapAndSettle("Dashboard/**/game_history"); },
@@ -623,6 +674,7 @@ std::vector<Call> Calls() {
     };
     out.push_back({.name = "Deposit",
                    .endpoint = "wallet/add-amount",
+                   .from = "wallet/wallet.cpp",
                    .method = "POST",
                    .path = "/api/wallet/add-amount",
                    .reach =
@@ -640,6 +692,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "DepositTax",
          .endpoint = "GetGSTDetails",
+         .from = "wallet/wallet.cpp",
          .method = "GET",
          .path = "/api/user/get-gst-details",
          .oneRequest = false,
@@ -659,6 +712,7 @@ std::vector<Call> Calls() {
         return Call{
             .name = name,
             .endpoint = "Profile",
+            .from = "kit/wallet_balance.cpp",
             .method = "GET",
             .path = "/api/user/profile",
             .reach =
@@ -705,6 +759,7 @@ std::vector<Call> Calls() {
         const std::string open = std::string("Wallet/**/") + button;
         return Call{.name = name,
                     .endpoint = endpoint,
+                    .from = "wallet/statements.cpp",
                     .method = "GET",
                     .path = path,
                     .reach = Taps({"Dashboard/**/wallet"}),
@@ -721,6 +776,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "Tds",
          .endpoint = "GetTDSDetails",
+         .from = "wallet/statements.cpp",
          .method = "GET",
          .path = "/api/user/get-tds-details",
          .reach = toWithdraw,
@@ -743,6 +799,7 @@ std::vector<Call> Calls() {
     };
     out.push_back({.name = "Withdraw",
                    .endpoint = "WithdrawRequest",
+                   .from = "wallet/withdraw.cpp",
                    .method = "POST",
                    .path = "/api/user/withdraw-request",
                    .reach =
@@ -758,6 +815,7 @@ std::vector<Call> Calls() {
                    .succeeded = green("WithdrawAmount/**/errorText")});
     out.push_back({.name = "WithdrawUpi",
                    .endpoint = "WithdrawRequest",
+                   .from = "wallet/withdraw.cpp",
                    .method = "POST",
                    .path = "/api/user/withdraw-request",
                    .reach =
@@ -775,6 +833,7 @@ std::vector<Call> Calls() {
                    .succeeded = green("WithdrawUPI/**/errorTxt")});
     out.push_back({.name = "WithdrawBankAccount",
                    .endpoint = "GetBankAccount",
+                   .from = "wallet/withdraw.cpp",
                    .method = "GET",
                    .path = "/api/user/get-bank-account",
                    .reach = toWithdraw,
@@ -788,6 +847,7 @@ std::vector<Call> Calls() {
                                    Taps({"WithdrawAmount/**/bank_transfer"}))});
     out.push_back({.name = "WithdrawToBank",
                    .endpoint = "WithdrawRequest",
+                   .from = "wallet/withdraw.cpp",
                    .method = "POST",
                    .path = "/api/user/withdraw-request",
                    .reach =
@@ -806,6 +866,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "BankDetails",
          .endpoint = "GetBankAccount",
+         .from = "wallet/withdraw.cpp",
          .method = "GET",
          .path = "/api/user/get-bank-account",
          .reach = [](BadAnswers& t) { t.TapAndSettle("Dashboard/**/profile"); },
@@ -819,6 +880,7 @@ std::vector<Call> Calls() {
          .again = Reopen("BankDetails/**/close", Taps({"Profile/**/bank_details"}))});
     out.push_back({.name = "AddBankAccount",
                    .endpoint = "AddBankAccount",
+                   .from = "wallet/withdraw.cpp",
                    .method = "POST",
                    .path = "/api/user/add-bank-account",
                    .reach =
@@ -834,6 +896,7 @@ std::vector<Call> Calls() {
     // ---- referral
     out.push_back({.name = "ReferralCode",
                    .endpoint = "AddUserReferral",
+                   .from = "referral/referral.cpp",
                    .method = "POST",
                    .path = "/api/user/user-referral",
                    .reach =
@@ -850,6 +913,7 @@ std::vector<Call> Calls() {
                    .succeeded = green("ReferralInput/**/errorText")});
     out.push_back({.name = "ReferralAmount",
                    .endpoint = "GetReferralAmount",
+                   .from = "referral/referral.cpp",
                    .method = "GET",
                    .path = "/api/user/get-referral-amount",
                    .reach = kNothing,
@@ -868,6 +932,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "ReferralHistory",
          .endpoint = "GetReferralHistory",
+         .from = "referral/referral.cpp",
          .method = "GET",
          .path = "/api/user/get-referral-history/",
          .reach = [](BadAnswers& t) { t.TapAndSettle("Dashboard/**/profile"); },
@@ -884,6 +949,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "Profile",
          .endpoint = "Profile",
+         .from = "account/my_profile.cpp",
          .method = "GET",
          .path = "/api/user/profile",
          .reach = kNothing,
@@ -894,6 +960,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "ProfileGameInfo",
          .endpoint = "GameInfo",
+         .from = "account/my_profile.cpp",
          .method = "GET",
          .path = "/api/user/game/info/",
          .reach = kNothing,
@@ -904,6 +971,7 @@ std::vector<Call> Calls() {
     const Step toProfile = [](BadAnswers& t) { t.TapAndSettle("Dashboard/**/profile"); };
     out.push_back({.name = "ProfileUpdate",
                    .endpoint = "UpdateUser",
+                   .from = "account/my_profile.cpp",
                    .method = "PUT",
                    .path = "/api/user/",
                    .reach = toProfile,
@@ -919,6 +987,7 @@ std::vector<Call> Calls() {
     };
     out.push_back({.name = "EmailCode",
                    .endpoint = "EmailSendOtp",
+                   .from = "account/my_profile.cpp",
                    .method = "GET",
                    .path = "/api/user/send-otp/",
                    .reach = toNewEmail,
@@ -931,6 +1000,7 @@ std::vector<Call> Calls() {
     out.push_back(
         {.name = "EmailVerify",
          .endpoint = "EmailVerifyOtp",
+         .from = "account/my_profile.cpp",
          .method = "POST",
          .path = "/api/user/verify-otp",
          .reach =
@@ -953,6 +1023,7 @@ std::vector<Call> Calls() {
     };
     out.push_back({.name = "PictureUpload",
                    .endpoint = "UploadProfilePicture",
+                   .from = "account/my_profile_picture.cpp",
                    .method = "POST",
                    .path = "/api/user/profile-picture",
                    .reach = toProfile,
@@ -967,6 +1038,7 @@ std::vector<Call> Calls() {
                    .succeeded = avatar});
     out.push_back({.name = "PictureSave",
                    .endpoint = "UpdateUser",
+                   .from = "account/my_profile_picture.cpp",
                    .method = "PUT",
                    .path = "/api/user/",
                    .reach = toProfile,
@@ -978,6 +1050,7 @@ std::vector<Call> Calls() {
                    .succeeded = avatar});
     out.push_back({.name = "PictureAddress",
                    .endpoint = "UploadProfilePicture",
+                   .from = "account/my_profile_picture.cpp",
                    .method = "GET",
                    .path = "/api/user/profile-picture?",
                    .reach = toProfile,
@@ -991,6 +1064,7 @@ std::vector<Call> Calls() {
                    .succeeded = avatar});
     out.push_back({.name = "KycDetails",
                    .endpoint = "GetKyc",
+                   .from = "account/kyc.cpp",
                    .method = "GET",
                    .path = "/api/user/get-kyc-details",
                    .reach = kNothing,
@@ -1002,6 +1076,7 @@ std::vector<Call> Calls() {
                    .again = Reopen("KYC/**/close", Taps({"Dashboard/**/kyc"}))});
     out.push_back({.name = "KycUpload",
                    .endpoint = "UserKyc",
+                   .from = "account/kyc.cpp",
                    .method = "POST",
                    .path = "/api/user/user-kyc",
                    .reach =
@@ -1022,6 +1097,7 @@ std::vector<Call> Calls() {
                    .succeeded = green("KYC/**/errorText")});
     out.push_back({.name = "Logout",
                    .endpoint = "Logout",
+                   .from = "account/settings.cpp",
                    .method = "GET",
                    .path = "/api/user/logout",
                    .reach = Taps({"Dashboard/**/settings"}),
@@ -1032,23 +1108,41 @@ std::vector<Call> Calls() {
                    .noCode = "Error in logout!",
                    .succeeded = [](BadAnswers& t) { return t.IsOpen("Login_SignUp_Otp"); }});
     // ---- the table: the match server's first state opens it
+    out.push_back({.name = "TablePlayerCards",
+                   .endpoint = "GameInfo",
+                   .from = "table/panel_controller.cpp",
+                   .method = "GET",
+                   .path = "/api/user/game/info/",
+                   .oneRequest = false,  // one a seated player
+                   .reach = kNothing,
+                   .send = FirstState,
+                   .wrongData = nullptr,
+                   .succeeded =
+                       [](BadAnswers& t) {
+                           for (int i = 0; i < 4; ++i)
+                               if (t.Text("ClassicLudoGamePlay/**/userInfoPanelGameWon[" +
+                                          std::to_string(i) + "]") == "3")
+                                   return true;
+                           return false;
+                       },
+                   // Leaving the table when the server agrees; the next match's table asks again.
+                   .again =
+                       [](BadAnswers& t) {
+                           t.Tap("ClassicLudoGamePlay/**/back");
+                           t.TapAndSettle("QuitConfirm/**/yes");
+                           t.client->HandleEvent("removePlayer", json::array());  // the server
+                           t.Settle();
+                           FirstState(t);
+                       }});
     out.push_back(
         {.name = "ChatPhrases",
          .endpoint = "GetChatTemplate",
+         .from = "table/chat_panel.cpp",
          .method = "GET",
          .path = "/api/user/get-chat-template",
          .reach =
              [](BadAnswers& t) {
-                 t.client->isClassicLudo = true;
-                 t.client->gamePlayerId = "7";
-                 t.client->gameId = "1700000001";
-                 t.client->Activate();
-                 table_test::StateSpec s;
-                 s.seats[3] = table_test::AtStart(3, "7", "Meera", false);
-                 s.seats[0] = table_test::AtStart(0, "55", "Asha", false);
-                 s.turn = 3;
-                 t.client->HandleEvent("gameObject", json::array({table_test::MakeState(s)}));
-                 t.Settle();
+                 FirstState(t);
                  t.Tap("ClassicLudoGamePlay/**/chat");
              },
          .send = Taps({"ClassicLudoGamePlay/**/chat_template"}),
@@ -1088,28 +1182,31 @@ const std::set<std::string> kNotCalled = {"Lobby",
                                           "TournamentFinished"};
 
 TEST(BadAnswerRows, EveryEndpointAScreenCallsHasARow) {
-    std::set<std::string> rows;
-    for (const Call& c : Calls()) rows.insert(c.endpoint);
+    // As file and endpoint, so that a second caller of a covered endpoint needs a row too.
+    std::set<std::pair<std::string, std::string>> rows;
+    for (const Call& c : Calls()) rows.insert({c.from, c.endpoint});
     // Named in the app's code outside the table itself, or reached by a path of its own.
+    std::set<std::pair<std::string, std::string>> sends;
     std::set<std::string> called;
     const std::regex named(R"(L_RequestType::(\w+))");
     const std::regex raw(R"re(API_URL \+ "/([^"?]+))re");
+    const auto src = std::filesystem::path(testing_support::SourceDir()) / "src";
     for (const auto& file : AppSources()) {
         if (file.filename().string().rfind("game_constant", 0) == 0) continue;
         const std::string text = Read(file);
-        for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m)
-            called.insert((*m)[1]);
-        for (std::sregex_iterator m(text.begin(), text.end(), raw), end; m != end; ++m)
-            called.insert((*m)[1]);
+        const std::string from = std::filesystem::relative(file, src).string();
+        for (const std::regex* r : {&named, &raw})
+            for (std::sregex_iterator m(text.begin(), text.end(), *r), end; m != end; ++m) {
+                sends.insert({from, (*m)[1]});
+                called.insert((*m)[1]);
+            }
     }
-    ASSERT_FALSE(called.empty()) << "no sources under " << testing_support::SourceDir();
-    for (const auto& e : called) {
-        EXPECT_TRUE(rows.count(e)) << e << " is called by a screen but has no bad-answer row";
-        EXPECT_FALSE(kNotCalled.count(e)) << e << " is called now: give it a row";
-    }
+    ASSERT_FALSE(sends.empty()) << "no sources under " << src;
+    for (const auto& [from, endpoint] : sends)
+        EXPECT_TRUE(rows.count({from, endpoint}))
+            << "src/" << from << " sends " << endpoint << " but has no bad-answer row for it";
+    for (const auto& e : called) EXPECT_FALSE(kNotCalled.count(e)) << e << " is called now";
     // Every entry of the table is either called or listed as not called.
-    EXPECT_EQ(GameConstant::GAME_URLS.size(),
-              static_cast<std::size_t>(L_RequestType::GetReferralAmount) + 1);
     const std::regex entry(R"(^\s+(\w+),$)");
     const std::string header =
         Read(std::filesystem::path(testing_support::SourceDir()) / "src/core/game_constant.h");

@@ -165,8 +165,9 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         EXPECT_EQ(app->Text(P + "/**/kycPendingText"), "Your KYC is pending");
         app->Ok("tap " + P + "/**/close");
 
-        // Sound off, once the new dashboard's button bar is in.
-        ASSERT_TRUE(app->TapWhenReady("Dashboard/**/settings"));
+        // Sound off.
+        app->Ok("wait 1");
+        app->TapWhenIn("Dashboard/**/settings");
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/soundToggle"); }));
         app->Ok("toggle Settings/**/soundToggle off");
         app->Ok("quit");
@@ -175,7 +176,7 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         auto app = Phone();
         ToDashboard(*app);
         EXPECT_EQ(app->Get("Dashboard/**/profilePic")["picture"], json::array({90, 70}));
-        ASSERT_TRUE(app->TapWhenReady("Dashboard/**/settings"));
+        app->TapWhenIn("Dashboard/**/settings");
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/soundToggle"); }));
         EXPECT_EQ(app->Get("Settings/**/soundToggle")["isOn"], false);
         EXPECT_EQ(app->Get("Settings/**/vibrationToggle")["isOn"], true);

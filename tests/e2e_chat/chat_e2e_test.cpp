@@ -43,13 +43,9 @@ class ChatE2E : public testing_support::BackendE2E {
         phone.Ok("tap " + L + "/**/confirmOTPBtn");
         ASSERT_TRUE(phone.WaitForScreens(json::array({"ReferralConfirm"}))) << phone.Screens();
     }
-    // Taps once the control has come in (the dashboard's bar slides up after it opens).
-    static void TapWhenIn(ConsoleApp& phone, const std::string& path) {
-        EXPECT_TRUE(phone.WaitFor([&] { return phone.Ask("tap " + path) == "ok"; })) << path;
-    }
     // Picks the first fee and a colour; "play" once the match server is connected.
     void ReadyToPlay(ConsoleApp& phone, const std::string& colour) {
-        TapWhenIn(phone, "Dashboard/**/classic_ludo");
+        phone.TapWhenIn("Dashboard/**/classic_ludo");
         ASSERT_TRUE(
             phone.WaitFor([&] { return phone.Visible("QuickLudoSelection/**/Content/0"); }));
         phone.Ok("toggle QuickLudoSelection/**/Content/0 on");
@@ -74,7 +70,7 @@ class ChatE2E : public testing_support::BackendE2E {
 
 TEST_F(ChatE2E, ANewPlayerEntersAReferralCodeThenTwoPlayersExchangeAPhraseAndAnEmoji) {
     LogInDemo();
-    TapWhenIn(*app, "Dashboard/**/referNEarn");
+    app->TapWhenIn("Dashboard/**/referNEarn");
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("ReferAndEarn/**/referralCode").empty(); }));
     const std::string code = app->Text("ReferAndEarn/**/referralCode");
     ASSERT_TRUE(app->WaitFor(
@@ -95,8 +91,8 @@ TEST_F(ChatE2E, ANewPlayerEntersAReferralCodeThenTwoPlayersExchangeAPhraseAndAnE
         return other.Text("ReferralInput/**/errorText") == "Referral code applied successfully";
     }));
     ASSERT_TRUE(other.WaitForScreens(json::array({"Dashboard"}))) << other.Screens();
-    TapWhenIn(*app, "Dashboard/**/profile");
-    TapWhenIn(*app, "Profile/**/referral_history");
+    app->TapWhenIn("Dashboard/**/profile");
+    app->TapWhenIn("Profile/**/referral_history");
     ASSERT_TRUE(
         app->WaitFor([&] { return app->Visible("ReferralHistory/**/referralHistoryItem[0]"); }));
     EXPECT_EQ(app->Text("ReferralHistory/**/referralHistoryItem[0]/SrNo"), "1");

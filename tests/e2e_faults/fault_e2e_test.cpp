@@ -36,12 +36,13 @@ class FaultE2E : public testing_support::BackendE2E {
 
 // What the game servers received from the demo player's sockets.
 struct Received {
-    int rolls = -1, moves = -1, rejoins = -1;
+    int rolls = -1, moves = -1, rejoins = -1, refused = -1;
 };
 Received ServerReceived() {
     const json j = LocalBackend::GetJson("/admin/received?userId=1");
     const json d = j.is_object() ? j.value("data", json::object()) : json::object();
-    return {d.value("rolls", -1), d.value("moves", -1), d.value("rejoins", -1)};
+    return {d.value("rolls", -1), d.value("moves", -1), d.value("rejoins", -1),
+            d.value("refused", -1)};
 }
 
 bool Contains(const json& list, const std::string& name) {
@@ -139,7 +140,7 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     ASSERT_TRUE(Contains(app->Screens(), "Winner"))
         << "no result screen after " << seconds << " s, " << drops << " drops";
     ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
-    EXPECT_EQ(drops, kDrops) << "the match ended first";
+    EXPECT_EQ(drops, kDrops) << "the match ended first: " << app->State().dump();
 
     json s = app->State();
     EXPECT_EQ(s["rejoinCount"], drops) << "one rejoin per drop";
@@ -151,6 +152,9 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     EXPECT_EQ(r.rolls, rolls) << "rolls tapped against rolls received";
     EXPECT_EQ(r.moves, moves) << "token moves tapped against moves received";
     EXPECT_EQ(r.rejoins, drops) << "rejoins received";
+    // A pick sent twice, or one sent on a state it no longer fits, is refused. Only a pick
+    // held through the refused spell may meet a turn that has passed meanwhile.
+    EXPECT_LE(r.refused, 2) << "picks the table refused";
     EXPECT_GT(doubleTaps, 0);
     EXPECT_GT(tapsInGap, 0) << "no tap landed while the connection was down";
     ASSERT_EQ(connectionsPerDrop.size(), static_cast<std::size_t>(drops));
@@ -163,10 +167,10 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     for (int n : others) sum += n;
     std::printf(
         "fault run: %d drops in the first %.1f s of a %.1f s match (%d taps landed in the gap); "
-        "%d rolls, %d moves, %d double taps; server received %d rolls, %d moves, %d rejoins; "
-        "connection objects per drop %d-%d (mean %.2f), %d while refused\n",
+        "%d rolls, %d moves, %d double taps; server received %d rolls, %d moves, %d rejoins, "
+        "refused %d; connection objects per drop %d-%d (mean %.2f), %d while refused\n",
         drops, lastDropAt, seconds, tapsInGap, rolls, moves, doubleTaps, r.rolls, r.moves,
-        r.rejoins, *lo, *hi, sum / static_cast<double>(others.size()),
+        r.rejoins, r.refused, *lo, *hi, sum / static_cast<double>(others.size()),
         connectionsPerDrop[kRefusedDrop - 1]);
 
     app->Ok("tap Winner/**/home");

@@ -121,9 +121,13 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
             << m.replay << ")";
     }
 
-    // On to the result, at the recorded pace (the console runs game time as fast as it can).
+    // On to the result, four times as fast.
+    app->Ok("tap HistoryReplay/**/speed");
+    app->Ok("tap HistoryReplay/**/speed");
+    EXPECT_EQ(app->Text("HistoryReplay/**/speed/Text"), "x4");
+    EXPECT_EQ(app->State("replay")["speed"], 4.0);
     for (int i = 0; i < 120 && !app->State("replay").value("finished", false); ++i)
-        app->Ok("wait 2");
+        app->Ok("wait 1");
     ASSERT_TRUE(app->State("replay").value("finished", false));
     EXPECT_EQ(app->State("replay")["stoppedAt"], 0);
     ASSERT_TRUE(app->WaitFor(resultOpen, 10)) << app->Screens().dump();

@@ -25,7 +25,7 @@ const std::string R = "\xE2\x82\xB9";
 class LobbyE2E : public testing_support::BackendE2E {
   protected:
     // A match ends on its clock soon enough.
-    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "12"}) {}
+    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "20"}) {}
 
     // The demo account, as a person logs in; ends on the dashboard with its answers in.
     void LogIn() {
@@ -98,7 +98,7 @@ TEST_F(LobbyE2E, ClassicWithAFeeAndBluePlayedToTheResultAndAgain) {
     PlayAMatch(true, "0", "BlueToggle", "10", "18");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
     app->Ok("wait 1");
-    app->Ok("tap Dashboard/**/game_history");
+    app->TapWhenIn("Dashboard/**/game_history");
     ASSERT_TRUE(app->WaitFor([&] {
         return app->Text("GameHistory/**/scrollContent/Content/gameHistoryItem/gameType") ==
                "CLASSIC LUDO";
@@ -113,15 +113,15 @@ TEST_F(LobbyE2E, QuickWithAFeeAndRedPlayedToTheResultAndAgain) {
 
 TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     LogIn();
-    app->Ok("tap Dashboard/**/leaderboard");
+    app->TapWhenIn("Dashboard/**/leaderboard");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Leaderboard"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Leaderboard/noDataText"); }));
     app->Ok("toggle Leaderboard/**/weeklyOptionToggle on");
     EXPECT_TRUE(app->Visible("Leaderboard/weeklyParent"));
     app->Ok("tap Leaderboard/**/close");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
-    // A new dashboard: its button bar slides in again once the game types are in.
-    ASSERT_TRUE(app->TapWhenReady("Dashboard/**/game_history"));
+    app->Ok("wait 1");
+    app->TapWhenIn("Dashboard/**/game_history");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "GameHistory"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/noDataTextObject"); }));
     app->Ok("toggle GameHistory/**/tournamentHistoryToggle on");

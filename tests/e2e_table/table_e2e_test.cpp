@@ -37,11 +37,10 @@ class TableE2E : public testing_support::BackendE2E {
     void StartClassicMatch() { StartFirstFeeMatch("classic_ludo", "GreenToggle"); }
 };
 
-// A match clock short enough that the recorded match ends with its result on the table.
-constexpr int kReplayMatchSeconds = 12;
-class TableReplayE2E : public TableE2E {
+// A match that ends by the clock soon, for the cases that play to the result.
+class ShortTableE2E : public TableE2E {
   protected:
-    TableReplayE2E() : TableE2E({"--match-seconds", std::to_string(kReplayMatchSeconds)}) {}
+    ShortTableE2E() : TableE2E({"--match-seconds", "5"}) {}
 };
 
 // The cell under every visible token and the four scores, as the table shows them.
@@ -113,10 +112,10 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
     EXPECT_TRUE(moved) << "rolls " << rolls << ", moves " << moves;
 }
 
-TEST_F(TableReplayE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
+TEST_F(ShortTableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
     LogIn();
     StartClassicMatch();
-    PlayUntilScreen(T, "match", "Winner", kReplayMatchSeconds + 20);
+    PlayUntilScreen(T, "match", "Winner", 25);
     const json screensAtTheEnd = app->Screens();
     ASSERT_NE(std::find(screensAtTheEnd.begin(), screensAtTheEnd.end(), "Winner"),
               screensAtTheEnd.end())
@@ -136,7 +135,7 @@ TEST_F(TableReplayE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWrites
     ASSERT_EQ(records.size(), 1u);
 
     const fs::path replayData = dir / "replay";
-    ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "8"});
+    ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "4"});
     ASSERT_TRUE(replay.Started());
     // The live app's game time ran ahead of the server's clock, so the record is long.
     ASSERT_TRUE(

@@ -4,6 +4,7 @@
 // when it starts, the waiting screen, the round's table, and leaving it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -70,7 +71,22 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
     EXPECT_EQ(app->Text("TournamentGamePlay/**/roomCodeText"), state["gameId"]);
 
     // Round one against the bots; the connection drops on the way and the client rejoins
-    // with the registration id. A qualified player plays round two, the final.
+    // with the registration id. The dice are loaded: sixes and fives for the player, ones for
+    // the bots (player ids from 900001), who then never leave their yards; the clock finds
+    // the player ahead, they qualify and play round two, the final.
+    auto loadTheDice = [] {
+        auto load = [](const std::string& player, const std::function<int(int)>& value) {
+            std::string values;
+            for (int i = 0; i < 100; ++i) values += (i ? "," : "") + std::to_string(value(i));
+            EXPECT_EQ(testing_support::LocalBackend::Post(
+                          "/admin/next-dice",
+                          R"({"userId":")" + player + R"(","values":[)" + values + "]}"),
+                      200);
+        };
+        load("1", [](int i) { return i % 2 ? 5 : 6; });
+        for (int bot = 900001; bot <= 900024; ++bot)
+            load(std::to_string(bot), [](int) { return 1; });
+    };
     auto dropped = [&] {
         EXPECT_EQ(testing_support::LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
         ASSERT_TRUE(app->WaitFor([&] { return app->State("tournament")["rejoinCount"] == 1; }, 20));
@@ -82,6 +98,7 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
     for (int round = 1; round <= 2; ++round) {
         rounds = round;
         const std::string room = app->Text(T + "/**/roomCodeText");
+        loadTheDice();
         Played p = PlayUntilScreen(T, "tournament", "TournamentNextRound", kRoundSeconds + 40,
                                    round == 1 ? std::function<void()>(dropped) : nullptr);
         EXPECT_GT(p.rolls, 0) << "round " << round;
@@ -95,6 +112,9 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
             break;
         }
         qualified = app->Text("TournamentNextRound/**/wowTMP") == "WOW!!!";
+        if (round == 1) {
+            ASSERT_TRUE(qualified) << "loaded dice lost round one";
+        }
         EXPECT_EQ(app->Text("TournamentNextRound/**/nextRountTMP"),
                   qualified ? "YOU ARE QUALIFIED\nTO THE NEXT ROUND"
                             : "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
@@ -108,6 +128,7 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
             },
             30));
     }
+    EXPECT_EQ(rounds, 2) << "the winner of round one plays the final";
     EXPECT_EQ(app->State("tournament")["rejoinCount"], 1) << "one rejoin for one drop";
     RecordProperty("rounds", rounds);
     RecordProperty("qualified", qualified ? "yes" : "no");

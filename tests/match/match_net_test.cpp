@@ -302,6 +302,11 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
             Wire("move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})")}));
     EXPECT_EQ(k.peer.Packets("rejoin").size(), 1u);
     EXPECT_TRUE(c->L_SocketRequest.empty());
+    // The rejoin seats the new connection first, so the answers to the picks reach it.
+    std::vector<std::string> order;
+    for (const auto& l : k.peer.Lines())
+        if (IsEventPacket(l)) order.push_back(json::parse(l.substr(l.find('[')))[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{"rejoin", "move", "move"}));
 }
 
 TEST(MatchNet, NoRejoinBeforeTheGameStartsOrAfterItIsCompleted) {

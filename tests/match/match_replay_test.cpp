@@ -55,6 +55,27 @@ TEST(MatchReplay, PlaysTheRecordIntoTheHandlerAtItsPaceOrFaster) {
     }
 }
 
+TEST(MatchReplay, ASpeedChangeOnTheWayKeepsTheRecordsClock) {
+    MatchApp m;
+    match_test::FakeTable table;
+    const std::string text = kHeader + "\n" + Dice(1.0, 3) + "\n" + Dice(2.0, 5) + "\n";
+    auto* replay = m.app.Root().Add<MatchReplay>(Read(text, m.client), *m.client, 1.0);
+    replay->Play();
+    m.app.Advance(0.5);
+    replay->SetSpeed(4);
+    EXPECT_NEAR(replay->RecordTime(), 0.5, 1e-9);
+    m.app.Advance(0.1);
+    EXPECT_TRUE(table.dice.empty());
+    m.app.Advance(0.05);  // record time 1.1
+    EXPECT_EQ(table.dice, std::vector<int>({3}));
+    m.app.Advance(0.2);  // 1.9
+    EXPECT_EQ(table.dice, std::vector<int>({3}));
+    m.app.Advance(0.05);  // 2.1
+    EXPECT_EQ(table.dice, std::vector<int>({3, 5}));
+    EXPECT_TRUE(replay->Finished());
+    replay->Destroy();
+}
+
 TEST(MatchReplay, ABrokenRecordPlaysUpToItsFirstUnusableLineAndSaysWhich) {
     const std::string good = kHeader + "\n" + Dice(1.0, 3) + "\n";
     const std::string second = Dice(2.0, 5);

@@ -9,7 +9,8 @@
 //
 //   {"op":"answer","method":"POST","path":"/api/login","status":401,"body":"{...}"}   -> ok
 //        also "drop":true (close the connection without an answer), "delayMs":N, and
-//        "parts":[[text, count], ...] for a body of each text repeated count times, in order
+//        "parts":[[text, count], ...] for a body of each text repeated count times, in order,
+//        "mangle":true for the default answer with every value under "data" of another kind
 //   {"op":"requests"}  -> [{"method","path","port","headers":{...},"size","body","bodyBase64"}...]
 //        (a body over 4 MB is recorded by its size only)
 //   {"op":"reset"}     -> ok  (forgets scripts and records)
@@ -19,6 +20,27 @@
 // body} or, for a picture or other bytes, {status, raw: Buffer, type}.
 const http = require('node:http');
 const readline = require('node:readline');
+
+// The default answer with every value under "data" of another kind: a text becomes a list, a
+// number an object, a flag a text, null a number, a list of values one of the same values
+// changed again; objects keep their members.
+function wrongKind(v) {
+  if (Array.isArray(v)) return v.length ? v.map(wrongKind) : 'none';
+  if (v === null) return 0;
+  switch (typeof v) {
+    case 'string': return [v];
+    case 'number': return { value: v };
+    case 'boolean': return String(v);
+    case 'object': return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, wrongKind(x)]));
+    default: return v;
+  }
+}
+function mangled(answer) {
+  let parsed;
+  try { parsed = JSON.parse(answer.body); } catch (e) { return answer; }
+  if (parsed && typeof parsed === 'object' && 'data' in parsed) parsed.data = wrongKind(parsed.data);
+  return { ...answer, body: JSON.stringify(parsed) };
+}
 
 const notFound = () => ({ status: 404, body: JSON.stringify({ code: 404, errorMessage: 'Not found' }) });
 
@@ -53,7 +75,8 @@ function run({ defaultAnswer = notFound } = {}) {
         bodyBase64: big ? '' : bytes.toString('base64'),
       });
       const s = scripted(req.method, req.url);
-      const answer = s || defaultAnswer(req.method, req.url, body);
+      let answer = s || defaultAnswer(req.method, req.url, body);
+      if (s && s.mangle) answer = mangled(defaultAnswer(req.method, req.url, body));
       const send = () => {
         if (answer.drop) {
           req.socket.destroy();

@@ -74,13 +74,13 @@ class ConsoleApp {
         }
         return true;
     }
-    // Taps `path` as soon as a tap reaches it: a node that slides or fades in once an answer
-    // from the backend is in (the dashboard's button bar) is there after a real-time wait.
-    bool TapWhenReady(const std::string& path, double realSeconds = 15) {
-        return WaitFor([&] { return Ask("tap " + path) == "ok"; }, realSeconds);
-    }
     bool WaitForScreens(const nlohmann::json& expected, double realSeconds = 15) {
         return WaitFor([&] { return Screens() == expected; }, realSeconds);
+    }
+    // Taps once the control has come in (the dashboard's bar slides up after the server has
+    // listed the games, which is real time while the app's time moves only by "wait").
+    void TapWhenIn(const std::string& path) {
+        EXPECT_TRUE(WaitFor([&] { return Ask("tap " + path) == "ok"; })) << path;
     }
 
   private:
@@ -189,9 +189,14 @@ class BackendE2E : public ::testing::Test {
                        !s["posiblePos"].empty()) {
                 const int from = s["posiblePos"][0];
                 const std::string token = OwnTokenOn(table, from, s["myColor"]);
-                if (!token.empty() && app->Ask("tap " + table + "/**/Spot " + std::to_string(from) +
-                                               "/" + token) == "ok")
+                const std::string at = table + "/**/Spot " + std::to_string(from) + "/" + token;
+                // A token with preserved values to choose from opens its bubble: the first.
+                if (!token.empty() && app->Visible(at + "/tokenOptionForMove")) {
+                    if (app->Ask("tap " + at + "/tokenOptionForMove/optionButtons[0]") == "ok")
+                        ++p.moves;
+                } else if (!token.empty() && app->Ask("tap " + at) == "ok") {
                     ++p.moves;
+                }
                 if (!midwayDone && p.moves > 0) {
                     midwayDone = true;
                     midway();

@@ -70,6 +70,12 @@ class ScriptedRestPeer {
                            {"parts", p}}),
                   "ok");
     }
+    // The peer's own good answer with every value under "data" of another kind (a text a list,
+    // a number an object, ...).
+    void AnswerWrongKinds(const std::string& method, const std::string& path) {
+        EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"mangle", true}}),
+                  "ok");
+    }
     // No answer at all: the connection is closed.
     void Drop(const std::string& method, const std::string& path) {
         EXPECT_EQ(Command({{"op", "answer"}, {"method", method}, {"path", path}, {"drop", true}}),

@@ -135,6 +135,52 @@ TEST(TableWalk, AQuickCaptureWalksBackToTheStartCellAndAStateMidWalkWins) {
     EXPECT_EQ(t.Sounds("GotiInHomeSound"), 1);
 }
 
+TEST(TableWalk, EveryWalkEndsWhereTheLastStateHasTheToken) {
+    Duel d;
+    auto& t = d.t;
+    // Captured, and the next state (the same position) arrives during the capture's pause.
+    d.Move(0, 0, 16, 1);
+    d.Move(0, 0, 20, 5);
+    t.Run(1.0);
+    d.Move(0, 0, 0, 0);
+    t.Run(0.5);
+    d.Move(0, 0, 0, 0);
+    t.Run(2.0);
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 0");
+    EXPECT_EQ(t.Sounds("GotiCutSound"), 1);
+    // Out of the yard past the start cell, then back without a capture: where the server says.
+    d.Move(0, 1, 18, 3);
+    t.Run(1.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 18");
+    EXPECT_EQ(t.Token(0, 1)->counter, 2);
+    d.Move(0, 1, 16, 1);
+    t.Run(1.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 16");
+    EXPECT_EQ(t.Token(0, 1)->counter, 0);
+}
+
+TEST(TableWalk, AQuickTableOpenedInARunningMatchKeepsMovedTokensWhereTheyAre) {
+    TableApp t(false);
+    StateSpec s;
+    s.seats[0] = AtStart(0, "7", "You", true);
+    s.seats[2] = AtStart(2, "55", "Meera", true);
+    s.seats[0]->chips[1] = {20, 5};
+    s.seats[2]->chips[0] = {29, 40};  // green's token 0 on yellow's start cell
+    t.Send(MakeState(s));
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 16");
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 20");
+    EXPECT_EQ(t.CellOf(2, 0), "Spot 29");
+    EXPECT_EQ(t.CellOf(2, 1), "Spot 42");
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(t.Token(1, k)->IsActiveSelf()) << k;
+    // A quick token never waits in the yard: such a state is skipped whole.
+    s.seats[0]->chips[1] = {1, 0};
+    s.turn = 2;
+    t.Send(MakeState(s));
+    t.Run(2.0);
+    EXPECT_EQ(t.CellOf(0, 1), "Spot 20");
+    EXPECT_EQ(t.client->playerTurnIndex, 0);
+}
+
 TEST(TableWalk, ReachingHomePulsesForTwoSeconds) {
     Duel d;
     auto& t = d.t;
@@ -228,13 +274,19 @@ TEST(TableTaps, APickIsSentOnceUntilTheServerAnswersIt) {
     ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
     ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
     EXPECT_EQ(t.Moves().size(), 1u) << "one pick for three taps";
-    t.client->HandleEvent("INVALID", json::array({{{"message", "Not your turn"}}}));
-    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
-    ASSERT_EQ(t.Moves().size(), 2u) << "a refused pick may be made again";
-    EXPECT_NE(t.Moves()[1].find("\"pos\":30"), std::string::npos);
+    // Still queued (held through a drop): the state the rejoin brings answers something else.
     t.Send(MakeState(d.s));
     ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
-    EXPECT_EQ(t.Moves().size(), 3u) << "the next state takes the next pick";
+    EXPECT_EQ(t.Moves().size(), 1u) << "a state before the pick went out";
+    t.client->requestQueue.clear();  // it went out
+    t.client->HandleEvent("INVALID", json::array({{{"message", "Not your turn"}}}));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 1)).ok);
+    ASSERT_EQ(t.Moves().size(), 1u) << "a refused pick may be made again";
+    EXPECT_NE(t.Moves()[0].find("\"pos\":30"), std::string::npos);
+    t.client->requestQueue.clear();
+    t.Send(MakeState(d.s));
+    ASSERT_TRUE(ui::Tap(t.Token(0, 0)).ok);
+    EXPECT_EQ(t.Moves().size(), 1u) << "the next state takes the next pick";
 }
 
 // The held sixes are used up while the turn stays with the player (a bonus throw, or the
@@ -288,6 +340,10 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     EXPECT_FALSE(ui::Tap(own).ok) << "a second tap cannot send a second roll";
     ASSERT_EQ(t.Moves().size(), 1u);
     EXPECT_NE(t.Moves()[0].find("\"pos\":92"), std::string::npos);
+    // A state while the roll still waits in the queue (the rejoin's) leaves the dice off.
+    t.Send(MakeState(d.s));
+    EXPECT_FALSE(ui::Tap(own).ok) << "the roll is still on its way";
+    t.client->requestQueue.clear();  // it went out
     // The server spins the shown dice to its value: six faces, 0.1 s each, ending on it.
     t.client->HandleEvent("animateDice", json::array({1}));
     t.Run(0.05);

@@ -223,6 +223,8 @@ TEST(TableState, MalformedStatesAndStatesAfterTheEndChangeNothing) {
         json b = good;
         b["players"][2]["color"] = "purple";
         broken.push_back(b);
+        b["players"][2]["color"] = "red";  // the seats are in colour order
+        broken.push_back(b);
     }
     {
         json b = good;
@@ -237,6 +239,23 @@ TEST(TableState, MalformedStatesAndStatesAfterTheEndChangeNothing) {
     {
         json b = good;
         b["players"] = json::array({nullptr, nullptr});
+        broken.push_back(b);
+    }
+    // A token where its colour never stands, a score that is no whole number from zero up,
+    // a number beyond the integers.
+    for (const json& pos : {json(75), json(67), json(4), json(92), json(-1), json("9999999999")}) {
+        json b = good;
+        b["players"][0]["chips"][1]["pos"] = pos;
+        broken.push_back(b);
+    }
+    for (const json& score : {json(true), json("abc"), json(-5), json(1.5), json::object()}) {
+        json b = good;
+        b["players"][2]["stats"]["totalDistance"] = score;
+        broken.push_back(b);
+    }
+    {
+        json b = good;
+        b["players"][2]["stats"]["knockouts"] = "9999999999";
         broken.push_back(b);
     }
     for (const auto& b : broken) {

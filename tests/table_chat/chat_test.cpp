@@ -3,11 +3,10 @@
 // rebuilt from what the server delivered.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "lobby/lobby_fixture.h"
+#include "support/screen_driver.h"
 #include "table/chat_panel.h"
 #include "table/table_fixture.h"
 #include "ui/input.h"
@@ -17,10 +16,10 @@ using namespace table_test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using testing_support::kFrame;
 const std::string kGrin = "\xF0\x9F\x98\x80";
 
-class TableChat : public ::testing::Test {
+class TableChat : public ::testing::Test, public testing_support::ScreenDriver {
   protected:
     TableChat() {
         setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 1);
@@ -38,13 +37,6 @@ class TableChat : public ::testing::Test {
         emoji = dynamic_cast<EmojiPanel*>(EmojiPanelListener::instance);
         ASSERT_NE(chat, nullptr);
         ASSERT_NE(emoji, nullptr);
-    }
-    eng::Node* Node(const std::string& path) { return t->Table()->FindPath(path); }
-    void Tap(const std::string& path) {
-        eng::Node* n = Node(path);
-        ASSERT_NE(n, nullptr) << path;
-        auto r = ui::Tap(n);
-        ASSERT_TRUE(r.ok) << path << ": " << r.reason;
     }
     void Receive(const std::string& sender, const std::string& text) {
         t->client->HandleEvent("getMessage", json::array({{{"senderId", sender}, {"text", text}}}));
@@ -78,16 +70,6 @@ class TableChat : public ::testing::Test {
             if (auto* i = dynamic_cast<ChatPanelItem*>(c.get())) out.push_back(i);
         return out;
     }
-    void Settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end &&
-               WebServices::instance->Client().ActiveCount() > 0) {
-            t->app.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        t->app.Frame();
-    }
-
     lobby_test::RestPeer peer;
     std::unique_ptr<TableApp> t;
     ChatPanel* chat = nullptr;
@@ -98,21 +80,21 @@ TEST_F(TableChat, EmptySendSendsNothingAndATappedPhraseWaitsInTheInputForSend) {
     peer.Answer("/api/user/get-chat-template",
                 json{{"code", 200},
                      {"data", {{{"title", "Hi, good luck!"}}, {{"title", "Well played!"}}}}});
-    Tap("**/chat");
+    Tap("ClassicLudoGamePlay/**/chat");
     EXPECT_TRUE(chat->chatPanelParent->IsVisible());
-    Tap("**/send");
+    Tap("ClassicLudoGamePlay/**/send");
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(History().empty());
 
-    Tap("**/chat_template");
+    Tap("ClassicLudoGamePlay/**/chat_template");
     Settle();
     EXPECT_TRUE(chat->chatTempaltePanel->IsVisible());
-    Tap("**/chatTemplateItem[1]");
+    Tap("ClassicLudoGamePlay/**/chatTemplateItem[1]");
     EXPECT_EQ(chat->chatInputTMP->Text(), "Well played!");
     EXPECT_FALSE(chat->chatTempaltePanel->IsVisible());
     EXPECT_TRUE(Sent().empty()) << "a phrase goes out only with send";
 
-    Tap("**/send");
+    Tap("ClassicLudoGamePlay/**/send");
     EXPECT_EQ(Sent(), std::vector<std::string>{"Well played!"});
     EXPECT_EQ(chat->chatInputTMP->Text(), "");
     ASSERT_EQ(History().size(), 1u);
@@ -188,7 +170,7 @@ TEST_F(TableChat, TheServersEmojiListIsShownInColourAndATapSendsTheCode) {
                                                         {{{"unicode_text", "0001F600"}},
                                                          {{"unicode_text", "nope"}},
                                                          {{"unicode_text", "0001F44D"}}}}}}));
-    Tap("**/emoji");
+    Tap("ClassicLudoGamePlay/**/emoji");
     EXPECT_TRUE(emoji->emojiPanelParent->IsVisible());
     auto* first = emoji->listScrollViewContent->FindAs<ui::Button>("emojiEntry[0]");
     ASSERT_NE(first, nullptr);
@@ -197,7 +179,7 @@ TEST_F(TableChat, TheServersEmojiListIsShownInColourAndATapSendsTheCode) {
     EXPECT_EQ(emoji->listScrollViewContent->FindAs<ui::Button>("emojiEntry[2]"), nullptr)
         << "an entry without a usable code is skipped";
     t->app.Frame();
-    Tap("**/emojiEntry[0]");
+    Tap("ClassicLudoGamePlay/**/emojiEntry[0]");
     EXPECT_EQ(Sent(), std::vector<std::string>{"0001F600"});
     EXPECT_FALSE(emoji->emojiPanelParent->IsVisible());
     EXPECT_TRUE(History().empty()) << "a sent emoji waits for the server";

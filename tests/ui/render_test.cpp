@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "engine/tween.h"
 #include "support/test_app.h"
+#include "ui/animator.h"
 #include "ui/canvas_group.h"
 #include "ui/image.h"
 #include "ui/input.h"
@@ -93,6 +94,9 @@ TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
     auto* tall = sv->Content()->Add<ui::Image>("tall");
     ui::Place(tall, {0, 0, 720, 400});
     tall->SetColor({0, 0, 1, 1});
+    // A disc with a white rim of 6, like a token pin.
+    ui::MakePanel(&app.Root(), "pin", {560, 100, 100, 100}, {1, 0, 0, 1}, 50)
+        ->SetBorder({1, 1, 1, 1}, 6);
     (void)pill;
 
     auto pic = Frame();
@@ -106,7 +110,59 @@ TEST_F(Offscreen, GradientRoundedCornersRotationAlphaAndClipping) {
     EXPECT_FALSE(Near(At(*pic, 480, 120), 0, 255, 0));  // and no longer stands tall
     EXPECT_TRUE(Near(At(*pic, 360, 450), 128, 128, 128, 3));
     EXPECT_TRUE(Near(At(*pic, 360, 650), 0, 0, 255));
-    EXPECT_FALSE(Near(At(*pic, 360, 750), 0, 0, 255));  // below the viewport
+    EXPECT_FALSE(Near(At(*pic, 360, 750), 0, 0, 255));     // below the viewport
+    EXPECT_TRUE(Near(At(*pic, 610, 102), 255, 255, 255));  // the rim, top and left
+    EXPECT_TRUE(Near(At(*pic, 562, 150), 255, 255, 255));
+    EXPECT_TRUE(Near(At(*pic, 577, 117), 255, 255, 255));  // on the rim's round
+    EXPECT_TRUE(Near(At(*pic, 610, 110), 255, 0, 0));      // inside it
+    EXPECT_TRUE(Near(At(*pic, 585, 125), 255, 0, 0));
+    EXPECT_FALSE(Near(At(*pic, 563, 103), 255, 255, 255));  // outside the round
+}
+
+// A rounded button with a gradient: every row has one colour from its left corner to its right
+// one, and the rows still run from the top colour to the bottom one.
+TEST_F(Offscreen, ARoundedGradientHasNoColumnsOfItsOwnAtTheCorners) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    auto* button = ui::MakePanel(&app.Root(), "button", {100, 100, 200, 60}, {1, 1, 1, 1}, 20);
+    button->SetGradient(eng::Color::Rgb(0x5C, 0xD6, 0x6A), eng::Color::Rgb(0x2E, 0x9D, 0x3E));
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    auto sameAsMiddle = [&](int x, int y) {
+        const Px mid = At(*pic, 200, y);
+        EXPECT_TRUE(Near(At(*pic, x, y), mid.r, mid.g, mid.b, 2)) << x << "," << y;
+    };
+    // Inside the corners' discs, and in the straight part beside them.
+    for (int y = 104; y <= 156; y += 2)
+        for (int x : {118, 282}) sameAsMiddle(x, y);
+    for (int y = 120; y <= 140; y += 2)
+        for (int x : {103, 297}) sameAsMiddle(x, y);
+    EXPECT_GT(At(*pic, 200, 102).g, At(*pic, 200, 157).g + 40);
+}
+
+// Rounded outlines, straight and turned by a quarter (the board's frame), have soft corners:
+// pixels the curve only partly covers take part of the colour.
+TEST_F(Offscreen, RoundedOutlinesHaveSmoothCorners) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    auto* straight = ui::MakePanel(&app.Root(), "straight", {100, 100, 200, 120}, {0, 0, 0, 0}, 30);
+    straight->SetBorder({1, 1, 1, 1}, 4);
+    auto* turned = ui::MakePanel(&app.Root(), "turned", {100, 400, 200, 120}, {0, 0, 0, 0}, 30);
+    turned->SetBorder({1, 1, 1, 1}, 4);
+    turned->rect.rotation = 90;
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    // Both shapes' top-left corner region: a 30 x 30 square at the corner of their bounds.
+    for (auto [x0, y0] : {std::pair{100, 100}, std::pair{140, 360}}) {
+        int partial = 0, full = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 30; ++x) {
+                const int v = At(*pic, x, y).r;
+                partial += v > 20 && v < 235;
+                full += v >= 235;
+            }
+        EXPECT_GT(full, 20) << x0 << "," << y0 << ": the outline is drawn";
+        EXPECT_GT(partial, 15) << x0 << "," << y0 << ": and its curve is soft";
+    }
 }
 
 TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
@@ -287,4 +343,59 @@ TEST_F(Offscreen, OnlyFramesWithAVisibleChangeAreDrawn) {
     app.Advance(0.5);
     EXPECT_EQ(drawn(), 19u);
     EXPECT_NEAR(app.Root().Size().x, 1080 / 1.875f, 0.5f);
+}
+
+TEST_F(Offscreen, ABeatingPulseDrawsAtMostItsStepRateAndRestsStill) {
+    ui::MakeBackground(&app.Root());
+    // Two decorations on one rhythm, like a logo and a tile's icon; the second is switched on
+    // mid-beat and joins at the next one.
+    auto beat = [&](const char* name, float y) {
+        auto* a = app.Root().Add<ui::Animator>(name);
+        ui::Place(a, {200, y, 300, 200});
+        ui::MakePanel(a, "pin", {20, 20, 80, 80}, {1, 0, 0, 1}, 40)->SetBorder({1, 1, 1, 1}, 5);
+        ui::MakeLabel(a, "name", "LUDO", {100, 20, 200, 120}, 70);
+        a->period = 0.6f;
+        a->rest = 1.0f;
+        a->stepRate = 10;
+        a->pulseAmount = 0.05f;
+        return a;
+    };
+    auto* logo = beat("logo", 100);
+    auto* icon = beat("icon", 600);
+    logo->SetBool("tokenAnim", true);
+    app.Frame();
+    app.Advance(0.3);
+    EXPECT_GT(logo->PulseScale(), 1.f) << "the first beat is under way";
+    icon->SetBool("tokenAnim", true);
+    app.Advance(0.3);
+    EXPECT_EQ(icon->PulseScale(), 1.f) << "it waits for the next beat";
+
+    // A whole cycle (1.6 s) from the next beat on: both move in the same frames, at most
+    // 10 a second for 0.6 s and once more when they come to rest; then they rest unchanged.
+    app.Advance(1.6 - app.Now());
+    auto drawn0 = renderer->DrawnFrames();
+    auto texts0 = renderer->RasterizedTexts();
+    app.Advance(0.3);
+    EXPECT_GT(icon->PulseScale(), 1.f);
+    EXPECT_EQ(icon->PulseScale(), logo->PulseScale());
+    app.Advance(0.3);
+    const auto beating = renderer->DrawnFrames() - drawn0;
+    EXPECT_GE(beating, 3u) << "it beats";
+    EXPECT_LE(beating, 7u);
+    app.Advance(0.1);
+    EXPECT_EQ(logo->rect.scale, (eng::Vec2{1, 1}));
+    EXPECT_EQ(icon->rect.scale, (eng::Vec2{1, 1}));
+    auto resting = renderer->DrawnFrames();
+    app.Advance(0.85);
+    EXPECT_EQ(renderer->DrawnFrames(), resting) << "a rest draws nothing";
+
+    // The next beat draws the same steps again, from the texts already made.
+    auto texts1 = renderer->RasterizedTexts();
+    EXPECT_GT(texts1, texts0);
+    app.Advance(1.6);
+    EXPECT_EQ(renderer->RasterizedTexts(), texts1);
+    auto shown = renderer->ReadFrame(false);
+    auto full = renderer->ReadFrame(true);
+    ASSERT_TRUE(shown && full);
+    EXPECT_EQ(shown->rgba, full->rgba);
 }

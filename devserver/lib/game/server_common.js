@@ -170,7 +170,8 @@ class UserSockets {
 }
 
 // How many in-match requests each user's sockets sent (rolls, token moves, rejoins), whether
-// the table took them or not, so a test can hold a client's taps against what arrived.
+// the table took them or not, and how many of the rolls and moves it refused, so a test can
+// hold a client's taps against what arrived.
 class ReceivedCounts {
   constructor() {
     this.byUser = new Map();
@@ -179,12 +180,12 @@ class ReceivedCounts {
   add(userId, kind) {
     if (!userId) return;
     const id = String(userId);
-    if (!this.byUser.has(id)) this.byUser.set(id, { rolls: 0, moves: 0, rejoins: 0 });
+    if (!this.byUser.has(id)) this.byUser.set(id, { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
     this.byUser.get(id)[kind] += 1;
   }
 
   of(userId) {
-    return { rolls: 0, moves: 0, rejoins: 0, ...this.byUser.get(String(userId)) };
+    return { rolls: 0, moves: 0, rejoins: 0, refused: 0, ...this.byUser.get(String(userId)) };
   }
 
   clear() {

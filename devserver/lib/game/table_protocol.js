@@ -33,7 +33,8 @@ function attachTableEvents(socket, hooks) {
     const playerId = p && parseId(p.playerId);
     const pos = p && toInt(p.pos);
     const number = p && (p.number === undefined || p.number === null ? 0 : toInt(p.number));
-    if (playerId && pos !== null) hooks.received.add(socket.data.userId || playerId, pos === ROLL_POS ? 'rolls' : 'moves');
+    const sender = socket.data.userId || playerId;
+    if (playerId && pos !== null) hooks.received.add(sender, pos === ROLL_POS ? 'rolls' : 'moves');
     if (!gameId || !playerId || pos === null || number === null) {
       hooks.error(socket, 'Malformed move: gameId, playerId and pos are required');
       return;
@@ -49,6 +50,7 @@ function attachTableEvents(socket, hooks) {
     }
     const result = pos === ROLL_POS ? table.roll(playerId) : table.move(playerId, pos, number);
     if (result.ok) return;
+    hooks.received.add(sender, 'refused');
     if (result.invalid) invalid(result.error);
     else hooks.error(socket, result.error);
   });

@@ -59,10 +59,10 @@ function adminRoutes({ state, servers, log }) {
   }));
 
   // What the game servers received from one user's sockets: rolls, token moves and rejoins,
-  // summed over both servers.
+  // and how many of the rolls and moves the table refused, summed over both servers.
   r.get('/received', route((req, res) => {
     const userId = userIdOf({ userId: req.query.userId });
-    const total = { rolls: 0, moves: 0, rejoins: 0 };
+    const total = { rolls: 0, moves: 0, rejoins: 0, refused: 0 };
     const servedBy = each((s) => {
       const got = s.receivedFrom(userId);
       for (const k of Object.keys(total)) total[k] += got[k];

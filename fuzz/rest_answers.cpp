@@ -1,0 +1,258 @@
+// Every screen that reads REST answers, in the real app frame on a headless
+// engine, with each answer taken from the input. The first byte picks the
+// scene (a screen opened, then the taps and typing a player would do there);
+// the rest, split at 0xFF bytes, are the answer bodies in the order the
+// requests go out (the last one answers every later request). The tournament
+// list, which comes from the tournament server, reads the whole rest as one
+// message. Beyond "no crash":
+//   - nothing ends by an exception;
+//   - no label shows broken UTF-8, a hidden control or more than the longest
+//     outside text; no field holds more than its character limit; no layout
+//     number is NaN or infinite;
+//   - every call is answered.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/screen_table.h"
+#include "core/app_frame.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/prefs_manager.h"
+#include "core/web_services.h"
+#include "engine/log.h"
+#include "engine/utf8.h"
+#include "net/http_client.h"
+#include "net/json_util.h"
+#include "scene_checks.h"
+#include "support/test_app.h"
+#include "tournament/tournaments.h"
+#include "ui/button.h"
+#include "ui/input.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+
+namespace {
+
+// REST_ANSWERS_REPORT set: every problem is printed and the run goes on.
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "rest_answers: %s\n", what.c_str());
+    static const bool report = std::getenv("REST_ANSWERS_REPORT") != nullptr;
+    if (!report) std::abort();
+}
+
+// One thing a player does on the open screens: tap a node, type into a field
+// (text set through the field's own typing), or let time pass.
+struct Step {
+    enum Kind { Tap, Type, Wait } kind;
+    const char* path = nullptr;  // "Screen/**/node"
+    const char* text = nullptr;
+};
+
+struct Scene {
+    const char* name;
+    MainMenuScreens screen;
+    std::vector<Step> steps;
+};
+
+Step T(const char* path) {
+    return {Step::Tap, path};
+}
+Step Ty(const char* path, const char* text) {
+    return {Step::Type, path, text};
+}
+Step W() {
+    return {Step::Wait};
+}
+
+using S = MainMenuScreens;
+const std::vector<Scene>& AllScenes() {
+    static const std::vector<Scene> scenes = {
+        {"dashboard", S::Dashboard, {}},
+        {"game history", S::GameHistory, {T("GameHistory/**/tournamentHistoryToggle")}},
+        {"leaderboard",
+         S::Leaderboard,
+         {T("Leaderboard/**/weeklyOptionToggle"), T("Leaderboard/**/monthlyOptionToggle")}},
+        {"game selection",
+         S::Dashboard,
+         {T("Dashboard/**/classic_ludo"), W(), T("QuickLudoSelection/**/play")}},
+        {"profile", S::Profile, {T("Profile/**/verify_email"), T("Profile/**/update")}},
+        {"kyc", S::KYC, {}},
+        {"wallet",
+         S::Wallet,
+         {T("Wallet/**/add_amount"), W(), Ty("AddAmount/**/amountInputField", "100"),
+          T("AddAmount/**/add_amount")}},
+        {"transactions", S::TransactionHistory, {}},
+        {"withdrawals", S::WithDrawHistory, {}},
+        {"tds", S::TDSDetails, {}},
+        {"bank details",
+         S::BankDetails,
+         {Ty("BankDetails/**/accountNameTxt", "MEERA RAO"),
+          Ty("BankDetails/**/accountNoTxt", "123456789012"),
+          Ty("BankDetails/**/bankNameTxt", "State Bank of India"),
+          Ty("BankDetails/**/ifscCodeTxt", "SBIN0001234"),
+          Ty("BankDetails/**/branchAddressTxt", "MG Road"), T("BankDetails/**/submit")}},
+        {"withdraw to bank",
+         S::WithdrawBankTransfer,
+         {Ty("WithdrawBankTransfer/**/withdrawAmtInput", "250"),
+          T("WithdrawBankTransfer/**/withdraw")}},
+        {"withdraw by upi",
+         S::WithdrawUPI,
+         {Ty("WithdrawUPI/**/withdrawAmtInput", "100"), Ty("WithdrawUPI/**/upiInput", "meera@upi"),
+          T("WithdrawUPI/**/withdraw")}},
+        {"refer and earn", S::ReferAndEarn, {}},
+        {"referral history", S::ReferralHistory, {}},
+        {"referral code",
+         S::ReferralInput,
+         {Ty("ReferralInput/**/referralCodeInput", "ABC12"), T("ReferralInput/**/submit")}},
+        {"settings", S::Settings, {T("Settings/**/logout")}},
+        {"tournament list", S::Tournaments, {}},
+        {"table chat",
+         S::ClassicLudoGamePlay,
+         {T("ClassicLudoGamePlay/**/chat"), T("ClassicLudoGamePlay/**/chat_template")}},
+        {"login",
+         S::Login_SignUp_Otp,
+         {T("Login_SignUp_Otp/**/show_login_with_mobile"),
+          Ty("Login_SignUp_Otp/**/mobileNoLoginInput", "9000000042"),
+          Ty("Login_SignUp_Otp/**/passwordLoginInput", "Secret@123"),
+          T("Login_SignUp_Otp/**/onclick_login")}},
+        {"forgotten password",
+         S::Login_SignUp_Otp,
+         {T("Login_SignUp_Otp/**/show_login_with_mobile"), T("Login_SignUp_Otp/**/forget_password"),
+          Ty("Login_SignUp_Otp/**/mobileNoForgotPWInput", "9000000042"),
+          T("Login_SignUp_Otp/**/onclick_send_otp")}},
+    };
+    return scenes;
+}
+
+void QuietLog() {
+    static const bool once = [] {
+        setenv("LUDO_BASE_URL", "http://127.0.0.1", 1);
+        eng::Log::SetSink([](eng::LogLevel level, const std::string& line) {
+            if (level == eng::LogLevel::Error && line.find("exception") != std::string::npos)
+                Fail("logged: " + line);
+        });
+        return true;
+    }();
+    (void)once;
+}
+
+PlayerGameDetails Record() {
+    PlayerGameDetails r;
+    r.userId = "42";
+    r.mobileNo = "9000000042";
+    r.token = "tok-42";
+    r.name = "Meera";
+    r.wallet = "1550";
+    r.mainBalance = "500";
+    r.bonus = "50";
+    r.winning = "1000";
+    r.kyc = "Yes";
+    return r;
+}
+
+struct App {
+    testing_support::TestApp app;
+    MainMenuController* menu = nullptr;
+
+    eng::Node* Node(const std::string& path) const {
+        const auto slash = path.find('/');
+        const int s = MainMenuScreensFromName(path.substr(0, slash));
+        eng::Node* screen =
+            s < 0 ? nullptr : menu->ActiveScreenObject(static_cast<MainMenuScreens>(s));
+        if (!screen || slash == std::string::npos) return screen;
+        return screen->FindPath(path.substr(slash + 1));
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QuietLog();
+    if (size == 0) return 0;
+    const auto& scenes = AllScenes();
+    const Scene& scene = scenes[data[0] % scenes.size()];
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::vector<std::string> bodies;
+    for (std::size_t from = 0;;) {
+        const auto to = rest.find('\xFF', from);
+        bodies.emplace_back(rest.substr(from, to == std::string_view::npos ? to : to - from));
+        if (to == std::string_view::npos) break;
+        from = to + 1;
+    }
+
+    const bool trace = std::getenv("REST_ANSWERS_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "%s\n", scene.name);
+    App a;
+    PrefsManager::SetPlayerGameData(Record());
+    auto screens = BuildScreenTable();
+    if (scene.screen != S::Dashboard)
+        screens[static_cast<int>(S::Dashboard)] = [](MainMenuScreens) {
+            return std::make_unique<eng::Node>("Dashboard");
+        };
+    StartAppFrame(a.app.Root(), screens);
+    a.menu = MainMenuController::instance;
+    PlayerManager::instance->SetPlayerGameData(Record());
+    GlobalGameManager::playerToken = "tok-42";
+    std::size_t answered = 0;
+    WebServices::instance->Client().AnswerWith([&](const net::HttpRequest& r) {
+        net::HttpResponse out;
+        if (r.url.find(":3000/api") == std::string::npos) {  // pictures and the like
+            out.isError = true;
+            out.error = "no network";
+            return out;
+        }
+        out.status = 200;
+        out.body = bodies[std::min(answered++, bodies.size() - 1)];
+        if (trace) std::fprintf(stderr, "  %s %s\n", r.method.c_str(), r.url.c_str());
+        return out;
+    });
+    a.app.Frame();
+
+    const auto settle = [&] {
+        for (int f = 0; f < 8; ++f) a.app.Frame();
+        a.app.Advance(3.0);  // messages time out, held buttons come back
+    };
+    a.menu->ShowScreen(scene.screen);
+    if (scene.screen == S::Tournaments && Tournaments::instance)
+        if (auto parsed = net::json::Parse(rest)) {
+            if (trace) std::fprintf(stderr, "  tourneyList\n");
+            Tournaments::instance->OnTournamentListStatusChange(*parsed);
+        }
+    settle();
+    for (const Step& step : scene.steps) {
+        if (step.kind == Step::Wait) {
+            settle();
+            continue;
+        }
+        eng::Node* n = a.Node(step.path);
+        if (trace) std::fprintf(stderr, " %s %s\n", step.path, n ? "" : "(not there)");
+        if (!n) continue;  // the answers took the player elsewhere
+        if (step.kind == Step::Type) {
+            auto* f = dynamic_cast<ui::InputField*>(n);
+            if (!f || !ui::Tap(n).ok) continue;
+            f->SetText("");
+            f->TypeText(step.text);
+            f->EndEdit();
+        } else {
+            ui::Tap(n);
+        }
+        settle();
+        if (auto why = fuzz::SceneProblem(a.app.Root()); !why.empty()) Fail(why);
+    }
+    settle();
+    if (auto why = fuzz::SceneProblem(a.app.Root()); !why.empty()) Fail(why);
+    if (WebServices::instance && WebServices::instance->Client().ActiveCount() != 0)
+        Fail("a call was never answered");
+    GlobalGameManager::playerToken.clear();
+    return 0;
+}
