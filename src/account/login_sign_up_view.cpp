@@ -18,22 +18,7 @@ namespace {
 void BuildEmblem(eng::Node* screen) {
     auto* header = screen->Add<eng::Node>("Header");
     ui::Place(header, {0, 40, 720, 280});
-    // The board's four yards turned into a diamond, with a white centre.
-    auto* emblem = header->Add<eng::Node>("Emblem");
-    ui::Place(emblem, {360 - 60, 20, 120, 120});
-    emblem->rect.rotation = 45;
-    const eng::Rect yards[4] = {{0, 0, 56, 56}, {64, 0, 56, 56}, {64, 64, 56, 56}, {0, 64, 56, 56}};
-    for (int i = 0; i < 4; ++i) {
-        auto* y = th::MakePanel(emblem, "Yard", yards[i], th::kPlayer[i], 12);
-        auto* pin = y->Add<ui::Image>("Pin");
-        ui::Place(pin, {16, 16, 24, 24});
-        pin->SetColor({1, 1, 1, 0.9f});
-        pin->SetCornerRadius(12);
-    }
-    auto* centre = emblem->Add<ui::Image>("Centre");
-    ui::Place(centre, {44, 44, 32, 32});
-    centre->SetColor(th::kWhite);
-    centre->SetCornerRadius(16);
+    th::MakeEmblem(header, {360, 80});
     auto* name = th::MakeLabel(header, "AppName", "LUDO", {0, 168, 720, 80}, 72, th::kGold);
     name->SetBold(true);
     th::MakeLabel(header, "Tagline", "Play  \xE2\x80\xA2  Win  \xE2\x80\xA2  Repeat",

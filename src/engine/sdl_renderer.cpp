@@ -604,9 +604,12 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
         Flush(nullptr);
         return;
     }
-    strip({r.x + R, r.y, r.w - 2 * R, r.h});
-    strip({r.x, r.y + R, R, r.h - 2 * R});
-    strip({r.x + r.w - R, r.y + R, R, r.h - 2 * R});
+    // An opaque shape's straight parts reach a pixel under its corners: turned, the rasteriser
+    // leaves a hairline gap between the two batches where they only touch.
+    const float e = top.a >= 1 && bottom.a >= 1 ? std::min(R / 4, 1.f / w.ScaleFactor()) : 0;
+    strip({r.x + R - e, r.y, r.w - 2 * R + 2 * e, r.h});
+    strip({r.x, r.y + R - e, R, r.h - 2 * R + 2 * e});
+    strip({r.x + r.w - R, r.y + R - e, R, r.h - 2 * R + 2 * e});
     Flush(nullptr);
     SDL_Color t0 = ToSdl(top), t1 = ToSdl(at(r.y + R)), b0 = ToSdl(at(r.y + r.h - R)),
               b1 = ToSdl(bottom);

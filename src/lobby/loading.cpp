@@ -5,53 +5,43 @@
 #include "ui/label.h"
 #include "ui/theme.h"
 
-using ui::Stretch;
+namespace th = ui::theme;
 
+// The login screen's emblem and name, so the start reads as one brand, and below them four
+// tokens in the board's colours that hop in turn while the app decides where to go.
 Loading::Loading() : eng::Node("Loading") {
-    Stretch(this);
+    th::Stretch(this);
     blocksInput = true;
-    auto* bg = Add<ui::Image>("Background");
-    Stretch(bg);
-    bg->SetGradient(ui::theme::kBackgroundTop, ui::theme::kBackgroundBottom);
+    th::MakeBackground(this);
+    th::MakeEmblem(this, {360, 400}, 170);
+    auto* title = th::MakeLabel(this, "Title", "LUDO", {60, 520, 600, 120}, 96, th::kGold);
+    title->SetBold(true);
+    th::MakeLabel(this, "Tagline", "Play  \xE2\x80\xA2  Win  \xE2\x80\xA2  Repeat",
+                  {60, 636, 600, 40}, th::kSmallSize, th::kMuted);
 
-    const eng::Color colours[4] = {{0.9f, 0.2f, 0.2f, 1},
-                                   {0.98f, 0.8f, 0.1f, 1},
-                                   {0.2f, 0.75f, 0.3f, 1},
-                                   {0.2f, 0.45f, 0.95f, 1}};
-    const eng::Vec2 spots[4] = {{-150, -120}, {150, -120}, {150, 120}, {-150, 120}};
+    constexpr float kToken = 56, kGap = 34;
+    constexpr float kLeft = 360 - (4 * kToken + 3 * kGap) / 2;
     for (int i = 0; i < 4; ++i) {
-        auto* token = Add<ui::Image>("kukri" + std::to_string(i));
-        token->rect.sizeDelta = {90, 90};
-        token->rect.anchoredPosition = spots[i];
-        token->SetColor(colours[i]);
-        token->SetCornerRadius(45);
-        token->SetBorder({1, 1, 1, 1}, 6);
+        auto* token = th::MakePanel(this, "kukri" + std::to_string(i),
+                                    {kLeft + i * (kToken + kGap), 800, kToken, kToken},
+                                    th::kPlayer[i], kToken / 2);
+        token->SetBorder(th::kWhite, 5);
+        auto* shine = token->Add<ui::Image>("Shine");
+        th::Place(shine, {14, 10, 16, 12});
+        shine->SetColor({1, 1, 1, 0.45f});
+        shine->SetCornerRadius(6);
         kukriBgObjs.push_back(token);
-        // A slow bob so the wait does not look frozen.
-        float dy = i % 2 ? 18.f : -18.f;
+        // One hop each 0.3 s after the one before, so the row reads as a wave.
         token->InvokeRepeating(
-            [token, dy, up = true]() mutable {
-                eng::Vec2 p = token->rect.anchoredPosition;
-                eng::TweenAnchoredPosition(token, {p.x, p.y + (up ? dy : -dy)}, 0.6,
+            [token, up = true]() mutable {
+                const eng::Vec2 p = token->rect.anchoredPosition;
+                eng::TweenAnchoredPosition(token, {p.x, p.y + (up ? -26.f : 26.f)}, 0.3,
                                            eng::Ease::InOutQuad);
                 up = !up;
             },
-            0, 0.6);
+            0.15 * i, 0.3);
     }
-
-    auto* title = Add<ui::Label>("Title", "LUDO");
-    title->rect.sizeDelta = {600, 140};
-    title->rect.anchoredPosition = {0, -330};
-    title->SetFontSize(110);
-    title->SetBold(true);
-    title->SetColor(ui::theme::kGold);
-    title->SetAlignment(ui::TextAlign::Center);
-
-    auto* sub = Add<ui::Label>("Subtitle", "Loading...");
-    sub->rect.sizeDelta = {600, 60};
-    sub->rect.anchoredPosition = {0, 330};
-    sub->SetFontSize(34);
-    sub->SetAlignment(ui::TextAlign::Center);
+    th::MakeLabel(this, "Subtitle", "Loading...", {60, 930, 600, 50}, 30, th::kMuted);
 }
 
 std::unique_ptr<eng::Node> BuildLoadingScreen() {

@@ -40,6 +40,28 @@ Image* MakePanel(eng::Node* parent, const std::string& name, const eng::Rect& bo
     return p;
 }
 
+eng::Node* MakeEmblem(eng::Node* parent, eng::Vec2 centre, float size) {
+    auto* emblem = parent->Add<eng::Node>("Emblem");
+    Place(emblem, {centre.x - size / 2, centre.y - size / 2, size, size});
+    emblem->rect.rotation = 45;
+    const float k = size / 120;
+    const float yard = 56 * k, far = 64 * k;
+    const eng::Rect yards[4] = {
+        {0, 0, yard, yard}, {far, 0, yard, yard}, {far, far, yard, yard}, {0, far, yard, yard}};
+    for (int i = 0; i < 4; ++i) {
+        auto* y = MakePanel(emblem, "Yard", yards[i], theme::kPlayer[i], 12 * k);
+        auto* pin = y->Add<Image>("Pin");
+        Place(pin, {16 * k, 16 * k, 24 * k, 24 * k});
+        pin->SetColor({1, 1, 1, 0.9f});
+        pin->SetCornerRadius(12 * k);
+    }
+    auto* middle = emblem->Add<Image>("Centre");
+    Place(middle, {44 * k, 44 * k, 32 * k, 32 * k});
+    middle->SetColor(theme::kWhite);
+    middle->SetCornerRadius(16 * k);
+    return emblem;
+}
+
 Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color) {
     auto* b = parent->Add<Image>(name);
     Stretch(b);

@@ -62,6 +62,9 @@ Image* MakeBackground(eng::Node* parent);
 // A violet card with rounded corners.
 Image* MakePanel(eng::Node* parent, const std::string& name, const eng::Rect& box,
                  eng::Color color = theme::kCard, float radius = theme::kCardRadius);
+// The app's emblem, named "Emblem": the board's four yards turned into a diamond with a white
+// centre, in a square `size` units wide centred at `centre`.
+eng::Node* MakeEmblem(eng::Node* parent, eng::Vec2 centre, float size = 120);
 // A full-screen dimmed backdrop that stops every tap below it (waiting overlays, dialogs).
 Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color = theme::kOverlay);
 Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
@@ -90,6 +93,7 @@ namespace theme {
 using ui::MakeBackground;
 using ui::MakeBlocker;
 using ui::MakeButton;
+using ui::MakeEmblem;
 using ui::MakeInput;
 using ui::MakeLabel;
 using ui::MakeOutsideLabel;

@@ -223,6 +223,26 @@ TEST_F(SelectionTest, PlayAgainReopensInTheModeItIsGiven) {
     EXPECT_EQ(client->gameAmount, "10");
 }
 
+// Reopened after a match ("play_again" skips the dashboard) the balance is the server's figure
+// now, with the last fee and prize in it; a failed fetch keeps the one it showed.
+TEST_F(SelectionTest, ItShowsTheServersBalanceAfterAMatch) {
+    Start();
+    json after = StoredUser();
+    after["wallet"] = "1558";
+    peer.Answer("/api/user/profile", Profile(after));
+    menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
+    QuickLudoSelection::instance->PrepareMode(true, false, "1");
+    Settle();
+    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), R + "1558");
+    EXPECT_EQ(gm->walletBalance, "1558");
+
+    peer.Drop("/api/user/profile");
+    menu->ShowScreen(MainMenuScreens::Dashboard);
+    menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
+    Settle();
+    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), R + "1558");
+}
+
 TEST_F(SelectionTest, WalletOpensTheWallet) {
     OpenSelection();
     Tap("QuickLudoSelection/**/wallet");
