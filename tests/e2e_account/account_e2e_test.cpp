@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "engine/picture.h"
 #include "support/console_app.h"
@@ -135,14 +136,19 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         app->Ok("tap " + P + "/**/kyc");
         ASSERT_TRUE(
             app->WaitFor([&] { return app->Text("KYC/**/errorText") == "Get kyc no data"; }));
-        const std::pair<const char*, std::string> docs[] = {
-            {"uploadpan", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
-            {"uploadaadharfront", WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
-            {"uploadaadharback", WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
-        for (const auto& [button, path] : docs) {
+        const std::tuple<const char*, const char*, std::string> docs[] = {
+            {"uploadpan", "panImage", WritePng(dir / "gallery" / "pan.jpeg", 60, 40, 200)},
+            {"uploadaadharfront", "aadharImageF",
+             WritePng(dir / "gallery" / "front.png", 60, 40, 120)},
+            {"uploadaadharback", "aadharImageB",
+             WritePng(dir / "gallery" / "back.png", 60, 40, 80)}};
+        for (const auto& [button, preview, path] : docs) {
             app->Ok(std::string("tap KYC/**/") + button);
             app->Ok("pick " + path);
-            app->Ok("wait 0.2");
+            // The photo is read beside the frame loop, in real time; its tile shows it once in.
+            ASSERT_TRUE(app->WaitFor([&, preview = preview] {
+                return app->Get(std::string("KYC/**/") + preview)["picture"].is_array();
+            })) << preview;
         }
         app->Ok("type KYC/**/panInputField abcde1234f");
         app->Ok("type KYC/**/aadharInputField 234567890123");

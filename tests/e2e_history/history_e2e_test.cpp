@@ -90,7 +90,7 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
     app->Ok("wait 1");
     const std::string balance = app->Text("Dashboard/**/mainBalanceText");
-    app->Ok("tap Dashboard/**/game_history");
+    app->TapWhenIn("Dashboard/**/game_history");
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/**/replay"); }))
         << app->Ask("tree GameHistory");
     Keep("history.png");
