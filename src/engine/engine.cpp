@@ -182,6 +182,7 @@ void Engine::PumpEvents() {
     if (!sdlVideo_) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        input_ = true;
         switch (ev.type) {
             case SDL_QUIT:
                 RequestQuit();
@@ -244,8 +245,16 @@ void Engine::RunFrame(std::uint64_t steps) {
                       " ms after the engine started");
         }
     }
+    stillFrames_ = renderer_ && renderer_->LastFrameSkipped() && !input_ ? stillFrames_ + 1 : 0;
+    input_ = false;
     FreeGraveyard();
     inFrame_ = false;
+}
+
+int Engine::CurrentFrameRate() const {
+    const int target = targetFps_ > 0 ? targetFps_ : 60;
+    if (idleFps_ > 0 && stillFrames_ >= kIdleAfterFrames) return std::min(idleFps_, target);
+    return target;
 }
 
 void Engine::FreeGraveyard() {
@@ -262,8 +271,7 @@ int Engine::Run() {
         auto start = steady_clock::now();
         RunFrame();
         if (clock_.IsVirtual()) continue;
-        int fps = targetFps_ > 0 ? targetFps_ : 60;
-        auto frame = duration<double>(1.0 / fps);
+        auto frame = duration<double>(1.0 / CurrentFrameRate());
         auto spent = steady_clock::now() - start;
         if (spent < frame && !quitting_) WaitForNextFrame(duration<double>(frame - spent).count());
     }
@@ -280,7 +288,7 @@ void Engine::WaitForNextFrame(double seconds) {
         return;
     }
     timespec ts{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
-    ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (::ppoll(fds.data(), fds.size(), &ts, nullptr) > 0) input_ = true;
 }
 
 void Engine::Advance(double seconds) {

@@ -111,6 +111,13 @@ class Engine {
     // --- frame pacing
     void SetTargetFrameRate(int fps) { targetFps_ = fps; }
     int TargetFrameRate() const { return targetFps_; }
+    // A screen on which nothing has changed for a few frames (nothing drawn, no input) is
+    // looked at less often, at this rate (at most the target rate; 0: never slower), until a
+    // frame draws or input arrives. A phone then sleeps most of the time a player reads.
+    void SetIdleFrameRate(int fps) { idleFps_ = fps; }
+    // The rate the frame loop runs at now.
+    int CurrentFrameRate() const;
+    static constexpr int kIdleAfterFrames = 3;
     void SetVSync(bool on);
     bool VSync() const { return vsync_; }
 
@@ -152,6 +159,9 @@ class Engine {
     bool quitting_ = false;
     int exitCode_ = 0;
     int targetFps_ = 60;
+    int idleFps_ = 30;
+    int stillFrames_ = 0;  // frames in a row that drew nothing and had no input
+    bool input_ = false;   // input arrived since the frame began
     bool vsync_ = true;
     bool sdlVideo_ = false;
     int offscreenW_ = 720, offscreenH_ = 1280;

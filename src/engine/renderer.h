@@ -27,6 +27,8 @@ class Renderer {
     virtual void RenderFrame(Node& root) = 0;
     // Forgets what is on screen, so the next frame is drawn in full.
     virtual void Invalidate() {}
+    // True when the last RenderFrame left the frame on screen as it was.
+    virtual bool LastFrameSkipped() const { return false; }
     // Writes the current frame as a PNG; false with a logged reason on failure.
     virtual bool Screenshot(const std::string& pngPath) = 0;
     // Maps a window point (mouse coordinates) to reference space.

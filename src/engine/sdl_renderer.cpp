@@ -315,7 +315,8 @@ void SdlRenderer::RenderFrame(Node& root) {
     lastRoot_ = &root;
     // Nothing that would be drawn differs from the frame on screen: it stays as it is.
     std::uint64_t sig = Signature(root);
-    if (shown_ && *shown_ == sig) {
+    lastSkipped_ = shown_ && *shown_ == sig;
+    if (lastSkipped_) {
         ++skippedFrames_;
         return;
     }

@@ -57,6 +57,7 @@ class SdlRenderer : public Renderer {
     std::uint64_t RasterizedTexts() const { return rasterizedTexts_; }
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
+    bool LastFrameSkipped() const override { return lastSkipped_; }
 
     void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,
                       float radius) override;
@@ -171,6 +172,7 @@ class SdlRenderer : public Renderer {
     bool recording_ = false;
     FrameSum sig_;
     std::optional<std::uint64_t> shown_;  // the sum of the frame on screen
+    bool lastSkipped_ = false;
     std::vector<Record> records_, shownRecords_;
     std::vector<Rect> recordClips_;
     std::uint64_t drawnFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0, rasterizedTexts_ = 0;

@@ -145,10 +145,10 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
         for (const auto& [button, preview, path] : docs) {
             app->Ok(std::string("tap KYC/**/") + button);
             app->Ok("pick " + path);
-            // The photo is read beside the frame loop, in real time; its tile shows it once in.
-            ASSERT_TRUE(app->WaitFor([&, preview = preview] {
-                return app->Get(std::string("KYC/**/") + preview)["picture"].is_array();
-            })) << preview;
+            // The photo is decoded beside the frame loop: on a busy machine it takes a while.
+            const std::string shown = std::string("KYC/**/") + preview;
+            ASSERT_TRUE(app->WaitFor([&] { return app->Get(shown)["picture"].is_array(); }))
+                << preview;
         }
         app->Ok("type KYC/**/panInputField abcde1234f");
         app->Ok("type KYC/**/aadharInputField 234567890123");

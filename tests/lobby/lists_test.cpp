@@ -1,10 +1,14 @@
 // The leaderboard's tabs and podium, and the history's two tabs with their
 // dates, the won tournament's row and what a failed fetch leaves.
 #include <cstdlib>
+#include <fstream>
 
+#include "engine/engine.h"
 #include "lobby/game_history.h"
 #include "lobby/leaderboard.h"
 #include "lobby_fixture.h"
+#include "match/match_record.h"
+#include "support/temp_dir.h"
 #include "ui/image.h"
 
 namespace lobby_test {
@@ -137,6 +141,13 @@ TEST_F(LeaderboardTest, CloseGoesToTheDashboard) {
 
 class HistoryTest : public LobbyTest {
   protected:
+    HistoryTest()
+        : LobbyTest(testing_support::FreshTempDir("ludo_history_")),
+          dir_(eng::Engine::Get().dataDir()) {}
+    ~HistoryTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     void SetUp() override {
         LobbyTest::SetUp();
         const char* tz = std::getenv("TZ");
@@ -173,9 +184,26 @@ class HistoryTest : public LobbyTest {
         }
         return out;
     }
+    // A match record of the signed-in user on this phone.
+    void Record(const std::string& matchId, const std::string& ended) {
+        const auto dir = MatchRecorder::Directory(dir_);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / ("20261224T000000.00000" + matchId.substr(3) + "Z-L.jsonl"))
+            << R"({"t":0.000,"kind":"record","version":1,"client":"L_","started":")" << ended
+            << "\"}\n"
+            << R"({"t":0.100,"kind":"context","at":")" << ended
+            << R"(","context":{"userId":"42","isClassicLudo":true,"gameAmount":"10","gameId":")"
+            << matchId << R"(","gameIsCompleted":true}})"
+            << "\n"
+            << R"({"t":0.200,"kind":"out","event":"register","body":{}})"
+            << "\n";
+    }
     std::string savedTz;
     bool hadTz = false;
     GameHistory* g = nullptr;
+
+  private:
+    std::filesystem::path dir_;
 };
 
 json Games() {
@@ -199,6 +227,27 @@ TEST_F(HistoryTest, GamesShowTheirTypeFeesAndTheLocalTimeWithAmPm) {
         (std::vector<std::string>{"CLASSIC LUDO | " + R + "10 | " + R + "18 | 12/24/2026 05:30 AM",
                                   "QUICK LUDO | " + R + "50 | " + R + "0 | 12/24/2026 06:35 PM"}));
     EXPECT_FALSE(Shown("GameHistory/noDataTextObject"));
+}
+
+TEST_F(HistoryTest, OnlyTheRowsWhoseMatchThisPhoneRecordedOfferAReplay) {
+    Record("9001", "2026-12-24T00:00:30Z");  // the first row's time, no id in the history
+    Record("9002", "2026-12-23T10:00:00Z");  // the third row's id
+    json games = Games();
+    games["data"].push_back({{"matchId", "9002"},
+                             {"betAmount", 10},
+                             {"winAmount", 0},
+                             {"createdAt", "2026-12-24T08:00:00.000Z"},
+                             {"game", {{"game_type", {{"name", "CLASSIC LUDO"}}}}}});
+    peer.Answer("/api/game/history", games);
+    Open();
+    std::vector<bool> offered;
+    for (auto& row : g->scrollContent->Children()) {
+        auto* replay = row->Child("replay");
+        offered.push_back(replay && replay->IsVisible());
+    }
+    EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
+    // The labels stay where they were.
+    EXPECT_EQ(Rows(g->scrollContent, {1, 2})[0], "CLASSIC LUDO | " + R + "10");
 }
 
 TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {

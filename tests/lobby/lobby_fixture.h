@@ -88,7 +88,9 @@ inline json Profile(const json& userData) {
 
 class LobbyTest : public ::testing::Test, public testing_support::ScreenDriver {
   protected:
-    LobbyTest() {
+    // With `dataDir` the app keeps its files (the store, match records) there.
+    explicit LobbyTest(std::filesystem::path dataDir = {})
+        : app(testing_support::TestAppOptions{std::move(dataDir)}) {
         setenv("LUDO_BASE_URL", ("http://" + OwnLoopback()).c_str(), 1);
         // The lobby's screens ask the server in their first frame.
         settleNextFrame = true;

@@ -399,3 +399,28 @@ TEST_F(Offscreen, ABeatingPulseDrawsAtMostItsStepRateAndRestsStill) {
     ASSERT_TRUE(shown && full);
     EXPECT_EQ(shown->rgba, full->rgba);
 }
+
+TEST_F(Offscreen, AStillScreenIsLookedAtLessOftenUntilSomethingChanges) {
+    auto& e = app.E();
+    ui::MakeBackground(&app.Root());
+    auto* label = ui::MakeLabel(&app.Root(), "status", "waiting", {100, 100, 400, 60});
+    app.Frame();
+    EXPECT_EQ(e.CurrentFrameRate(), 60) << "a frame that draws keeps the full rate";
+    for (int i = 0; i < eng::Engine::kIdleAfterFrames - 1; ++i) app.Frame();
+    EXPECT_EQ(e.CurrentFrameRate(), 60);
+    app.Frame();
+    EXPECT_EQ(e.CurrentFrameRate(), 30) << "a few still frames in a row";
+
+    label->SetText("ready");
+    app.Frame();
+    EXPECT_EQ(e.CurrentFrameRate(), 60) << "at once after a change";
+    app.Advance(0.5);
+    EXPECT_EQ(e.CurrentFrameRate(), 30);
+
+    // Never above the target (the table's 30 fps), and off when asked.
+    e.SetTargetFrameRate(20);
+    EXPECT_EQ(e.CurrentFrameRate(), 20);
+    e.SetTargetFrameRate(60);
+    e.SetIdleFrameRate(0);
+    EXPECT_EQ(e.CurrentFrameRate(), 60);
+}
