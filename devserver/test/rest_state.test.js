@@ -42,7 +42,7 @@ test('accounts, money and pictures survive a restart', async (t) => {
   assert.equal((await fetch(p.profilePic)).status, 200);
   assert.ok(p.profilePic.startsWith(second.base), 'picture addresses follow the new port');
   const history = (await second.api('GET', '/api/game/history', { token })).json.data;
-  assert.deepEqual(history.map((h) => [h.betAmount, h.winAmount, h.game.game_type.name, h.matchId]), [[10, 18, 'CLASSIC LUDO', '1798113590']]);
+  assert.deepEqual(history.map((h) => [h.betAmount, h.winAmount, h.game.game_type.name]), [[10, 18, 'CLASSIC LUDO']]);
   const info = (await second.api('GET', `/api/user/game/info/${user.id}`, { token })).json.data;
   assert.deepEqual([info.info[0].gamePlayed, info.wins, info.lost, info.info[0].WinningAmount], [1, 1, 0, 18]);
   const board = (await second.api('GET', '/api/user/leaderboard/?type=daily', { token })).json.data;

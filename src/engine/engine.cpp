@@ -102,8 +102,11 @@ Engine::~Engine() {
     (void)leftToExit;
     // The app is quitting: the process ends next, and the audio device with it.
     bool audioLeftOpen = quitting_ ? audio_.Abandon() : (audio_.Shutdown(), false);
+    const bool hadWindow = window_ != nullptr;
     if (window_) SDL_DestroyWindow(window_);
-    if (audioLeftOpen)
+    if (quitting_ && !hadWindow) {
+        // Headless there is no screen mode or window to give back: the exit frees the rest.
+    } else if (audioLeftOpen)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     else if (sdlVideo_)
         SDL_Quit();

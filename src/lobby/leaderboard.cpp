@@ -62,6 +62,7 @@ void Leaderboard::ShowTab(const std::string& type) {
     for (int i = 0; i < 3; ++i) {
         if (top3Username[i]) top3Username[i]->SetText("");
         if (top3Amount[i]) top3Amount[i]->SetText("");
+        if (podiumPlace[i]) podiumPlace[i]->SetActive(false);
     }
     // Only the tab on view may fill the shared podium: a slower answer for the
     // tab shown before is dropped.
@@ -103,6 +104,7 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
         if (i < 3) {
             if (top3Username[i]) top3Username[i]->SetOutsideText(text(e, "name"));
             if (top3Amount[i]) top3Amount[i]->SetOutsideText(amount);
+            if (podiumPlace[i]) podiumPlace[i]->SetActive(true);
         }
     }
 }
@@ -135,15 +137,19 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
     for (int i = 0; i < 3; ++i) {
         const float top = 320 - heights[i];
         const char* medalEmoji[3] = {"\xF0\x9F\xA5\x87", "\xF0\x9F\xA5\x88", "\xF0\x9F\xA5\x89"};
-        th::MakeLabel(podium, "Medal" + std::to_string(i + 1), medalEmoji[i],
+        auto* place = podium->Add<eng::Node>("Place" + std::to_string(i + 1));
+        ui::Place(place, {0, 0, 640, 320});
+        place->SetActive(false);
+        b->podiumPlace[i] = place;
+        th::MakeLabel(place, "Medal" + std::to_string(i + 1), medalEmoji[i],
                       {xs[i] + 60, top - 160, 80, 76}, 60);
         const std::string idx = "[" + std::to_string(i) + "]";
-        b->top3Username[i] = th::MakeLabel(podium, "top3Username" + idx, "",
+        b->top3Username[i] = th::MakeLabel(place, "top3Username" + idx, "",
                                            {xs[i], top - 86, 200, 40}, 26, th::kWhite);
         b->top3Username[i]->SetBold(true);
-        b->top3Amount[i] = th::MakeLabel(podium, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40},
-                                         26, medals[i]);
-        auto* block = th::MakePanel(podium, "Block" + std::to_string(i + 1),
+        b->top3Amount[i] =
+            th::MakeLabel(place, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40}, 26, medals[i]);
+        auto* block = th::MakePanel(place, "Block" + std::to_string(i + 1),
                                     {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
         block->SetBorder(ui::Faded(medals[i], 0.8f), 3);
         th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64,

@@ -37,6 +37,8 @@ class Leaderboard : public kit::Screen<Leaderboard> {
     eng::Color optionOffTextColor{1, 1, 1, 0.75f};
     ui::Label* top3Username[3] = {};
     ui::Label* top3Amount[3] = {};
+    // Each podium place (medal, name, amount, block) shows only while it has an entry.
+    eng::Node* podiumPlace[3] = {};
     ui::Label* noDataText = nullptr;
 
     // "daily", "weekly" or "monthly": shows that tab when its toggle is on.

@@ -117,6 +117,7 @@ void T_SocketController::SendTournamentJoin(const std::string& registrationId,
     body["registartionId"] = BareId(registrationId);
     body["userId"] = BareId(UserIdText());
     body["tourneyId"] = BareId(tournamentId);
+    knockedOut = false;
     QueueRequest("joinTournament", std::move(body));
 }
 
@@ -195,6 +196,7 @@ void T_SocketController::OnPlayerName(const json& p) {
 
 void T_SocketController::OnGameStart(const json& p) {
     gameIsCompleted = false;
+    knockedOut = false;
     gameId = *js::AsText(&p);
     if (auto* finding = TournamentPlayerFinding::instance) finding->OnGameStart(gameId);
     isGameObjectFirstTime = 0;
@@ -211,6 +213,7 @@ void T_SocketController::OnTournamentStatus(const json& p) {
     auto winner = js::MemberText(p, "winnerId");
     if (!winner || !tournamentSelected) return;
     if (*winner != UserIdText() || js::MemberText(p, "id") != tournamentSelected->id) return;
+    knockedOut = false;
     ShowScreen(MainMenuScreens::TournamentWinning);
 }
 
@@ -242,6 +245,7 @@ void T_SocketController::ReadPrizeOnFirstState(const TableState&) {
 
 void T_SocketController::OpenRoundScreen(bool qualified) {
     isGameObjectFirstTime = 0;
+    knockedOut = !qualified;
     ShowScreen(MainMenuScreens::TournamentNextRound);
     if (SoundOn()) SoundManager::instance->StopLoopSound(SoundType::BoardGamePlaySound, this);
     auto* round = TournamentNextRound::instance;
@@ -277,6 +281,7 @@ void T_SocketController::ClearVariable() {
 json T_SocketController::StateJson() const {
     json j = SocketControllerCore::StateJson();
     j["winAmount"] = winAmount;
+    j["knockedOut"] = knockedOut;
     j["tournamentSelected"] = tournamentSelected ? tournamentSelected->ToJson() : json(nullptr);
     return j;
 }

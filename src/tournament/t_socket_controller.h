@@ -44,6 +44,9 @@ class T_SocketController : public SocketControllerCore {
 
     std::int32_t winAmount = 0;  // the tournament's prize, when it is a whole number
     std::optional<TournamentSelected> tournamentSelected;
+    // The last round put the player out; a new round, a new join or the win clears it. The
+    // result screen then shows the player's own outcome rather than the winner's.
+    bool knockedOut = false;
 
     // On: connects afresh when it was off; nothing when it is on already.
     void SwitchOn() { Activate(); }

@@ -33,7 +33,7 @@ eng::Node* BuildOverlayCard(eng::Node* screen, float height) {
     return card;
 }
 
-void DrawTrophy(eng::Node* parent, const eng::Rect& box) {
+eng::Node* DrawTrophy(eng::Node* parent, const eng::Rect& box) {
     auto* t = parent->Add<eng::Node>("Trophy");
     ui::Place(t, box);
     const float w = box.w, h = box.h;
@@ -53,6 +53,7 @@ void DrawTrophy(eng::Node* parent, const eng::Rect& box) {
     // A highlight on the cup's left, as light catches it.
     th::MakePanel(t, "Shine", {w * 0.3f, h * 0.12f, w * 0.08f, h * 0.26f}, {1, 1, 1, 0.55f},
                   w * 0.04f);
+    return t;
 }
 
 }  // namespace tournament

@@ -33,7 +33,7 @@ SummaryLabels BuildSummaryCard(eng::Node* parent, float x, float top, const char
 // A full-screen dimmed layer with a card `height` tall in the middle; returns the card.
 eng::Node* BuildOverlayCard(eng::Node* screen, float height);
 
-// A drawn trophy (cup, handles, stem and base) in gold, filling `box`.
-void DrawTrophy(eng::Node* parent, const eng::Rect& box);
+// A drawn trophy (cup, handles, stem and base) in gold, filling `box`; returns its node.
+eng::Node* DrawTrophy(eng::Node* parent, const eng::Rect& box);
 
 }  // namespace tournament

@@ -101,6 +101,20 @@ void TournamentWinLose::Init() {
     Set(tournamentNameTMP, ts.title);
     Set(playersTypeTMP, ts.playerType + " PLAYER");
     Set(winAmountTMP, lobby::Rupees(ts.winningAmount));
+    // A player who is out reaches this screen through the round screen's Next: the summary
+    // stays, but no trophy and no prize headline as if they had won it.
+    if (client->knockedOut) {
+        if (trophy) trophy->SetActive(false);
+        if (titleTMP) {
+            titleTMP->SetText("YOU ARE OUT");
+            ui::Place(titleTMP, {0, 150, 640, 70});
+            titleTMP->SetColor(th::kWhite);
+        }
+        if (firstPrizeTMP) {
+            firstPrizeTMP->SetText("BETTER LUCK NEXT TIME");
+            ui::Place(firstPrizeTMP, {0, 240, 640, 40});
+        }
+    }
 }
 
 void TournamentWinLose::OnHomeButtonClick() {
@@ -112,9 +126,10 @@ std::unique_ptr<eng::Node> BuildTournamentWinningScreen() {
     TournamentWinLose* w = screen.get();
     kit::Form f{[w](const std::string&) { w->OnHomeButtonClick(); }};
     auto* card = tournament::BuildOverlayCard(w, 900);
-    tournament::DrawTrophy(card, {230, 40, 180, 200});
-    th::MakeLabel(card, "Title", "TOURNAMENT RESULT", {0, 260, 640, 56}, 40, th::kGold)
-        ->SetBold(true);
+    w->trophy = tournament::DrawTrophy(card, {230, 40, 180, 200});
+    w->titleTMP =
+        th::MakeLabel(card, "Title", "TOURNAMENT RESULT", {0, 260, 640, 56}, 40, th::kGold);
+    w->titleTMP->SetBold(true);
     w->firstPrizeTMP =
         th::MakeLabel(card, "firstPrizeTMP", "FIRST PRIZE", {0, 320, 640, 36}, 24, th::kMuted);
     auto summary = tournament::BuildSummaryCard(card, 40, 380, "tournamentNameTMP",

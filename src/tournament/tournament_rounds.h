@@ -50,6 +50,8 @@ class TournamentWinLose : public kit::Screen<TournamentWinLose> {
     ui::Label* playersTypeTMP = nullptr;
     ui::Label* winAmountTMP = nullptr;
     ui::Label* firstPrizeTMP = nullptr;  // layout only
+    ui::Label* titleTMP = nullptr;       // layout only
+    eng::Node* trophy = nullptr;
 
     void OnHomeButtonClick();
     // What starting does (the builder calls it): the selected tournament, when there is one.

@@ -37,6 +37,7 @@ using testing_support::kFrame;
 
 enum class Answer {
     Transport,           // the connection closes without an answer
+    Redirected,          // sent on to another server, which the token must not reach
     NotJson,             // a gateway's page
     NoCode,              // JSON without "code"
     CodeOfWrongKind,     // "code" a list
@@ -49,6 +50,7 @@ enum class Answer {
 };
 // ctest runs each kind over every call as one case: tests/bad_answers/CMakeLists.txt names them.
 constexpr Answer kAnswers[] = {Answer::Transport,
+                               Answer::Redirected,
                                Answer::NotJson,
                                Answer::NoCode,
                                Answer::CodeOfWrongKind,
@@ -63,6 +65,8 @@ const char* NameOf(Answer a) {
     switch (a) {
         case Answer::Transport:
             return "Transport";
+        case Answer::Redirected:
+            return "Redirected";
         case Answer::NotJson:
             return "NotJson";
         case Answer::NoCode:
@@ -176,6 +180,9 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
         switch (a) {
             case Answer::Transport:
                 return peer.Drop(c.method, c.path);
+            case Answer::Redirected:
+                return peer.Answer(c.method, c.path, "", 307, 0,
+                                   {{"location", "http://127.0.0.1:9/elsewhere"}});
             case Answer::NotJson:
                 return peer.Answer(c.method, c.path, "<html><body>Bad Gateway</body></html>", 502);
             case Answer::NoCode:
@@ -206,6 +213,7 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
             return c.failedTransfer;
         switch (a) {
             case Answer::Transport:
+            case Answer::Redirected:
                 return c.failedTransfer;
             case Answer::RefusedWithMessage:
                 return c.serverMessage && c.label ? kServerText : c.refused;

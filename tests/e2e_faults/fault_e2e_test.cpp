@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -100,6 +101,11 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
                 // the gap, and must still arrive once.
             }
         }
+        // With LUDO_SHOT_DIR set, the table as the player sees it while connections are refused.
+        const char* shots = std::getenv("LUDO_SHOT_DIR");
+        if (shots && rejoining && drops == kRefusedDrop &&
+            s["reConnectCount"].get<int>() - connectionsAtDrop == 3)
+            app->Ok("shot " + std::string(shots) + "/fault-refused.png");
         const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
         if (ownTurn && s["waitingForMove"] == false && app->Visible(dice) &&
             app->Get(dice).value("interactable", false)) {

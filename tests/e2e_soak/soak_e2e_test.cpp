@@ -46,6 +46,7 @@ class SoakE2E : public testing_support::BackendE2E {
         StartFirstFeeMatch(classic ? "classic_ludo" : "quick_ludo",
                            classic ? "GreenToggle" : "RedToggle");
         if (HasFatalFailure()) return;
+        EXPECT_GT(app->State("engine").value("routines", 0), 0) << "the table runs routines";
         PlayToTheResult(kMatchSeconds + 30);
         ASSERT_TRUE(app->WaitFor([&] { return app->Ask("tap Winner/**/home") == "ok"; }, 15))
             << app->Screens().dump();

@@ -41,6 +41,13 @@ class LeaderboardTest : public LobbyTest {
             out.push_back(b->top3Username[i]->Text() + "/" + b->top3Amount[i]->Text());
         return out;
     }
+    // Which podium places show, "123" for all three.
+    std::string PlacesShown() {
+        std::string out;
+        for (const char* p : {"1", "2", "3"})
+            if (Shown(std::string("Leaderboard/Podium/Place") + p)) out += p;
+        return out;
+    }
     std::vector<std::string> Rows(ui::VerticalLayout* list) {
         std::vector<std::string> out;
         for (auto& row : list->Children()) {
@@ -65,6 +72,7 @@ TEST_F(LeaderboardTest, TwoEntriesFillTwoRowsAndTwoPodiumPlaces) {
     EXPECT_EQ(Rows(b->contentDaily),
               (std::vector<std::string>{"1 P1 3 " + R + "200", "2 P2 3 " + R + "100"}));
     EXPECT_EQ(Podium(), (std::vector<std::string>{"P1/" + R + "200", "P2/" + R + "100", "/"}));
+    EXPECT_EQ(PlacesShown(), "12") << "no empty third place";
     EXPECT_FALSE(Shown("Leaderboard/noDataText"));
     EXPECT_EQ(b->dailyOptionText->Color(), b->optionOnTextColor);
     EXPECT_EQ(b->weeklyOptionText->Color(), b->optionOffTextColor);
@@ -128,6 +136,7 @@ TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
         EXPECT_EQ(Text("Leaderboard/noDataText"), "No Data");
         EXPECT_TRUE(b->contentWeekly->Children().empty());
         EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
+        EXPECT_EQ(PlacesShown(), "") << "no empty podium beside No Data";
         Tap("Leaderboard/**/dailyOptionToggle");
         Settle();
     }

@@ -10,7 +10,8 @@
 //   {"op":"answer","method":"POST","path":"/api/login","status":401,"body":"{...}"}   -> ok
 //        also "drop":true (close the connection without an answer), "delayMs":N, and
 //        "parts":[[text, count], ...] for a body of each text repeated count times, in order,
-//        "mangle":true for the default answer with every value under "data" of another kind
+//        "mangle":true for the default answer with every value under "data" of another kind,
+//        "headers":{...} sent with the answer
 //   {"op":"requests"}  -> [{"method","path","port","headers":{...},"size","body","bodyBase64"}...]
 //        (a body over 4 MB is recorded by its size only)
 //   {"op":"reset"}     -> ok  (forgets scripts and records)
@@ -83,7 +84,11 @@ function run({ defaultAnswer = notFound } = {}) {
           return;
         }
         // No connection is reused, so a dropped one is never retried by the client.
-        res.writeHead(answer.status || 200, { 'Content-Type': answer.type || 'application/json', Connection: 'close' });
+        res.writeHead(answer.status || 200, {
+          'Content-Type': answer.type || 'application/json',
+          Connection: 'close',
+          ...(answer.headers || {}),
+        });
         res.end(answer.raw || answer.body || '');
       };
       if (s && s.delayMs) setTimeout(send, s.delayMs);

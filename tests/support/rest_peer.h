@@ -38,14 +38,16 @@ class ScriptedRestPeer {
 
     std::string Command(const json& cmd) { return child_.Ask(cmd.dump(), 10000); }
     // A sticky answer for requests of `method` whose path starts with `path`.
+    // `headers` go with it (a redirect's "location").
     void Answer(const std::string& method, const std::string& path, const std::string& body,
-                int status = 200, int delayMs = 0) {
+                int status = 200, int delayMs = 0, const json& headers = json::object()) {
         EXPECT_EQ(Command({{"op", "answer"},
                            {"method", method},
                            {"path", path},
                            {"status", status},
                            {"body", body},
-                           {"delayMs", delayMs}}),
+                           {"delayMs", delayMs},
+                           {"headers", headers}}),
                   "ok");
     }
     void Answer(const std::string& method, const std::string& path, const char* body,

@@ -233,6 +233,44 @@ TEST_F(TableTest, WinnersEndTheRoundQualifiedOrOutAndTheNextRoundOpensAFreshTabl
     EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000009");
 }
 
+// Next after a round opens the result: a player who is out sees their own outcome, not the
+// winner's trophy and prize headline; a qualified player, and the winner, see the summary.
+TEST_F(TableTest, TheResultAfterNextShowsThePlayersOwnOutcome) {
+    t.client->tournamentSelected->id = "3";
+    t.client->tournamentSelected->playerType = "2";
+    t.client->tournamentSelected->winningAmount = "72";
+    struct Case {
+        int winner;
+        const char* title;
+        const char* caption;
+        bool trophy;
+    };
+    for (const Case& c : {Case{0, "YOU ARE OUT", "BETTER LUCK NEXT TIME", false},
+                          Case{2, "TOURNAMENT RESULT", "FIRST PRIZE", true}}) {
+        t.client->isGameObjectFirstTime = 0;
+        t.client->gameIsCompleted = false;
+        t.Event("gameObject", State());
+        t.Event("gameObject", State({c.winner}));
+        t.app.Advance(0.25);
+        ASSERT_TRUE(t.TryTap("TournamentNextRound/**/next").ok) << c.winner;
+        ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
+        EXPECT_EQ(t.Text("TournamentWinning/**/Title"), c.title);
+        EXPECT_EQ(t.Text("TournamentWinning/**/firstPrizeTMP"), c.caption);
+        EXPECT_EQ(t.Shown("TournamentWinning/**/Trophy"), c.trophy) << c.winner;
+        EXPECT_EQ(t.Text("TournamentWinning/**/tournamentNameTMP"), "Classic Duel Cup");
+        EXPECT_EQ(t.Text("TournamentWinning/**/winAmountTMP"),
+                  "\xE2\x82\xB9"
+                  "72");
+        ASSERT_TRUE(t.TryTap("TournamentWinning/**/home").ok);
+    }
+    // Out in one round, then the tournament's winner after all (the server says so last).
+    t.client->knockedOut = true;
+    t.Event("tournamentStatus", json::array({{{"id", "3"}, {"winnerId", "42"}}}));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
+    EXPECT_EQ(t.Text("TournamentWinning/**/Title"), "TOURNAMENT RESULT");
+    EXPECT_TRUE(t.Shown("TournamentWinning/**/Trophy"));
+}
+
 TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     t.client->tournamentSelected->registrationId = "17";
     t.Event("gameObject", State());

@@ -93,7 +93,6 @@ function gameRoutes({ state, servers, auth }) {
         return {
           id: i + 1,
           gameId: g.gameId,
-          matchId: g.matchId ?? null,
           betAmount: g.entryFee,
           winAmount: g.won ? g.prize : 0,
           result: g.won ? 'Won' : 'Lost',
