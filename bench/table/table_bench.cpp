@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/log.h"
@@ -101,6 +102,8 @@ void BM_DrawFullTableFrame(benchmark::State& st) {
         renderer->Invalidate();  // a frame in which something moved: drawn in full
         renderer->RenderFrame(table.t.app.E().root());
     }
+    // TABLE_SHOT=FILE.png keeps the frame, to compare a change of the drawing pixel by pixel.
+    if (const char* shot = std::getenv("TABLE_SHOT")) renderer->Screenshot(shot);
 }
 BENCHMARK(BM_DrawFullTableFrame)->Unit(benchmark::kMillisecond);
 

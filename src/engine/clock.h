@@ -22,11 +22,12 @@ class Clock {
     std::uint64_t Frame() const { return frame_; }
     double timeScale = 1.0;
 
-    // Starts a frame: advances both clocks and the frame counter.
-    void BeginFrame() {
+    // Starts a frame: advances both clocks and the frame counter. With virtual time the
+    // frame may span several 1/30 s steps (`steps`); the real clock ignores it.
+    void BeginFrame(std::uint64_t steps = 1) {
         ++frame_;
         if (virtual_) {
-            ++virtualFrames_;
+            virtualFrames_ += steps;
             double t = static_cast<double>(virtualFrames_) * kVirtualFrame;
             delta_ = t - realTime_;
             realTime_ = t;

@@ -213,9 +213,9 @@ void Engine::PumpEvents() {
     }
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame(std::uint64_t steps) {
     inFrame_ = true;
-    clock_.BeginFrame();
+    clock_.BeginFrame(steps);
     scheduler_.gameTime = clock_.Time();
     scheduler_.realTime = clock_.RealTime();
     scheduler_.frame = clock_.Frame();
@@ -304,6 +304,18 @@ void Engine::Advance(double seconds) {
     while (clock_.Time() < end && !quitting_) {
         RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void Engine::AdvanceInFramesOf(double seconds, double frameSeconds) {
+    if (!clock_.IsVirtual()) return Advance(seconds);
+    const auto total = static_cast<std::int64_t>(seconds / Clock::kVirtualFrame + 0.5);
+    const auto step = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(frameSeconds / Clock::kVirtualFrame + 0.5));
+    for (std::int64_t done = 0; done < total && !quitting_;) {
+        const std::int64_t n = std::min(step, total - done);
+        RunFrame(static_cast<std::uint64_t>(n));
+        done += n;
     }
 }
 

@@ -76,12 +76,17 @@ class Engine {
     // it (unread input must not spin the loop).
     [[nodiscard]] Subscription WakeOnInput(std::function<int()> fd);
 
-    // One frame. With virtual time it advances the clock by exactly 1/30 s.
-    void RunFrame();
+    // One frame. With virtual time it advances the clock by exactly 1/30 s, or by `steps`
+    // such steps at once.
+    void RunFrame(std::uint64_t steps = 1);
     // Frames until quit; returns the exit code.
     int Run();
     // Runs frames for `seconds` of game time (virtual time: exact frame count).
     void Advance(double seconds);
+    // Virtual time only: covers `seconds` in frames `frameSeconds` long (rounded to whole
+    // 1/30 s steps), for long stretches where only slow timers matter; a per-second
+    // countdown still sees every second. Real time: as Advance.
+    void AdvanceInFramesOf(double seconds, double frameSeconds);
 
     // --- input and app events; the UI layer installs the input handler.
     std::function<void(const SDL_Event&)> inputHandler;

@@ -551,6 +551,58 @@ bool SdlRenderer::SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R,
     return true;
 }
 
+// A gradient rect of a board turned by quarters, straight into the pixels: the triangle
+// rasteriser shades every pixel of a turned gradient one by one, the yards cost most of a frame.
+bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const Rect& screen,
+                                         Color top, Color bottom, float radius) {
+    if (!target_) return false;
+    const int x0 = static_cast<int>(std::lround(screen.x)),
+              y0 = static_cast<int>(std::lround(screen.y));
+    const int x1 = static_cast<int>(std::lround(screen.x + screen.w)),
+              y1 = static_cast<int>(std::lround(screen.y + screen.h));
+    int R = static_cast<int>(std::lround(radius));
+    R = std::max(0, std::min(R, std::min(x1 - x0, y1 - y0) / 2));
+    if (R > 256 || x1 <= x0 || y1 <= y0) return false;
+    // Where the gradient's top edge went: the gradient runs along the screen's x or y.
+    const Vec2 a = w.Apply({r.x, r.y}), b = w.Apply({r.x, r.y + r.h});
+    const bool across = std::fabs(b.x - a.x) > std::fabs(b.y - a.y);
+    const bool reversed = across ? b.x < a.x : b.y < a.y;
+    const Color from = reversed ? bottom : top, to = reversed ? top : bottom;
+    if (!across) return SoftwareRoundedGradient(x0, y0, x1, y1, R, from, to);
+    SDL_Surface* mask = nullptr;
+    if (R > 0) {
+        auto& m = circleMasks_[R];
+        if (!m) m = pixels::CircleOfRadius(R);
+        if (!(mask = m.get())) return false;
+    }
+    SDL_Rect bounds{0, 0, target_->w, target_->h};
+    if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+    // Bands of columns, as an unturned gradient has bands of rows.
+    const int width = x1 - x0;
+    const int bands = std::clamp(width / 3, 1, 96);
+    for (int i = 0; i < bands; ++i) {
+        const int xa = x0 + width * i / bands, xb = x0 + width * (i + 1) / bands;
+        const Color c = Mix(from, to, (i + 0.5f) / static_cast<float>(bands));
+        FillPixels(xa, y0 + R, xb, y1 - R, c, c);
+        const int cuts[4] = {xa, std::clamp(x0 + R, xa, xb), std::clamp(x1 - R, xa, xb), xb};
+        FillPixels(cuts[1], y0, cuts[2], y0 + R, c, c);
+        FillPixels(cuts[1], y1 - R, cuts[2], y1, c, c);
+        if (!mask) continue;
+        const SDL_Color s = ToSdl(c);
+        for (int part : {0, 2}) {
+            const int ca = cuts[part], cb = cuts[part + 1];
+            if (cb <= ca) continue;
+            // The corner disc's left half stands at x0, its right half at x1 - R.
+            const int maskCol = part == 0 ? ca - x0 : R + (ca - (x1 - R));
+            SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+            pixels::MaskOver(target_, {ca, y0, cb - ca, R}, bounds, mask, maskCol, 0, s);
+            pixels::MaskOver(target_, {ca, y1 - R, cb - ca, R}, bounds, mask, maskCol, R, s);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 // `rows` rows of the corner disc of radius R, from its row `maskFrom` on, drawn from row y of
 // the left and right corners of a shape from x0 to x1.
 void SdlRenderer::CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c) {
@@ -585,10 +637,12 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
-    if (Rect screen; software_ && top == bottom) {
+    if (Rect screen; software_) {
         float scale = 1;
-        if (QuarterTurned(w, r, screen, scale))
-            return FillGradient({}, screen, top, bottom, R * scale);
+        if (QuarterTurned(w, r, screen, scale)) {
+            if (top == bottom) return FillGradient({}, screen, top, bottom, R * scale);
+            if (SoftwareTurnedGradient(w, r, screen, top, bottom, R * scale)) return;
+        }
     }
     bool fast = software_ && AxisAligned(w);
     if (fast && std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, top, bottom, R)) return;

@@ -147,6 +147,8 @@ class SdlRenderer : public Renderer {
     void FillSurface(SDL_Rect r, SDL_Color c);
     bool SoftwareRounded(const Affine& w, const Rect& r, Color top, Color bottom, float radius);
     bool SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R, Color top, Color bottom);
+    bool SoftwareTurnedGradient(const Affine& w, const Rect& r, const Rect& screen, Color top,
+                                Color bottom, float radius);
     void CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c);
     bool SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t, float radius);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);

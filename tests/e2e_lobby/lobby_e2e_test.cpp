@@ -25,7 +25,7 @@ const std::string R = "\xE2\x82\xB9";
 class LobbyE2E : public testing_support::BackendE2E {
   protected:
     // A match ends on its clock soon enough.
-    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "20"}) {}
+    LobbyE2E() : BackendE2E(kDemoPassword, "lobby", {"--match-seconds", "12"}) {}
 
     // The demo account, as a person logs in; ends on the dashboard with its answers in.
     void LogIn() {

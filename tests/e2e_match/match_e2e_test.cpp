@@ -21,7 +21,7 @@ namespace {
 const char* kDemoPassword = "E2e-match-pass1";
 const std::string R = "\xE2\x82\xB9";
 const std::string T = "ClassicLudoGamePlay";
-constexpr int kMatchSeconds = 40;
+constexpr int kMatchSeconds = 20;
 
 class MatchE2E : public testing_support::BackendE2E {
   protected:

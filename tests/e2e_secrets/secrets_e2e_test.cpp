@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/picture.h"
@@ -102,10 +103,16 @@ TEST_F(SecretsE2E, NoPasswordOneTimePasswordOrTokenInAnyLogOrFile) {
         app->Ok("tap Profile/**/kyc");
         ASSERT_TRUE(
             app->WaitFor([&] { return app->Text("KYC/**/errorText") == "Get kyc no data"; }));
-        for (const char* button : {"uploadpan", "uploadaadharfront", "uploadaadharback"}) {
+        const std::pair<const char*, const char*> docs[] = {{"uploadpan", "panImage"},
+                                                            {"uploadaadharfront", "aadharImageF"},
+                                                            {"uploadaadharback", "aadharImageB"}};
+        for (const auto& [button, preview] : docs) {
             app->Ok(std::string("tap KYC/**/") + button);
             app->Ok("pick " + (dir / "doc.png").string());
-            app->Ok("wait 0.2");
+            // Read beside the frame loop, in real time: the tile shows the photo once it is in.
+            ASSERT_TRUE(app->WaitFor([&, preview = preview] {
+                return app->Get(std::string("KYC/**/") + preview)["picture"].is_array();
+            })) << preview;
         }
         app->Ok("type KYC/**/panInputField abcde1234f");
         app->Ok("type KYC/**/aadharInputField 234567890123");

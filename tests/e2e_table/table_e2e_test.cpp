@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -115,6 +116,10 @@ TEST_F(ShortTableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesN
     LogIn();
     StartClassicMatch();
     PlayUntilScreen(T, "match", "Winner", 25);
+    const json screensAtTheEnd = app->Screens();
+    ASSERT_NE(std::find(screensAtTheEnd.begin(), screensAtTheEnd.end(), "Winner"),
+              screensAtTheEnd.end())
+        << screensAtTheEnd.dump();
     // The live table once it has stood still for a moment; the record ends there.
     json live;
     for (int i = 0; i < 20; ++i) {
@@ -132,8 +137,9 @@ TEST_F(ShortTableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesN
     const fs::path replayData = dir / "replay";
     ConsoleApp replay(replayData, {}, {}, {"--replay", records[0].string(), "--speed", "4"});
     ASSERT_TRUE(replay.Started());
+    // The live app's game time ran ahead of the server's clock, so the record is long.
     ASSERT_TRUE(
-        replay.WaitFor([&] { return replay.State("replay").value("finished", false); }, 120));
+        replay.WaitFor([&] { return replay.State("replay").value("finished", false); }, 120, 1.0));
     const json state = replay.State("replay");
     EXPECT_EQ(state["stoppedAt"], 0) << state.dump();
     replay.Ok("wait 5");

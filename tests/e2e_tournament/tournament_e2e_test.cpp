@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kRoundSeconds = 30;
+constexpr int kRoundSeconds = 15;
 const std::string T = "TournamentGamePlay";
 
 class TournamentE2E : public testing_support::BackendE2E {

@@ -57,6 +57,25 @@ TEST(Routine, WaitIsExactOnTheVirtualClock) {
     EXPECT_DOUBLE_EQ(resumedAt, 1.0);
 }
 
+TEST(Routine, LongVirtualFramesKeepTheClockExactAndEverySecondOfAOneSecondLoop) {
+    TestApp app;
+    Node* n = app.Root().Add<Node>("owner");
+    int ticks = 0;
+    n->StartRoutine([](int& count) -> Routine {
+        for (;;) {
+            co_await eng::WaitRealtime(1.0);
+            ++count;
+        }
+    }(ticks));
+    app.AdvanceInFramesOf(10000.0, 1.0);
+    EXPECT_EQ(ticks, 10000);
+    EXPECT_EQ(app.E().clock().Frame(), 10000u);
+    // A stretch that is no whole number of long frames ends on its last short one.
+    app.AdvanceInFramesOf(2.5, 1.0);
+    EXPECT_DOUBLE_EQ(app.Now(), 10002.5);
+    EXPECT_EQ(ticks, 10002);
+}
+
 TEST(Routine, StoppedOrOwnerDestroyedNeverResumes) {
     TestApp app;
     std::vector<std::string> log;

@@ -61,12 +61,15 @@ class ConsoleApp {
     bool Visible(const std::string& path) { return Get(path).value("visible", false); }
 
     // Game time moves only by "wait"; the backend answers in real time, so both go on together.
-    bool WaitFor(const std::function<bool()>& done, double realSeconds = 15) {
+    // `step`: the game time between two looks; an app with no server to wait for (a replay)
+    // can take long steps.
+    bool WaitFor(const std::function<bool()>& done, double realSeconds = 15, double step = 0.05) {
         auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        const std::string wait = "wait " + std::to_string(step);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            Ask("wait 0.05");
+            Ask(wait);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return true;

@@ -37,6 +37,10 @@ class TestApp {
     eng::Node& Root() { return engine->root(); }
     // Runs frames for exactly that much game time.
     void Advance(double seconds) { engine->Advance(seconds); }
+    // The same stretch in fewer, longer frames (see Engine::AdvanceInFramesOf).
+    void AdvanceInFramesOf(double seconds, double frameSeconds) {
+        engine->AdvanceInFramesOf(seconds, frameSeconds);
+    }
     void Frame() { engine->RunFrame(); }
     double Now() const { return engine->clock().Time(); }
 

@@ -173,7 +173,10 @@ TEST_F(ListTest, TheCountdownRunsOnTheServersClockAndEndsWithoutAnAction) {
     EXPECT_FALSE(row->regButton->IsInteractable()) << "registered and not started";
     t.app.Advance(1.0);
     EXPECT_EQ(row->startsTMP->Text(), "01D 01H 01M 00S ");
-    t.app.Advance(90061.0 - 1.0);
+    // A day in which only the countdown moves: one-second frames, so it still ticks each second.
+    t.app.AdvanceInFramesOf(90061.0 - 1.0 - 0.5, 1.0);
+    EXPECT_EQ(row->startsTMP->Text(), "00H 00M 01S ");
+    t.app.Advance(0.5);
     EXPECT_EQ(row->startsTMP->Text(), "00H 00M 00S ");
     t.app.Advance(0.1);
     EXPECT_EQ(row->startsTMP->Text(), "");

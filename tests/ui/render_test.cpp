@@ -139,6 +139,45 @@ TEST_F(Offscreen, ARoundedGradientHasNoColumnsOfItsOwnAtTheCorners) {
     EXPECT_GT(At(*pic, 200, 102).g, At(*pic, 200, 157).g + 40);
 }
 
+// A rounded gradient turned by a quarter (a yard of the turned board) runs across: every column
+// has one colour, from the top colour on the side the top edge went to the bottom colour on the
+// other, and the corners stay cut away.
+TEST_F(Offscreen, ATurnedRoundedGradientRunsAcrossWithRoundCorners) {
+    const eng::Color red = eng::Color::Rgb(220, 40, 40), blue = eng::Color::Rgb(40, 40, 220);
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    for (float rotation : {90.f, -90.f, 180.f}) {
+        if (auto* old = app.Root().Child("yard")) old->Destroy();
+        auto* yard = ui::MakePanel(&app.Root(), "yard", {100, 300, 200, 200}, {1, 1, 1, 1}, 20);
+        yard->SetGradient(red, blue);
+        yard->rect.rotation = rotation;
+        auto pic = Frame();
+        ASSERT_NE(pic, nullptr);
+        SCOPED_TRACE(rotation);
+        const Px bg = At(*pic, 50, 250);
+        // The side the panel's top edge went to shows the top colour.
+        const eng::Rect local = yard->LocalRect();
+        const eng::Vec2 topEdge = yard->WorldMatrix().Apply({local.x + local.w / 2, local.y + 1});
+        const bool across = rotation != 180.f;
+        const Px first = across ? At(*pic, topEdge.x < 200 ? 104 : 295, 400)
+                                : At(*pic, 200, topEdge.y < 400 ? 304 : 495);
+        const Px last = across ? At(*pic, topEdge.x < 200 ? 295 : 104, 400)
+                               : At(*pic, 200, topEdge.y < 400 ? 495 : 304);
+        EXPECT_TRUE(Near(first, 220, 40, 40, 12)) << topEdge.x << "," << topEdge.y;
+        EXPECT_TRUE(Near(last, 40, 40, 220, 12));
+        for (int t = 104; t <= 296; t += 8)  // one colour along each band, corner rows included
+            for (int u : {304, 330, 400, 470, 496}) {
+                const Px p = across ? At(*pic, t, u) : At(*pic, u, t);
+                const Px mid = across ? At(*pic, t, 400) : At(*pic, 200, t);
+                const bool inCorner = (t < 110 || t > 290) && (u < 310 || u > 490);
+                if (!inCorner) {
+                    EXPECT_TRUE(Near(p, mid.r, mid.g, mid.b, 2)) << t << "," << u;
+                }
+            }
+        for (auto [x, y] : {std::pair{101, 301}, {298, 301}, {101, 498}, {298, 498}})
+            EXPECT_TRUE(Near(At(*pic, x, y), bg.r, bg.g, bg.b, 8)) << x << "," << y;
+    }
+}
+
 // Rounded outlines, straight and turned by a quarter (the board's frame), have soft corners:
 // pixels the curve only partly covers take part of the colour.
 TEST_F(Offscreen, RoundedOutlinesHaveSmoothCorners) {
