@@ -187,6 +187,7 @@ void SdlRenderer::DrawTree(Node& root, std::optional<SDL_Rect> only) {
         SDL_RenderClear(renderer_.get());
     }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    drawOrdinal_ = 0;
     DrawNode(root, view_, 1.f);
     SDL_RenderFlush(renderer_.get());
     target_ = nullptr;
@@ -199,7 +200,8 @@ void SdlRenderer::DrawNode(Node& n, const Affine& parentWorld, float parentAlpha
     Affine world = parentWorld * n.LocalMatrix();
     float alpha = parentAlpha * n.alpha;
     if (alpha <= 0.002f) return;
-    n.Draw(*this, world, alpha);
+    // Nodes drawn before an opaque fill of the whole output would be painted over.
+    if (drawOrdinal_++ >= skipBelow_) n.Draw(*this, world, alpha);
     if (n.ChildCount() == 0) return;
     bool clip = n.ClipsChildren();
     if (clip) PushClip(world, n.LocalRect());
@@ -305,6 +307,7 @@ std::uint64_t SdlRenderer::Signature(Node& root) {
     sig_.Add(OutputWidth());
     sig_.Add(OutputHeight());
     recording_ = true;
+    drawOrdinal_ = coverOrdinal_ = 0;
     DrawNode(root, view_, 1.f);
     recording_ = false;
     return sig_.value;
@@ -323,10 +326,13 @@ void SdlRenderer::RenderFrame(Node& root) {
     std::vector<SDL_Rect> parts;
     bool partial = Damage(parts);
     ++frame_;
+    // The tree is as Signature saw it: what lies under its last full opaque cover is skipped.
+    skipBelow_ = coverOrdinal_;
     if (partial)
         for (auto& part : parts) DrawTree(root, part);
     else
         DrawTree(root);
+    skipBelow_ = 0;
     SDL_RenderPresent(renderer_.get());
     shown_ = sig;
     shownRecords_.swap(records_);
@@ -631,6 +637,13 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
                                float radius) {
     if (recording_) {
         RecordPrimitive(w, r, "gradient", top, bottom, radius);
+        if (top.a >= 1 && bottom.a >= 1 && radius * w.ScaleFactor() < 0.75f && AxisAligned(w) &&
+            recordClips_.empty()) {
+            const Rect box = OutputBox(w, r);
+            if (box.x <= 0 && box.y <= 0 && box.x + box.w >= OutputWidth() &&
+                box.y + box.h >= OutputHeight())
+                coverOrdinal_ = drawOrdinal_ - 1;  // the node being drawn
+        }
         return;
     }
     if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again

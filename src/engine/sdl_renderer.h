@@ -172,6 +172,9 @@ class SdlRenderer : public Renderer {
     float viewScale_ = 1;
     std::uint64_t frame_ = 0;
     bool recording_ = false;
+    // Nodes in drawing order; the last one that fills the whole output opaquely, and while a
+    // frame is drawn, the nodes before it that are not drawn.
+    std::size_t drawOrdinal_ = 0, coverOrdinal_ = 0, skipBelow_ = 0;
     FrameSum sig_;
     std::optional<std::uint64_t> shown_;  // the sum of the frame on screen
     bool lastSkipped_ = false;

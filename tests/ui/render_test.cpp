@@ -332,6 +332,46 @@ TEST_F(Offscreen, SomethingComingOrGoingDrawsOnlyItsPart) {
     expectPartAsWhole("one goes");
 }
 
+// A screen's opaque background over the scene's backdrop: what lies under it is not drawn,
+// and the frame is the one a drawing of everything gives, in full and in part.
+TEST_F(Offscreen, WhatAScreensOpaqueBackgroundCoversIsNotDrawn) {
+    struct Counted : eng::Node {
+        int draws = 0;
+        Counted() : eng::Node("under") {}
+        void Draw(eng::Renderer& r, const eng::Affine& w, float) override {
+            ++draws;
+            r.FillRect(w, {0, 0, 100, 100}, {1, 0, 0, 1}, 0);
+        }
+    };
+    ui::MakeBackground(&app.Root());
+    auto* under = app.Root().Add<Counted>();
+    ui::Place(under, {100, 100, 100, 100});
+    auto* screen = app.Root().Add<eng::Node>("screen");
+    ui::Stretch(screen);
+    ui::MakeBackground(screen);
+    auto* card = ui::MakePanel(screen, "card", {300, 600, 120, 120}, {0, 0, 1, 0.5f}, 10);
+    app.Frame();
+    EXPECT_EQ(under->draws, 1);  // summed up for the frame, never painted
+    auto shown = renderer->ReadFrame(false);
+    auto whole = renderer->ReadFrame(true);
+    ASSERT_TRUE(shown && whole);
+    EXPECT_EQ(shown->rgba, whole->rgba);
+    EXPECT_FALSE(Near(At(*shown, 150, 150), 255, 0, 0));
+    card->rect.anchoredPosition.x += 40;
+    const auto partial = renderer->PartialFrames();
+    app.Frame();
+    EXPECT_EQ(renderer->PartialFrames(), partial + 1);
+    shown = renderer->ReadFrame(false);
+    whole = renderer->ReadFrame(true);
+    EXPECT_EQ(shown->rgba, whole->rgba);
+    // Without the cover, the node under it is painted again.
+    screen->SetActive(false);
+    const int before = under->draws;
+    app.Frame();
+    EXPECT_EQ(under->draws, before + 2);
+    EXPECT_TRUE(Near(At(*renderer->ReadFrame(false), 150, 150), 255, 0, 0));
+}
+
 TEST_F(Offscreen, OnlyFramesWithAVisibleChangeAreDrawn) {
     ui::MakeBackground(&app.Root());
     auto* label = ui::MakeLabel(&app.Root(), "status", "waiting", {100, 100, 400, 60});
