@@ -96,8 +96,12 @@ TEST_F(SoakE2E, BotMatchesInARowLeaveNoNodeRoutineOrMemoryBehind) {
         growth, last["nodes"].get<int>(), last["liveNodes"].get<int>(), last["routines"].get<int>(),
         last["tweens"].get<int>());
     EXPECT_GT(base["rssKb"].get<long>(), 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed memory back in its quarantine, so resident memory says
+    // nothing about leaks there; its own leak check at exit does.
     EXPECT_LT(growth, 5.0) << "resident memory grew between match " << baseAfter << " and "
                            << matches;
+#endif
 }
 
 }  // namespace
