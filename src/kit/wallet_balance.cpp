@@ -28,4 +28,10 @@ void RefreshWalletBalance(eng::Node* owner, RestCall& call,
         });
 }
 
+std::string BalanceForMarkup(std::string_view balance) {
+    for (char c : balance)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-')) return {};
+    return std::string(balance);
+}
+
 }  // namespace kit

@@ -3,6 +3,7 @@
 // after a match, a deposit or a withdrawal may have changed it.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kit/rest_call.h"
 
@@ -14,5 +15,9 @@ namespace kit {
 void RefreshWalletBalance(eng::Node* owner, RestCall& call,
                           std::function<void(const std::string& balance)> shown,
                           const char* logTag);
+
+// The balance as it may stand inside rich-text markup: a text of anything but the characters
+// of a number (digits, '.', ',', '-') gives "", so a server's text cannot open a tag of its own.
+std::string BalanceForMarkup(std::string_view balance);
 
 }  // namespace kit

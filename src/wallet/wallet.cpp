@@ -142,7 +142,8 @@ void AddAmount::Init() {
 }
 
 void AddAmount::ShowMainBalance(const std::string& balance) {
-    if (mainBalanceText) mainBalanceText->SetText("<size=18>\xE2\x82\xB9</size> " + balance);
+    if (mainBalanceText)
+        mainBalanceText->SetText("<size=18>\xE2\x82\xB9</size> " + kit::BalanceForMarkup(balance));
 }
 
 void AddAmount::OnClickOnButton(const std::string& buttonName) {

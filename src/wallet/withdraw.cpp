@@ -5,6 +5,7 @@
 #include "core/web_services.h"
 #include "kit/message.h"
 #include "kit/validation.h"
+#include "kit/wallet_balance.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/input_field.h"
@@ -85,7 +86,7 @@ Withdraw::Withdraw() : Screen("Withdraw") {}
 void Withdraw::Init() {
     const std::string balance =
         GlobalGameManager::instance ? GlobalGameManager::instance->walletBalance : "";
-    mainBalanceText->SetText("<size=26>\xE2\x82\xB9</size> " + balance);
+    mainBalanceText->SetText("<size=26>\xE2\x82\xB9</size> " + kit::BalanceForMarkup(balance));
     const PlayerGameDetails* r = wallet::Record();
     if (r && r->kyc == "Yes") {
         kycStatusTxt->SetText("COMPLETED");
