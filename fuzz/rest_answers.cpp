@@ -34,6 +34,7 @@
 #include "net/http_client.h"
 #include "net/json_util.h"
 #include "scene_checks.h"
+#include "support/signed_in_record.h"
 #include "support/test_app.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
@@ -165,17 +166,7 @@ void QuietLog() {
 }
 
 PlayerGameDetails Record() {
-    PlayerGameDetails r;
-    r.userId = "42";
-    r.mobileNo = "9000000042";
-    r.token = "tok-42";
-    r.name = "Meera";
-    r.wallet = "1550";
-    r.mainBalance = "500";
-    r.bonus = "50";
-    r.winning = "1000";
-    r.kyc = "Yes";
-    return r;
+    return testing_support::SignedInRecord();
 }
 
 struct App {

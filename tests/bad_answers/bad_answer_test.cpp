@@ -26,6 +26,7 @@
 #include "support/picture_files.h"
 #include "support/rest_peer.h"
 #include "support/screen_driver.h"
+#include "support/signed_in_record.h"
 #include "support/test_app.h"
 #include "table/table_fixture.h"
 #include "tournament/t_socket_controller.h"
@@ -161,17 +162,8 @@ class BadAnswers : public ::testing::TestWithParam<std::tuple<std::size_t, Answe
     void TearDown() override { GlobalGameManager::playerToken.clear(); }
 
     static PlayerGameDetails Record() {
-        PlayerGameDetails r;
-        r.userId = "42";
-        r.mobileNo = "9000000042";
-        r.token = "tok-42";
-        r.name = "Meera";
+        PlayerGameDetails r = testing_support::SignedInRecord();
         r.userName = "meera";
-        r.wallet = "1550";
-        r.mainBalance = "500";
-        r.bonus = "50";
-        r.winning = "1000";
-        r.kyc = "Yes";
         r.referralCode = "R42";
         return r;
     }

@@ -23,6 +23,7 @@
 #include "support/loopback.h"
 #include "support/rest_peer.h"
 #include "support/screen_driver.h"
+#include "support/signed_in_record.h"
 #include "support/test_app.h"
 
 namespace wallet_test {
@@ -70,19 +71,7 @@ class WalletTest : public ::testing::Test, public testing_support::ScreenDriver 
     }
     void TearDown() override { GlobalGameManager::playerToken.clear(); }
 
-    virtual PlayerGameDetails Record() {
-        PlayerGameDetails r;
-        r.userId = "42";
-        r.mobileNo = "9000000042";
-        r.token = "tok-42";
-        r.name = "Meera";
-        r.wallet = "1550";
-        r.mainBalance = "500";
-        r.bonus = "50";
-        r.winning = "1000";
-        r.kyc = "Yes";
-        return r;
-    }
+    virtual PlayerGameDetails Record() { return testing_support::SignedInRecord(); }
 
     void Show(MainMenuScreens s) {
         menu->ShowScreen(s);
