@@ -1,5 +1,7 @@
 #include "engine/pixels.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,27 @@ SurfacePtr NewArgb(int width, int height) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (s) SDL_FillRect(s.get(), nullptr, 0);
     return s;
+}
+
+FramePtr NewFrame(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    // Anonymous pages come zeroed: the surface starts cleared.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    FramePtr s(SDL_CreateRGBSurfaceWithFormatFrom(p, width, height, 32, width * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    if (!s) ::munmap(p, bytes);
+    return s;
+}
+
+void FrameDeleter::operator()(SDL_Surface* s) const noexcept {
+    if (!s) return;
+    void* pixels = s->pixels;
+    const std::size_t bytes = static_cast<std::size_t>(s->pitch) * s->h;
+    SDL_FreeSurface(s);  // leaves the pixels, which it did not allocate
+    ::munmap(pixels, bytes);
 }
 
 void ComposeOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {

@@ -94,7 +94,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
             renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
         }
     } else {
-        surface_ = pixels::NewArgb(offscreenWidth, offscreenHeight);
+        surface_ = pixels::NewFrame(offscreenWidth, offscreenHeight);
         if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     }
     if (!renderer_) {
@@ -373,7 +373,7 @@ bool SdlRenderer::ResizeOffscreen(int width, int height) {
     circle_.reset();
     glow_.reset();
     renderer_.reset();
-    surface_ = pixels::NewArgb(width, height);
+    surface_ = pixels::NewFrame(width, height);
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
         Log::Error("renderer: cannot resize to ", width, "x", height, ": ", SDL_GetError());

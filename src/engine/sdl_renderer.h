@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/picture.h"
+#include "engine/pixels.h"
 #include "engine/renderer.h"
 #include "engine/sdl_handles.h"
 
@@ -168,7 +169,7 @@ class SdlRenderer : public Renderer {
     // Declared in the order they may be freed in reverse: textures, then the renderer, then
     // the surface it draws into.
     SDL_Window* window_ = nullptr;
-    SurfacePtr surface_;  // the offscreen target
+    pixels::FramePtr surface_;  // the offscreen target
     // The surface software drawing lands in, when we can write it directly.
     SDL_Surface* target_ = nullptr;
     SdlRendererPtr renderer_;
