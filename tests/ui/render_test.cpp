@@ -231,6 +231,58 @@ TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     EXPECT_EQ(lit, 0);
 }
 
+// A name or an amount wider than its box draws smaller, on its own side and within the box; one
+// that fits draws as it would anyway.
+TEST_F(Offscreen, AFittingLabelShrinksALongTextIntoItsBoxAndLeavesAShortOneAlone) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    ui::MakePanel(&app.Root(), "bg", {0, 0, 720, 1280}, {0, 0, 0, 1}, 0);
+    const std::string name = "Venkatanarasimha Rajuvaripeta Subramanyam";
+    struct Case {
+        const char* text;
+        ui::TextAlign align;
+        bool fit;
+    };
+    const Case cases[] = {{name.c_str(), ui::TextAlign::Left, true},
+                          {name.c_str(), ui::TextAlign::Right, true},
+                          {name.c_str(), ui::TextAlign::Left, false},
+                          {"Aarav", ui::TextAlign::Center, true},
+                          {"Aarav", ui::TextAlign::Center, false}};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = ui::MakeLabel(&app.Root(), "l" + std::to_string(i), cases[i].text,
+                                {200, 100.f + i * 100, 300, 60}, 32, {1, 1, 1, 1}, cases[i].align);
+        if (cases[i].fit)
+            l->SetFitWidth(true);
+        else
+            l->SetWrap(false);
+    }
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    struct Ink {
+        int inside = 0, outside = 0, first = 720, last = 0;
+    };
+    auto ink = [&](int i) {
+        Ink k;
+        for (int y = 100 + i * 100; y < 160 + i * 100; ++y)
+            for (int x = 0; x < 720; ++x) {
+                if (Near(At(*pic, x, y), 0, 0, 0, 40)) continue;
+                (x >= 200 && x < 500 ? k.inside : k.outside)++;
+                k.first = std::min(k.first, x);
+                k.last = std::max(k.last, x);
+            }
+        return k;
+    };
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(ink(i).inside, 200);
+        EXPECT_EQ(ink(i).outside, 0);
+    }
+    EXPECT_LE(ink(0).first, 205) << "a left-aligned text keeps to the left";
+    EXPECT_GE(ink(1).last, 494) << "a right-aligned one to the right";
+    EXPECT_GT(ink(2).outside, 200) << "without fitting the name runs out of its box";
+    EXPECT_EQ(ink(3).inside, ink(4).inside) << "a text that fits is not scaled";
+    EXPECT_EQ(ink(3).outside, 0);
+}
+
 TEST_F(Offscreen, AHugeServerMessageDrawsClippedInsteadOfCrashing) {
     if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
     std::string message;
