@@ -44,4 +44,16 @@ SurfacePtr CircleOfRadius(int radius);
 // The same disc with a hole: the ring of `thickness` pixels inside its edge.
 SurfacePtr RingOfRadius(int radius, int thickness);
 
+// Masks of `width` x `height` pixels (alpha is the weight, the colour white):
+// the ellipse filling it, 4 x 4 samples a pixel;
+SurfacePtr EllipseMask(int width, int height);
+// a halo fading from the middle to the edge, the square of the distance left;
+SurfacePtr GlowMask(int width, int height);
+// the part of the ellipse ring (its hole `innerRatio` of its size) swept clockwise from the
+// top by `amount` of a turn;
+SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount);
+// the light round a rounded rect that stands `spread` pixels inside every side, fading out to
+// the mask's edge (empty over the rect).
+SurfacePtr HaloMask(int width, int height, int spread, int radius);
+
 }  // namespace eng::pixels
