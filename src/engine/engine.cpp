@@ -309,9 +309,11 @@ int Engine::Run() {
     while (!quitting_) {
         RunFrame();
         if (clock_.IsVirtual() || quitting_) continue;
-        const auto begin = steady_clock::now();
-        WaitForNextFrame(NextFrameTime());
-        slept_ = duration<double>(steady_clock::now() - begin).count();
+        const auto begin = steady_clock::now(), due = NextFrameTime();
+        WaitForNextFrame(due);
+        // What was planned is game time; a stop during the sleep is a stall like any other.
+        slept_ =
+            duration<double>(std::min(steady_clock::now(), std::max(due, begin)) - begin).count();
     }
     return exitCode_;
 }
