@@ -124,6 +124,20 @@ double CpuSeconds(int pid) {
     return total;
 }
 
+// The shared libraries a process has mapped, by path.
+std::vector<std::string> MappedLibraries(int pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> libs;
+    for (std::string line; std::getline(maps, line);) {
+        auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        std::string path = line.substr(slash);
+        if (path.find(".so") == std::string::npos) continue;
+        if (std::find(libs.begin(), libs.end(), path) == libs.end()) libs.push_back(path);
+    }
+    return libs;
+}
+
 double IdleShare(Child& app, double seconds = 10) {
     double c0 = CpuSeconds(app.Pid());
     auto t0 = Clock::now();
@@ -162,6 +176,7 @@ int main() {
 
     // Cold start and quit.
     std::vector<double> starts, startCpu, quits;
+    std::size_t libraries = 0;
     for (int i = 0; i < 20; ++i) {
         fs::path dir = FreshDir("start" + std::to_string(i));
         auto t0 = Clock::now();
@@ -174,6 +189,7 @@ int main() {
         }
         starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         startCpu.push_back(CpuSeconds(c.Pid()) * 1000);
+        libraries = MappedLibraries(c.Pid()).size();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         auto q0 = Clock::now();
         c.Send("quit");
@@ -187,6 +203,7 @@ int main() {
         "  CPU time of that start: median %.1f ms (the wall time above grows with the "
         "machine's load)\n",
         Median(startCpu));
+    std::printf("  shared libraries mapped at the first answer: %zu\n", libraries);
     std::printf("quit to exit: median %.1f ms (max %.1f; goal < 10)\n", Median(quits),
                 *std::max_element(quits.begin(), quits.end()));
 
@@ -199,6 +216,8 @@ int main() {
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::printf("shared libraries mapped with the login screen open: %zu\n",
+                    MappedLibraries(c.Pid()).size());
         std::printf("idle login screen: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
     }
 

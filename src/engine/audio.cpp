@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/lazy_library.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -73,6 +74,34 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
 
 namespace {
 
+// SDL_mixer and the codecs it pulls in are loaded when the first sound finds a device.
+struct MixApi {
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_AllocateChannels) allocateChannels;
+    decltype(&Mix_HaltChannel) haltChannel;
+    decltype(&Mix_FreeChunk) freeChunk;
+    decltype(&Mix_CloseAudio) closeAudio;
+    decltype(&Mix_PlayChannel) playChannel;
+    decltype(&Mix_GetChunk) getChunk;
+    decltype(&Mix_Playing) playing;
+    decltype(&Mix_QuickLoad_RAW) quickLoadRaw;
+};
+
+LazyApi<MixApi>& MixLibrary() {
+    static LazyApi<MixApi> api("sound", {"libSDL2_mixer-2.0.so.0"}, [](LazyLibrary& l, MixApi& a) {
+        l.Bind(a.openAudio, "Mix_OpenAudio");
+        l.Bind(a.allocateChannels, "Mix_AllocateChannels");
+        l.Bind(a.haltChannel, "Mix_HaltChannel");
+        l.Bind(a.freeChunk, "Mix_FreeChunk");
+        l.Bind(a.closeAudio, "Mix_CloseAudio");
+        l.Bind(a.playChannel, "Mix_PlayChannel");
+        l.Bind(a.getChunk, "Mix_GetChunk");
+        l.Bind(a.playing, "Mix_Playing");
+        l.Bind(a.quickLoadRaw, "Mix_QuickLoad_RAW");
+    });
+    return api;
+}
+
 class SdlMixer : public Mixer {
   public:
     static std::unique_ptr<SdlMixer> Open() {
@@ -80,32 +109,38 @@ class SdlMixer : public Mixer {
             Log::Warn("audio: no audio device (", SDL_GetError(), "); sounds are silent");
             return nullptr;
         }
-        if (Mix_OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
-            Log::Warn("audio: cannot open the mixer (", Mix_GetError(), "); sounds are silent");
+        const MixApi* mix = MixLibrary().Get();
+        if (!mix) {
+            Log::Warn("audio: no mixer library; sounds are silent");
             return nullptr;
         }
-        Mix_AllocateChannels(32);
-        return std::unique_ptr<SdlMixer>(new SdlMixer);
+        if (mix->openAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
+            Log::Warn("audio: cannot open the mixer (", SDL_GetError(), "); sounds are silent");
+            return nullptr;
+        }
+        mix->allocateChannels(32);
+        return std::unique_ptr<SdlMixer>(new SdlMixer(*mix));
     }
     ~SdlMixer() override {
-        Mix_HaltChannel(-1);
-        for (auto& [k, v] : chunks_) Mix_FreeChunk(v.second);
+        mix_.haltChannel(-1);
+        for (auto& [k, v] : chunks_) mix_.freeChunk(v.second);
         chunks_.clear();
-        Mix_CloseAudio();
+        mix_.closeAudio();
     }
     int Play(const std::shared_ptr<const AudioClip>& clip, bool loop) override {
         Mix_Chunk* c = ChunkFor(clip);
-        return c ? Mix_PlayChannel(-1, c, loop ? -1 : 0) : -1;
+        return c ? mix_.playChannel(-1, c, loop ? -1 : 0) : -1;
     }
     void Stop(int channel, const AudioClip* clip) override {
         auto it = chunks_.find(clip);
-        if (it != chunks_.end() && Mix_GetChunk(channel) == it->second.second)
-            Mix_HaltChannel(channel);
+        if (it != chunks_.end() && mix_.getChunk(channel) == it->second.second)
+            mix_.haltChannel(channel);
     }
-    bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+    bool IsPlaying(int channel) const override { return mix_.playing(channel) != 0; }
+    void HaltAll() { mix_.haltChannel(-1); }
 
   private:
-    SdlMixer() = default;
+    explicit SdlMixer(const MixApi& mix) : mix_(mix) {}
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
         auto it = chunks_.find(clip.get());
         if (it != chunks_.end()) return it->second.second;
@@ -113,11 +148,12 @@ class SdlMixer : public Mixer {
         if (pcm.empty()) return nullptr;
         auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.data()));
         Mix_Chunk* c =
-            Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
+            mix_.quickLoadRaw(bytes, static_cast<Uint32>(pcm.size() * sizeof(std::int16_t)));
         if (!c) return nullptr;
         chunks_[clip.get()] = {clip, c};  // the clip stays alive as long as its chunk
         return c;
     }
+    const MixApi& mix_;
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>>
         chunks_;
 };
@@ -190,7 +226,7 @@ bool Audio::Abandon() {
         Shutdown();
         return false;
     }
-    Mix_HaltChannel(-1);
+    device->HaltAll();
     // Held, never closed, for the rest of the process: the device goes with it. The holder
     // itself is never destroyed, so the mixer stays reachable to the end.
     static auto* ending = new std::vector<Mixer*>();

@@ -56,7 +56,8 @@ Engine::Engine(EngineOptions o)
     device_ = o.device ? std::move(o.device) : std::make_unique<DesktopDevice>(store_);
 
     if (headless_) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // Unlike the dummy driver, the offscreen one starts without scanning input devices.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

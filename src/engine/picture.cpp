@@ -7,13 +7,36 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/lazy_library.h"
+
 namespace eng {
+
+namespace {
+
+// SDL_image and its codecs are loaded with the first picture, not for the first frame.
+struct ImgApi {
+    decltype(&IMG_Load_RW) loadRw;
+    decltype(&IMG_SavePNG_RW) savePngRw;
+};
+
+const ImgApi* ImgLibrary() {
+    static LazyApi<ImgApi> api("pictures", {"libSDL2_image-2.0.so.0"},
+                               [](LazyLibrary& l, ImgApi& a) {
+                                   l.Bind(a.loadRw, "IMG_Load_RW");
+                                   l.Bind(a.savePngRw, "IMG_SavePNG_RW");
+                               });
+    return api.Get();
+}
+
+}  // namespace
 
 std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
     if (bytes.empty()) return nullptr;
+    const ImgApi* img = ImgLibrary();
+    if (!img) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = img->loadRw(rw, 1);
     if (!s) return nullptr;
     SDL_Surface* c =
         SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A in memory
@@ -36,6 +59,8 @@ std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
 
 std::string EncodePng(const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0) return {};
+    const ImgApi* img = ImgLibrary();
+    if (!img) return {};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
         picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
@@ -47,7 +72,7 @@ std::string EncodePng(const Picture& picture) {
     FILE* mem = open_memstream(&buf, &len);
     if (mem) {
         SDL_RWops* out_rw = SDL_RWFromFP(mem, SDL_FALSE);
-        if (out_rw && IMG_SavePNG_RW(s, out_rw, 0) == 0) {
+        if (out_rw && img->savePngRw(s, out_rw, 0) == 0) {
             SDL_RWclose(out_rw);
             std::fflush(mem);
             out.assign(buf, len);

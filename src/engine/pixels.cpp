@@ -1,5 +1,7 @@
 #include "engine/pixels.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,27 @@ SurfacePtr NewArgb(int width, int height) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (s) SDL_FillRect(s.get(), nullptr, 0);
     return s;
+}
+
+FramePtr NewFrame(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    // Anonymous pages come zeroed: the surface starts cleared.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    FramePtr s(SDL_CreateRGBSurfaceWithFormatFrom(p, width, height, 32, width * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    if (!s) ::munmap(p, bytes);
+    return s;
+}
+
+void FrameDeleter::operator()(SDL_Surface* s) const noexcept {
+    if (!s) return;
+    void* pixels = s->pixels;
+    const std::size_t bytes = static_cast<std::size_t>(s->pitch) * s->h;
+    SDL_FreeSurface(s);  // leaves the pixels, which it did not allocate
+    ::munmap(pixels, bytes);
 }
 
 void ComposeOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
@@ -173,6 +196,102 @@ SurfacePtr RingOfRadius(int radius, int thickness) {
         }
     }
     return s;
+}
+
+namespace {
+
+// A mask from the coverage `cover(x, y)` (0..1) of each pixel.
+template <class Cover>
+SurfacePtr MaskOf(int width, int height, Cover&& cover) {
+    SurfacePtr s = NewArgb(width, height);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        Uint32* row = Row(s.get(), y);
+        for (int x = 0; x < width; ++x) {
+            const float a = std::clamp(cover(x, y), 0.f, 1.f);
+            row[x] = (static_cast<Uint32>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
+        }
+    }
+    return s;
+}
+
+// The share of a pixel's 4 x 4 samples for which `inside(x, y)` holds.
+template <class Inside>
+float Samples(int x, int y, Inside&& inside) {
+    int in = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) in += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+    return in / 16.f;
+}
+
+}  // namespace
+
+SurfacePtr EllipseMask(int width, int height) {
+    const float rx = width / 2.f, ry = height / 2.f;
+    return MaskOf(width, height, [&](int x, int y) {
+        // Only pixels near the edge need the samples.
+        const float dx = (x + 0.5f - rx) / rx, dy = (y + 0.5f - ry) / ry;
+        const float d = dx * dx + dy * dy, slack = 2.f / std::min(rx, ry);
+        if (d < (1 - slack) * (1 - slack)) return 1.f;
+        if (d > (1 + slack) * (1 + slack)) return 0.f;
+        return Samples(x, y, [&](float px, float py) {
+            const float ex = (px - rx) / rx, ey = (py - ry) / ry;
+            return ex * ex + ey * ey <= 1;
+        });
+    });
+}
+
+SurfacePtr GlowMask(int width, int height) {
+    const float rx = width / 2.f, ry = height / 2.f;
+    return MaskOf(width, height, [&](int x, int y) {
+        const float dx = (x + 0.5f - rx) / rx, dy = (y + 0.5f - ry) / ry;
+        const float t = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy));
+        return t * t;
+    });
+}
+
+SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount) {
+    const float rx = width / 2.f, ry = height / 2.f;
+    const float k = std::clamp(innerRatio, 0.f, 0.99f);
+    amount = std::clamp(amount, 0.f, 1.f);
+    const float end = amount * 2 * 3.14159265358979f;
+    // Where the sweep stops, and the middle of the sweep.
+    const float ex = std::sin(end), ey = -std::cos(end);
+    const float bx = std::sin(end / 2), by = -std::cos(end / 2);
+    return MaskOf(width, height, [&](int x, int y) {
+        const float ring = Samples(x, y, [&](float px, float py) {
+            const float dx = (px - rx) / rx, dy = (py - ry) / ry;
+            const float d = dx * dx + dy * dy;
+            return d <= 1 && d >= k * k;
+        });
+        if (ring <= 0 || amount >= 1) return ring;
+        // Clockwise from the top on a y-down screen: right of the top ray and before the end
+        // ray, each edge softened over a pixel by the distance of the pixel's centre from it.
+        const float vx = x + 0.5f - rx, vy = y + 0.5f - ry;
+        const float fromStart = std::clamp(vx + 0.5f, 0.f, 1.f);
+        const float toEnd = std::clamp(vx * ey - vy * ex + 0.5f, 0.f, 1.f);
+        // A sweep up to half a turn is where both hold, on its own side of the middle; a longer
+        // one, where either does, or anywhere on the middle's side.
+        const bool middleSide = vx * bx + vy * by > 0;
+        const float in = amount <= 0.5f ? (middleSide ? std::min(fromStart, toEnd) : 0.f)
+                                        : (middleSide ? 1.f : std::max(fromStart, toEnd));
+        return ring * in;
+    });
+}
+
+SurfacePtr HaloMask(int width, int height, int spread, int radius) {
+    const float x0 = static_cast<float>(spread), y0 = static_cast<float>(spread);
+    const float x1 = static_cast<float>(width - spread), y1 = static_cast<float>(height - spread);
+    const float r = static_cast<float>(std::max(radius, 0));
+    return MaskOf(width, height, [&](int x, int y) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        // Distance from the rounded rect: from its corner circle, or from its nearest side.
+        const float cx = std::clamp(px, x0 + r, x1 - r), cy = std::clamp(py, y0 + r, y1 - r);
+        const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)) - r;
+        if (d <= 0) return 0.f;
+        const float t = std::max(0.f, 1 - d / std::max(1.f, x0));
+        return t * t;
+    });
 }
 
 }  // namespace eng::pixels

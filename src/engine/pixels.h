@@ -13,6 +13,14 @@ namespace eng::pixels {
 // A cleared ARGB8888 surface; null when it cannot be made.
 SurfacePtr NewArgb(int width, int height);
 
+// A cleared ARGB8888 surface for a whole frame (the offscreen target). Its pages are made in
+// one go rather than one fault at a time, which takes a third off making a screen-sized one.
+struct FrameDeleter {
+    void operator()(SDL_Surface* s) const noexcept;
+};
+using FramePtr = std::unique_ptr<SDL_Surface, FrameDeleter>;
+FramePtr NewFrame(int width, int height);
+
 inline Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t{y} * s->pitch);
 }
@@ -43,5 +51,17 @@ SurfacePtr DiscMask(int size, bool glow);
 SurfacePtr CircleOfRadius(int radius);
 // The same disc with a hole: the ring of `thickness` pixels inside its edge.
 SurfacePtr RingOfRadius(int radius, int thickness);
+
+// Masks of `width` x `height` pixels (alpha is the weight, the colour white):
+// the ellipse filling it, 4 x 4 samples a pixel;
+SurfacePtr EllipseMask(int width, int height);
+// a halo fading from the middle to the edge, the square of the distance left;
+SurfacePtr GlowMask(int width, int height);
+// the part of the ellipse ring (its hole `innerRatio` of its size) swept clockwise from the
+// top by `amount` of a turn;
+SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount);
+// the light round a rounded rect that stands `spread` pixels inside every side, fading out to
+// the mask's edge (empty over the rect).
+SurfacePtr HaloMask(int width, int height, int spread, int radius);
 
 }  // namespace eng::pixels

@@ -70,6 +70,9 @@ class Renderer {
     virtual void FillEllipse(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/) {}
     // A soft halo: full colour in the middle fading out to the rect's edge.
     virtual void FillGlow(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/) {}
+    // Light round a rounded rect, fading out over `spread` beyond its edge; nothing inside it.
+    virtual void FillHalo(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/, float /*radius*/,
+                          float /*spread*/) {}
     // A convex polygon (triangles, stars are drawn as several).
     virtual void FillPolygon(const Affine& /*world*/, const std::vector<Vec2>& /*points*/,
                              Color /*c*/) {}
@@ -89,6 +92,59 @@ class Renderer {
     // Clipping nests; each push narrows the previous one.
     virtual void PushClip(const Affine& /*world*/, const Rect& /*r*/) {}
     virtual void PopClip() {}
+
+    // Runs `draw` (a shadow or a glow that reaches no further than `reach`) so that it paints
+    // nothing inside `cover`, a rounded rect that an opaque shape paints over later: what it
+    // would lose under the shape costs nothing. The rect's world must keep it upright or turn it
+    // by quarters; otherwise `draw` simply runs once.
+    template <class Draw>
+    void DrawAround(const Affine& world, const Rect& reach, const Rect& cover, float radius,
+                    Draw&& draw) {
+        Rect bands[4];
+        const int n = BandsAround(world, reach, cover, radius, bands);
+        if (n < 0) return draw();
+        for (int i = 0; i < n; ++i) {
+            PushClip({}, bands[i]);
+            draw();
+            PopClip();
+        }
+    }
+
+    // The parts of `reach` outside the opaque middle of `cover`, in whole output pixels; -1
+    // when the world turns them by other than quarters.
+    static int BandsAround(const Affine& w, const Rect& reach, const Rect& cover, float radius,
+                           Rect (&bands)[4]) {
+        const bool upright = std::fabs(w.b) < 1e-4f && std::fabs(w.c) < 1e-4f;
+        const bool quarter = std::fabs(w.a) < 1e-4f && std::fabs(w.d) < 1e-4f;
+        if (!upright && !quarter) return -1;
+        auto box = [&](const Rect& r, float& x0, float& y0, float& x1, float& y1) {
+            const Vec2 p = w.Apply({r.x, r.y}), q = w.Apply({r.x + r.w, r.y + r.h});
+            x0 = std::fmin(p.x, q.x), x1 = std::fmax(p.x, q.x);
+            y0 = std::fmin(p.y, q.y), y1 = std::fmax(p.y, q.y);
+        };
+        float rx0, ry0, rx1, ry1, cx0, cy0, cx1, cy1;
+        box(reach, rx0, ry0, rx1, ry1);
+        box(cover, cx0, cy0, cx1, cy1);
+        // Inside the square the corner arcs leave, and a pixel more for their soft edge.
+        const float inset = radius * w.ScaleFactor() * 0.293f + 1.5f;
+        const float hx0 = std::ceil(cx0 + inset), hy0 = std::ceil(cy0 + inset);
+        const float hx1 = std::floor(cx1 - inset), hy1 = std::floor(cy1 - inset);
+        rx0 = std::floor(rx0) - 3, ry0 = std::floor(ry0) - 3;
+        rx1 = std::ceil(rx1) + 3, ry1 = std::ceil(ry1) + 3;
+        if (hx1 <= hx0 || hy1 <= hy0) {
+            bands[0] = {rx0, ry0, rx1 - rx0, ry1 - ry0};
+            return 1;
+        }
+        int n = 0;
+        auto add = [&](float x0, float y0, float x1, float y1) {
+            if (x1 > x0 && y1 > y0) bands[n++] = {x0, y0, x1 - x0, y1 - y0};
+        };
+        add(rx0, ry0, rx1, std::fmin(hy0, ry1));
+        add(rx0, std::fmax(hy1, ry0), rx1, ry1);
+        add(rx0, std::fmax(hy0, ry0), std::fmin(hx0, rx1), std::fmin(hy1, ry1));
+        add(std::fmax(hx1, rx0), std::fmax(hy0, ry0), rx1, std::fmin(hy1, ry1));
+        return n;
+    }
 
   private:
     float match_ = 1;

@@ -94,7 +94,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
             renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
         }
     } else {
-        surface_ = pixels::NewArgb(offscreenWidth, offscreenHeight);
+        surface_ = pixels::NewFrame(offscreenWidth, offscreenHeight);
         if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     }
     if (!renderer_) {
@@ -114,6 +114,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
 
 SdlRenderer::~SdlRenderer() {
     // Textures go before the renderer that made them.
+    masks_.clear();
+    rings_.clear();
     pictures_.clear();
     texts_.clear();
     circles_.clear();
@@ -350,6 +352,8 @@ void SdlRenderer::Evict() {
             ++it;
         }
     }
+    // A pulsing halo makes a mask for each size it passes through.
+    std::erase_if(masks_, [&](const auto& m) { return m.second.used + 120 < frame_; });
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.picture.expired() || it->second.used + 600 < frame_) {
             it = pictures_.erase(it);
@@ -361,13 +365,15 @@ void SdlRenderer::Evict() {
 
 bool SdlRenderer::ResizeOffscreen(int width, int height) {
     if (window_ || width <= 0 || height <= 0) return false;
+    masks_.clear();
+    rings_.clear();
     pictures_.clear();
     texts_.clear();
     circles_.clear();
     circle_.reset();
     glow_.reset();
     renderer_.reset();
-    surface_ = pixels::NewArgb(width, height);
+    surface_ = pixels::NewFrame(width, height);
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
         Log::Error("renderer: cannot resize to ", width, "x", height, ": ", SDL_GetError());
@@ -787,6 +793,10 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
         std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, c, c, r.w / 2))
         return;
     SDL_Color s = ToSdl(c);
+    if (SDL_Rect box;
+        software_ && PixelBox(w, r, box) &&
+        DrawMask(Key('E', box.w, box.h), box, s, [&] { return pixels::EllipseMask(box.w, box.h); }))
+        return;
     Quad(w, r, s, s);
     Flush(circle_.get());
 }
@@ -799,8 +809,75 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
     if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
+    // In software a stretched texture is sampled pixel by pixel through the triangle
+    // rasteriser; a mask at the drawn size is a plain blend, and smooth.
+    if (SDL_Rect box;
+        software_ && PixelBox(w, r, box) &&
+        DrawMask(Key('G', box.w, box.h), box, s, [&] { return pixels::GlowMask(box.w, box.h); }))
+        return;
     Quad(w, r, s, s);
     Flush(glow_.get());
+}
+
+void SdlRenderer::FillHalo(const Affine& w, const Rect& r, Color c, float radius, float spread) {
+    const Rect out{r.x - spread, r.y - spread, r.w + 2 * spread, r.h + 2 * spread};
+    if (recording_) {
+        RecordPrimitive(w, out, "halo", c, radius, spread);
+        return;
+    }
+    if (OutsideClip(w, out)) return;  // a part of the frame that is not drawn again
+    if (!renderer_ || c.a <= 0 || spread <= 0) return;
+    SDL_Rect box;
+    if (!PixelBox(w, out, box)) return FillGlow(w, out, c);
+    const float k = w.ScaleFactor();
+    const int S = std::max(1, static_cast<int>(std::lround(spread * k)));
+    const int R = std::max(0, static_cast<int>(std::lround(radius * k)));
+    if (box.w <= 2 * S || box.h <= 2 * S) return;
+    DrawMask(Key('H', box.w, box.h, S * 4096 + R), box, ToSdl(c),
+             [&] { return pixels::HaloMask(box.w, box.h, S, R); });
+}
+
+std::uint64_t SdlRenderer::Key(char kind, int w, int h, std::uint64_t extra) {
+    return (extra << 40) ^ (std::uint64_t(static_cast<unsigned char>(kind)) << 32) ^
+           (std::uint64_t(w & 0xFFFF) << 16) ^ std::uint64_t(h & 0xFFFF);
+}
+
+bool SdlRenderer::PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const {
+    Rect screen;
+    float scale = 1;
+    if (AxisAligned(w))
+        screen = OutputBox(w, r);
+    else if (!QuarterTurned(w, r, screen, scale))
+        return false;
+    const int x0 = static_cast<int>(std::lround(screen.x)),
+              y0 = static_cast<int>(std::lround(screen.y));
+    const int x1 = static_cast<int>(std::lround(screen.x + screen.w)),
+              y1 = static_cast<int>(std::lround(screen.y + screen.h));
+    box = {x0, y0, x1 - x0, y1 - y0};
+    // Larger masks than the screen are not worth keeping.
+    return box.w > 0 && box.h > 0 && box.w <= 2 * OutputWidth() && box.h <= 2 * OutputHeight();
+}
+
+template <class Make>
+bool SdlRenderer::DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make) {
+    auto& e = masks_[key];
+    e.used = frame_;
+    if (!e.mask) e.mask = make();
+    if (!e.mask) {
+        masks_.erase(key);
+        return false;
+    }
+    if (target_) {
+        SDL_Rect bounds{0, 0, target_->w, target_->h};
+        if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+        SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+        pixels::MaskOver(target_, at, bounds, e.mask.get(), 0, 0, c);
+        return true;
+    }
+    if (!e.texture) e.texture = MakeTexture(e.mask);
+    if (!e.texture) return false;
+    CopyPixels(e.texture.get(), nullptr, at, c);
+    return true;
 }
 
 void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Color c) {
@@ -897,6 +974,18 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
+    // A timer ring in software: a mask with soft edges instead of a fan of triangles, made
+    // again only when the ring moves on (once a second).
+    if (SDL_Rect box; software_ && round && !picture && AxisAligned(w) &&
+                      std::fabs(w.a - w.d) < 1e-4f && PixelBox(w, r, box)) {
+        const int inner = static_cast<int>(std::lround(std::clamp(innerRatio, 0.f, 0.99f) * 1000));
+        const int swept = static_cast<int>(std::lround(amount * 4096));
+        if (DrawMask(Key('R', box.w, box.h, static_cast<std::uint64_t>(inner) * 8192 + swept), box,
+                     ToSdl(c), [&] {
+                         return pixels::SweptRingMask(box.w, box.h, inner / 1000.f, swept / 4096.f);
+                     }))
+            return;
+    }
     SDL_Texture* tex = picture ? PictureTexture(picture) : round ? circle_.get() : nullptr;
     if (picture && !tex) return;
     SDL_Color s = ToSdl(c);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/picture.h"
+#include "engine/pixels.h"
 #include "engine/renderer.h"
 #include "engine/sdl_handles.h"
 
@@ -65,6 +66,7 @@ class SdlRenderer : public Renderer {
                     float radius) override;
     void FillEllipse(const Affine& world, const Rect& r, Color c) override;
     void FillGlow(const Affine& world, const Rect& r, Color c) override;
+    void FillHalo(const Affine& world, const Rect& r, Color c, float radius, float spread) override;
     void FillPolygon(const Affine& world, const std::vector<Vec2>& points, Color c) override;
     void DrawLine(const Affine& world, Vec2 a, Vec2 b, float thickness, Color c) override;
     void DrawPicture(const Affine& world, const Rect& r,
@@ -152,6 +154,12 @@ class SdlRenderer : public Renderer {
     void CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c);
     bool SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t, float radius);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
+    static std::uint64_t Key(char kind, int w, int h, std::uint64_t extra = 0);
+    // The mask under `key` (made by `make` when missing) blended in colour `c` over `at`.
+    template <class Make>
+    bool DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make);
+    // The whole output pixels an upright (or quarter-turned) rect covers; false otherwise.
+    bool PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const;
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& p);
@@ -161,7 +169,7 @@ class SdlRenderer : public Renderer {
     // Declared in the order they may be freed in reverse: textures, then the renderer, then
     // the surface it draws into.
     SDL_Window* window_ = nullptr;
-    SurfacePtr surface_;  // the offscreen target
+    pixels::FramePtr surface_;  // the offscreen target
     // The surface software drawing lands in, when we can write it directly.
     SDL_Surface* target_ = nullptr;
     SdlRendererPtr renderer_;
@@ -208,6 +216,13 @@ class SdlRenderer : public Renderer {
     // Outline corners by radius * 1024 + thickness, as textures and as masks.
     std::unordered_map<int, TexturePtr> rings_;
     std::unordered_map<int, SurfacePtr> ringMasks_;
+    // Glows, ellipses, timer rings and halos at the pixel sizes they are drawn at.
+    struct MaskEntry {
+        SurfacePtr mask;
+        TexturePtr texture;  // for a renderer whose pixels we cannot write
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::uint64_t, MaskEntry> masks_;
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

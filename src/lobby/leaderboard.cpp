@@ -64,6 +64,7 @@ void Leaderboard::ShowTab(const std::string& type) {
         if (top3Amount[i]) top3Amount[i]->SetText("");
         if (podiumPlace[i]) podiumPlace[i]->SetActive(false);
     }
+    if (columns) columns->SetActive(false);
     // Only the tab on view may fill the shared podium: a slower answer for the
     // tab shown before is dropped.
     StopRoutine(request_);
@@ -94,6 +95,7 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
         return ShowNoData();
     }
     if (noDataText) noDataText->SetActive(false);
+    if (columns) columns->SetActive(true);
     const auto text = [](const json& e, const char* m) {
         return js::MemberText(e, m).value_or("");
     };
@@ -187,11 +189,16 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
     const char* pageNames[3] = {"dailyParent", "weeklyParent", "monthlyParent"};
     const char* listNames[3] = {"contentDaily", "contentWeekly", "contentMonthly"};
     BuildPodium(b, b);
-    th::MakeLabel(b, "ColumnRank", "RANK", {56, 560, 100, 30}, 20, th::kMuted, ui::TextAlign::Left);
-    th::MakeLabel(b, "ColumnPlayer", "PLAYER", {130, 560, 200, 30}, 20, th::kMuted,
+    b->columns = b->Add<eng::Node>("Columns");
+    ui::Place(b->columns, {0, 560, 720, 30});
+    b->columns->SetActive(false);
+    th::MakeLabel(b->columns, "ColumnRank", "RANK", {56, 0, 100, 30}, 20, th::kMuted,
                   ui::TextAlign::Left);
-    th::MakeLabel(b, "ColumnGames", "GAMES", {410, 560, 110, 30}, 20, th::kMuted);
-    th::MakeLabel(b, "ColumnWon", "WON", {520, 560, 140, 30}, 20, th::kMuted, ui::TextAlign::Right);
+    th::MakeLabel(b->columns, "ColumnPlayer", "PLAYER", {130, 0, 200, 30}, 20, th::kMuted,
+                  ui::TextAlign::Left);
+    th::MakeLabel(b->columns, "ColumnGames", "GAMES", {410, 0, 110, 30}, 20, th::kMuted);
+    th::MakeLabel(b->columns, "ColumnWon", "WON", {520, 0, 140, 30}, 20, th::kMuted,
+                  ui::TextAlign::Right);
     for (int i = 0; i < 3; ++i) {
         const TabSpec& s = specs[i];
         auto* t = th::MakeTab(b, std::string(s.type) + "OptionToggle", s.caption,
@@ -210,7 +217,11 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         *s.page = page;
         *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
     }
-    b->noDataText = th::MakeLabel(b, "noDataText", "No Data", {40, 860, 640, 60}, 32, th::kMuted);
+    // With nothing to rank, the podium and the headings go and the line stands alone in the
+    // middle, under a trophy.
+    b->noDataText = th::MakeLabel(b, "noDataText", "No Data", {40, 640, 640, 60}, 32, th::kMuted);
+    th::MakeLabel(b->noDataText, "Icon", "\xF0\x9F\x8F\x86", {260, -140, 120, 110}, 80,
+                  ui::Faded(th::kWhite, 0.5f));
     b->noDataText->SetActive(false);
     b->Init();
     return screen;

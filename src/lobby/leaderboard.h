@@ -39,6 +39,8 @@ class Leaderboard : public kit::Screen<Leaderboard> {
     ui::Label* top3Amount[3] = {};
     // Each podium place (medal, name, amount, block) shows only while it has an entry.
     eng::Node* podiumPlace[3] = {};
+    // The list's column headings: shown only above rows.
+    eng::Node* columns = nullptr;
     ui::Label* noDataText = nullptr;
 
     // "daily", "weekly" or "monthly": shows that tab when its toggle is on.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/lazy_library.h"
 #include "engine/log.h"
 #include "net/url.h"
 
@@ -16,9 +17,64 @@ namespace {
 // A larger answer is cut off as a failed transfer rather than filling memory.
 constexpr std::size_t kMaxAnswerBytes = 64u << 20;
 
-void GlobalInitOnce() {
-    static const bool ok = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!ok) eng::Log::Error("http: curl_global_init failed");
+// libcurl and the TLS, DNS and auth libraries under it are loaded with the first request.
+struct CurlApi {
+    decltype(&curl_global_init) globalInit;
+    decltype(&curl_multi_init) multiInit;
+    decltype(&curl_multi_cleanup) multiCleanup;
+    decltype(&curl_multi_add_handle) multiAddHandle;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle;
+    decltype(&curl_multi_perform) multiPerform;
+    decltype(&curl_multi_info_read) multiInfoRead;
+    decltype(&curl_easy_init) easyInit;
+    decltype(&curl_easy_cleanup) easyCleanup;
+    decltype(&curl_easy_setopt) easySetopt;
+    decltype(&curl_easy_getinfo) easyGetinfo;
+    decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_slist_append) slistAppend;
+    decltype(&curl_slist_free_all) slistFreeAll;
+    decltype(&curl_mime_init) mimeInit;
+    decltype(&curl_mime_free) mimeFree;
+    decltype(&curl_mime_addpart) mimeAddpart;
+    decltype(&curl_mime_name) mimeName;
+    decltype(&curl_mime_data_cb) mimeDataCb;
+    decltype(&curl_mime_filename) mimeFilename;
+    decltype(&curl_mime_type) mimeType;
+};
+
+// Null when there is no usable libcurl (logged once).
+const CurlApi* Curl() {
+    static eng::LazyApi<CurlApi> api(
+        "HTTP", {"libcurl.so.4", "libcurl-gnutls.so.4"},
+        [](eng::LazyLibrary& l, CurlApi& a) {
+            l.Bind(a.globalInit, "curl_global_init");
+            l.Bind(a.multiInit, "curl_multi_init");
+            l.Bind(a.multiCleanup, "curl_multi_cleanup");
+            l.Bind(a.multiAddHandle, "curl_multi_add_handle");
+            l.Bind(a.multiRemoveHandle, "curl_multi_remove_handle");
+            l.Bind(a.multiPerform, "curl_multi_perform");
+            l.Bind(a.multiInfoRead, "curl_multi_info_read");
+            l.Bind(a.easyInit, "curl_easy_init");
+            l.Bind(a.easyCleanup, "curl_easy_cleanup");
+            l.Bind(a.easySetopt, "curl_easy_setopt");
+            l.Bind(a.easyGetinfo, "curl_easy_getinfo");
+            l.Bind(a.easyStrerror, "curl_easy_strerror");
+            l.Bind(a.slistAppend, "curl_slist_append");
+            l.Bind(a.slistFreeAll, "curl_slist_free_all");
+            l.Bind(a.mimeInit, "curl_mime_init");
+            l.Bind(a.mimeFree, "curl_mime_free");
+            l.Bind(a.mimeAddpart, "curl_mime_addpart");
+            l.Bind(a.mimeName, "curl_mime_name");
+            l.Bind(a.mimeDataCb, "curl_mime_data_cb");
+            l.Bind(a.mimeFilename, "curl_mime_filename");
+            l.Bind(a.mimeType, "curl_mime_type");
+        },
+        [](const CurlApi& a) {
+            if (a.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK) return true;
+            eng::Log::Error("http: curl_global_init failed");
+            return false;
+        });
+    return api.Get();
 }
 
 std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -89,9 +145,11 @@ struct HttpClient::Transfer {
     int hops = 0;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (mime) curl_mime_free(mime);
-        if (headers) curl_slist_free_all(headers);
+        if (!easy && !mime && !headers) return;  // never reached curl
+        const CurlApi* curl = Curl();
+        if (easy) curl->easyCleanup(easy);
+        if (mime) curl->mimeFree(mime);
+        if (headers) curl->slistFreeAll(headers);
     }
 };
 
@@ -106,18 +164,18 @@ int HttpClient::UploadProgress(void* arg, curl_off_t, curl_off_t, curl_off_t tot
     return 0;
 }
 
-HttpClient::HttpClient() {
-    GlobalInitOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) eng::Log::Error("http: curl_multi_init failed");
-}
+// The transport is made with the first request that goes out.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     Detach();
-    for (auto& [id, t] : transfers_)
-        if (t->easy && multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-    transfers_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) {
+        const CurlApi* curl = Curl();
+        for (auto& [id, t] : transfers_)
+            if (t->easy) curl->multiRemoveHandle(static_cast<CURLM*>(multi_), t->easy);
+        transfers_.clear();
+        curl->multiCleanup(static_cast<CURLM*>(multi_));
+    }
 }
 
 void HttpClient::AttachToEngine(eng::Engine& engine) {
@@ -158,78 +216,86 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
         endedEarly_.push_back(id);
         return id;
     }
-    if (!multi_) return failEarly("HTTP transport unavailable");
-    tr.easy = curl_easy_init();
+    const CurlApi* curl = Curl();
+    if (!curl) return failEarly("HTTP transport unavailable: libcurl cannot be loaded");
+    if (!multi_) {
+        multi_ = curl->multiInit();
+        if (!multi_) {
+            eng::Log::Error("http: curl_multi_init failed");
+            return failEarly("HTTP transport unavailable");
+        }
+    }
+    tr.easy = curl->easyInit();
     if (!tr.easy) return failEarly("could not create HTTP transfer");
 
     CURL* e = tr.easy;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &tr);
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, tr.errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &tr.answer);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
-    if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
+    curl->easySetopt(e, CURLOPT_PRIVATE, &tr);
+    curl->easySetopt(e, CURLOPT_URL, request.url.c_str());
+    curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(e, CURLOPT_ERRORBUFFER, tr.errorText);
+    curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &CollectBody);
+    curl->easySetopt(e, CURLOPT_WRITEDATA, &tr.answer);
+    curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl->easySetopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    if (!request.caFile.empty()) curl->easySetopt(e, CURLOPT_CAINFO, request.caFile.c_str());
     tr.redirects = request.redirects;
     tr.url = request.url;
     tr.method = request.method;
     if (request.redirects == HttpRequest::Redirects::Anywhere) {
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(HttpRequest::kMaxRedirects));
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easySetopt(e, CURLOPT_MAXREDIRS, static_cast<long>(HttpRequest::kMaxRedirects));
+        curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
 
     if (request.onUploadProgress) {
         tr.onUploadProgress = std::move(request.onUploadProgress);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &UploadProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &tr);
+        curl->easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt(e, CURLOPT_XFERINFOFUNCTION, &UploadProgress);
+        curl->easySetopt(e, CURLOPT_XFERINFODATA, &tr);
     }
 
     if (!request.form.empty()) {
-        tr.mime = curl_mime_init(e);
+        tr.mime = curl->mimeInit(e);
         tr.form = std::move(request.form);
         for (const FormPart& p : tr.form) {
-            curl_mimepart* part = curl_mime_addpart(tr.mime);
-            curl_mime_name(part, p.name.c_str());
+            curl_mimepart* part = curl->mimeAddpart(tr.mime);
+            curl->mimeName(part, p.name.c_str());
             auto& reader = tr.readers.emplace_back(std::make_unique<PartReader>());
             reader->data = &p.data;
-            curl_mime_data_cb(part, static_cast<curl_off_t>(p.data.size()), &ReadPart, &SeekPart,
-                              nullptr, reader.get());
+            curl->mimeDataCb(part, static_cast<curl_off_t>(p.data.size()), &ReadPart, &SeekPart,
+                             nullptr, reader.get());
             if (p.fileName) {
-                curl_mime_filename(part, p.fileName->c_str());
-                curl_mime_type(part, p.contentType.empty() ? "application/octet-stream"
+                curl->mimeFilename(part, p.fileName->c_str());
+                curl->mimeType(part, p.contentType.empty() ? "application/octet-stream"
                                                            : p.contentType.c_str());
             } else if (!p.contentType.empty()) {
-                curl_mime_type(part, p.contentType.c_str());
+                curl->mimeType(part, p.contentType.c_str());
             }
         }
-        curl_easy_setopt(e, CURLOPT_MIMEPOST, tr.mime);
+        curl->easySetopt(e, CURLOPT_MIMEPOST, tr.mime);
         if (request.method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     } else if (request.body) {
         tr.body = std::move(*request.body);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(tr.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, tr.body.data());
+        curl->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(tr.body.size()));
+        curl->easySetopt(e, CURLOPT_POSTFIELDS, tr.body.data());
         if (request.method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     } else if (request.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl->easySetopt(e, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
     for (const auto& [name, value] : request.headers)
-        tr.headers = curl_slist_append(tr.headers, HeaderLine(name, value).c_str());
+        tr.headers = curl->slistAppend(tr.headers, HeaderLine(name, value).c_str());
     // No "Expect: 100-continue" round trip before bodies.
-    tr.headers = curl_slist_append(tr.headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, tr.headers);
+    tr.headers = curl->slistAppend(tr.headers, "Expect:");
+    curl->easySetopt(e, CURLOPT_HTTPHEADER, tr.headers);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(tr.easy);
+    if (curl->multiAddHandle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+        curl->easyCleanup(tr.easy);
         tr.easy = nullptr;
         return failEarly("could not start HTTP transfer");
     }
@@ -239,7 +305,7 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
 void HttpClient::Cancel(HttpRequestId id) {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
-    if (it->second->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    if (it->second->easy) Curl()->multiRemoveHandle(static_cast<CURLM*>(multi_), it->second->easy);
     transfers_.erase(it);
     std::erase(endedEarly_, id);
 }
@@ -250,8 +316,9 @@ void HttpClient::Cancel(HttpRequestId id) {
 bool HttpClient::FollowSameServer(Transfer& t, long status, std::string* refusal) {
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
         return false;
+    const CurlApi* curl = Curl();
     char* location = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl->easyGetinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     if (!location) return false;
     const std::string target = location;
     const ServerAddress from = ParseServerAddress(t.url);
@@ -268,19 +335,19 @@ bool HttpClient::FollowSameServer(Transfer& t, long status, std::string* refusal
     }
     ++t.hops;
     auto* m = static_cast<CURLM*>(multi_);
-    curl_multi_remove_handle(m, t.easy);
+    curl->multiRemoveHandle(m, t.easy);
     t.answer.clear();
     t.errorText[0] = '\0';
     t.url = target;
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    curl->easySetopt(t.easy, CURLOPT_URL, t.url.c_str());
     // As browsers do: after a 303, and after a 301 or 302 to a POST, a GET without body.
     if (t.method != "GET" && t.method != "HEAD" &&
         (status == 303 || ((status == 301 || status == 302) && t.method == "POST"))) {
         t.method = "GET";
-        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, nullptr);
-        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        curl->easySetopt(t.easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl->easySetopt(t.easy, CURLOPT_HTTPGET, 1L);
     }
-    if (curl_multi_add_handle(m, t.easy) != CURLM_OK) {
+    if (curl->multiAddHandle(m, t.easy) != CURLM_OK) {
         *refusal = "could not follow a redirect";
         return false;
     }
@@ -299,18 +366,19 @@ void HttpClient::Poll() {
     endedEarly_.clear();
 
     if (multi_ && !transfers_.empty()) {
+        const CurlApi* curl = Curl();
         auto* m = static_cast<CURLM*>(multi_);
         int running = 0;
-        curl_multi_perform(m, &running);
+        curl->multiPerform(m, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        while (CURLMsg* msg = curl->multiInfoRead(m, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             const CURLcode rc = msg->data.result;
             if (!t) continue;
             HttpResponse r;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            curl->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
             std::string refusal;
             if (rc == CURLE_OK && t->redirects == HttpRequest::Redirects::SameServer &&
                 FollowSameServer(*t, r.status, &refusal))
@@ -324,9 +392,9 @@ void HttpClient::Poll() {
             } else {
                 r.isError = true;
                 r.error = t->errorText[0] ? std::string(t->errorText)
-                                          : std::string(curl_easy_strerror(rc));
+                                          : std::string(curl->easyStrerror(rc));
             }
-            curl_multi_remove_handle(m, t->easy);
+            curl->multiRemoveHandle(m, t->easy);
             auto it = transfers_.find(t->id);
             ready.emplace_back(std::move(t->completion), std::move(r));
             if (it != transfers_.end()) transfers_.erase(it);

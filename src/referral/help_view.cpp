@@ -6,7 +6,6 @@
 #include "kit/form.h"
 #include "referral/help.h"
 #include "referral/help_texts.h"
-#include "referral/referral_look.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -62,7 +61,7 @@ ui::VerticalLayout* Sections(eng::Node* parent, const std::string& name,
 
 void PageHead(eng::Node* screen, const std::string& emoji, const std::string& title,
               const std::string& subtitle) {
-    referral::EmojiBadge(screen, emoji, {60, 146, 100, 100});
+    th::MakeEmojiBadge(screen, emoji, {60, 146, 100, 100});
     th::MakeLabel(screen, "PageTitle", title, {184, 150, 500, 50}, 34, th::kWhite,
                   ui::TextAlign::Left)
         ->SetBold(true);
@@ -114,7 +113,7 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
     for (const auto& w : ways) {
         auto* row = f.ListRow(c, w.name, "", "\xE2\x80\xBA", 130);
         ui::Place(row, {kCardX, y, kCardW, 130});
-        referral::EmojiBadge(row, w.emoji, {24, 21, 88, 88});
+        th::MakeEmojiBadge(row, w.emoji, {24, 21, 88, 88});
         th::MakeLabel(row, "Caption", w.title, {136, 22, 420, 44}, th::kBodySize, th::kWhite,
                       ui::TextAlign::Left)
             ->SetBold(true);
@@ -179,7 +178,7 @@ std::unique_ptr<eng::Node> BuildGamePlayInstructionScreen() {
     for (int i = 0; i < 3; ++i) {
         auto* panel = c->Add<eng::Node>(panels[i].field);
         ui::Stretch(panel);
-        referral::EmojiBadge(panel, panels[i].emoji, {kCardX, 236, 84, 84});
+        th::MakeEmojiBadge(panel, panels[i].emoji, {kCardX, 236, 84, 84});
         th::MakeLabel(panel, "Title", panels[i].title, {kCardX + 104, 250, 400, 56}, 36, th::kWhite,
                       ui::TextAlign::Left)
             ->SetBold(true);

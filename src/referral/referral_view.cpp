@@ -1,7 +1,6 @@
 // The referral screens' views, on the 720 x 1280 sheet.
 #include "kit/form.h"
 #include "referral/referral.h"
-#include "referral/referral_look.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -30,7 +29,7 @@ std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
     }};
     th::MakeBackground(c);
     auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 560});
-    referral::EmojiBadge(card, kGift, {kCardW / 2 - 70, 40, 140, 140});
+    th::MakeEmojiBadge(card, kGift, {kCardW / 2 - 70, 40, 140, 140});
     th::MakeLabel(card, "Title", "Got a referral code?", {0, 206, kCardW, 56}, 40, th::kGold)
         ->SetBold(true);
     auto* sub = th::MakeLabel(card, "Subtitle",
@@ -54,7 +53,7 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
     }};
     th::MakeBackground(c);
     auto* card = f.Card(c, "Card", {kCardX, 300, kCardW, 660});
-    referral::EmojiBadge(card, kGift, {kCardW / 2 - 60, 36, 120, 120});
+    th::MakeEmojiBadge(card, kGift, {kCardW / 2 - 60, 36, 120, 120});
     th::MakeLabel(card, "Title", "Enter a referral code", {0, 172, kCardW, 56}, 38, th::kGold)
         ->SetBold(true);
     th::MakeLabel(card, "Subtitle", "Each account can use one code.", {kInnerX, 232, kInnerW, 40},
@@ -82,7 +81,7 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
     f.Header(c, "close", "Refer & Earn");
 
     auto* hero = f.Card(c, "Hero", {kCardX, 150, kCardW, 360});
-    referral::EmojiBadge(hero, kGift, {kCardW / 2 - 70, 28, 140, 140});
+    th::MakeEmojiBadge(hero, kGift, {kCardW / 2 - 70, 28, 140, 140});
     th::MakeLabel(hero, "Headline", "Invite friends, earn on every sign-up",
                   {kInnerX, 182, kInnerW, 44}, th::kBodySize, th::kWhite)
         ->SetBold(true);
@@ -174,7 +173,7 @@ std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
     c->content->SetName("content");
     auto* none = c->Add<eng::Node>("noData");
     ui::Place(none, {kCardX, 420, kCardW, 300});
-    referral::EmojiBadge(none, "\xF0\x9F\x91\xA5", {kCardW / 2 - 60, 0, 120, 120});
+    th::MakeEmojiBadge(none, "\xF0\x9F\x91\xA5", {kCardW / 2 - 60, 0, 120, 120});
     th::MakeLabel(none, "Title", "No referrals yet", {0, 140, kCardW, 50}, th::kBodySize,
                   th::kWhite)
         ->SetBold(true);

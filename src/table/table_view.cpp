@@ -61,10 +61,14 @@ class SeatCard : public eng::Node {
         const Color accent = look::PlayerColor(table_->DisplayColor(color));
         auto* glow = table_->highlightPanelAnims[static_cast<std::size_t>(color)];
         const bool onTurn = glow && glow->GetBool("highlightOn");
-        r.FillRect(w, {b.x + 2, b.y + 6, b.w, b.h}, {0, 0, 0, 0.3f * alpha}, 26);
-        if (onTurn)
-            r.FillGlow(w, {b.x - 24, b.y - 24, b.w + 48, b.h + 48},
-                       {accent.r, accent.g, accent.b, 0.85f * alpha});
+        const Rect shadow{b.x + 2, b.y + 6, b.w, b.h};
+        auto drawShadow = [&] { r.FillRect(w, shadow, {0, 0, 0, 0.3f * alpha}, 26); };
+        // The card is opaque: only the shadow's rim shows.
+        if (alpha >= 1)
+            r.DrawAround(w, shadow, b, 26, drawShadow);
+        else
+            drawShadow();
+        if (onTurn) r.FillHalo(w, b, {accent.r, accent.g, accent.b, 0.8f * alpha}, 26, 22);
         r.FillGradient(w, b, {0.29f, 0.22f, 0.62f, alpha}, {0.2f, 0.15f, 0.46f, alpha}, 26);
         r.StrokeRect(w, b,
                      onTurn ? Color{1, 0.86f, 0.3f, alpha}

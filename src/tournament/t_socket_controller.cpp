@@ -118,6 +118,7 @@ void T_SocketController::SendTournamentJoin(const std::string& registrationId,
     body["userId"] = BareId(UserIdText());
     body["tourneyId"] = BareId(tournamentId);
     knockedOut = false;
+    tournamentWon = false;
     QueueRequest("joinTournament", std::move(body));
 }
 
@@ -197,6 +198,7 @@ void T_SocketController::OnPlayerName(const json& p) {
 void T_SocketController::OnGameStart(const json& p) {
     gameIsCompleted = false;
     knockedOut = false;
+    tournamentWon = false;
     gameId = *js::AsText(&p);
     if (auto* finding = TournamentPlayerFinding::instance) finding->OnGameStart(gameId);
     isGameObjectFirstTime = 0;
@@ -214,6 +216,7 @@ void T_SocketController::OnTournamentStatus(const json& p) {
     if (!winner || !tournamentSelected) return;
     if (*winner != UserIdText() || js::MemberText(p, "id") != tournamentSelected->id) return;
     knockedOut = false;
+    tournamentWon = true;
     ShowScreen(MainMenuScreens::TournamentWinning);
 }
 
@@ -245,6 +248,12 @@ void T_SocketController::ReadPrizeOnFirstState(const TableState&) {
 
 void T_SocketController::OpenRoundScreen(bool qualified) {
     isGameObjectFirstTime = 0;
+    // The final's result can come before the pause after its last state is over: the
+    // winner keeps the result rather than being told of a next round.
+    if (tournamentWon && IsOpen(MainMenuScreens::TournamentWinning)) {
+        if (SoundOn()) SoundManager::instance->StopLoopSound(SoundType::BoardGamePlaySound, this);
+        return;
+    }
     knockedOut = !qualified;
     ShowScreen(MainMenuScreens::TournamentNextRound);
     if (SoundOn()) SoundManager::instance->StopLoopSound(SoundType::BoardGamePlaySound, this);
@@ -282,6 +291,7 @@ json T_SocketController::StateJson() const {
     json j = SocketControllerCore::StateJson();
     j["winAmount"] = winAmount;
     j["knockedOut"] = knockedOut;
+    j["tournamentWon"] = tournamentWon;
     j["tournamentSelected"] = tournamentSelected ? tournamentSelected->ToJson() : json(nullptr);
     return j;
 }

@@ -47,6 +47,9 @@ class T_SocketController : public SocketControllerCore {
     // The last round put the player out; a new round, a new join or the win clears it. The
     // result screen then shows the player's own outcome rather than the winner's.
     bool knockedOut = false;
+    // The server named the player the winner of the selected tournament; a new round or a
+    // new join clears it.
+    bool tournamentWon = false;
 
     // On: connects afresh when it was off; nothing when it is on already.
     void SwitchOn() { Activate(); }

@@ -33,7 +33,7 @@ void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
 void TournamentNextRound::SetWinData(const TournamentSelected& ts) {
     Set(wowTMP, "WOW!!!");
     Set(nextRountTMP, "YOU ARE QUALIFIED\nTO THE NEXT ROUND");
-    if (nextRoundLbl) nextRoundLbl->SetActive(true);
+    Set(nextRoundLbl, "NEXT ROUND STARTS SOON");
     FillTournament(ts);
 }
 
@@ -41,7 +41,7 @@ void TournamentNextRound::SetLoseData(const TournamentSelected& ts) {
     Set(wowTMP, "OOPS!!!");
     Set(nextRountTMP, "YOU ARE DISQUALIFIED\nTO THE NEXT ROUND");
     // No next round to wait for.
-    if (nextRoundLbl) nextRoundLbl->SetActive(false);
+    Set(nextRoundLbl, "BETTER LUCK NEXT TIME");
     FillTournament(ts);
 }
 
@@ -101,20 +101,23 @@ void TournamentWinLose::Init() {
     Set(tournamentNameTMP, ts.title);
     Set(playersTypeTMP, ts.playerType + " PLAYER");
     Set(winAmountTMP, lobby::Rupees(ts.winningAmount));
-    // A player who is out reaches this screen through the round screen's Next: the summary
-    // stays, but no trophy and no prize headline as if they had won it.
-    if (client->knockedOut) {
-        if (trophy) trophy->SetActive(false);
-        if (titleTMP) {
-            titleTMP->SetText("YOU ARE OUT");
-            ui::Place(titleTMP, {0, 150, 640, 70});
-            titleTMP->SetColor(th::kWhite);
-        }
-        if (firstPrizeTMP) {
-            firstPrizeTMP->SetText("BETTER LUCK NEXT TIME");
-            ui::Place(firstPrizeTMP, {0, 240, 640, 40});
-        }
+    if (client->tournamentWon) return;
+    // Anyone may ask for the summary through the round screen's Next: the trophy and the prize
+    // headline are the winner's, the others see where they stand.
+    const bool out = client->knockedOut;
+    if (trophy) {
+        trophy->SetActive(false);
+        // Pensive face, party popper.
+        th::MakeEmojiBadge(trophy->Parent(), out ? "\xF0\x9F\x98\x94" : "\xF0\x9F\x8E\x89",
+                           {250, 70, 140, 140})
+            ->SetName("OutcomeBadge");
     }
+    if (titleTMP) {
+        titleTMP->SetText(out ? "YOU ARE OUT" : "YOU ARE QUALIFIED");
+        titleTMP->SetColor(out ? th::kWhite : th::kGold);
+    }
+    if (firstPrizeTMP)
+        firstPrizeTMP->SetText(out ? "BETTER LUCK NEXT TIME" : "NEXT ROUND STARTS SOON");
 }
 
 void TournamentWinLose::OnHomeButtonClick() {

@@ -70,6 +70,13 @@ Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color)
     return b;
 }
 
+eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng::Rect& box) {
+    auto* disc = MakePanel(parent, "Badge", box, theme::kCardLight, box.w / 2);
+    disc->SetBorder(theme::kGold, 4);
+    MakeLabel(disc, "Emoji", emoji, {0, 0, box.w, box.h}, box.h * 0.5f);
+    return disc;
+}
+
 Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
                  const eng::Rect& box, float size, eng::Color color, TextAlign align) {
     auto* l = parent->Add<Label>(name, text);

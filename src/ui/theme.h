@@ -82,6 +82,8 @@ InputField* MakeInput(eng::Node* parent, const std::string& name, const std::str
 // A check box with a caption at its right ("Label").
 Toggle* MakeToggle(eng::Node* parent, const std::string& name, const std::string& caption,
                    const eng::Rect& box, ToggleGroup* group = nullptr);
+// A violet disc with a gold rim around one colour emoji (given as UTF-8), named "Badge".
+eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng::Rect& box);
 // A tab: a pill that turns gold while on, with its caption.
 Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& caption,
                 const eng::Rect& box, ToggleGroup* group = nullptr);
@@ -94,6 +96,7 @@ using ui::MakeBackground;
 using ui::MakeBlocker;
 using ui::MakeButton;
 using ui::MakeEmblem;
+using ui::MakeEmojiBadge;
 using ui::MakeInput;
 using ui::MakeLabel;
 using ui::MakeOutsideLabel;

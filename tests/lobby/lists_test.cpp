@@ -71,6 +71,7 @@ TEST_F(LeaderboardTest, TwoEntriesFillTwoRowsAndTwoPodiumPlaces) {
               (std::vector<std::string>{"1 P1 3 " + R + "200", "2 P2 3 " + R + "100"}));
     EXPECT_EQ(Podium(), (std::vector<std::string>{"P1/" + R + "200", "P2/" + R + "100", "/"}));
     EXPECT_EQ(PlacesShown(), "12") << "no empty third place";
+    EXPECT_TRUE(Shown("Leaderboard/Columns"));
     EXPECT_FALSE(Shown("Leaderboard/noDataText"));
     EXPECT_EQ(b->dailyOptionText->Color(), b->optionOnTextColor);
     EXPECT_EQ(b->weeklyOptionText->Color(), b->optionOffTextColor);
@@ -135,6 +136,7 @@ TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
         EXPECT_TRUE(b->contentWeekly->Children().empty());
         EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
         EXPECT_EQ(PlacesShown(), "") << "no empty podium beside No Data";
+        EXPECT_FALSE(Shown("Leaderboard/Columns")) << "no headings over an empty list";
         Tap("Leaderboard/**/dailyOptionToggle");
         Settle();
     }

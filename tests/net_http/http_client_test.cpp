@@ -1,6 +1,7 @@
 // The HTTP transport against a real Node server on 127.0.0.1.
 #include "net/http_client.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/lazy_library.h"
+#include "engine/log.h"
 #include "net_http/node_peer.h"
 #include "support/test_app.h"
 
@@ -138,6 +141,50 @@ TEST_F(HttpClientTest, HttpErrorStatusesAreAnswersAndTransportFailuresAreErrors)
     HttpResponse rejected = Fetch(bad);
     EXPECT_TRUE(rejected.isError);
     EXPECT_FALSE(rejected.error.empty());
+}
+
+bool LibcurlMapped() {
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
+TEST_F(HttpClientTest, LibcurlIsOpenedWithTheFirstRequestOnly) {
+    // Earlier tests in the same process may have opened it already.
+    if (!LibcurlMapped()) {
+        HttpClient other;
+        other.AnswerWith([](const HttpRequest&) { return HttpResponse{.status = 200}; });
+        other.Start(HttpRequest{.url = peer.Url("/echo")}, [](HttpResponse) {});
+        other.Poll();
+        EXPECT_FALSE(LibcurlMapped()) << "opened by a client or an in-process answer";
+    }
+    HttpResponse res = Get("/status/204");
+    ASSERT_FALSE(res.isError) << res.error;
+    EXPECT_EQ(res.status, 204);
+    EXPECT_TRUE(LibcurlMapped());
+}
+
+TEST_F(HttpClientTest, WithoutLibcurlRequestsFailWithAClearText) {
+    std::vector<std::string> errors;
+    auto old = eng::Log::SetSink([&](eng::LogLevel l, const std::string& line) {
+        if (l == eng::LogLevel::Error) errors.push_back(line);
+    });
+    for (const char* file : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+        eng::LazyLibrary::ReplaceFileForTesting(file, "libludo-not-installed.so.0");
+    HttpResponse first = Get("/echo");
+    HttpResponse second = Get("/echo");
+    for (const char* file : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+        eng::LazyLibrary::ReplaceFileForTesting(file, "");
+    eng::Log::SetSink(old);
+    for (const HttpResponse& r : {first, second}) {
+        EXPECT_TRUE(r.isError);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.error, "HTTP transport unavailable: libcurl cannot be loaded");
+    }
+    ASSERT_EQ(errors.size(), 1u) << "logged once";
+    EXPECT_NE(errors[0].find("HTTP unavailable"), std::string::npos) << errors[0];
+    // None reached the server; back in place, requests go out again.
+    EXPECT_EQ(Stats()["echoSeen"], 0);
 }
 
 TEST_F(HttpClientTest, TransferTimeoutEndsAStalledAnswer) {

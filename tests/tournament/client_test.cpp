@@ -233,8 +233,8 @@ TEST_F(TableTest, WinnersEndTheRoundQualifiedOrOutAndTheNextRoundOpensAFreshTabl
     EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000009");
 }
 
-// Next after a round opens the result: a player who is out sees their own outcome, not the
-// winner's trophy and prize headline; a qualified player, and the winner, see the summary.
+// Next after a round opens the result: the trophy and the prize headline are the winner's; a
+// player who is out, or one still in the running, sees their own outcome with the summary.
 TEST_F(TableTest, TheResultAfterNextShowsThePlayersOwnOutcome) {
     t.client->tournamentSelected->id = "3";
     t.client->tournamentSelected->playerType = "2";
@@ -246,7 +246,7 @@ TEST_F(TableTest, TheResultAfterNextShowsThePlayersOwnOutcome) {
         bool trophy;
     };
     for (const Case& c : {Case{0, "YOU ARE OUT", "BETTER LUCK NEXT TIME", false},
-                          Case{2, "TOURNAMENT RESULT", "FIRST PRIZE", true}}) {
+                          Case{2, "YOU ARE QUALIFIED", "NEXT ROUND STARTS SOON", false}}) {
         t.client->isGameObjectFirstTime = 0;
         t.client->gameIsCompleted = false;
         t.Event("gameObject", State());
@@ -268,7 +268,29 @@ TEST_F(TableTest, TheResultAfterNextShowsThePlayersOwnOutcome) {
     t.Event("tournamentStatus", json::array({{{"id", "3"}, {"winnerId", "42"}}}));
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
     EXPECT_EQ(t.Text("TournamentWinning/**/Title"), "TOURNAMENT RESULT");
+    EXPECT_EQ(t.Text("TournamentWinning/**/firstPrizeTMP"), "FIRST PRIZE");
     EXPECT_TRUE(t.Shown("TournamentWinning/**/Trophy"));
+}
+
+// The final's last state and the server's word that the player won it come together: the pause
+// before the round screen ends after the result is up, and the winner keeps the result.
+TEST_F(TableTest, TheWinnerOfTheFinalIsNotToldOfANextRound) {
+    t.client->tournamentSelected->id = "3";
+    t.Event("gameObject", State());
+    t.Event("gameObject", State({2}));
+    t.Event("tournamentStatus", json::array({{{"id", "3"}, {"winnerId", "42"}}}));
+    t.app.Advance(0.5);
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
+    EXPECT_EQ(t.Text("TournamentWinning/**/Title"), "TOURNAMENT RESULT");
+    EXPECT_TRUE(t.Shown("TournamentWinning/**/Trophy"));
+    // The next tournament's rounds are told as before.
+    t.Event("gameStart", json::array({"1700000009"}));
+    t.Event("gameObject", State({}, "1700000009"));
+    t.Event("gameObject", State({2}, "1700000009"));
+    t.app.Advance(0.5);
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+    EXPECT_EQ(t.Text("TournamentNextRound/**/wowTMP"), "WOW!!!");
 }
 
 TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {

@@ -503,3 +503,93 @@ TEST_F(Offscreen, AStillScreenIsLookedAtLessOftenUntilSomethingChanges) {
     e.SetIdleFrameRate(0);
     EXPECT_EQ(e.CurrentFrameRate(), 60);
 }
+
+namespace {
+
+// A card's shadow, and over it the opaque card; the shadow drawn whole or only round the card.
+class ShadowedCard : public eng::Node {
+  public:
+    explicit ShadowedCard(bool around) : eng::Node("card"), around_(around) {}
+    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+        const eng::Rect b = LocalRect(), shadow{b.x + 3, b.y + 7, b.w, b.h};
+        auto drawShadow = [&] {
+            r.FillRect(w, shadow, {0, 0, 0, 0.4f * alpha}, 24);
+            r.FillGlow(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, {1, 0.8f, 0.2f, 0.6f * alpha});
+        };
+        if (around_)
+            r.DrawAround(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, b, 24, drawShadow);
+        else
+            drawShadow();
+        r.FillGradient(w, b, {0.3f, 0.2f, 0.6f, alpha}, {0.2f, 0.1f, 0.5f, alpha}, 24);
+    }
+
+  private:
+    bool around_;
+};
+
+}  // namespace
+
+// What a shadow or glow would paint under an opaque card is skipped, and the frame is the one the
+// whole drawing gives, upright and turned by a quarter, in full and in part.
+TEST_F(Offscreen, AShadowDrawnOnlyRoundItsCardGivesTheWholeDrawingsPixels) {
+    ui::MakeBackground(&app.Root());
+    std::shared_ptr<eng::Picture> frames[2];
+    for (int around = 0; around < 2; ++around) {
+        for (auto* old : {app.Root().Child("upright"), app.Root().Child("turned")})
+            if (old) old->Destroy();
+        auto* upright = app.Root().Add<ShadowedCard>(around == 1);
+        upright->SetName("upright");
+        ui::Place(upright, {101.3f, 120.6f, 300, 140});
+        auto* turned = app.Root().Add<ShadowedCard>(around == 1);
+        turned->SetName("turned");
+        ui::Place(turned, {200.5f, 600, 300, 140});
+        turned->rect.rotation = 90;
+        renderer->Invalidate();
+        frames[around] = Frame();
+        ASSERT_NE(frames[around], nullptr);
+    }
+    EXPECT_EQ(frames[0]->rgba, frames[1]->rgba);
+    // In part: the frame drawn again only where a label changed equals a whole drawing.
+    ui::MakeLabel(&app.Root(), "note", "", {150, 180, 200, 40})->SetText("turn");
+    app.Frame();
+    auto shown = renderer->ReadFrame(false);
+    auto whole = renderer->ReadFrame(true);
+    ASSERT_TRUE(shown && whole);
+    EXPECT_EQ(shown->rgba, whole->rgba);
+}
+
+// A timer ring lights only the part of the turn it has left, clockwise from the top, with soft
+// edges: a quarter is the top right, three quarters all but the top left.
+TEST_F(Offscreen, ATimerRingLightsTheSweptPartOnly) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    const float amounts[2] = {0.25f, 0.75f};
+    for (int i = 0; i < 2; ++i) {
+        auto* ring = app.Root().Add<ui::Image>("ring" + std::to_string(i));
+        ui::Place(ring, {100.f + 300 * i, 100, 200, 200});
+        ring->SetFillRadial(true);
+        ring->SetRingInnerRatio(0.7f);
+        ring->SetCornerRadius(100);
+        ring->SetColor({1, 1, 1, 1});
+        ring->SetFillAmount(amounts[i]);
+    }
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    // Points on the ring's middle circle (radius 85) in each quadrant, and its middle.
+    auto lit = [&](int ring, int qx, int qy) {
+        return At(*pic, 200 + 300 * ring + qx * 60, 200 + qy * 60).r > 200;
+    };
+    EXPECT_TRUE(lit(0, 1, -1));
+    EXPECT_FALSE(lit(0, 1, 1));
+    EXPECT_FALSE(lit(0, -1, 1));
+    EXPECT_FALSE(lit(0, -1, -1));
+    EXPECT_TRUE(lit(1, 1, -1));
+    EXPECT_TRUE(lit(1, 1, 1));
+    EXPECT_TRUE(lit(1, -1, 1));
+    EXPECT_FALSE(lit(1, -1, -1));
+    EXPECT_LT(At(*pic, 200, 200).r, 10) << "the hole";
+    int soft = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x) soft += At(*pic, x, y).r > 20 && At(*pic, x, y).r < 235;
+    EXPECT_GT(soft, 100) << "the edges are smooth";
+}
