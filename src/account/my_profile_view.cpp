@@ -37,6 +37,7 @@ ui::Label* Stat(eng::Node* parent, const std::string& name, const std::string& c
     tile->SetBorder(th::kCardBorder, 2);
     auto* figure = th::MakeLabel(tile, name, "-", {8, 12, 184, 50}, 36, th::kGold);
     figure->SetBold(true);
+    figure->SetFitWidth(true);
     th::MakeLabel(tile, "Caption", caption, {8, 64, 184, 30}, 22, th::kMuted);
     return figure;
 }

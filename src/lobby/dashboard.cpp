@@ -19,6 +19,7 @@
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 namespace js = net::json;
 using nlohmann::json;
@@ -85,7 +86,8 @@ Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
-    if (auto* r = Record(); r && nameText) nameText->SetText(TextOf(r->name));
+    if (auto* r = Record(); r && nameText)
+        nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     auto* web = WebServices::instance;
     if (!web) return;
     StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],

@@ -114,6 +114,7 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     d->nameText =
         th::MakeLabel(bar, "nameText", "", {148, 28, 320, 48}, 34, th::kWhite, ui::TextAlign::Left);
     d->nameText->SetBold(true);
+    d->nameText->SetFitWidth(true);
     th::MakePanel(bar, "OnlineDot", {150, 92, 14, 14}, eng::Color::Rgb(0x4C, 0xD9, 0x64), 7);
     d->onlinePlayersText = th::MakeLabel(bar, "onlinePlayersText", "ONLINE PLAYERS : -",
                                          {172, 80, 290, 38}, 22, th::kMuted, ui::TextAlign::Left);
@@ -129,6 +130,7 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
         th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(lobby::KnownBalance()),
                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
+    d->mainBalanceText->SetFitWidth(true);
 
     auto* kyc = th::MakeButton(bar, "kyc", "", {496, 104, 174, 34}, ui::ButtonStyle::Ghost);
     kyc->SetCornerRadius(17);

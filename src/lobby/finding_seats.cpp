@@ -25,7 +25,8 @@ const PlayerGameDetails* Record() {
 }
 
 void FillSlot(const json& entry, ui::Label* name, ui::Image* image) {
-    if (auto text = js::MemberText(entry, "playerName"); text && name) name->SetText(*text);
+    if (auto text = js::MemberText(entry, "playerName"); text && name)
+        name->SetOutsideText(*text, th::kNameChars);
     if (auto url = js::MemberText(entry, "image"); url && !url->empty()) LoadAvatar(image, *url);
 }
 
@@ -46,6 +47,7 @@ Slot MakeSlot(eng::Node* parent, const std::string& prefix, const char* nameFiel
     (void)halo;
     auto* image = MakeAvatar(slot, imageField, {35, 15, 150, 150});
     auto* name = th::MakeLabel(slot, nameField, defaultName, {0, 176, 220, 44}, 28);
+    name->SetFitWidth(true);
     name->SetBold(true);
     return {slot, name, image};
 }
@@ -54,7 +56,7 @@ Slot MakeSlot(eng::Node* parent, const std::string& prefix, const char* nameFiel
 
 void FindingSeats::ShowOwnName() {
     if (const auto* record = Record(); record && selfName)
-        selfName->SetText(TextOf(record->userName));
+        selfName->SetOutsideText(TextOf(record->userName), th::kNameChars);
 }
 
 void FindingSeats::FillSeats(const json& players) {

@@ -161,10 +161,11 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
     for (const auto& p : pips)
         th::MakePanel(die, "Pip", {p.x, p.y, 14, 14}, eng::Color::Rgb(0x1B, 0x14, 0x46), 7);
-    th::MakeOutsideLabel(row, "gameType",
-                         js::PathText(e, {"game", "game_type", "name"}).value_or(""),
-                         {104, 18, 300, 40}, 28, th::kWhite, ui::TextAlign::Left)
-        ->SetBold(true);
+    auto* type = th::MakeOutsideLabel(row, "gameType",
+                                      js::PathText(e, {"game", "game_type", "name"}).value_or(""),
+                                      {104, 18, 290, 40}, 28, th::kWhite, ui::TextAlign::Left);
+    type->SetBold(true);
+    type->SetFitWidth(true);
     const std::string bet = Money(e, "betAmount");
     const std::string won = Money(e, "winAmount");
     const bool anyWin = !Text(e, "winAmount").empty() && Text(e, "winAmount") != "0";
@@ -175,6 +176,8 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
     auto* win = th::MakeOutsideLabel(row, "winAmount", won, {516, h / 2 - 8, 110, 40}, 28,
                                      anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
     win->SetBold(true);
+    fee->SetFitWidth(true);
+    win->SetFitWidth(true);
     th::MakeOutsideLabel(row, "createdAt", DateText(e, "createdAt", true), {104, 60, 300, 32}, 22,
                          th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
@@ -198,17 +201,17 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
     auto* row = lobby::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
                                ui::Faded(th::kCardLight, kRowAlpha));
     // Children 0 to 4: title, entry fee, prize, winner, date.
-    th::MakeOutsideLabel(row, "title", Text(e, "title"), {24, 14, 370, 40}, 28, th::kGold,
-                         ui::TextAlign::Left)
-        ->SetBold(true);
-    th::MakeOutsideLabel(row, "entryFee", Money(e, "entryFee"), {400, h / 2 - 8, 110, 40}, 28,
-                         th::kWhite)
-        ->SetBold(true);
-    th::MakeOutsideLabel(row, "winningAmount", Money(e, "winningAmount"), {516, h / 2 - 8, 110, 40},
-                         28, th::kGold)
-        ->SetBold(true);
-    th::MakeOutsideLabel(row, "winner_name", Text(e, "winner_name"), {64, 92, 330, 34}, 24,
-                         th::kWhite, ui::TextAlign::Left);
+    auto* title = th::MakeOutsideLabel(row, "title", Text(e, "title"), {24, 14, 366, 40}, 28,
+                                       th::kGold, ui::TextAlign::Left);
+    auto* fee = th::MakeOutsideLabel(row, "entryFee", Money(e, "entryFee"),
+                                     {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
+    auto* prize = th::MakeOutsideLabel(row, "winningAmount", Money(e, "winningAmount"),
+                                       {516, h / 2 - 8, 110, 40}, 28, th::kGold);
+    auto* winner = th::MakeLabel(row, "winner_name", "", {64, 92, 326, 34}, 24, th::kWhite,
+                                 ui::TextAlign::Left);
+    winner->SetOutsideText(Text(e, "winner_name"), th::kNameChars);
+    for (ui::Label* l : {title, fee, prize}) l->SetBold(true);
+    for (ui::Label* l : {title, fee, prize, winner}) l->SetFitWidth(true);
     th::MakeOutsideLabel(row, "scheduledDate", DateText(e, "scheduledDate", false),
                          {24, 56, 370, 32}, 22, th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24)

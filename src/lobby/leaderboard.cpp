@@ -104,7 +104,8 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
         const std::string amount = lobby::Rupees(text(e, "amount"));
         if (list) AddRow(list, text(e, "rank"), text(e, "name"), text(e, "gamePlayed"), amount);
         if (i < 3) {
-            if (top3Username[i]) top3Username[i]->SetOutsideText(text(e, "name"));
+            // The podium's boxes are narrow: a shorter cut keeps its names legible.
+            if (top3Username[i]) top3Username[i]->SetOutsideText(text(e, "name"), 14);
             if (top3Amount[i]) top3Amount[i]->SetOutsideText(amount);
             if (podiumPlace[i]) podiumPlace[i]->SetActive(true);
         }
@@ -117,13 +118,17 @@ void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, cons
                          const std::string& gamesPlayed, const std::string& amount) {
     auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
-    th::MakeOutsideLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold)->SetBold(true);
-    th::MakeOutsideLabel(row, "nameText", name, {90, 0, 270, 84}, 28, th::kWhite,
-                         ui::TextAlign::Left);
-    th::MakeOutsideLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26, th::kMuted);
-    th::MakeOutsideLabel(row, "amountText", amount, {480, 0, 140, 84}, 28, th::kGold,
-                         ui::TextAlign::Right)
-        ->SetBold(true);
+    auto* rankText = th::MakeOutsideLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold);
+    rankText->SetBold(true);
+    auto* nameText =
+        th::MakeLabel(row, "nameText", "", {90, 0, 270, 84}, 28, th::kWhite, ui::TextAlign::Left);
+    nameText->SetOutsideText(name, th::kNameChars);
+    auto* games = th::MakeOutsideLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26,
+                                       th::kMuted);
+    auto* amountText = th::MakeOutsideLabel(row, "amountText", amount, {480, 0, 140, 84}, 28,
+                                            th::kGold, ui::TextAlign::Right);
+    amountText->SetBold(true);
+    for (ui::Label* l : {rankText, nameText, games, amountText}) l->SetFitWidth(true);
 }
 
 namespace {
@@ -149,8 +154,10 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
         b->top3Username[i] = th::MakeLabel(place, "top3Username" + idx, "",
                                            {xs[i], top - 86, 200, 40}, 26, th::kWhite);
         b->top3Username[i]->SetBold(true);
+        b->top3Username[i]->SetFitWidth(true);
         b->top3Amount[i] =
             th::MakeLabel(place, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40}, 26, medals[i]);
+        b->top3Amount[i]->SetFitWidth(true);
         auto* block = th::MakePanel(place, "Block" + std::to_string(i + 1),
                                     {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
         block->SetBorder(ui::Faded(medals[i], 0.8f), 3);

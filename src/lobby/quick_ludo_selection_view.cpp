@@ -69,6 +69,7 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees("0"),
                                        {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     s->mainBalanceText->SetBold(true);
+    s->mainBalanceText->SetFitWidth(true);
 
     auto* rule = th::MakePanel(s, "RuleCard", {40, 146, 640, 120}, th::kCard);
     rule->SetBorder(th::kCardBorder, 2);

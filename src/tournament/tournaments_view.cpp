@@ -173,6 +173,7 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     t->mainBalanceText = wallet->Caption();
     t->mainBalanceText->SetName("mainBalanceText");
     t->mainBalanceText->SetColor(th::kGold);
+    t->mainBalanceText->SetFitWidth(true);
     f.Link(top, "rules", "RULES", {40, 132, 160, 60});
 
     auto* topTabs = top->Add<ui::ToggleGroup>("TopTabs");

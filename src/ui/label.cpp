@@ -43,6 +43,11 @@ void Label::SetWrap(bool wrap) {
     Restyle();
 }
 
+void Label::SetFitWidth(bool on) {
+    fitWidth_ = on;
+    if (on) SetWrap(false);
+}
+
 void Label::SetRichText(bool on) {
     style_.rich = on;
     Restyle();
@@ -57,8 +62,37 @@ eng::Vec2 Label::TextSize() const {
     return block_.Measure(style_.wrap ? Size().x : 0);
 }
 
+float Label::FitScale(float boxWidth) const {
+    if (fitVersion_ == block_.Version() && fitBoxWidth_ == boxWidth) return fitScale_;
+    fitVersion_ = block_.Version();
+    fitBoxWidth_ = boxWidth;
+    fitScale_ = 1;
+    const float width = block_.Measure(0).x;
+    if (width <= boxWidth || boxWidth <= 0) return fitScale_;
+    fitScale_ = boxWidth / width;
+    // Glyphs at the smaller size run a little wider than the large ones scaled down: measured
+    // there, the rest comes off too.
+    eng::TextStyle small = style_;
+    small.size = style_.size * fitScale_;
+    eng::TextBlock at;
+    at.SetStyle(small);
+    at.SetText(block_.Text());
+    if (const float w = at.Measure(0).x; w > boxWidth) fitScale_ *= boxWidth / w;
+    return fitScale_;
+}
+
 void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    r.DrawText(world, LocalRect(), block_, alpha);
+    const eng::Rect box = LocalRect();
+    const float s = fitWidth_ ? FitScale(box.w) : 1;
+    if (s >= 1) return r.DrawText(world, box, block_, alpha);
+    // Scaled about the point the alignment holds still, into a box as much wider as the text
+    // is, so the text keeps its side and its line.
+    const int col = static_cast<int>(style_.align) % 3, row = static_cast<int>(style_.align) / 3;
+    const eng::Vec2 p{box.x + box.w * col / 2.f, box.y + box.h * row / 2.f};
+    const eng::Affine m = world * eng::Affine::Translate(p) * eng::Affine::Scale({s, s}) *
+                          eng::Affine::Translate({-p.x, -p.y});
+    const eng::Rect wide{p.x + (box.x - p.x) / s, p.y + (box.y - p.y) / s, box.w / s, box.h / s};
+    r.DrawText(m, wide, block_, alpha);
 }
 
 }  // namespace ui

@@ -34,6 +34,9 @@ class Label : public eng::Node {
     void SetBold(bool bold);
     bool Bold() const { return style_.bold; }
     void SetWrap(bool wrap);
+    // One line that draws smaller when its text is wider than the box (names, amounts from
+    // the server), so it never runs into what stands beside it.
+    void SetFitWidth(bool on);
     void SetRichText(bool on);
     void SetLineSpacing(float factor);
 
@@ -51,6 +54,11 @@ class Label : public eng::Node {
     void Restyle() { block_.SetStyle(style_); }
     eng::TextStyle style_;
     eng::TextBlock block_;
+    bool fitWidth_ = false;
+    // The last fitting worked out, for this version of the text and this box width.
+    float FitScale(float boxWidth) const;
+    mutable std::uint64_t fitVersion_ = 0;
+    mutable float fitBoxWidth_ = 0, fitScale_ = 1;
 };
 
 }  // namespace ui

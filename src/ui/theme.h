@@ -43,6 +43,10 @@ inline constexpr eng::Color kPlayer[4] = {
     eng::Color::Rgb(0xE5, 0x39, 0x35), eng::Color::Rgb(0xFD, 0xD8, 0x35),
     eng::Color::Rgb(0x43, 0xA0, 0x47), eng::Color::Rgb(0x1E, 0x88, 0xE5)};
 
+// A person's name from the server is cut to this many characters where it stands in a small
+// box, so that the label fitted to the box stays readable.
+inline constexpr std::size_t kNameChars = 20;
+
 inline constexpr float kTitleSize = 44;
 inline constexpr float kBodySize = 30;
 inline constexpr float kSmallSize = 24;

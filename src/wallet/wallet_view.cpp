@@ -30,6 +30,7 @@ ui::Label* BalanceFigure(eng::Node* parent, const std::string& name, const std::
     auto* figure = th::MakeLabel(parent, name, "", {x + size * 0.5f, y + 34, 330, size * 1.3f},
                                  size, th::kWhite, ui::TextAlign::Left);
     figure->SetBold(true);
+    figure->SetFitWidth(true);
     return figure;
 }
 

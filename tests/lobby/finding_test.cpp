@@ -69,6 +69,17 @@ TEST_F(FindingTest, MalformedEntriesAreSkipped) {
     EXPECT_FALSE(Shown("PlayerFinding/**/opponent3Parent"));
 }
 
+// Names come from other players: hidden direction marks go, and a long one is cut to fit its seat.
+TEST_F(FindingTest, PlayersNamesAreCleanedAndCutForTheirSeats) {
+    const std::string longName = "Venkatanarasimha Rajuvaripeta Subramanyam";
+    Seat(json::array({Entry("42", longName), Entry("7", "Aa\xE2\x80\xAErav")}));
+    EXPECT_EQ(Text("PlayerFinding/**/opponentName"), "Aarav");
+    const std::string self = Text("PlayerFinding/**/selfName");
+    EXPECT_EQ(self.substr(0, 16), longName.substr(0, 16));
+    EXPECT_LT(self.size(), longName.size());
+    EXPECT_EQ(self.substr(self.size() - 3), "\xE2\x80\xA6") << self;
+}
+
 TEST_F(FindingTest, TheRoomCodeComesWithGameStart) {
     client->HandleEvent("gameStart", json::array({"1798096489"}));
     EXPECT_EQ(Text("PlayerFinding/**/roomCode"), "ROOM CODE : 1798096489");

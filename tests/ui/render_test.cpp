@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,6 +230,58 @@ TEST_F(Offscreen, LabelShowsRupeeAndEmoji) {
     EXPECT_GT(white, 500);
     EXPECT_GT(yellow, 1000);
     EXPECT_EQ(lit, 0);
+}
+
+// A name or an amount wider than its box draws smaller, on its own side and within the box; one
+// that fits draws as it would anyway.
+TEST_F(Offscreen, AFittingLabelShrinksALongTextIntoItsBoxAndLeavesAShortOneAlone) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    ui::MakePanel(&app.Root(), "bg", {0, 0, 720, 1280}, {0, 0, 0, 1}, 0);
+    const std::string name = "Venkatanarasimha Rajuvaripeta Subramanyam";
+    struct Case {
+        const char* text;
+        ui::TextAlign align;
+        bool fit;
+    };
+    const Case cases[] = {{name.c_str(), ui::TextAlign::Left, true},
+                          {name.c_str(), ui::TextAlign::Right, true},
+                          {name.c_str(), ui::TextAlign::Left, false},
+                          {"Aarav", ui::TextAlign::Center, true},
+                          {"Aarav", ui::TextAlign::Center, false}};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = ui::MakeLabel(&app.Root(), "l" + std::to_string(i), cases[i].text,
+                                {200, 100.f + i * 100, 300, 60}, 32, {1, 1, 1, 1}, cases[i].align);
+        if (cases[i].fit)
+            l->SetFitWidth(true);
+        else
+            l->SetWrap(false);
+    }
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    struct Ink {
+        int inside = 0, outside = 0, first = 720, last = 0;
+    };
+    auto ink = [&](int i) {
+        Ink k;
+        for (int y = 100 + i * 100; y < 160 + i * 100; ++y)
+            for (int x = 0; x < 720; ++x) {
+                if (Near(At(*pic, x, y), 0, 0, 0, 40)) continue;
+                (x >= 200 && x < 500 ? k.inside : k.outside)++;
+                k.first = std::min(k.first, x);
+                k.last = std::max(k.last, x);
+            }
+        return k;
+    };
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(ink(i).inside, 200);
+        EXPECT_EQ(ink(i).outside, 0);
+    }
+    EXPECT_LE(ink(0).first, 205) << "a left-aligned text keeps to the left";
+    EXPECT_GE(ink(1).last, 494) << "a right-aligned one to the right";
+    EXPECT_GT(ink(2).outside, 200) << "without fitting the name runs out of its box";
+    EXPECT_EQ(ink(3).inside, ink(4).inside) << "a text that fits is not scaled";
+    EXPECT_EQ(ink(3).outside, 0);
 }
 
 TEST_F(Offscreen, AHugeServerMessageDrawsClippedInsteadOfCrashing) {
@@ -592,4 +645,48 @@ TEST_F(Offscreen, ATimerRingLightsTheSweptPartOnly) {
     for (int y = 100; y < 300; ++y)
         for (int x = 100; x < 300; ++x) soft += At(*pic, x, y).r > 20 && At(*pic, x, y).r < 235;
     EXPECT_GT(soft, 100) << "the edges are smooth";
+}
+
+namespace {
+
+class Shapes : public eng::Node {
+  public:
+    Shapes() : eng::Node("shapes") {}
+    void Draw(eng::Renderer& r, const eng::Affine& world, float) override {
+        // Screen coordinates from the top-left corner.
+        const eng::Affine w = world * eng::Affine::Translate({LocalRect().x, LocalRect().y});
+        r.FillPolygon(w, {{100, 100}, {300, 140}, {120, 300}}, {1, 1, 1, 1});
+        // A star as one outline round its middle (500, 200).
+        std::vector<eng::Vec2> star;
+        for (int i = 0; i < 10; ++i) {
+            const float a = -1.5708f + i * 0.6283f, rad = i % 2 ? 40.f : 100.f;
+            star.push_back({500 + rad * std::cos(a), 200 + rad * std::sin(a)});
+        }
+        r.FillPolygon(w, star, {1, 1, 1, 1});
+    }
+};
+
+}  // namespace
+
+// Slanted edges take part of the colour where they cross a pixel, and a star filled from one
+// outline has no seam inside it.
+TEST_F(Offscreen, PolygonsHaveSoftEdgesAndStarsNoSeams) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    ui::Stretch(app.Root().Add<Shapes>());
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    int soft = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x) soft += At(*pic, x, y).r > 20 && At(*pic, x, y).r < 235;
+    EXPECT_GT(soft, 150) << "the triangle's slanted edges are smooth";
+    // Inside the star's inner ring every pixel is full white.
+    for (int y = 170; y < 230; ++y)
+        for (int x = 470; x < 530; ++x) {
+            if (std::hypot(x + 0.5f - 500, y + 0.5f - 200) < 30) {
+                ASSERT_EQ(At(*pic, x, y).r, 255) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(At(*pic, 500, 110).r, 255) << "a point";
+    EXPECT_EQ(At(*pic, 430, 200).r, 0) << "between two points";
 }
