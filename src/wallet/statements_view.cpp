@@ -127,8 +127,7 @@ std::unique_ptr<eng::Node> BuildTDSDetailsScreen() {
     }};
     th::MakeBlocker(c, "Backdrop");
     auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 620});
-    f.Titles(card, "TDS Details",
-             "Tax deducted at source on your net winnings this financial year");
+    f.Titles(card, "TDS Details", "TDS on your net winnings this financial year");
     auto* figures =
         th::MakePanel(card, "Figures", {kInnerX, 160, kInnerW, 170}, th::kCardLight, 18);
     c->totalAmountTDS = wallet::FigureLine(figures, "totalAmountTDS", "Total Withdrawals",
