@@ -592,10 +592,27 @@ bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const R
     // Bands of columns, as an unturned gradient has bands of rows.
     const int width = x1 - x0;
     const int bands = std::clamp(width / 3, 1, 96);
+    // Opaque, the straight middle is one row of the bands' colours copied down.
+    const bool opaque = ToSdl(from).a == 255 && ToSdl(to).a == 255;
+    if (opaque) {
+        std::vector<Uint32> row(static_cast<std::size_t>(width));
+        for (int i = 0; i < bands; ++i) {
+            const SDL_Color k = ToSdl(Mix(from, to, (i + 0.5f) / static_cast<float>(bands)));
+            const Uint32 packed = 0xFF000000u | (Uint32{k.r} << 16) | (Uint32{k.g} << 8) | k.b;
+            std::fill(row.begin() + width * i / bands, row.begin() + width * (i + 1) / bands,
+                      packed);
+        }
+        const int cx0 = std::max(x0, bounds.x), cx1 = std::min(x1, bounds.x + bounds.w);
+        const int cy0 = std::max(y0 + R, bounds.y), cy1 = std::min(y1 - R, bounds.y + bounds.h);
+        SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+        for (int y = cy0; cx1 > cx0 && y < cy1; ++y)
+            std::copy(row.begin() + (cx0 - x0), row.begin() + (cx1 - x0),
+                      pixels::Row(target_, y) + cx0);
+    }
     for (int i = 0; i < bands; ++i) {
         const int xa = x0 + width * i / bands, xb = x0 + width * (i + 1) / bands;
         const Color c = Mix(from, to, (i + 0.5f) / static_cast<float>(bands));
-        FillPixels(xa, y0 + R, xb, y1 - R, c, c);
+        if (!opaque) FillPixels(xa, y0 + R, xb, y1 - R, c, c);
         const int cuts[4] = {xa, std::clamp(x0 + R, xa, xb), std::clamp(x1 - R, xa, xb), xb};
         FillPixels(cuts[1], y0, cuts[2], y0 + R, c, c);
         FillPixels(cuts[1], y1 - R, cuts[2], y1, c, c);
@@ -705,6 +722,24 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
     t = std::min(t, std::min(r.w, r.h) / 2);
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 1) {
+        // A board's grid lines in software: four fills instead of four quads each.
+        if (Rect screen; software_) {
+            float scale = w.a;
+            const bool upright = AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f;
+            if (upright) screen = OutputBox(w, r);
+            if (upright || QuarterTurned(w, r, screen, scale)) {
+                auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+                const float T = t * scale;
+                const int x0 = px(screen.x), x1 = px(screen.x + screen.w);
+                const int y0 = px(screen.y), y1 = px(screen.y + screen.h);
+                const int yt = px(screen.y + T), yb = px(screen.y + screen.h - T);
+                FillPixels(x0, y0, x1, yt, c, c);
+                FillPixels(x0, yb, x1, y1, c, c);
+                FillPixels(x0, yt, px(screen.x + T), yb, c, c);
+                FillPixels(px(screen.x + screen.w - T), yt, x1, yb, c, c);
+                return;
+            }
+        }
         Quad(w, {r.x, r.y, r.w, t}, s, s);
         Quad(w, {r.x, r.y + r.h - t, r.w, t}, s, s);
         Quad(w, {r.x, r.y + t, t, r.h - 2 * t}, s, s);

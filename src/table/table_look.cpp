@@ -44,6 +44,16 @@ std::vector<eng::Vec2> TurnPoints(std::vector<eng::Vec2> pts, int quarters) {
     return pts;
 }
 
+// A shadow under a shape that is opaque unless the board fades.
+template <class Draw>
+void UnderOpaque(eng::Renderer& r, const eng::Affine& w, float alpha, const eng::Rect& reach,
+                 const eng::Rect& cover, float radius, Draw&& draw) {
+    if (alpha >= 1)
+        r.DrawAround(w, reach, cover, radius, draw);
+    else
+        draw();
+}
+
 void DrawCell(eng::Renderer& r, const eng::Affine& w, eng::Vec2 c, eng::Color fill, float alpha) {
     const float s = board::kCell;
     r.FillRect(w, Around(c, s, s), A(fill, alpha));
@@ -162,14 +172,21 @@ void DrawBoard(eng::Renderer& r, const eng::Affine& w, float alpha) {
             r.FillGradient(w, {x, y, kYardRadius, kYardRadius}, at(y), at(y + kYardRadius), 0);
         }
         const eng::Rect court = TurnRect({s * 0.85f, s * 0.85f, s * 4.3f, s * 4.3f}, q);
-        r.FillRect(w, {court.x + 2, court.y + 4, court.w, court.h}, A({0, 0, 0, 0.18f}, alpha), 18);
+        // Shadows under opaque shapes are drawn only where they show.
+        const eng::Rect courtShadow{court.x + 2, court.y + 4, court.w, court.h};
+        UnderOpaque(r, w, alpha, courtShadow, court, 18, [&] {
+            r.FillRect(w, courtShadow, A({0, 0, 0, 0.18f}, alpha), 18);
+        });
         r.FillRect(w, court, A(kBoardPaper, alpha), 18);
         for (int k = 0; k < 4; ++k) {
             eng::Vec2 p;
             board::CellCentre(4 * q + k, p);
-            r.FillEllipse(w, Around({p.x, p.y + 2}, s * 1.12f, s * 1.12f),
-                          A({0, 0, 0, 0.15f}, alpha));
-            r.FillEllipse(w, Around(p, s * 1.1f, s * 1.1f), A(c, alpha));
+            const eng::Rect spot = Around(p, s * 1.1f, s * 1.1f);
+            const eng::Rect spotShadow = Around({p.x, p.y + 2}, s * 1.12f, s * 1.12f);
+            UnderOpaque(r, w, alpha, spotShadow, spot, spot.w / 2, [&] {
+                r.FillEllipse(w, spotShadow, A({0, 0, 0, 0.15f}, alpha));
+            });
+            r.FillEllipse(w, spot, A(c, alpha));
             r.FillEllipse(w, Around(p, s * 0.78f, s * 0.78f), A(Lighter(c, 0.55f), alpha));
         }
         // Home column and the arrow into it.
