@@ -7,7 +7,7 @@
 //          (dashboard, with its music playing).
 // The dashboard needs the local backend (node); run from the source tree:
 //
-//   build/release/bench/app/app_bench
+//   build/release/bench/app/app_bench [idle]    (idle: only the still screens)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -138,13 +138,42 @@ std::vector<std::string> MappedLibraries(int pid) {
     return libs;
 }
 
-double IdleShare(Child& app, double seconds = 10) {
+// The main thread's CPU time and its wake-ups (voluntary context switches) so far.
+std::pair<double, long> MainThread(int pid) {
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    std::ifstream f(dir + "/schedstat");
+    unsigned long long ns = 0;
+    f >> ns;
+    std::ifstream st(dir + "/status");
+    long wakes = 0;
+    for (std::string line; std::getline(st, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakes = std::stol(line.substr(24));
+    return {static_cast<double>(ns) / 1e9, wakes};
+}
+
+std::string Load() {
+    std::ifstream f("/proc/loadavg");
+    std::string one;
+    f >> one;
+    return one;
+}
+
+// Prints the share of a core a still screen costs over `seconds`: the whole process, its
+// main thread (the frame loop) and how often that thread woke.
+void PrintIdle(const char* what, Child& app, double seconds = 10) {
+    const std::string load0 = Load();
     double c0 = CpuSeconds(app.Pid());
+    auto [m0, w0] = MainThread(app.Pid());
     auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     double c1 = CpuSeconds(app.Pid());
+    auto [m1, w1] = MainThread(app.Pid());
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    return (c1 - c0) / wall * 100;
+    std::printf(
+        "idle %s: %.2f %% of a core over %.0f s (goal < 1); main thread %.2f %%, %.1f wake-ups "
+        "a second; load %s\n",
+        what, (c1 - c0) / wall * 100, seconds, (m1 - m0) / wall * 100,
+        static_cast<double>(w1 - w0) / wall, load0.c_str());
 }
 
 fs::path FreshDir(const std::string& name) {
@@ -170,14 +199,16 @@ bool WaitForScreen(Child& app, const std::string& screen, double seconds) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const std::string app = AppBinary();
     std::printf("app: %s\n", app.c_str());
+    // "idle": only the two still screens.
+    const bool idleOnly = argc > 1 && std::string(argv[1]) == "idle";
 
     // Cold start and quit.
     std::vector<double> starts, startCpu, quits;
     std::size_t libraries = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < (idleOnly ? 0 : 20); ++i) {
         fs::path dir = FreshDir("start" + std::to_string(i));
         auto t0 = Clock::now();
         Child c({app, "--automation", "--headless", "--data-dir", dir.string()},
@@ -196,16 +227,19 @@ int main() {
         c.Wait();
         quits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
     }
-    std::printf("cold start to the first answer: median %.1f ms (min %.1f, max %.1f; goal < 20)\n",
-                Median(starts), *std::min_element(starts.begin(), starts.end()),
-                *std::max_element(starts.begin(), starts.end()));
-    std::printf(
-        "  CPU time of that start: median %.1f ms (the wall time above grows with the "
-        "machine's load)\n",
-        Median(startCpu));
-    std::printf("  shared libraries mapped at the first answer: %zu\n", libraries);
-    std::printf("quit to exit: median %.1f ms (max %.1f; goal < 10)\n", Median(quits),
-                *std::max_element(quits.begin(), quits.end()));
+    if (!idleOnly) {
+        std::printf(
+            "cold start to the first answer: median %.1f ms (min %.1f, max %.1f; goal < 20)\n",
+            Median(starts), *std::min_element(starts.begin(), starts.end()),
+            *std::max_element(starts.begin(), starts.end()));
+        std::printf(
+            "  CPU time of that start: median %.1f ms (the wall time above grows with the "
+            "machine's load)\n",
+            Median(startCpu));
+        std::printf("  shared libraries mapped at the first answer: %zu\n", libraries);
+        std::printf("quit to exit: median %.1f ms (max %.1f; goal < 10)\n", Median(quits),
+                    *std::max_element(quits.begin(), quits.end()));
+    }
 
     // A still login screen.
     {
@@ -218,7 +252,7 @@ int main() {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::printf("shared libraries mapped with the login screen open: %zu\n",
                     MappedLibraries(c.Pid()).size());
-        std::printf("idle login screen: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+        PrintIdle("login screen", c);
     }
 
     // A still dashboard, signed in against the local backend.
@@ -255,8 +289,8 @@ int main() {
                  FreshDir("dashboard" + std::to_string(i)).string()},
                 {"LUDO_BASE_URL=http://" + host});
         if (!signIn(c)) return 1;
-        if (i == 0)
-            std::printf("idle dashboard: %.2f %% of a core over 10 s (goal < 1)\n", IdleShare(c));
+        if (i == 0) PrintIdle("dashboard", c);
+        if (idleOnly) break;
         // Quitting with the lobby music playing (the audio device open).
         auto q0 = Clock::now();
         c.Send("quit");
@@ -264,9 +298,10 @@ int main() {
         dashboardQuits.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
     }
-    std::printf("quit to exit from the dashboard: median %.1f ms of 5 (max %.1f; goal < 10)\n",
-                Median(dashboardQuits),
-                *std::max_element(dashboardQuits.begin(), dashboardQuits.end()));
+    if (!idleOnly)
+        std::printf("quit to exit from the dashboard: median %.1f ms of 5 (max %.1f; goal < 10)\n",
+                    Median(dashboardQuits),
+                    *std::max_element(dashboardQuits.begin(), dashboardQuits.end()));
     fs::remove_all(fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())));
     return 0;
 }

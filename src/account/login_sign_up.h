@@ -89,6 +89,7 @@ class Login_SignUp : public kit::Screen<Login_SignUp> {
     void Init();
 
     void Update() override;
+    double UpdateDueIn() const override { return kOnChange; }  // reads the back key
 
   protected:
     void OnDestroy() override;

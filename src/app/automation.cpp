@@ -336,9 +336,16 @@ void AutomationConsole::HandleBufferedLines() {
 
 void AutomationConsole::Attach() {
     if (!poller_) poller_ = engine_.OnPoll([this] { Poll(); });
-    // A command wakes the loop at once; during a wait the input stays unread until it ends.
+    // A command wakes the loop at once; during a wait the input stays unread until it ends,
+    // and the end of the wait wakes it.
     if (!wake_)
-        wake_ = engine_.WakeOnInput([this] { return done_ || eof_ || waiting_ ? -1 : fd_; });
+        wake_ = engine_.OnWait([this](eng::WakeSet& w) {
+            if (done_ || eof_) return;
+            if (waiting_)
+                w.Within(waitUntil_ - engine_.clock().Time());
+            else
+                w.Watch(fd_, POLLIN);
+        });
 }
 
 void AutomationConsole::Poll() {

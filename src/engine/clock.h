@@ -21,10 +21,18 @@ class Clock {
     double DeltaTime() const { return delta_; }
     std::uint64_t Frame() const { return frame_; }
     double timeScale = 1.0;
+    static constexpr double kMaxStall = 0.25;
+    // When the current frame began, on the steady clock (real time only).
+    std::chrono::steady_clock::time_point FrameStart() const {
+        return start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(realTime_));
+    }
 
     // Starts a frame: advances both clocks and the frame counter. With virtual time the
-    // frame may span several 1/30 s steps (`steps`); the real clock ignores it.
-    void BeginFrame(std::uint64_t steps = 1) {
+    // frame may span several 1/30 s steps (`steps`); the real clock ignores it. `slept` is how
+    // long the loop chose to sleep since the last frame: that time is real game time, while
+    // a longer gap (a debugger, a stalled machine) counts as at most a quarter of a second.
+    void BeginFrame(std::uint64_t steps = 1, double slept = 0) {
         ++frame_;
         if (virtual_) {
             virtualFrames_ += steps;
@@ -36,7 +44,8 @@ class Clock {
             double now =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
             double d = now - realTime_;
-            if (d > 0.25) d = 0.25;  // a stall (debugger, suspend) is not a jump in game time
+            // A stall is not a jump in game time.
+            if (d > slept + kMaxStall) d = slept + kMaxStall;
             realTime_ = now;
             delta_ = d * timeScale;
             time_ += delta_;

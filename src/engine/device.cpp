@@ -114,7 +114,13 @@ void DesktopDevice::Spawn(const std::vector<std::string>& args, bool captureOutp
     children_.push_back({pid, captureOutput ? pipeFds[0] : -1, {}, std::move(done)});
     // The program runs beside the app; the frame loop collects its output and its end.
     if (!poller_)
-        if (auto* e = Engine::TryGet()) poller_ = e->OnPoll([this] { PollChildren(); });
+        if (auto* e = Engine::TryGet()) {
+            poller_ = e->OnPoll([this] { PollChildren(); });
+            // While a program runs, a still screen is looked at often enough to see it end.
+            waiter_ = e->OnWait([this](WakeSet& w) {
+                if (!children_.empty()) w.Within(0.1);
+            });
+        }
 }
 
 void DesktopDevice::PollChildren() {

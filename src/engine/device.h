@@ -86,7 +86,7 @@ class DesktopDevice : public DeviceServices {
         std::function<void(bool, std::string)> done;
     };
     std::vector<Child> children_;
-    Subscription poller_;
+    Subscription poller_, waiter_;
     bool ReadInterfaces();
     KeyValueStore& store_;
     std::optional<bool> forced_;

@@ -123,8 +123,36 @@ Subscription Engine::OnPoll(std::function<void()> poll) {
     return pollers_.Add(std::move(poll));
 }
 
+void WakeSet::Watch(int fd, short events) {
+    if (fd >= 0 && !services_.empty()) fds_.push_back({fd, events, services_.size() - 1});
+}
+
+void WakeSet::Within(double seconds) {
+    if (!within_.empty()) within_.back() = std::min(within_.back(), std::max(0.0, seconds));
+}
+
 Subscription Engine::WakeOnInput(std::function<int()> fd) {
-    return wakeFds_.Add(std::move(fd));
+    return OnWait([fd = std::move(fd)](WakeSet& w) { w.Watch(fd(), POLLIN); });
+}
+
+Subscription Engine::OnWait(std::function<void(WakeSet&)> wake, std::function<void()> service) {
+    return waiters_.Add([wake = std::move(wake), service = std::move(service)](WakeSet& w) {
+        w.services_.push_back(service);
+        w.within_.push_back(std::numeric_limits<double>::infinity());
+        wake(w);
+    });
+}
+
+void Engine::RequestFrame(double seconds) {
+    requested_ = std::min(requested_, clock_.Time() + std::max(0.0, seconds));
+}
+
+double Engine::NextFrameDue() const {
+    if (tweens_.Count() > 0) return 0;
+    double due = scheduler_.NextWakeIn();
+    for (Node* n : updates_)
+        if (n && !n->IsDestroyed() && n->IsVisible()) due = std::min(due, n->UpdateDueIn());
+    return std::min(due, std::max(0.0, requested_ - clock_.Time()));
 }
 
 Subscription Engine::OnBackKey(std::function<void()> handler) {
@@ -185,7 +213,13 @@ void Engine::UnregisterUpdate(Node* n) {
 void Engine::PumpEvents() {
     if (!sdlVideo_) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    for (;;) {
+        if (pendingEvent_) {
+            ev = *pendingEvent_;
+            pendingEvent_.reset();
+        } else if (!SDL_PollEvent(&ev)) {
+            break;
+        }
         input_ = true;
         switch (ev.type) {
             case SDL_QUIT:
@@ -216,7 +250,9 @@ void Engine::PumpEvents() {
 
 void Engine::RunFrame(std::uint64_t steps) {
     inFrame_ = true;
-    clock_.BeginFrame(steps);
+    clock_.BeginFrame(steps, slept_);
+    slept_ = 0;
+    requested_ = std::numeric_limits<double>::infinity();
     scheduler_.gameTime = clock_.Time();
     scheduler_.realTime = clock_.RealTime();
     scheduler_.frame = clock_.Frame();
@@ -272,27 +308,117 @@ void Engine::FreeGraveyard() {
 int Engine::Run() {
     using namespace std::chrono;
     while (!quitting_) {
-        auto start = steady_clock::now();
         RunFrame();
-        if (clock_.IsVirtual()) continue;
-        auto frame = duration<double>(1.0 / CurrentFrameRate());
-        auto spent = steady_clock::now() - start;
-        if (spent < frame && !quitting_) WaitForNextFrame(duration<double>(frame - spent).count());
+        if (clock_.IsVirtual() || quitting_) continue;
+        const auto begin = steady_clock::now(), due = NextFrameTime();
+        WaitForNextFrame(due);
+        // What was planned is game time; a stop during the sleep is a stall like any other.
+        slept_ =
+            duration<double>(std::min(steady_clock::now(), std::max(due, begin)) - begin).count();
     }
     return exitCode_;
 }
 
-void Engine::WaitForNextFrame(double seconds) {
-    std::vector<pollfd> fds;
-    wakeFds_.Each([&](int fd) {
-        if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-    });
-    if (fds.empty()) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        return;
+std::chrono::steady_clock::time_point Engine::NextFrameTime() const {
+    double wait = 1.0 / CurrentFrameRate();
+    // A frame that drew or had input is followed by one at the full rate: what it started
+    // (a layout that follows new text) shows at once. After a still frame the loop sleeps
+    // until something is due; a hair past it, so the frame finds it due.
+    if (idleFps_ > 0 && stillFrames_ > 0) {
+        const double due = NextFrameDue();
+        if (due > wait) wait = std::min(due + 0.0005, kMaxSleep);
     }
-    timespec ts{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
-    if (::ppoll(fds.data(), fds.size(), &ts, nullptr) > 0) input_ = true;
+    return clock_.FrameStart() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(wait));
+}
+
+void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    // After a service ran (data on a socket), the frame that shows its effect comes at the
+    // frame rate, not after a long sleep.
+    const auto soon = clock_.FrameStart() + duration_cast<steady_clock::duration>(
+                                                duration<double>(1.0 / std::max(1, targetFps_)));
+    // A descriptor that stays ready although its service ran (nothing reads it) must not
+    // spin the loop: after this many calls its descriptors wait for the next frame.
+    constexpr int kServiceCallsPerWait = 32;
+    std::vector<int> calls;
+    for (;;) {
+        WakeSet set;
+        waiters_.Notify(set);
+        calls.resize(set.services_.size(), 0);
+        std::erase_if(set.fds_, [&](const WakeSet::Fd& f) {
+            return set.services_[f.owner] && calls[f.owner] >= kServiceCallsPerWait;
+        });
+        auto now = steady_clock::now();
+        auto until = deadline;
+        std::vector<steady_clock::time_point> at(set.within_.size(),
+                                                 steady_clock::time_point::max());
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (std::isfinite(set.within_[i])) {
+                at[i] = now + duration_cast<steady_clock::duration>(
+                                  duration<double>(std::min(set.within_[i], kMaxSleep)));
+                until = std::min(until, at[i]);
+            }
+        std::vector<pollfd> fds;
+        fds.reserve(set.fds_.size());
+        for (auto& f : set.fds_) fds.push_back({f.fd, f.events, 0});
+        if (!WaitOnce(fds, std::max(0.0, duration<double>(until - now).count()))) return;
+        now = steady_clock::now();
+        // 1: its time came, 2: one of its descriptors is ready.
+        std::vector<char> due(set.services_.size(), 0);
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (now >= at[i]) due[i] = 1;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents) due[set.fds_[i].owner] = 2;
+        bool serviced = false;
+        for (std::size_t i = 0; i < due.size(); ++i)
+            if (due[i] && !set.services_[i]) {
+                // Input (a console command) is answered in a frame of its own, now.
+                if (due[i] == 2) input_ = true;
+                return;
+            }
+        for (std::size_t i = 0; i < due.size(); ++i)
+            if (due[i]) {
+                ++calls[i];
+                set.services_[i]();
+                serviced = true;
+            }
+        if (quitting_) return;
+        if (serviced) deadline = std::min(deadline, std::max(now, soon));
+        if (steady_clock::now() >= deadline) return;
+    }
+}
+
+bool Engine::WaitOnce(std::vector<pollfd>& fds, double timeout) {
+    const auto ts = [](double s) {
+        return timespec{static_cast<time_t>(s), static_cast<long>(std::fmod(s, 1.0) * 1e9)};
+    };
+    if (window_ && sdlVideo_) {
+        // A window's events come through SDL. Shown, it sleeps in SDL's own wait (which
+        // wakes on the display's events) for at most a frame at a time when descriptors are
+        // watched too, and looks at them in between; minimised, SDL would spin, so the
+        // descriptors are waited on in slices and SDL's queue looked at after each.
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        const bool shown = !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+        const double slice = std::min(timeout, shown ? (fds.empty() ? timeout : 1.0 / 30) : 0.1);
+        if (shown) {
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(slice * 1000)))) {
+                pendingEvent_ = ev;
+                return false;
+            }
+            if (fds.empty()) return true;
+            const timespec zero{0, 0};
+            return ::ppoll(fds.data(), fds.size(), &zero, nullptr) >= 0;
+        }
+        const timespec t = ts(slice);
+        const int rc = ::ppoll(fds.data(), fds.size(), &t, nullptr);
+        SDL_PumpEvents();
+        return rc >= 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    const timespec t = ts(timeout);
+    // A signal (SIGINT becomes SDL's quit event) ends the wait: the frame sees it.
+    return ::ppoll(fds.data(), fds.size(), &t, nullptr) >= 0;
 }
 
 void Engine::Advance(double seconds) {

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,30 @@
 #include "engine/routine.h"
 #include "engine/tween.h"
 
+struct pollfd;
+
 namespace eng {
+
+// What the frame loop may sleep on while the screen is still, filled before each sleep by
+// the Engine::OnWait handlers: descriptors to watch and times to wake at.
+class WakeSet {
+  public:
+    // `events` as for poll(): POLLIN, POLLOUT.
+    void Watch(int fd, short events);
+    // Wake no later than `seconds` of real time from now.
+    void Within(double seconds);
+
+  private:
+    friend class Engine;
+    struct Fd {
+        int fd;
+        short events;
+        std::size_t owner;
+    };
+    std::vector<Fd> fds_;
+    std::vector<double> within_;  // per owner; infinity when it named no time
+    std::vector<std::function<void()>> services_;
+};
 
 struct EngineOptions {
     bool headless = false;
@@ -75,6 +100,12 @@ class Engine {
     // without a frame's delay. The handler names the descriptor, or -1 while it would not read
     // it (unread input must not spin the loop).
     [[nodiscard]] Subscription WakeOnInput(std::function<int()> fd);
+    // Before each sleep `wake` names what it waits on (WakeSet). When one of those is ready
+    // or its time has come, `service` runs at once, between frames, and the next frame
+    // follows at the frame rate (a network client reads its socket as soon as data arrives);
+    // with no service the next frame runs at once.
+    [[nodiscard]] Subscription OnWait(std::function<void(WakeSet&)> wake,
+                                      std::function<void()> service = nullptr);
 
     // One frame. With virtual time it advances the clock by exactly 1/30 s, or by `steps`
     // such steps at once.
@@ -118,6 +149,18 @@ class Engine {
     // The rate the frame loop runs at now.
     int CurrentFrameRate() const;
     static constexpr int kIdleAfterFrames = 3;
+    // Once a frame has drawn nothing, the loop sleeps until the next thing that is due
+    // (below), an OnWait wake or input, but never longer than this, so a change that nothing
+    // announced is still seen.
+    static constexpr double kMaxSleep = 1.0;
+    // Game seconds from this frame until something is due to move without input: 0 when a
+    // tween, an animation, a routine waiting for the next frame or on a condition needs
+    // every frame; infinity when nothing is due at all. Routine waits, the nodes' UpdateDueIn
+    // and RequestFrame give the times.
+    double NextFrameDue() const;
+    // Called while drawing or updating: what this frame shows will change by itself in
+    // `seconds` of game time (a caret's blink), so the loop wakes by then.
+    void RequestFrame(double seconds = 0);
     void SetVSync(bool on);
     bool VSync() const { return vsync_; }
 
@@ -129,8 +172,13 @@ class Engine {
 
   private:
     void PumpEvents();
-    // Sleeps until the next frame is due or a WakeOnInput descriptor has input.
-    void WaitForNextFrame(double seconds);
+    // When the next frame is due on the steady clock.
+    std::chrono::steady_clock::time_point NextFrameTime() const;
+    // Sleeps until `deadline`, input, or an OnWait wake that has no service.
+    void WaitForNextFrame(std::chrono::steady_clock::time_point deadline);
+    // One wait of at most `timeout` on the descriptors (and on the window's events); false
+    // when the wait was cut short by a signal or an event of the window.
+    bool WaitOnce(std::vector<::pollfd>& fds, double timeout);
     void FreeGraveyard();
 
     bool headless_;
@@ -145,7 +193,7 @@ class Engine {
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
     Hook<void()> pollers_;
-    Hook<int()> wakeFds_;
+    Hook<void(WakeSet&)> waiters_;
     Hook<void()> backKey_;
     Hook<void(bool)> focus_;
     Hook<void()> quitRequested_;
@@ -162,6 +210,9 @@ class Engine {
     int idleFps_ = 30;
     int stillFrames_ = 0;  // frames in a row that drew nothing and had no input
     bool input_ = false;   // input arrived since the frame began
+    double slept_ = 0;     // how long the loop slept before this frame
+    double requested_ = std::numeric_limits<double>::infinity();  // RequestFrame, game time
+    std::optional<SDL_Event> pendingEvent_;  // read by a wait, handled in the next frame
     bool vsync_ = true;
     bool sdlVideo_ = false;
     int offscreenW_ = 720, offscreenH_ = 1280;

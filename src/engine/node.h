@@ -4,6 +4,7 @@
 // a rect transform, and the routines and tweens started on it. Destroying a
 // node destroys its children first and stops everything it owns.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,12 @@ class Node {
     // --- per-frame work: Update() runs every frame while the node is visible.
     void EnableUpdate(bool on);
     virtual void Update() {}
+    // How long a still screen may go without this node's Update, in game seconds: 0 when it
+    // moves something every frame; kOnChange when it only follows what changed in a frame
+    // (input, answers, routines), which runs it anyway. The frame loop sleeps until the
+    // nearest such time.
+    static constexpr double kOnChange = std::numeric_limits<double>::infinity();
+    virtual double UpdateDueIn() const { return 0; }
 
     // --- drawing: the renderer calls Draw for each visible node, parents first.
     virtual void Draw(Renderer&, const Affine& /*world*/, float /*alpha*/) {}

@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -155,6 +156,24 @@ void Scheduler::Tick(double game, double real, std::uint64_t f) {
     }
     --tickDepth_;
     if (tickDepth_ == 0) Compact();
+}
+
+double Scheduler::NextWakeIn() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& t : tasks_) {
+        if (t->done || t->cancelled) continue;
+        switch (t->wake) {
+            case detail::WakeKind::GameTime:
+                due = std::min(due, std::max(0.0, t->until - gameTime));
+                break;
+            case detail::WakeKind::RealTime:
+                due = std::min(due, std::max(0.0, t->until - realTime));
+                break;
+            default:
+                return 0;
+        }
+    }
+    return due;
 }
 
 void Scheduler::Compact() {

@@ -164,6 +164,9 @@ class Scheduler {
 
     // The routine phase of a frame: resumes every routine whose wait is over.
     void Tick(double gameTime, double realTime, std::uint64_t frame);
+    // Seconds from the last Tick until a routine is due to wake: 0 when one waits for the next
+    // frame or on a condition (asked again every frame), infinity when none waits at all.
+    double NextWakeIn() const;
 
     // What the awaitables read when they suspend.
     double gameTime = 0, realTime = 0;

@@ -86,6 +86,7 @@ class RowCuller : public eng::Node {
     RowCuller(ui::ScrollView* view) : eng::Node("RowCuller"), view_(view) {
         if (eng::Engine::TryGet()) EnableUpdate(true);
     }
+    double UpdateDueIn() const override { return kOnChange; }
     void Update() override {
         eng::Node* content = view_->Content();
         if (!content) return;

@@ -9,6 +9,8 @@
 // once even while completions are still queued.
 #include "net/socketio.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -51,7 +53,7 @@ asio::io_context& Io() {
 }
 
 // Empty again once the engine that polled us is gone.
-eng::Subscription g_poller;
+eng::Subscription g_poller, g_waiter;
 
 using sio::Clip;
 
@@ -61,6 +63,14 @@ constexpr std::size_t kMaxErrorText = 300;
 }  // namespace
 
 class Session;
+
+namespace {
+// Every session alive, so the frame loop can sleep on their sockets.
+std::vector<Session*>& LiveSessions() {
+    static auto* live = new std::vector<Session*>;
+    return *live;
+}
+}  // namespace
 
 struct SocketIoClient::Impl {
     std::string url;
@@ -123,8 +133,23 @@ class Session : public std::enable_shared_from_this<Session> {
           connectTimer_(Io()),
           pingTimer_(Io()),
           pingSendTimer_(Io()),
-          closeTimer_(Io()) {}
-    virtual ~Session() = default;
+          closeTimer_(Io()) {
+        LiveSessions().push_back(this);
+    }
+    virtual ~Session() { std::erase(LiveSessions(), this); }
+
+    // What the frame loop sleeps on for this connection: its socket's data, and while it
+    // connects or a write is out, its writability (the completion waits in the io_context).
+    void AddWake(eng::WakeSet& w) {
+        if (!Active()) return;
+        const int fd = Fd();
+        if (fd < 0) {
+            // A name being resolved on asio's own thread, or a failure posted at the start.
+            w.Within(0.005);
+            return;
+        }
+        w.Watch(fd, static_cast<short>(POLLIN | (!tcpUp_ || writing_ ? POLLOUT : 0)));
+    }
 
     void Start() {
         auto self = shared_from_this();
@@ -200,10 +225,13 @@ class Session : public std::enable_shared_from_this<Session> {
     virtual void Connect(tcp::resolver::results_type endpoints) = 0;
     virtual void Write(const std::string& text) = 0;  // one at a time
     virtual void CloseTransport(bool graceful) = 0;
+    virtual int Fd() = 0;  // the socket's descriptor, -1 while there is none
 
     bool Active() const { return !owner_->detached && owner_->session.get() == this; }
     const ServerAddress& address() const { return address_; }
     static constexpr std::size_t kReadLimit = 64u << 20;  // one message
+
+    void OnTcpUp() { tcpUp_ = true; }
 
     // The WebSocket handshake finished; anything queued meanwhile goes out.
     void OnTransportOpen() {
@@ -464,6 +492,7 @@ class Session : public std::enable_shared_from_this<Session> {
     int eio_;
     Phase phase_ = Phase::Connecting;
     bool transportOpen_ = false;
+    bool tcpUp_ = false;
     bool writing_ = false;
     bool shuttingDown_ = false;
     bool awaitingPong_ = false;
@@ -521,6 +550,7 @@ class WsSession final : public Session {
                                                                    const tcp::endpoint&) {
             if (!self->Active()) return;
             if (ec) return self->OnTransportFailure("connect", ec);
+            self->OnTcpUp();
             beast::error_code ignored;
             beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
             if constexpr (Tls) {
@@ -589,6 +619,11 @@ class WsSession final : public Session {
         }
         beast::error_code ec;
         beast::get_lowest_layer(*ws_).socket().close(ec);
+    }
+
+    int Fd() override {
+        auto& socket = beast::get_lowest_layer(*ws_).socket();
+        return socket.is_open() ? static_cast<int>(socket.native_handle()) : -1;
     }
 
     std::string target_;
@@ -712,10 +747,17 @@ void SocketIoClient::PollAll() {
 }
 
 void SocketIoClient::AttachToEngine() {
-    if (g_poller) return;
+    if (g_poller && g_waiter) return;
     auto* engine = eng::Engine::TryGet();
     if (!engine) return;
     g_poller = engine->OnPoll([] { PollAll(); });
+    // Data on a socket is read as it arrives, also while the loop sleeps between frames: a
+    // handshake or a rejoin does not wait a frame for each of its steps.
+    g_waiter = engine->OnWait(
+        [](eng::WakeSet& w) {
+            for (Session* s : LiveSessions()) s->AddWake(w);
+        },
+        [] { PollAll(); });
 }
 
 }  // namespace net

@@ -107,6 +107,7 @@ void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) 
         const eng::Rect b = LocalRect();
         // The pulse counts from the offer, so a replayed table pulses as the live one did.
         const double t = eng::Engine::Get().clock().Time() - offeredAt_;
+        eng::Engine::Get().RequestFrame();  // the halo breathes every frame
         const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
         const float grow = 0.3f + 0.12f * beat;
         r.FillGlow(world,

@@ -66,6 +66,21 @@ void Animator::Update() {
     rect.scale = baseScale_ * current_;
 }
 
+double Animator::UpdateDueIn() const {
+    if (Glowing()) return 0;
+    if (!Pulsing() || period <= 0) return kOnChange;
+    if (rest <= 0 && stepRate <= 0) return 0;
+    const double now = eng::Engine::Get().clock().Time();
+    const double cycle = period + std::max(rest, 0.f);
+    const double firstBeat = std::ceil(start_ / cycle - 1e-9) * cycle;
+    if (now < firstBeat) return firstBeat - now;
+    const double t = std::fmod(now - firstBeat, cycle);
+    if (t >= period) return cycle - t;  // resting until the next beat
+    if (stepRate <= 0) return 0;
+    const double step = (std::floor(t * stepRate + 1e-9) + 1) / stepRate;
+    return std::min<double>(step, period) - t;
+}
+
 float Animator::PulseAt(double now) const {
     if (period <= 0) return 1;
     double t = now - start_;

@@ -43,6 +43,8 @@ class Animator : public eng::Node {
     float PulseScale() const { return current_; }
 
     void Update() override;
+    // A beating pulse changes only at its steps and beats; a glow or smooth pulse every frame.
+    double UpdateDueIn() const override;
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
 
   protected:

@@ -180,7 +180,9 @@ void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     // Blinking caret after the text (0.53 s on, 0.53 s off, on when focus starts).
     auto* e = eng::Engine::TryGet();
     double t = e ? e->clock().RealTime() - focusTime_ : 0;
-    if (std::fmod(t, 1.06) > 0.53) return;
+    const double phase = std::fmod(t, 1.06);
+    if (e) e->RequestFrame((phase > 0.53 ? 1.06 : 0.53) - phase);
+    if (phase > 0.53) return;
     eng::Rect tr = textLabel_->LocalRect();
     float tw = text_.empty() ? 0 : textLabel_->TextSize().x;
     float h = textLabel_->FontSize() * 1.2f;

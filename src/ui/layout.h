@@ -22,6 +22,7 @@ class LayoutGroup : public eng::Node {
     // Height the children need, padding included (valid after Relayout).
     float ContentHeight() const { return contentHeight_; }
     void Update() override { Relayout(); }
+    double UpdateDueIn() const override { return kOnChange; }
 
   protected:
     void FitHeight(float h);

@@ -3,6 +3,7 @@
 // is dragged or wheeled. Vertical by default: the content hangs from the top
 // with the viewport's width; its height is set by hand or by a layout with
 // fitHeight.
+#include <cmath>
 #include <string>
 
 #include "engine/node.h"
@@ -49,6 +50,10 @@ class ScrollView : public eng::Node {
 
     bool ClipsChildren() const override { return true; }
     void Update() override;
+    // Coasting after a fling moves every frame; otherwise it follows the input.
+    double UpdateDueIn() const override {
+        return !dragging_ && std::fabs(velocity_) > 5 ? 0 : kOnChange;
+    }
 
   private:
     template <class T>

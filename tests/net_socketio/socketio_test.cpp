@@ -20,7 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/device.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/sdl_renderer.h"
 #include "peer_process.h"
 #include "support/test_app.h"
 
@@ -482,6 +485,40 @@ TEST_F(SocketIoTest, EngineFramesDeliverHandlers) {
         }
         EXPECT_TRUE(welcomed);
     }
+}
+
+// A still screen sleeps between frames; data on the game server's socket is read as it
+// arrives, so an event is handled at once, not when the loop next looks.
+TEST_F(SocketIoTest, DataWakesASleepingFrameLoopAtOnce) {
+    PeerProcess server("sio_server.js", {});
+    eng::EngineOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.device = std::make_unique<eng::ScriptedDevice>();
+    eng::Engine engine(std::move(o));
+    engine.SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr));
+    SocketIoClient c(Url(server.Port()), {});
+    Clock::time_point asked, answered;
+    std::uint64_t askedFrame = 0, answeredFrame = 0;
+    c.OnConnect([&] {
+        asked = Clock::now();
+        askedFrame = engine.clock().Frame();
+        c.Emit("later", json{{"ms", 300}});
+    });
+    c.On("late", [&](const json&) {
+        answered = Clock::now();
+        answeredFrame = engine.clock().Frame();
+        engine.Quit();
+    });
+    engine.root().RunAfter(kGenerous, [&] { engine.Quit(); });
+    c.Open();
+    engine.Run();
+    ASSERT_NE(answeredFrame, 0u) << "the answer came";
+    const double took = std::chrono::duration<double>(answered - asked).count();
+    // Asleep, the loop looks at a still screen once a second at the latest.
+    EXPECT_GE(took, 0.29);
+    EXPECT_LT(took, 0.8);
+    EXPECT_LE(answeredFrame - askedFrame, 8u) << "it slept meanwhile";
 }
 
 }  // namespace
