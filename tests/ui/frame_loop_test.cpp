@@ -54,7 +54,9 @@ struct Due : ::testing::Test {
 // A real-time engine with a still screen, as the app runs it.
 struct RealLoop : ::testing::Test {
     std::unique_ptr<eng::Engine> engine;
+    std::chrono::steady_clock::time_point created;
     void SetUp() override {
+        created = std::chrono::steady_clock::now();
         eng::EngineOptions o;
         o.headless = true;
         o.audio = false;
@@ -184,9 +186,11 @@ TEST_F(RealLoop, AStillScreenSleepsUntilARoutineIsDue) {
     auto [frames, seconds] = RunUntilQuit();
     EXPECT_TRUE(done);
     // The first frame draws, one more shows it is still, then one wake at 0.6 s (game time
-    // keeps up with the sleep).
+    // keeps up with the sleep). Game time starts with the engine, so the wait is counted
+    // from there: a busy machine may have spent part of it before the loop ran.
     EXPECT_LE(frames, 5u);
-    EXPECT_GE(seconds, 0.59);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - created).count(),
+              0.59);
     EXPECT_LT(seconds, 0.95);
     EXPECT_GE(engine->clock().Time(), 0.6);
 }
