@@ -396,11 +396,20 @@ bool Engine::WaitOnce(std::vector<pollfd>& fds, double timeout) {
     if (window_ && sdlVideo_) {
         // A window's events come through SDL. Shown, it sleeps in SDL's own wait (which
         // wakes on the display's events) for at most a frame at a time when descriptors are
-        // watched too, and looks at them in between; minimised, SDL would spin, so the
-        // descriptors are waited on in slices and SDL's queue looked at after each.
+        // watched too, and looks at them in between. Minimised, or on a driver that cannot
+        // wait (SDL's wait would look every millisecond), the descriptors are waited on in
+        // slices (a frame; a tenth of a second minimised) and SDL's queue looked at after each.
+        static const bool driverWaits = [] {
+            const char* d = SDL_GetCurrentVideoDriver();
+            const std::string name = d ? d : "";
+            return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+        }();
         const Uint32 flags = SDL_GetWindowFlags(window_);
-        const bool shown = !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-        const double slice = std::min(timeout, shown ? (fds.empty() ? timeout : 1.0 / 30) : 0.1);
+        const bool hidden = flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+        const bool shown = driverWaits && !hidden;
+        const double slice = std::min(timeout, shown    ? (fds.empty() ? timeout : 1.0 / 30)
+                                               : hidden ? 0.1
+                                                        : 1.0 / 30);
         if (shown) {
             SDL_Event ev;
             if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(slice * 1000)))) {
