@@ -25,6 +25,7 @@ function(ludo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main ludo_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  ludo_test_program(${name})
   set(props LABELS "${T_LABELS}")
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ludo_backend_ports)
@@ -40,4 +41,22 @@ function(ludo_test name)
     PROPERTIES ${props} ENVIRONMENT "LUDO_BINARY_DIR=${PROJECT_BINARY_DIR}")
   # Only one variable fits through the discovered-test properties; tests run in the source
   # directory, so the source tree is "." to them.
+endfunction()
+
+# ludo_test_program(<target>)
+# How a test executable is compiled. Its sources are compiled together as one translation unit
+# unless LUDO_UNITY is off: most of a test file's compile time goes to the headers it shares with
+# its neighbours (gtest, nlohmann/json, the engine), so this about halves a clean build. Names at
+# file scope, in an anonymous namespace too, must then differ between the files of one program.
+# With LUDO_TEST_PCH it uses the precompiled headers of tests/CMakeLists.txt.
+function(ludo_test_program target)
+  if(LUDO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # GCC takes the files as headers included by the generated one and warns of types from
+    # their anonymous namespaces in classes that are not.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  if(TARGET ludo_test_pch)
+    target_precompile_headers(${target} REUSE_FROM ludo_test_pch)
+  endif()
 endfunction()

@@ -4,8 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng::pixels {
+
+namespace {
+
+// `c` at weight `a` (0..255) over an opaque pixel.
+inline Uint32 BlendOver(Uint32 d, SDL_Color c, Uint32 a) {
+    const Uint32 ia = 255 - a;
+    const Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+    return 0xFF000000u | (((c.r * a + dr * ia + 127) / 255) << 16) |
+           (((c.g * a + dg * ia + 127) / 255) << 8) | ((c.b * a + db * ia + 127) / 255);
+}
+
+}  // namespace
 
 SurfacePtr NewArgb(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
@@ -126,27 +139,101 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
               int maskX, int maskY, SDL_Color c) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&r, &bounds, &in)) return;
+    // The columns and rows that lie over the mask, so the loop needs no checks.
+    const int x0 = std::max(in.x, r.x - maskX), x1 = std::min(in.x + in.w, r.x - maskX + mask->w);
+    const int y0 = std::max(in.y, r.y - maskY), y1 = std::min(in.y + in.h, r.y - maskY + mask->h);
+    if (x1 <= x0 || y1 <= y0) return;
     const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-    for (int y = in.y; y < in.y + in.h; ++y) {
-        int my = maskY + (y - r.y);
-        if (my < 0 || my >= mask->h) continue;
-        const Uint32* mrow = Row(mask, my);
+    const Uint32 ca = c.a;
+    for (int y = y0; y < y1; ++y) {
+        const Uint32* mrow = Row(mask, maskY + (y - r.y));
+        const int shift = maskX - r.x;
         Uint32* row = Row(dst, y);
-        for (int x = in.x; x < in.x + in.w; ++x) {
-            int mx = maskX + (x - r.x);
-            if (mx < 0 || mx >= mask->w) continue;
-            Uint32 a = (mrow[mx] >> 24) * c.a / 255;
-            if (a == 0) continue;
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 m = mrow[x + shift] >> 24;
+            if (m == 0) continue;
+            const Uint32 a = ca == 255 ? m : m * ca / 255;
             if (a == 255) {  // the inside of an opaque shape
                 row[x] = packed;
                 continue;
             }
-            Uint32 d = row[x], ia = 255 - a;
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            dr = (c.r * a + dr * ia + 127) / 255;
-            dg = (c.g * a + dg * ia + 127) / 255;
-            db = (c.b * a + db * ia + 127) / 255;
-            row[x] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+            if (a == 0) continue;
+            row[x] = BlendOver(row[x], c, a);
+        }
+    }
+}
+
+void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& bounds,
+                     SDL_Color c) {
+    if (n < 3 || c.a == 0) return;
+    float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xy[2 * i]);
+        maxX = std::max(maxX, xy[2 * i]);
+        minY = std::min(minY, xy[2 * i + 1]);
+        maxY = std::max(maxY, xy[2 * i + 1]);
+    }
+    if (!std::isfinite(minX + maxX + minY + maxY)) return;
+    // Far outside the surface only the part over it matters (and stays within int).
+    minX = std::max(minX, -1.f), minY = std::max(minY, -1.f);
+    maxX = std::min(maxX, dst->w + 1.f), maxY = std::min(maxY, dst->h + 1.f);
+    if (maxX < minX || maxY < minY) return;
+    SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+    box.w = static_cast<int>(std::ceil(maxX)) - box.x + 1;
+    box.h = static_cast<int>(std::ceil(maxY)) - box.y + 1;
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&box, &bounds, &in)) return;
+    constexpr int kSub = 4;  // sub-rows a pixel row
+    std::vector<float> cover(static_cast<std::size_t>(in.w) + 2);
+    std::vector<float> cross;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        // The pixels of the row the spans touched.
+        int lo = in.w, hi = -1;
+        for (int s = 0; s < kSub; ++s) {
+            const float sy = y + (s + 0.5f) / kSub;
+            cross.clear();
+            for (int i = 0; i < n; ++i) {
+                const float x0 = xy[2 * i], y0 = xy[2 * i + 1];
+                const float x1 = xy[2 * ((i + 1) % n)], y1 = xy[2 * ((i + 1) % n) + 1];
+                if ((y0 <= sy) == (y1 <= sy)) continue;  // half-open: a shared vertex counts once
+                cross.push_back(x0 + (sy - y0) * (x1 - x0) / (y1 - y0));
+            }
+            std::sort(cross.begin(), cross.end());
+            // Even-odd spans; each pixel takes the part of the span over it.
+            for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
+                const float a = std::max(cross[k], static_cast<float>(in.x)),
+                            b = std::min(cross[k + 1], static_cast<float>(in.x + in.w));
+                if (b <= a) continue;
+                const int ia = static_cast<int>(std::floor(a)),
+                          ib = static_cast<int>(std::floor(b));
+                lo = std::min(lo, ia - in.x);
+                hi = std::max(hi, std::min(ib, in.x + in.w - 1) - in.x);
+                const float w = 1.f / kSub;
+                if (ia == ib) {
+                    cover[static_cast<std::size_t>(ia - in.x)] += (b - a) * w;
+                    continue;
+                }
+                cover[static_cast<std::size_t>(ia - in.x)] += (ia + 1 - a) * w;
+                for (int x = ia + 1; x < ib; ++x) cover[static_cast<std::size_t>(x - in.x)] += w;
+                if (ib < in.x + in.w) cover[static_cast<std::size_t>(ib - in.x)] += (b - ib) * w;
+            }
+        }
+        if (hi < lo) continue;
+        Uint32* row = Row(dst, y);
+        for (int x = lo; x <= hi; ++x) {
+            float& cell = cover[static_cast<std::size_t>(x)];
+            const float k = std::min(cell, 1.f);
+            cell = 0;
+            if (k <= 0.002f) continue;
+            const Uint32 a = static_cast<Uint32>(k * c.a + 0.5f);
+            if (a == 0) continue;
+            Uint32& p = row[in.x + x];
+            if (a == 255) {
+                p = packed;
+                continue;
+            }
+            p = BlendOver(p, c, a);
         }
     }
 }

@@ -52,6 +52,10 @@ SurfacePtr CircleOfRadius(int radius);
 // The same disc with a hole: the ring of `thickness` pixels inside its edge.
 SurfacePtr RingOfRadius(int radius, int thickness);
 
+// A polygon given as x, y pairs (any simple one, filled even-odd) blended in `c` over an opaque
+// surface, clipped to `bounds`; its edges take the part of each pixel they cover.
+void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& bounds, SDL_Color c);
+
 // Masks of `width` x `height` pixels (alpha is the weight, the colour white):
 // the ellipse filling it, 4 x 4 samples a pixel;
 SurfacePtr EllipseMask(int width, int height);

@@ -73,7 +73,7 @@ class Renderer {
     // Light round a rounded rect, fading out over `spread` beyond its edge; nothing inside it.
     virtual void FillHalo(const Affine& /*world*/, const Rect& /*r*/, Color /*c*/, float /*radius*/,
                           float /*spread*/) {}
-    // A convex polygon (triangles, stars are drawn as several).
+    // A polygon whose outline goes once round its middle: convex shapes, stars.
     virtual void FillPolygon(const Affine& /*world*/, const std::vector<Vec2>& /*points*/,
                              Color /*c*/) {}
     virtual void DrawLine(const Affine& /*world*/, Vec2 /*a*/, Vec2 /*b*/, float /*thickness*/,

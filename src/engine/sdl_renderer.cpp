@@ -712,14 +712,14 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
         Flush(nullptr);
         return;
     }
-    if (Rect screen; software_) {
-        // A board turned by quarters draws its frame as an unturned one.
+    // Upright (or turned by quarters, as the board's frame) the corners are smooth rings on
+    // every renderer; a window's renderer draws a fan of triangles with stepped edges.
+    if (Rect screen; true) {
         float scale = 1;
         if (QuarterTurned(w, r, screen, scale))
             return StrokeRect({}, screen, c, t * scale, R * scale);
     }
-    if (software_ && AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f &&
-        SoftwareRoundedStroke(w, r, s, t, R))
+    if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f && SoftwareRoundedStroke(w, r, s, t, R))
         return;
     const int segs = 8;
     auto outer = RoundedPath(r, R, segs);
@@ -737,8 +737,9 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
     Flush(nullptr);
 }
 
-// Unrotated rounded outlines in software: fills for the straight sides and smooth ring corners
-// (the triangle rasteriser leaves the curves stepped).
+// Unrotated rounded outlines: fills for the straight sides and smooth ring corners, written into
+// the pixels in software and blitted 1:1 from ring textures on a window's renderer (the
+// triangle rasteriser leaves the curves stepped).
 bool SdlRenderer::SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t,
                                         float radius) {
     Vec2 p0 = w.Apply({r.x, r.y}), p1 = w.Apply({r.x + r.w, r.y + r.h});
@@ -893,9 +894,31 @@ void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Col
     }
     if (!renderer_ || pts.size() < 3 || c.a <= 0 || OutsideClip(w, box)) return;
     SDL_Color s = ToSdl(c);
+    if (target_) {
+        // Straight into the pixels with soft edges: the triangle rasteriser leaves them stepped.
+        SDL_Rect bounds{0, 0, target_->w, target_->h};
+        if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return;
+        std::vector<float> xy;
+        xy.reserve(pts.size() * 2);
+        for (auto& p : pts) {
+            const Vec2 q = w.Apply(p);
+            xy.push_back(q.x);
+            xy.push_back(q.y);
+        }
+        SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
+        pixels::FillPolygonOver(target_, xy.data(), static_cast<int>(pts.size()), bounds, s);
+        return;
+    }
+    // A fan round the middle, so a star (one outline round its middle) fills as well as a
+    // convex shape.
+    Vec2 mid{0, 0};
+    for (auto& p : pts) mid = mid + p;
+    mid = mid * (1.f / static_cast<float>(pts.size()));
+    Vertex(w, mid, s);
     for (auto& p : pts) Vertex(w, p, s);
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
-        for (int k : {0, i, i + 1}) indices_.push_back(k);
+    const int n = static_cast<int>(pts.size());
+    for (int i = 0; i < n; ++i)
+        for (int k : {0, 1 + i, 1 + (i + 1) % n}) indices_.push_back(k);
     Flush(nullptr);
 }
 

@@ -572,9 +572,12 @@ void Panel_Controller::StopIdleTimerFunc() {
 void Panel_Controller::HighlightKukriAnimation(int color) {
     auto* c = Client();
     if (!c || c->posiblePos.empty() || !gameManager || color < 0 || color > 3) return;
-    for (int pos : c->posiblePos)
-        for (auto* t : gameManager->PlayersOf(color))
-            if (t && t->currentWayPointInt == pos) t->SetTokenAnim(true);
+    // A token the new state no longer allows stops pulsing: after a pick on a held six the
+    // tokens left in the yard would still read as movable.
+    for (auto* t : gameManager->PlayersOf(color))
+        if (t)
+            t->SetTokenAnim(std::find(c->posiblePos.begin(), c->posiblePos.end(),
+                                      t->currentWayPointInt) != c->posiblePos.end());
 }
 
 void Panel_Controller::ToeknAnimOff() {

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kSafeDistances[] = {1, 9, 14, 22, 27, 35, 40, 48};
+constexpr float kOptionSize = 31;
 
 // The pin itself; an Animator, so "tokenAnim" makes it pulse and glow.
 class TokenPin : public ui::Animator {
@@ -31,9 +32,8 @@ class TokenPin : public ui::Animator {
         period = 0.7f;
     }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
-        glowColor = look::Lighter(look::PlayerColor(owner_->sprite), 0.35f);
-        glowColor.a = 0.95f;
-        ui::Animator::Draw(r, world, alpha);
+        // A token that may move must stand out on any cell, pale or coloured.
+        if (Glowing()) look::DrawTokenHighlight(r, world, LocalRect(), alpha);
         look::DrawToken(r, world, LocalRect(), owner_->sprite, alpha);
     }
 
@@ -82,16 +82,17 @@ Players::Players(Panel_Controller* table, int c, int k)
     tokenOptionForMove->SetActive(false);
     for (int j = 0; j < 3; ++j) {
         auto* b = tokenOptionForMove->Add<ui::Button>("optionButtons[" + std::to_string(j) + "]");
-        b->rect.sizeDelta = {24, 24};
+        // Big enough for a fingertip on a phone.
+        b->rect.sizeDelta = {kOptionSize, kOptionSize};
         b->SetGradient(look::kGoldLight, look::kGoldDark);
-        b->SetCornerRadius(6);
+        b->SetCornerRadius(7);
         b->SetBorder(eng::Color{1, 1, 1, 1}, 1.5f);
         b->SetActive(false);
         auto* l = b->Add<ui::Label>("DiceValue6Options1[" + std::to_string(j) + "]");
         l->rect.anchorMin = {0, 0};
         l->rect.anchorMax = {1, 1};
         l->rect.sizeDelta = {0, 0};
-        l->SetFontSize(16);
+        l->SetFontSize(21);
         l->SetBold(true);
         l->SetColor(look::kInk);
         optionButtons[static_cast<std::size_t>(j)] = b;
@@ -396,10 +397,12 @@ void Players::OnClickToken() {
     if (preserved.size() == 2 || preserved.size() == 3) {
         if (gm) gm->HideOptionsOf(color);
         tokenOptionForMove->SetActive(true);
-        const float width = 26.f * static_cast<float>(preserved.size());
+        const float step = kOptionSize + 3;
+        const float width = step * static_cast<float>(preserved.size());
         for (std::size_t j = 0; j < 3; ++j) {
             auto* b = optionButtons[j];
-            b->rect.anchoredPosition = {-width / 2 + 13 + 26.f * static_cast<float>(j), -34};
+            b->rect.anchoredPosition = {-width / 2 + step / 2 + step * static_cast<float>(j),
+                                        -kOptionSize / 2 - 24};
             const bool fits = j < preserved.size() && distance + preserved[j] <= 57;
             b->SetActive(fits);
             if (fits) DiceValue6Options1[j]->SetText(std::to_string(preserved[j]));

@@ -17,6 +17,12 @@ constexpr eng::Color kPlayers[4] = {
 constexpr eng::Color kBoardPaper = eng::Color::Rgb(0xFC, 0xFA, 0xF4);
 constexpr eng::Color kGridLine = eng::Color::Rgb(0xB9, 0xB2, 0xA6);
 constexpr float kPi = 3.14159265f;
+constexpr float kYardRadius = 12;
+
+eng::Color Mix(eng::Color a, eng::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
 
 eng::Color A(eng::Color c, float alpha) {
     c.a *= alpha;
@@ -66,15 +72,45 @@ void DrawStar(eng::Renderer& r, const eng::Affine& w, eng::Vec2 c, float radius,
         outer[i] = {c.x + radius * std::cos(a), c.y + radius * std::sin(a)};
         inner[i] = {c.x + radius * 0.45f * std::cos(b), c.y + radius * 0.45f * std::sin(b)};
     }
-    r.FillPolygon(w, {inner[0], inner[1], inner[2], inner[3], inner[4]}, color);
-    for (int i = 0; i < 5; ++i) r.FillPolygon(w, {inner[(i + 4) % 5], outer[i], inner[i]}, color);
+    // One outline, so no seam shows where parts would meet.
+    std::vector<eng::Vec2> pts;
+    for (int i = 0; i < 5; ++i) {
+        pts.push_back(outer[i]);
+        pts.push_back(inner[i]);
+    }
+    r.FillPolygon(w, pts, color);
+}
+
+namespace {
+
+// The pin's disc in its box: its diameter and middle. Stacked tokens get small grid cells;
+// they may overlap a little so each stays a pin a finger can find.
+float PinDiameter(const eng::Rect& box, eng::Vec2& c) {
+    const bool stacked = box.w < 24;
+    const float d =
+        stacked ? std::min(box.w * 1.42f, box.h * 1.12f) : std::min(box.w * 1.3f, box.h * 0.92f);
+    c = {box.x + box.w / 2, box.y + box.h / 2 - d * 0.1f};
+    return d;
+}
+
+}  // namespace
+
+void DrawTokenHighlight(eng::Renderer& r, const eng::Affine& w, const eng::Rect& box, float alpha) {
+    eng::Vec2 c;
+    const float d = PinDiameter(box, c);
+    r.FillGlow(w, Around(c, d * 2.3f, d * 2.3f), A(kGoldLight, alpha));
+    // A gold ring clear of the pin's white rim, edged dark so it reads on a yellow cell too.
+    const float ring = d * 1.42f, t = std::max(2.f, d * 0.11f), edge = std::max(1.f, d * 0.04f);
+    r.StrokeRect(w, Around(c, ring + 2 * edge, ring + 2 * edge),
+                 A({0.1f, 0.07f, 0.25f, 0.7f}, alpha), t + 2 * edge, ring / 2 + edge);
+    r.StrokeRect(w, Around(c, ring, ring), A(kGold, alpha), t, ring / 2);
 }
 
 void DrawToken(eng::Renderer& r, const eng::Affine& w, const eng::Rect& box, int color,
                float alpha) {
-    const float d = std::min(box.w * 1.3f, box.h * 0.92f);
-    const float cx = box.x + box.w / 2;
-    const float cy = box.y + box.h / 2 - d * 0.1f;
+    eng::Vec2 c;
+    const float d = PinDiameter(box, c);
+    const float cx = c.x, cy = c.y;
     const eng::Color body = PlayerColor(color);
     r.FillGlow(w, Around({cx, cy + d * 0.46f}, d * 1.15f, d * 0.5f), {0, 0, 0, 0.45f * alpha});
     r.FillEllipse(w, Around({cx, cy + d * 0.05f}, d + 1.5f, d + 1.5f),
@@ -113,7 +149,18 @@ void DrawBoard(eng::Renderer& r, const eng::Affine& w, float alpha) {
         const eng::Color c = PlayerColor(q);
         // Yard.
         const eng::Rect yard = TurnRect({0, 0, 6 * s, 6 * s}, q);
-        r.FillGradient(w, yard, A(Lighter(c, 0.1f), alpha), A(Darker(c, 0.12f), alpha), 12);
+        const eng::Color top = A(Lighter(c, 0.1f), alpha), bottom = A(Darker(c, 0.12f), alpha);
+        r.FillGradient(w, yard, top, bottom, kYardRadius);
+        // Only the board's own corner is round: the yard's other corners meet the arms and
+        // the centre square to square.
+        for (int k = 0; k < 4; ++k) {
+            const float cx = k % 2 ? yard.x + yard.w : yard.x;
+            const float cy = k / 2 ? yard.y + yard.h : yard.y;
+            if (std::fabs(cx - n / 2) > n / 2 - 1 && std::fabs(cy - n / 2) > n / 2 - 1) continue;
+            const float x = k % 2 ? cx - kYardRadius : cx, y = k / 2 ? cy - kYardRadius : cy;
+            auto at = [&](float yy) { return Mix(top, bottom, (yy - yard.y) / yard.h); };
+            r.FillGradient(w, {x, y, kYardRadius, kYardRadius}, at(y), at(y + kYardRadius), 0);
+        }
         const eng::Rect court = TurnRect({s * 0.85f, s * 0.85f, s * 4.3f, s * 4.3f}, q);
         r.FillRect(w, {court.x + 2, court.y + 4, court.w, court.h}, A({0, 0, 0, 0.18f}, alpha), 18);
         r.FillRect(w, court, A(kBoardPaper, alpha), 18);

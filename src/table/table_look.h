@@ -22,6 +22,9 @@ eng::Color Lighter(eng::Color c, float amount);
 // A round pin filling `box` (width ~ diameter): soft shadow, white rim, glossy body.
 void DrawToken(eng::Renderer& r, const eng::Affine& world, const eng::Rect& box, int color,
                float alpha);
+// The marker of a token that may move: a gold light and a white ring round the pin.
+void DrawTokenHighlight(eng::Renderer& r, const eng::Affine& world, const eng::Rect& box,
+                        float alpha);
 // A five-pointed star centred at `c`.
 void DrawStar(eng::Renderer& r, const eng::Affine& world, eng::Vec2 c, float radius,
               eng::Color color);

@@ -28,10 +28,10 @@ eng::Picture Solid(int w, int h, std::uint8_t r, std::uint8_t g) {
     return p;
 }
 
-struct TempDir {
+struct PictureDir {
     fs::path dir = fs::temp_directory_path() / ("ludo-file-load-" + std::to_string(getpid()));
-    TempDir() { fs::create_directories(dir); }
-    ~TempDir() { fs::remove_all(dir); }
+    PictureDir() { fs::create_directories(dir); }
+    ~PictureDir() { fs::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return (dir / name).string();
@@ -76,7 +76,7 @@ TEST(FileLoad, PreviewsKeepTheAspectAndAverageThePixels) {
 }
 
 TEST(FileLoad, WhatCannotBeReadSaysWhy) {
-    TempDir t;
+    PictureDir t;
     for (const std::string& path : {t.dir.string(), (t.dir / "missing.png").string()}) {
         eng::FileLoad f = eng::ReadFileNow(path, {.decode = true});
         EXPECT_FALSE(f.readOk) << path;
@@ -96,7 +96,7 @@ eng::Routine Load(std::string path, eng::FileLoad* out, std::thread::id* on, boo
 }
 
 TEST(FileLoad, TheResultComesBackOnTheFrameLoop) {
-    TempDir t;
+    PictureDir t;
     const std::string path = t.Write("p.png", eng::EncodePng(Solid(32, 16, 7, 8)));
     testing_support::TestApp app;
     eng::FileLoad got;

@@ -14,8 +14,6 @@
 namespace lobby_test {
 namespace {
 
-const std::string R = "\xE2\x82\xB9";
-
 json Board(int n, const std::string& who = "P") {
     json rows = json::array();
     for (int i = 0; i < n; ++i)

@@ -45,6 +45,9 @@ using testing_support::kFrame;
 
 using testing_support::OwnLoopback;
 
+// The rupee sign, as the screens write it.
+inline const std::string R = "\xE2\x82\xB9";
+
 // The scripted REST peer on ports 3000 and 3003, scripted and read back by path for GET.
 class RestPeer : public testing_support::ScriptedRestPeer {
   public:

@@ -39,8 +39,6 @@ class SelectionTest : public LobbyTest {
     QuickLudoSelection* s = nullptr;
 };
 
-const std::string R = "\xE2\x82\xB9";
-
 TEST_F(SelectionTest, ClassicShowsItsTextsAndOnlyActiveFeesWithTheFirstSelected) {
     json v = Variants();
     v["data"][1]["status"] = "0";

@@ -123,3 +123,29 @@ TEST(TableBoard, SeatsTurnWithTheOwnColour) {
 }
 
 }  // namespace
+
+// Only a yard's corner at the board's edge is round: where a yard meets the arms and the centre
+// square no page background shows through, whichever way the board is turned.
+TEST(TableBoard, YardsMeetTheArmsSquareToSquare) {
+    for (int own : {3, 0}) {
+        TableApp t;
+        t.menu->ShowScreen(MainMenuScreens::ClassicLudoGamePlay);
+        t.Table()->RotateBoard("", "", own);
+        eng::SdlRenderer renderer(nullptr);
+        ASSERT_TRUE(renderer.Ok());
+        renderer.RenderFrame(t.app.E().root());
+        auto pic = renderer.ReadFrame(false);
+        ASSERT_NE(pic, nullptr);
+        // The centre square's corners, a little way into each yard diagonally.
+        const float k = 672.f / board::kSize, in = 2.5f;
+        for (int q = 0; q < 4; ++q) {
+            const float sx = q % 2 ? 1.f : -1.f, sy = q / 2 ? 1.f : -1.f;
+            const int x = static_cast<int>(std::lround(360 + sx * (1.5f * board::kCell + in) * k));
+            const int y = static_cast<int>(std::lround(646 + sy * (1.5f * board::kCell + in) * k));
+            const std::uint8_t* p = &pic->rgba[(static_cast<std::size_t>(y) * pic->width + x) * 4];
+            // The page is a deep indigo (blue well above red and green, all dark).
+            const bool page = p[2] > p[0] + 20 && p[2] > p[1] + 20 && p[0] < 80 && p[1] < 80;
+            EXPECT_FALSE(page) << "own " << own << ", corner " << q << " at " << x << "," << y;
+        }
+    }
+}

@@ -111,6 +111,14 @@ TEST(TableState, RollPromptTimerAndHighlightsFollowWhatTheServerWaitsFor) {
     EXPECT_TRUE(t.Token(3, 0)->TokenAnim());
     EXPECT_TRUE(t.Token(3, 1)->TokenAnim());
     EXPECT_FALSE(t.Token(3, 2)->TokenAnim());
+    // One of them picked on a held value: the other stops pulsing, the moved one may go on.
+    pick.seats[3]->chips[0] = {55, 1};
+    pick.posiblePos = {55};
+    pick.posiblePosDest = {60};
+    t.Send(MakeState(pick));
+    t.Run(1.0);
+    EXPECT_TRUE(t.Token(3, 0)->TokenAnim());
+    EXPECT_FALSE(t.Token(3, 1)->TokenAnim());
     // No throws left and no pick: no prompt either.
     StateSpec none = s;
     none.throwsLeft = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -644,4 +645,48 @@ TEST_F(Offscreen, ATimerRingLightsTheSweptPartOnly) {
     for (int y = 100; y < 300; ++y)
         for (int x = 100; x < 300; ++x) soft += At(*pic, x, y).r > 20 && At(*pic, x, y).r < 235;
     EXPECT_GT(soft, 100) << "the edges are smooth";
+}
+
+namespace {
+
+class Shapes : public eng::Node {
+  public:
+    Shapes() : eng::Node("shapes") {}
+    void Draw(eng::Renderer& r, const eng::Affine& world, float) override {
+        // Screen coordinates from the top-left corner.
+        const eng::Affine w = world * eng::Affine::Translate({LocalRect().x, LocalRect().y});
+        r.FillPolygon(w, {{100, 100}, {300, 140}, {120, 300}}, {1, 1, 1, 1});
+        // A star as one outline round its middle (500, 200).
+        std::vector<eng::Vec2> star;
+        for (int i = 0; i < 10; ++i) {
+            const float a = -1.5708f + i * 0.6283f, rad = i % 2 ? 40.f : 100.f;
+            star.push_back({500 + rad * std::cos(a), 200 + rad * std::sin(a)});
+        }
+        r.FillPolygon(w, star, {1, 1, 1, 1});
+    }
+};
+
+}  // namespace
+
+// Slanted edges take part of the colour where they cross a pixel, and a star filled from one
+// outline has no seam inside it.
+TEST_F(Offscreen, PolygonsHaveSoftEdgesAndStarsNoSeams) {
+    ui::MakeBackground(&app.Root())->ClearGradient();
+    static_cast<ui::Image*>(app.Root().Child("Background"))->SetColor({0, 0, 0, 1});
+    ui::Stretch(app.Root().Add<Shapes>());
+    auto pic = Frame();
+    ASSERT_NE(pic, nullptr);
+    int soft = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x) soft += At(*pic, x, y).r > 20 && At(*pic, x, y).r < 235;
+    EXPECT_GT(soft, 150) << "the triangle's slanted edges are smooth";
+    // Inside the star's inner ring every pixel is full white.
+    for (int y = 170; y < 230; ++y)
+        for (int x = 470; x < 530; ++x) {
+            if (std::hypot(x + 0.5f - 500, y + 0.5f - 200) < 30) {
+                ASSERT_EQ(At(*pic, x, y).r, 255) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(At(*pic, 500, 110).r, 255) << "a point";
+    EXPECT_EQ(At(*pic, 430, 200).r, 0) << "between two points";
 }
