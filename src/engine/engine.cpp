@@ -338,10 +338,14 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     // frame rate, not after a long sleep.
     const auto soon = clock_.FrameStart() + duration_cast<steady_clock::duration>(
                                                 duration<double>(1.0 / std::max(1, targetFps_)));
+    // A time that has no service asks for a frame at the current rate (30 a second still).
+    const auto atRate = clock_.FrameStart() + duration_cast<steady_clock::duration>(
+                                                  duration<double>(1.0 / CurrentFrameRate()));
     // A descriptor that stays ready although its service ran (nothing reads it) must not
     // spin the loop: after this many calls its descriptors wait for the next frame.
     constexpr int kServiceCallsPerWait = 32;
     std::vector<int> calls;
+    bool frameAsked = false;  // a time without a service came: the frame follows at `soon`
     for (;;) {
         WakeSet set;
         waiters_.Notify(set);
@@ -354,7 +358,7 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
         std::vector<steady_clock::time_point> at(set.within_.size(),
                                                  steady_clock::time_point::max());
         for (std::size_t i = 0; i < at.size(); ++i)
-            if (std::isfinite(set.within_[i])) {
+            if (std::isfinite(set.within_[i]) && !(frameAsked && !set.services_[i])) {
                 at[i] = now + duration_cast<steady_clock::duration>(
                                   duration<double>(std::min(set.within_[i], kMaxSleep)));
                 until = std::min(until, at[i]);
@@ -371,14 +375,19 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
         for (std::size_t i = 0; i < fds.size(); ++i)
             if (fds[i].revents) due[set.fds_[i].owner] = 2;
         bool serviced = false;
-        for (std::size_t i = 0; i < due.size(); ++i)
-            if (due[i] && !set.services_[i]) {
-                // Input (a console command) is answered in a frame of its own, now.
-                if (due[i] == 2) input_ = true;
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            if (!due[i] || set.services_[i]) continue;
+            // Input (a console command) is answered in a frame of its own, now; a time asks
+            // for a frame at the frame rate.
+            if (due[i] == 2) {
+                input_ = true;
                 return;
             }
+            deadline = std::min(deadline, std::max(now, atRate));
+            frameAsked = true;
+        }
         for (std::size_t i = 0; i < due.size(); ++i)
-            if (due[i]) {
+            if (due[i] && set.services_[i]) {
                 ++calls[i];
                 set.services_[i]();
                 serviced = true;
@@ -396,11 +405,20 @@ bool Engine::WaitOnce(std::vector<pollfd>& fds, double timeout) {
     if (window_ && sdlVideo_) {
         // A window's events come through SDL. Shown, it sleeps in SDL's own wait (which
         // wakes on the display's events) for at most a frame at a time when descriptors are
-        // watched too, and looks at them in between; minimised, SDL would spin, so the
-        // descriptors are waited on in slices and SDL's queue looked at after each.
+        // watched too, and looks at them in between. Minimised, or on a driver that cannot
+        // wait (SDL's wait would look every millisecond), the descriptors are waited on in
+        // slices (a frame; a tenth of a second minimised) and SDL's queue looked at after each.
+        static const bool driverWaits = [] {
+            const char* d = SDL_GetCurrentVideoDriver();
+            const std::string name = d ? d : "";
+            return name == "x11" || name == "wayland" || name == "windows" || name == "cocoa";
+        }();
         const Uint32 flags = SDL_GetWindowFlags(window_);
-        const bool shown = !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-        const double slice = std::min(timeout, shown ? (fds.empty() ? timeout : 1.0 / 30) : 0.1);
+        const bool hidden = flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+        const bool shown = driverWaits && !hidden;
+        const double slice = std::min(timeout, shown    ? (fds.empty() ? timeout : 1.0 / 30)
+                                               : hidden ? 0.1
+                                                        : 1.0 / 30);
         if (shown) {
             SDL_Event ev;
             if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(slice * 1000)))) {

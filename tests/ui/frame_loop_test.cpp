@@ -258,3 +258,12 @@ TEST_F(RealLoop, ATweenRunsAtTheFrameRate) {
     // 60 a second; a loaded machine may fall behind, never to the sleeping rate.
     EXPECT_GE(last - first, 12u);
 }
+
+TEST_F(RealLoop, AWakeTimeAsksForFramesAtTheFrameRateNoFaster) {
+    // A client that always asks to be looked at (a request in flight) gets frames, not a spin.
+    auto waiter = engine->OnWait([](eng::WakeSet& w) { w.Within(0); });
+    QuitAfter(0.5);
+    auto [frames, seconds] = RunUntilQuit();
+    EXPECT_GE(frames, 8u);
+    EXPECT_LE(frames, 40u) << "60 a second at most";
+}
