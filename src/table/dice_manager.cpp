@@ -29,8 +29,12 @@ constexpr int kPipCount[6] = {1, 2, 3, 4, 5, 6};
 void DiceFace::DrawFace(eng::Renderer& r, const eng::Affine& w, const eng::Rect& b, int face,
                         float alpha, bool dim) {
     const float radius = b.w * 0.22f;
-    r.FillGlow(w, {b.x - b.w * 0.12f, b.y + b.h * 0.05f, b.w * 1.24f, b.h * 1.2f},
-               {0, 0, 0, 0.45f * alpha});
+    // The soft shadow stays upright while the dice tumbles: a blob's shadow hardly turns, and
+    // a turned glow costs the triangle rasteriser every pixel.
+    const eng::Rect shadow{b.x - b.w * 0.12f, b.y + b.h * 0.05f, b.w * 1.24f, b.h * 1.2f};
+    const eng::Vec2 mid{shadow.x + shadow.w / 2, shadow.y + shadow.h / 2}, at = w.Apply(mid);
+    const float k = w.ScaleFactor();
+    r.FillGlow({k, 0, 0, k, at.x - k * mid.x, at.y - k * mid.y}, shadow, {0, 0, 0, 0.45f * alpha});
     r.FillRect(w, {b.x, b.y + b.h * 0.05f, b.w, b.h}, {0.62f, 0.6f, 0.7f, alpha}, radius);
     r.FillGradient(w, b, {1, 1, 1, alpha}, {0.9f, 0.9f, 0.94f, alpha}, radius);
     const int f = face < 1 ? 1 : face > 6 ? 6 : face;
@@ -110,9 +114,9 @@ void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) 
         eng::Engine::Get().RequestFrame();  // the halo breathes every frame
         const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
         const float grow = 0.3f + 0.12f * beat;
-        r.FillGlow(world,
-                   {b.x - b.w * grow, b.y - b.h * grow, b.w * (1 + 2 * grow), b.h * (1 + 2 * grow)},
-                   {1.f, 0.84f, 0.25f, (0.55f + 0.4f * beat) * alpha});
+        // Light round the dice's edge, not a blob behind it: it reads at a glance.
+        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * alpha}, b.w * 0.22f,
+                   b.w * grow * 0.6f);
         r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
                      {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
     }
