@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/app_builder.h"
 #include "app/automation.h"
 #include "app/command_line.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/picture.h"
 #include "engine/sdl_renderer.h"
+#include "net/http_client.h"
 #include "ui/input.h"
 
 int RunApp(int argc, char** argv) {
@@ -58,6 +61,19 @@ int RunApp(int argc, char** argv) {
         return 1;
     }
 
+    // Opening the picture and HTTP libraries takes milliseconds. Once the first frame is up
+    // a thread of its own opens them, so that neither the start nor the first picture or
+    // request waits for it.
+    std::thread warmUp;
+    int polls = 0;
+    eng::Subscription startWarmUp = engine->OnPoll([&] {
+        if (++polls == 2 && cl.replayFile.empty())
+            warmUp = std::thread([] {
+                eng::PreloadPictureLibrary();
+                net::HttpClient::PreloadTransport();
+            });
+    });
+
     int code = 0;
     if (console && cl.virtualTime) {
         code = console->RunBlocking();
@@ -71,5 +87,7 @@ int RunApp(int argc, char** argv) {
         code = engine->Run();
     }
     console.reset();
+    startWarmUp.Reset();
+    if (warmUp.joinable()) warmUp.join();
     return code;
 }

@@ -30,6 +30,10 @@ const ImgApi* ImgLibrary() {
 
 }  // namespace
 
+void PreloadPictureLibrary() {
+    ImgLibrary();
+}
+
 std::shared_ptr<const Picture> DecodePicture(const std::string& bytes) {
     if (bytes.empty()) return nullptr;
     const ImgApi* img = ImgLibrary();

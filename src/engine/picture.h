@@ -24,5 +24,7 @@ struct Picture {
 std::shared_ptr<const Picture> DecodePicture(const std::string& bytes);
 // Encodes as PNG (screenshots, tests); empty on failure.
 std::string EncodePng(const Picture& picture);
+// Opens the picture library ahead of the first picture; may run on any thread.
+void PreloadPictureLibrary();
 
 }  // namespace eng

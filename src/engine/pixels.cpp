@@ -337,7 +337,8 @@ SurfacePtr GlowMask(int width, int height) {
     });
 }
 
-SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount) {
+SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount,
+                         const SDL_Surface* whole) {
     const float rx = width / 2.f, ry = height / 2.f;
     const float k = std::clamp(innerRatio, 0.f, 0.99f);
     amount = std::clamp(amount, 0.f, 1.f);
@@ -345,12 +346,14 @@ SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount) 
     // Where the sweep stops, and the middle of the sweep.
     const float ex = std::sin(end), ey = -std::cos(end);
     const float bx = std::sin(end / 2), by = -std::cos(end / 2);
+    if (whole && (whole->w != width || whole->h != height)) whole = nullptr;
     return MaskOf(width, height, [&](int x, int y) {
-        const float ring = Samples(x, y, [&](float px, float py) {
-            const float dx = (px - rx) / rx, dy = (py - ry) / ry;
-            const float d = dx * dx + dy * dy;
-            return d <= 1 && d >= k * k;
-        });
+        const float ring =
+            whole ? (Row(whole, y)[x] >> 24) / 255.f : Samples(x, y, [&](float px, float py) {
+                const float dx = (px - rx) / rx, dy = (py - ry) / ry;
+                const float d = dx * dx + dy * dy;
+                return d <= 1 && d >= k * k;
+            });
         if (ring <= 0 || amount >= 1) return ring;
         // Clockwise from the top on a y-down screen: right of the top ray and before the end
         // ray, each edge softened over a pixel by the distance of the pixel's centre from it.

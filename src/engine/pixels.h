@@ -62,8 +62,9 @@ SurfacePtr EllipseMask(int width, int height);
 // a halo fading from the middle to the edge, the square of the distance left;
 SurfacePtr GlowMask(int width, int height);
 // the part of the ellipse ring (its hole `innerRatio` of its size) swept clockwise from the
-// top by `amount` of a turn;
-SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount);
+// top by `amount` of a turn (`whole`, the same ring's mask swept all round, saves sampling it);
+SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount,
+                         const SDL_Surface* whole = nullptr);
 // the light round a rounded rect that stands `spread` pixels inside every side, fading out to
 // the mask's edge (empty over the rect).
 SurfacePtr HaloMask(int width, int height, int spread, int radius);

@@ -1003,10 +1003,20 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
                       std::fabs(w.a - w.d) < 1e-4f && PixelBox(w, r, box)) {
         const int inner = static_cast<int>(std::lround(std::clamp(innerRatio, 0.f, 0.99f) * 1000));
         const int swept = static_cast<int>(std::lround(amount * 4096));
-        if (DrawMask(Key('R', box.w, box.h, static_cast<std::uint64_t>(inner) * 8192 + swept), box,
-                     ToSdl(c), [&] {
-                         return pixels::SweptRingMask(box.w, box.h, inner / 1000.f, swept / 4096.f);
-                     }))
+        auto key = [&](int part) {
+            return Key('R', box.w, box.h, static_cast<std::uint64_t>(inner) * 8192 + part);
+        };
+        // The ring all round is kept: each second's part is cut from it.
+        const SDL_Surface* whole = nullptr;
+        if (swept < 4096) {
+            auto& e = masks_[key(4096)];
+            if (!e.mask) e.mask = pixels::SweptRingMask(box.w, box.h, inner / 1000.f, 1);
+            e.used = frame_;
+            whole = e.mask.get();
+        }
+        if (DrawMask(key(swept), box, ToSdl(c), [&] {
+                return pixels::SweptRingMask(box.w, box.h, inner / 1000.f, swept / 4096.f, whole);
+            }))
             return;
     }
     SDL_Texture* tex = picture ? PictureTexture(picture) : round ? circle_.get() : nullptr;

@@ -17,6 +17,7 @@
 #include "lobby/ui_animation.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
+#include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/theme.h"
@@ -90,15 +91,22 @@ void Dashboard::Init() {
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     auto* web = WebServices::instance;
     if (!web) return;
-    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],
-                                     [this](std::string response, bool isError, std::string) {
-                                         OnGameTypes(response, isError);
-                                     }));
+    RequestGameTypes();
     if (auto* r = Record(); r && !TextOf(r->avatarURL).empty())
         lobby::LoadAvatar(profilePic, *r->avatarURL);
     StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::playerCount],
                                      [this](std::string response, bool isError, std::string) {
                                          OnPlayerCount(response, isError);
+                                     }));
+}
+
+void Dashboard::RequestGameTypes() {
+    auto* web = WebServices::instance;
+    if (!web) return;
+    if (retryButton) retryButton->SetInteractable(false);
+    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],
+                                     [this](std::string response, bool isError, std::string) {
+                                         OnGameTypes(response, isError);
                                      }));
 }
 
@@ -109,7 +117,9 @@ void Dashboard::StartCardAnimation() {
 void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* data = answer.Data();
-    if (answer.Ok() && data && data->is_array()) {
+    const bool listed = answer.Ok() && data && data->is_array();
+    bool anyCard = false;
+    if (listed) {
         for (const json& entry : *data) {
             if (js::MemberText(entry, "status") != "1") continue;
             auto name = js::MemberText(entry, "name");
@@ -126,12 +136,17 @@ void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
                     l->SetOutsideText(js::MemberText(entry, member).value_or(""));
             if (card->Parent()) card->Parent()->SetActive(true);
             card->SetActive(true);
+            anyCard = true;
             StartCardAnimation();
         }
         StartCardAnimation();
     } else {
         eng::Log::Warn("dashboard: no game types (", isError ? "no answer" : "a bad answer", ")");
     }
+    if (noGamesParent) noGamesParent->SetActive(!anyCard);
+    if (noGamesText)
+        noGamesText->SetText(listed ? "No games are open right now" : "Could not load the games");
+    if (retryButton) retryButton->SetInteractable(true);
     // The menu bar needs no game type: without it the settings and the help desk are out of reach.
     if (bottomPanel) {
         eng::TweenAlpha(bottomPanel, 1.f, 0.25);
@@ -201,6 +216,7 @@ void Dashboard::OnClickOnButton(const std::string& buttonName) {
         }
         return;
     }
+    if (buttonName == "retry") return RequestGameTypes();
     static const std::pair<const char*, S> kRoutes[] = {
         {"tournaments", S::Tournaments},
         {"wallet", S::Wallet},

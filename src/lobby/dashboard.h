@@ -29,6 +29,10 @@ class Dashboard : public kit::Screen<Dashboard> {
     eng::Node* quickLudoObj = nullptr;
     eng::Node* tournamentsObj = nullptr;
     eng::Node* bottomPanel = nullptr;
+    // Shown in the cards' place while no game type has come, with a way to ask again.
+    eng::Node* noGamesParent = nullptr;
+    ui::Label* noGamesText = nullptr;
+    ui::Button* retryButton = nullptr;
     ui::Animator* logoBG = nullptr;
     ui::Image* profilePic = nullptr;
     ui::Label* onlinePlayersText = nullptr;
@@ -52,6 +56,7 @@ class Dashboard : public kit::Screen<Dashboard> {
     void OnPlayerCount(const std::string& serverResponse, bool isError);
     void OnProfile(const std::string& callFrom, const std::string& serverResponse, bool isError);
     void StartCardAnimation();
+    void RequestGameTypes();
     std::string CardId(eng::Node* card) const;
 };
 

@@ -104,6 +104,20 @@ eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int ind
     return card;
 }
 
+void BuildNoGames(Dashboard* d, eng::Node* screen) {
+    auto* none = screen->Add<eng::Node>("noGames");
+    ui::Place(none, {40, 470, 640, 400});
+    th::MakeEmojiBadge(none, "\xF0\x9F\x8E\xB2", {260, 0, 120, 120});
+    d->noGamesText = th::MakeLabel(none, "noGamesText", "", {0, 140, 640, 50}, th::kBodySize);
+    d->noGamesText->SetBold(true);
+    th::MakeLabel(none, "Hint", "Please try again in a moment", {0, 194, 640, 40}, th::kSmallSize,
+                  th::kMuted);
+    d->retryButton = th::MakeButton(none, "retry", "RETRY", {170, 268, 300, 84});
+    d->retryButton->SetOnClick([d] { d->OnClickOnButton("retry"); });
+    none->SetActive(false);
+    d->noGamesParent = none;
+}
+
 void BuildTopBar(Dashboard* d, eng::Node* screen) {
     auto* bar = th::MakePanel(screen, "TopBar", {0, 0, 720, 150}, {0, 0, 0, 0.25f}, 0);
     auto* profile = bar->Add<ui::Button>("profile");
@@ -223,6 +237,7 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
     d->classicLudoObj = BuildCard(d, d, anim, 0, looks[0]);
     d->quickLudoObj = BuildCard(d, d, anim, 1, looks[1]);
     d->tournamentsObj = BuildCard(d, d, anim, 2, looks[2]);
+    BuildNoGames(d, d);
     BuildBottomBar(d, d);
     d->Init();
     return screen;

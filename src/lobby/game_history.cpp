@@ -259,10 +259,8 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
         g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
     g->tournamentHistoryPanel->SetActive(false);
 
-    auto* none =
-        th::MakeLabel(g, "noDataTextObject", "No history yet", {40, 640, 640, 60}, 32, th::kMuted);
-    none->SetActive(false);
-    g->noDataTextObject = none;
+    g->noDataTextObject =
+        th::MakeEmptyNote(g, "noDataTextObject", "No history yet", 670, "\xF0\x9F\x93\x9C");
     g->Init();
     return screen;
 }

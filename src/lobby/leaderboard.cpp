@@ -226,10 +226,7 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
     }
     // With nothing to rank, the podium and the headings go and the line stands alone in the
     // middle, under a trophy.
-    b->noDataText = th::MakeLabel(b, "noDataText", "No Data", {40, 640, 640, 60}, 32, th::kMuted);
-    th::MakeLabel(b->noDataText, "Icon", "\xF0\x9F\x8F\x86", {260, -140, 120, 110}, 80,
-                  ui::Faded(th::kWhite, 0.5f));
-    b->noDataText->SetActive(false);
+    b->noDataText = th::MakeEmptyNote(b, "noDataText", "No Data", 670, "\xF0\x9F\x8F\x86");
     b->Init();
     return screen;
 }

@@ -167,6 +167,10 @@ int HttpClient::UploadProgress(void* arg, curl_off_t, curl_off_t, curl_off_t tot
 // The transport is made with the first request that goes out.
 HttpClient::HttpClient() = default;
 
+bool HttpClient::PreloadTransport() {
+    return Curl() != nullptr;
+}
+
 HttpClient::~HttpClient() {
     Detach();
     if (multi_) {

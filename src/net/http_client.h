@@ -94,6 +94,9 @@ class HttpClient {
     // completions of those that ended.
     void Poll();
     std::size_t ActiveCount() const;
+    // Opens the transport's library ahead of the first request; may run on any thread.
+    // False when it cannot be loaded.
+    static bool PreloadTransport();
 
     // Answers every later request in-process instead of over the network (tests and
     // fuzzing): the answer completes on the next Poll, as a real one would. Null: the network.

@@ -32,6 +32,7 @@
 #include "engine/log.h"
 #include "net/json_util.h"
 #include "net/sio_packet.h"
+#include "net/tls_library.h"
 #include "net/url.h"
 
 namespace net {
@@ -689,8 +690,12 @@ void SocketIoClient::Open() {
         "EIO=" + std::to_string(impl_->options.eioVersion == 3 ? 3 : 4) + "&transport=websocket";
     for (const auto& [k, v] : impl_->options.query)
         target += "&" + EncodeQueryValue(k) + "=" + EncodeQueryValue(v);
+    if (a.tls && a.valid && !TlsLibraryAvailable()) {
+        a.valid = false;  // the session then fails with this text, as a bad address does
+        a.error = "TLS unavailable: OpenSSL cannot be loaded";
+    }
     std::shared_ptr<Session> s;
-    if (a.tls) {
+    if (a.tls && a.valid) {
         s = std::make_shared<WsSession<true>>(impl_, std::move(a), std::move(target));
     } else {
         s = std::make_shared<WsSession<false>>(impl_, std::move(a), std::move(target));

@@ -33,6 +33,8 @@ constexpr eng::Vec2 kBoardCentre{360, 646};
 // Seat panels: seat 0 top left, 1 top right, 2 bottom right, 3 (own) bottom left.
 constexpr Rect kPanel[4] = {
     {10, 150, 344, 138}, {366, 150, 344, 138}, {366, 1004, 344, 138}, {10, 1004, 344, 138}};
+// The own seat's held dice, under its card.
+constexpr float kHeldDiceX = 30, kHeldDiceY = 1156, kHeldDiceStep = 46;
 bool RightSide(int seat) {
     return seat == 1 || seat == 2;
 }
@@ -330,12 +332,32 @@ void BuildBoard(Panel_Controller* p) {
         }
 }
 
+// A tray under the held dice of the own seat, as long as the dice it holds.
+class HeldDiceTray : public eng::Node {
+  public:
+    explicit HeldDiceTray(Panel_Controller* table) : eng::Node("heldDiceTray"), table_(table) {}
+    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+        int shown = 0;
+        for (auto* d : table_->blueUserDiceWhen6) shown += d && d->IsActiveSelf();
+        if (shown == 0) return;
+        const Rect lr = LocalRect();  // the screen, from its top-left corner
+        const Rect tray{lr.x + kHeldDiceX - 8, lr.y + kHeldDiceY - 6, shown * kHeldDiceStep + 8,
+                        50};
+        r.FillRect(w, tray, Color{0.05f, 0.03f, 0.15f, 0.55f * alpha}, 14);
+        r.StrokeRect(w, tray, Color{1, 0.84f, 0.3f, 0.7f * alpha}, 1.5f, 14);
+    }
+
+  private:
+    Panel_Controller* table_;
+};
+
 void BuildFooter(Panel_Controller* p) {
     auto* footer = p->Add<eng::Node>("footer");
     ui::Stretch(footer);
+    ui::Stretch(footer->Add<HeldDiceTray>(p));
     for (int j = 0; j < 3; ++j) {
         auto* d = footer->Add<eng::Node>(Idx("blueUserDiceWhen6", j));
-        ui::Place(d, {30 + j * 46.f, 1156, 38, 38});
+        ui::Place(d, {kHeldDiceX + j * kHeldDiceStep, kHeldDiceY, 38, 38});
         auto* face = d->Add<DiceFace>("rend");
         ui::Stretch(face);
         d->SetActive(false);

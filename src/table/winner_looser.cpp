@@ -64,6 +64,8 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
     }
     if (trophy) trophy->dull = !isSelfWinner;
     if (amountTMP) amountTMP->SetText("\xE2\x82\xB9" + amount);
+    // Under "You Lose" a bare "PRIZE" read as if the loser had won it.
+    if (prizeCaption) prizeCaption->SetText(isSelfWinner ? "PRIZE" : "WINNER'S PRIZE");
     // A replayed result only shows what happened: its replay bar is the way out.
     auto* gm = GlobalGameManager::instance;
     const bool replay = gm && gm->socketController && gm->socketController->replaying;
@@ -128,7 +130,8 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
 
     c->youWonTMP = th::MakeLabel(card, "youWonTMP", "", {0, 180, w, 90}, 72, th::kGold);
     c->youWonTMP->SetBold(true);
-    th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 282, w, 34}, th::kSmallSize, th::kMuted);
+    c->prizeCaption =
+        th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 282, w, 34}, th::kSmallSize, th::kMuted);
     auto* pill =
         th::MakePanel(card, "AmountPill", {w / 2 - 170, 320, 340, 88}, th::kBackgroundTop, 44);
     pill->SetBorder(th::kGold, 3);

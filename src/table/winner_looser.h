@@ -24,6 +24,7 @@ class WinnerLooser : public kit::Screen<WinnerLooser>, public ResultScreenListen
     eng::Node* congratulationText = nullptr;  // the winner's decoration
     ui::Label* youWonTMP = nullptr;
     ui::Label* amountTMP = nullptr;
+    ui::Label* prizeCaption = nullptr;  // above the amount: whose prize it is
     exit_look::Badge* trophy = nullptr;
     ui::Button* playAgainButton = nullptr;
     ui::Button* homeButton = nullptr;

@@ -227,6 +227,25 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
                 AddRow(finishedContent, entry, Origin::finished, now, nullptr);
         }
     }
+    ShowEmptyNoteWithoutRows();
+}
+
+void Tournaments::ShowEmptyNoteWithoutRows() {
+    if (!noTournamentText) return;
+    const struct {
+        ui::Toggle* tab;
+        ui::VerticalLayout* rows;
+        const char* note;
+    } tabs[] = {{upcomingToggle, upcomingContent, "No upcoming tournaments"},
+                {joinedToggle, joinedContent, "No registered tournaments yet"},
+                {finishedToggle, finishedContent, "No finished tournaments yet"}};
+    for (const auto& t : tabs) {
+        if (!IsOn(t.tab)) continue;
+        const bool empty = !t.rows || t.rows->Children().empty();
+        if (empty) noTournamentText->SetText(t.note);
+        noTournamentText->SetActive(empty);
+        return;
+    }
 }
 
 void Tournaments::ShowWaitingScreen() {

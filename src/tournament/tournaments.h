@@ -119,6 +119,8 @@ class Tournaments : public kit::Screen<Tournaments> {
   private:
     bool FilterKeeps(const nlohmann::json& entry) const;
     void ClearRows();
+    // After a list has come: the empty line, in the tab's words, when the tab shown has no rows.
+    void ShowEmptyNoteWithoutRows();
     void ShowList(ui::ScrollView* view);
     void ShowListOfTopTab();
     void Reload();

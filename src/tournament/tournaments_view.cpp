@@ -225,8 +225,7 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         (*list)->SetName(std::string(name) + "Content");
     }
     t->noTournamentText =
-        th::MakeLabel(bottom, "noTournamentText", "No Data", {40, 700, 640, 60}, 32, th::kMuted);
-    t->noTournamentText->SetActive(false);
+        th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");
 
     // The waiting panel over everything while a request is out.
     auto* waiting = t->Add<eng::Node>("waitingParent");

@@ -77,6 +77,14 @@ eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng
     return disc;
 }
 
+Label* MakeEmptyNote(eng::Node* parent, const std::string& name, const std::string& text, float y,
+                     const std::string& emoji) {
+    auto* note = MakeLabel(parent, name, text, {40, y - 30, 640, 60}, 32, theme::kMuted);
+    MakeLabel(note, "Icon", emoji, {260, -140, 120, 110}, 80, {1, 1, 1, 0.5f});
+    note->SetActive(false);
+    return note;
+}
+
 Label* MakeLabel(eng::Node* parent, const std::string& name, const std::string& text,
                  const eng::Rect& box, float size, eng::Color color, TextAlign align) {
     auto* l = parent->Add<Label>(name, text);

@@ -88,6 +88,10 @@ Toggle* MakeToggle(eng::Node* parent, const std::string& name, const std::string
                    const eng::Rect& box, ToggleGroup* group = nullptr);
 // A violet disc with a gold rim around one colour emoji (given as UTF-8), named "Badge".
 eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng::Rect& box);
+// The line of an empty list, `width` wide, centred at `y` across the 720-wide screen, under a
+// faded emoji (named "Icon"); hidden until the list turns out empty.
+Label* MakeEmptyNote(eng::Node* parent, const std::string& name, const std::string& text, float y,
+                     const std::string& emoji);
 // A tab: a pill that turns gold while on, with its caption.
 Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& caption,
                 const eng::Rect& box, ToggleGroup* group = nullptr);
@@ -101,6 +105,7 @@ using ui::MakeBlocker;
 using ui::MakeButton;
 using ui::MakeEmblem;
 using ui::MakeEmojiBadge;
+using ui::MakeEmptyNote;
 using ui::MakeInput;
 using ui::MakeLabel;
 using ui::MakeOutsideLabel;

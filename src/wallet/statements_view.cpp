@@ -45,6 +45,8 @@ ui::Label* Value(eng::Node* row, const char* name, const eng::Rect& box, float s
                  eng::Color color, ui::TextAlign align, bool bold = false) {
     auto* l = th::MakeLabel(row, name, "", box, size, color, align);
     l->SetBold(bold);
+    // Every value comes from the server: a long one shrinks rather than running into the next.
+    l->SetFitWidth(true);
     return l;
 }
 

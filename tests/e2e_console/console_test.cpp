@@ -131,6 +131,35 @@ TEST(Console, RealTimeWaitAnswersAfterTheTimeAndEndOfInputQuits) {
     EXPECT_EQ(app.Finish(), 0);
 }
 
+TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
+    TempDir dir;
+    App app({"--automation", "--headless", "--virtual-time", "--data-dir",
+             (dir.path / "data").string()});
+    ASSERT_TRUE(app.Started());
+    auto mapped = [&](const std::string& name) {
+        std::ifstream maps("/proc/" + std::to_string(app.Pid()) + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find("/" + name) != std::string::npos) return true;
+        return false;
+    };
+    const char* late[] = {"libcurl.so", "libSDL2_image", "libSDL2_mixer", "libssl.so"};
+    ASSERT_EQ(app.Ask("screens").rfind("ok", 0), 0u);
+    for (const char* lib : late) EXPECT_FALSE(mapped(lib)) << lib << " mapped at the start";
+
+    // After the first frame the picture and HTTP libraries (with the TLS one under it) are
+    // opened on the side; sound waits for the first sound.
+    EXPECT_EQ(app.Ask("wait 0.2"), "ok");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(mapped("libcurl.so") && mapped("libSDL2_image")) &&
+           std::chrono::steady_clock::now() < end)
+        usleep(20'000);
+    EXPECT_TRUE(mapped("libcurl.so"));
+    EXPECT_TRUE(mapped("libSDL2_image"));
+    EXPECT_FALSE(mapped("libSDL2_mixer"));
+    EXPECT_EQ(app.Ask("quit"), "ok");
+    EXPECT_EQ(app.Finish(), 0);
+}
+
 TEST(Console, UnusableDataDirectoryExitsWithThree) {
     TempDir dir;
     fs::path file = dir.path / "plain-file";

@@ -2,7 +2,6 @@
 // feature cleanly.
 #include "engine/lazy_library.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,18 +10,13 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/picture.h"
+#include "support/library_mapped.h"
 #include "support/test_app.h"
 
 namespace {
 
 constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
 constexpr const char* kImage = "libSDL2_image-2.0.so.0";
-
-bool Mapped(const char* file) {
-    void* h = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
-    if (h) dlclose(h);
-    return h != nullptr;
-}
 
 std::shared_ptr<eng::AudioClip> Beep() {
     auto clip = std::make_shared<eng::AudioClip>();
@@ -67,15 +61,15 @@ TEST(LazyLibrary, TheMixerIsOpenedWithTheFirstSoundOnADevice) {
         app.Root().Add<eng::AudioPlayer>("ButtonSound", Beep(), false);
         app.Advance(0.1);
     }
-    const bool before = Mapped(kMixer);
+    const bool before = testing_support::LibraryMapped(kMixer);
     testing_support::TestApp app({.audio = true});
     app.Advance(0.1);
     if (!before) {
-        EXPECT_FALSE(Mapped(kMixer)) << "opened before any sound";
+        EXPECT_FALSE(testing_support::LibraryMapped(kMixer)) << "opened before any sound";
     }
     int channel = app.E().audio().Play(Beep(), true);
     if (!app.E().audio().Available()) GTEST_SKIP() << "no audio driver here, not even dummy";
-    EXPECT_TRUE(Mapped(kMixer));
+    EXPECT_TRUE(testing_support::LibraryMapped(kMixer));
     ASSERT_GE(channel, 0);
     EXPECT_TRUE(app.E().audio().IsPlaying(channel));
 }
@@ -83,7 +77,7 @@ TEST(LazyLibrary, TheMixerIsOpenedWithTheFirstSoundOnADevice) {
 TEST(LazyLibrary, PicturesDecodeThroughTheLibraryOpenedOnFirstUse) {
     const std::string png = eng::EncodePng(Square());
     ASSERT_FALSE(png.empty());
-    EXPECT_TRUE(Mapped(kImage));
+    EXPECT_TRUE(testing_support::LibraryMapped(kImage));
     auto back = eng::DecodePicture(png);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 4);

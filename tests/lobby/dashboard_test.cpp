@@ -84,6 +84,33 @@ TEST_F(DashboardTest, FailedGameTypesStillRefreshTheProfileAndTheBalance) {
     }
 }
 
+// Without the game types the cards' place says so and offers to ask again: one request per tap.
+TEST_F(DashboardTest, WithoutTheGamesALineSaysSoAndRetryAsksOnceMore) {
+    peer.Drop("/api/game/type");
+    Start();
+    ASSERT_TRUE(Shown("Dashboard/**/noGames"));
+    EXPECT_EQ(Text("Dashboard/**/noGamesText"), "Could not load the games");
+    json none = GameTypes();
+    for (json& t : none["data"]) t["status"] = "0";
+    peer.Answer("/api/game/type", none);
+    TapAndSettle("Dashboard/**/retry");
+    EXPECT_TRUE(Shown("Dashboard/**/noGames"));
+    EXPECT_EQ(Text("Dashboard/**/noGamesText"), "No games are open right now");
+    ASSERT_EQ(peer.Command({{"op", "answer"},
+                            {"method", "GET"},
+                            {"path", "/api/game/type"},
+                            {"body", GameTypes().dump()},
+                            {"delayMs", 300}}),
+              "ok");
+    Tap("Dashboard/**/retry");
+    EXPECT_FALSE(TryTap("Dashboard/**/retry").ok) << "no second request while one is out";
+    Settle();
+    EXPECT_FALSE(Shown("Dashboard/**/noGames"));
+    for (const char* card : {"classicLudoObj", "quickLudoObj", "tournamentsObj"})
+        EXPECT_TRUE(Shown(std::string("Dashboard/**/") + card)) << card;
+    EXPECT_EQ(peer.Paths("/api/game/type").size(), 3u);
+}
+
 TEST_F(DashboardTest, AKycOnlyChangeFromTheProfileScreenIsNotStored) {
     Start();
     json user = StoredUser();

@@ -78,6 +78,7 @@ TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
         EXPECT_EQ(LabelText(winner, "amountTMP"),
                   "\xE2\x82\xB9"
                   "37.5");
+        EXPECT_EQ(LabelText(winner, "PrizeCaption"), green ? "PRIZE" : "WINNER'S PRIZE");
         EXPECT_EQ(winner->Find("congratulationText")->IsActiveSelf(), green);
         EXPECT_EQ(a.Clones("WonSound"), green ? 1 : 0);
         EXPECT_EQ(a.Clones("LoseSound"), green ? 0 : 1);

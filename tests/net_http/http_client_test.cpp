@@ -1,7 +1,6 @@
 // The HTTP transport against a real Node server on 127.0.0.1.
 #include "net/http_client.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "engine/lazy_library.h"
 #include "engine/log.h"
 #include "net_http/node_peer.h"
+#include "support/library_mapped.h"
 #include "support/test_app.h"
 
 using net::HttpClient;
@@ -143,25 +143,20 @@ TEST_F(HttpClientTest, HttpErrorStatusesAreAnswersAndTransportFailuresAreErrors)
     EXPECT_FALSE(rejected.error.empty());
 }
 
-bool LibcurlMapped() {
-    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
-    if (h) dlclose(h);
-    return h != nullptr;
-}
-
 TEST_F(HttpClientTest, LibcurlIsOpenedWithTheFirstRequestOnly) {
     // Earlier tests in the same process may have opened it already.
-    if (!LibcurlMapped()) {
+    if (!testing_support::LibraryMapped("libcurl.so.4")) {
         HttpClient other;
         other.AnswerWith([](const HttpRequest&) { return HttpResponse{.status = 200}; });
         other.Start(HttpRequest{.url = peer.Url("/echo")}, [](HttpResponse) {});
         other.Poll();
-        EXPECT_FALSE(LibcurlMapped()) << "opened by a client or an in-process answer";
+        EXPECT_FALSE(testing_support::LibraryMapped("libcurl.so.4"))
+            << "opened by a client or an in-process answer";
     }
     HttpResponse res = Get("/status/204");
     ASSERT_FALSE(res.isError) << res.error;
     EXPECT_EQ(res.status, 204);
-    EXPECT_TRUE(LibcurlMapped());
+    EXPECT_TRUE(testing_support::LibraryMapped("libcurl.so.4"));
 }
 
 TEST_F(HttpClientTest, WithoutLibcurlRequestsFailWithAClearText) {

@@ -22,9 +22,11 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/lazy_library.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
 #include "peer_process.h"
+#include "support/library_mapped.h"
 #include "support/test_app.h"
 
 using net::SocketIoClient;
@@ -465,6 +467,35 @@ TEST_F(SocketIoTest, SecureSocketNeedsTheRightCa) {
         EXPECT_EQ(c.State(), SocketState::Closed);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SocketIoTest, OpenSslIsOpenedForTheFirstSecureSocketAndItsAbsenceIsAnError) {
+    const bool before = testing_support::LibraryMapped(
+        "libssl.so.3");  // earlier tests in this process may have opened it
+    PeerProcess server("sio_server.js", {});
+    {
+        SocketIoClient c(Url(server.Port()), {});
+        Recorder r;
+        r.Attach(c, {});
+        c.Open();
+        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        EXPECT_EQ(r.log, (std::vector<std::string>{"connect"}));
+        if (!before) {
+            EXPECT_FALSE(testing_support::LibraryMapped("libssl.so.3"))
+                << "a plain socket opened OpenSSL";
+        }
+    }
+    eng::LazyLibrary::ReplaceFileForTesting("libssl.so.3", "libludo-not-installed.so.0");
+    SocketIoClient c(Url(server.Port(), "https"), {});
+    Recorder r;
+    r.Attach(c, {});
+    c.Open();
+    const bool answered = PumpUntil([&] { return !r.log.empty(); });
+    PumpFor(0.1);
+    eng::LazyLibrary::ReplaceFileForTesting("libssl.so.3", "");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"error:TLS unavailable: OpenSSL cannot be loaded"}));
+    EXPECT_EQ(c.State(), SocketState::Closed);
 }
 
 // The engine's network phase polls the client, also for a second engine

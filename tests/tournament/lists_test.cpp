@@ -242,6 +242,26 @@ TEST_F(ListTest, AnEmptyListLeavesTheRowsAndAnUnreadableClockLeavesThemWithoutAc
     EXPECT_FALSE(Row(screen->upcomingContent, 0)->regButton->Click());
 }
 
+// A tab with nothing to show says so in its own words; rows take the line away.
+TEST_F(ListTest, ATabWithoutRowsShowsItsEmptyLine) {
+    const json registeredElsewhere =
+        json::array({Entry("4", "2", "1", "2026-12-24T09:00:00Z", json::array({Reg("7", "3")}))});
+    t.Event("tourneyList",
+            List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}), registeredElsewhere));
+    EXPECT_FALSE(t.Shown("Tournaments/**/noTournamentText"));
+    Toggle(screen->joinedToggle);
+    t.Event("tourneyList", List(json::array(), registeredElsewhere));
+    EXPECT_EQ(Rows(screen->joinedContent), 0u);
+    EXPECT_TRUE(t.Shown("Tournaments/**/noTournamentText"));
+    EXPECT_EQ(t.Text("Tournaments/**/noTournamentText"), "No registered tournaments yet");
+    Toggle(screen->finishedToggle);
+    t.Event("tourneyList", List(json::array()));
+    EXPECT_EQ(t.Text("Tournaments/**/noTournamentText"), "No finished tournaments yet");
+    Toggle(screen->upcomingToggle);
+    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    EXPECT_FALSE(t.Shown("Tournaments/**/noTournamentText"));
+}
+
 TEST_F(ListTest, BackSwitchesTheClientOffAndOpeningAgainReconnects) {
     t.classic->Activate();
     const int made = t.client->reConnectCount;
