@@ -20,7 +20,16 @@ jobs=${LUDO_JOBS:-$(nproc)}
 first=${LUDO_TEST_PRESET:-debug}
 status=0
 failed=()
-say() { printf '== [%dm%02ds] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
+# Each line gives the time since the start and the CPU time (user + system) of the commands
+# that have ended so far; the background tests count once they are waited for.
+cpu_file=$(mktemp)
+say() {
+  times >"$cpu_file"  # not in a subshell: that would count its own children
+  local cpu
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
+             END { printf "%d", s }' "$cpu_file")
+  printf '== [%dm%02ds, cpu %ds] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$cpu" "$*"
+}
 
 # A build failure ends the run.
 build() {
@@ -47,7 +56,7 @@ say "$first: tests (log build/$first/ctest.log)"
 ctest --preset "$first" -j "$jobs" --timeout 300 >"build/$first/ctest.log" 2>&1 &
 first_tests=$!
 # An interrupted run takes its tests with it.
-trap 'kill "$first_tests" 2>/dev/null || true' EXIT
+trap 'kill "$first_tests" 2>/dev/null || true; rm -f "$cpu_file"' EXIT
 
 scripts/check-format || { status=1; failed+=("format"); }
 if [[ -f devserver/package.json ]]; then

@@ -81,7 +81,7 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
         const json s = app->Screens();
         return std::find(s.begin(), s.end(), "Winner") != s.end();
     };
-    PlayUntilScreen(T, "match", "Winner", 25);
+    PlayUntilScreen(T, "match", {"Winner"}, 25);
     ASSERT_TRUE(app->WaitFor(resultOpen, 30));
     ASSERT_FALSE(moments.empty()) << "no own turn was played";
 

@@ -115,7 +115,7 @@ TEST_F(TableE2E, AClassicMatchRollsAndMovesThroughTheConsole) {
 TEST_F(ShortTableE2E, ARecordedMatchReplaysToTheSameTableWithNoNetworkAndWritesNothing) {
     LogIn();
     StartClassicMatch();
-    PlayUntilScreen(T, "match", "Winner", 25);
+    PlayUntilScreen(T, "match", {"Winner"}, 25);
     const json screensAtTheEnd = app->Screens();
     ASSERT_NE(std::find(screensAtTheEnd.begin(), screensAtTheEnd.end(), "Winner"),
               screensAtTheEnd.end())

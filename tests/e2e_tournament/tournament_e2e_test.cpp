@@ -99,7 +99,9 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
         rounds = round;
         const std::string room = app->Text(T + "/**/roomCodeText");
         loadTheDice();
-        Played p = PlayUntilScreen(T, "tournament", "TournamentNextRound", kRoundSeconds + 40,
+        // The final's winner is shown the result without the round screen.
+        Played p = PlayUntilScreen(T, "tournament", {"TournamentNextRound", "TournamentWinning"},
+                                   kRoundSeconds + 40,
                                    round == 1 ? std::function<void()>(dropped) : nullptr);
         EXPECT_GT(p.rolls, 0) << "round " << round;
         // The final's winner goes on to the result at once.

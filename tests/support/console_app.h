@@ -162,13 +162,13 @@ class BackendE2E : public ::testing::Test {
     }
 
     // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
-    // turn it is) until the screen `end` opens or `seconds` of real time pass. `midway` runs
-    // once, after the first own move.
+    // turn it is) until one of the screens `ends` opens or `seconds` of real time pass. `midway`
+    // runs once, after the first own move.
     struct Played {
         int rolls = 0, moves = 0;
     };
     Played PlayUntilScreen(const std::string& table, const std::string& client,
-                           const std::string& end, double seconds,
+                           const std::vector<std::string>& ends, double seconds,
                            const std::function<void()>& midway = nullptr) {
         Played p;
         bool midwayDone = !midway;
@@ -176,7 +176,10 @@ class BackendE2E : public ::testing::Test {
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             const nlohmann::json screens = app->Screens();
-            if (std::find(screens.begin(), screens.end(), end) != screens.end()) break;
+            if (std::any_of(ends.begin(), ends.end(), [&](const std::string& end) {
+                    return std::find(screens.begin(), screens.end(), end) != screens.end();
+                }))
+                break;
             nlohmann::json s = app->State(client);
             const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
             const bool waiting = s.value("waitingForMove", false);
@@ -220,7 +223,7 @@ class BackendE2E : public ::testing::Test {
     // the match at the latest). `midway` runs once, after the first own move.
     Played PlayToTheResult(double maxSeconds, const std::function<void()>& midway = nullptr,
                            const std::string& T = "ClassicLudoGamePlay") {
-        return PlayUntilScreen(T, "match", "Winner", maxSeconds, midway);
+        return PlayUntilScreen(T, "match", {"Winner"}, maxSeconds, midway);
     }
 
     // Runs with the match state just before each own roll, while the table shows only what the
