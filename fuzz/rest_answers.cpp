@@ -75,6 +75,18 @@ Step W() {
     return {Step::Wait};
 }
 
+// The one-time password typed digit by digit into its six boxes, then confirmed.
+std::vector<Step> ThenTheCode(std::vector<Step> steps) {
+    static const char* const kBoxes[] = {
+        "Login_SignUp_Otp/**/otpInputsArr[0]", "Login_SignUp_Otp/**/otpInputsArr[1]",
+        "Login_SignUp_Otp/**/otpInputsArr[2]", "Login_SignUp_Otp/**/otpInputsArr[3]",
+        "Login_SignUp_Otp/**/otpInputsArr[4]", "Login_SignUp_Otp/**/otpInputsArr[5]"};
+    static const char* const kDigits[] = {"1", "2", "3", "4", "5", "6"};
+    for (int i = 0; i < 6; ++i) steps.push_back(Ty(kBoxes[i], kDigits[i]));
+    steps.push_back(T("Login_SignUp_Otp/**/confirmOTPBtn"));
+    return steps;
+}
+
 using S = MainMenuScreens;
 const std::vector<Scene>& AllScenes() {
     static const std::vector<Scene> scenes = {
@@ -126,29 +138,16 @@ const std::vector<Scene>& AllScenes() {
           Ty("Login_SignUp_Otp/**/mobileNoLoginInput", "9000000042"),
           Ty("Login_SignUp_Otp/**/passwordLoginInput", "Secret@123"),
           T("Login_SignUp_Otp/**/onclick_login")}},
-        {"forgotten password",
-         S::Login_SignUp_Otp,
-         {T("Login_SignUp_Otp/**/show_login_with_mobile"), T("Login_SignUp_Otp/**/forget_password"),
-          Ty("Login_SignUp_Otp/**/mobileNoForgotPWInput", "9000000042"),
-          T("Login_SignUp_Otp/**/onclick_send_otp"), W(),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[0]", "1"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[1]", "2"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[2]", "3"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[3]", "4"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[4]", "5"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[5]", "6"), T("Login_SignUp_Otp/**/confirmOTPBtn")}},
-        {"sign up",
-         S::Login_SignUp_Otp,
-         {Ty("Login_SignUp_Otp/**/mobileNoInput", "9876543210"),
-          Ty("Login_SignUp_Otp/**/emailInput", "meera@example.com"),
-          Ty("Login_SignUp_Otp/**/passwordInput", "secret12"),
-          T("Login_SignUp_Otp/**/onclick_signUp"), W(),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[0]", "1"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[1]", "2"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[2]", "3"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[3]", "4"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[4]", "5"),
-          Ty("Login_SignUp_Otp/**/otpInputsArr[5]", "6"), T("Login_SignUp_Otp/**/confirmOTPBtn")}},
+        {"forgotten password", S::Login_SignUp_Otp,
+         ThenTheCode({T("Login_SignUp_Otp/**/show_login_with_mobile"),
+                      T("Login_SignUp_Otp/**/forget_password"),
+                      Ty("Login_SignUp_Otp/**/mobileNoForgotPWInput", "9000000042"),
+                      T("Login_SignUp_Otp/**/onclick_send_otp"), W()})},
+        {"sign up", S::Login_SignUp_Otp,
+         ThenTheCode({Ty("Login_SignUp_Otp/**/mobileNoInput", "9876543210"),
+                      Ty("Login_SignUp_Otp/**/emailInput", "meera@example.com"),
+                      Ty("Login_SignUp_Otp/**/passwordInput", "secret12"),
+                      T("Login_SignUp_Otp/**/onclick_signUp"), W()})},
     };
     return scenes;
 }

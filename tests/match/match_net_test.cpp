@@ -51,6 +51,14 @@ struct Connected {
         EXPECT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
         EXPECT_TRUE(m.FramesUntil([&] { return c->L_SocketState == L_SocketState::Connected; }));
     }
+    // The match starts (with the player seated first, if asked) and the table opens.
+    bool StartsOnTheTable(bool seatThePlayer) {
+        if (seatThePlayer) peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
+        peer.Emit("gameStart", R"(["1700000000"])");
+        if (!m.FramesUntil([&] { return c->gameId == "1700000000"; })) return false;
+        m.Open(MainMenuScreens::ClassicLudoGamePlay);
+        return true;
+    }
     // Frames until the peer has seen `n` packets of `event` (real time passes).
     bool Sees(const std::string& event, std::size_t n, double seconds = 30) {
         return m.FramesUntil([&] { return peer.Packets(event).size() >= n; }, seconds);
@@ -225,9 +233,7 @@ TEST(MatchNet, ServerStoppedGivesReconnectCyclesOnTheirClock) {
 TEST(MatchNet, OfflineAtTheDropStartsNoCycleAndTheRetryRejoins) {
     Connected k;
     auto* c = k.c;
-    k.peer.Emit("gameStart", R"(["1700000000"])");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
-    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    ASSERT_TRUE(k.StartsOnTheTable(false));
     k.m.app.device->reachable = false;
     const int before = c->reConnectCount;
     k.peer.Command(R"({"cmd":"drop"})");
@@ -254,9 +260,7 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
         SCOPED_TRACE(cycleFirst ? "cycle first" : "drop detection first");
         Connected k;
         auto* c = k.c;
-        k.peer.Emit("gameStart", R"(["1700000000"])");
-        ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
-        k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+        ASSERT_TRUE(k.StartsOnTheTable(false));
         k.peer.Command(R"({"cmd":"drop"})");
         ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
         if (cycleFirst) c->StartReconnectProcedure();
@@ -280,10 +284,7 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
 TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
     Connected k;
     auto* c = k.c;
-    k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
-    k.peer.Emit("gameStart", R"(["1700000000"])");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
-    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    ASSERT_TRUE(k.StartsOnTheTable(true));
     k.peer.Command(R"({"cmd":"refuse","seconds":1.5})");
     k.peer.Command(R"({"cmd":"drop"})");
     ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
@@ -313,10 +314,7 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
 TEST(MatchNet, ALeaveDuringADropReachesTheServerOnceAfterTheRejoin) {
     Connected k;
     auto* c = k.c;
-    k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
-    k.peer.Emit("gameStart", R"(["1700000000"])");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000000"; }));
-    k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
+    ASSERT_TRUE(k.StartsOnTheTable(true));
     k.peer.Command(R"({"cmd":"drop"})");
     ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
     c->RemovePlayerFromGame();
