@@ -128,7 +128,8 @@ std::unique_ptr<eng::Node> BuildTournamentWinningScreen() {
     auto screen = std::make_unique<TournamentWinLose>();
     TournamentWinLose* w = screen.get();
     kit::Form f{[w](const std::string&) { w->OnHomeButtonClick(); }};
-    auto* card = tournament::BuildOverlayCard(w, 900);
+    // Sized to its content: the summary ends at 590, HOME follows after the usual gap.
+    auto* card = tournament::BuildOverlayCard(w, 790);
     w->trophy = tournament::DrawTrophy(card, {230, 40, 180, 200});
     w->titleTMP =
         th::MakeLabel(card, "Title", "TOURNAMENT RESULT", {0, 260, 640, 56}, 40, th::kGold);
@@ -140,7 +141,7 @@ std::unique_ptr<eng::Node> BuildTournamentWinningScreen() {
     w->tournamentNameTMP = summary.name;
     w->playersTypeTMP = summary.type;
     w->winAmountTMP = summary.prize;
-    f.PrimaryButton(card, "home", "HOME", {160, 760, 320, kit::kButtonH});
+    f.PrimaryButton(card, "home", "HOME", {160, 650, 320, kit::kButtonH});
     w->Init();
     return screen;
 }
