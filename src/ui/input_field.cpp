@@ -172,6 +172,12 @@ void InputField::EndEdit() {
 
 void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     eng::Rect rect = LocalRect();
+    // A text longer than the field shows its end, where the typing goes; the start is cut at
+    // the field's edge.
+    const TextAlign align = textLabel_->TextSize().x > textLabel_->LocalRect().w
+                                ? TextAlign::Right
+                                : TextAlign::Left;
+    if (textLabel_->Alignment() != align) textLabel_->SetAlignment(align);
     float dim = IsInteractableInHierarchy() ? 1.f : 0.5f;
     r.FillRect(world, rect, Faded(background_, alpha * dim), radius_);
     r.StrokeRect(world, rect, Faded(focused_ ? focusBorder_ : border_, alpha * dim),

@@ -70,6 +70,7 @@ class InputField : public Selectable {
 
     void OnTap() override { Focus(); }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+    bool ClipsChildren() const override { return true; }
 
     // The field that has the focus, if any.
     static InputField* Focused();

@@ -38,6 +38,8 @@ inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
 inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
 inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
 inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
+// Behind a red failure text, so it reads on any card.
+inline constexpr eng::Color kErrorPlate = eng::Color::Rgb(0x0D, 0x08, 0x1F);
 // The four player colours, in colour-index order (red, yellow, green, blue).
 inline constexpr eng::Color kPlayer[4] = {
     eng::Color::Rgb(0xE5, 0x39, 0x35), eng::Color::Rgb(0xFD, 0xD8, 0x35),
