@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "kit/validation.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -244,12 +245,13 @@ ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, con
     return card;
 }
 
-ui::CardColumn* Form::PanelColumn(eng::Node* screen, const std::string& name,
-                                  eng::Node** panelOut, float top, eng::Node** columnOut) {
+ui::CardColumn* Form::PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
+                                  float top, eng::Node** columnOut) {
     auto* panel = screen->Add<eng::Node>(name);
     ui::Stretch(panel);
     if (panelOut) *panelOut = panel;
-    auto* column = Page(panel, top, "Column");
+    auto* column = panel->Add<ui::VerticalLayout>("Column");
+    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
     column->spacing = 24;
     if (columnOut) *columnOut = column;
     return CardColumn(column, "Card");
@@ -265,7 +267,13 @@ ui::HorizontalLayout* Form::Row(eng::Node* column, const std::string& name, floa
 }
 
 void Form::Gap(eng::Node* column, float height) {
-    ui::Place(column->Add<eng::Node>("Gap"), {0, 0, 1, height});
+    Slot(column, "Gap", height);
+}
+
+eng::Node* Form::Slot(eng::Node* column, const std::string& name, float height) {
+    auto* n = column->Add<eng::Node>(name);
+    ui::Place(n, {0, 0, kInnerW, height});
+    return n;
 }
 
 void Form::Titles(eng::Node* card, const std::string& title, const std::string& subtitle) {

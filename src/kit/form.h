@@ -52,12 +52,12 @@ namespace kit {
 // The card column: a card 640 wide at x 40, its content 40 in from the card's edges.
 inline constexpr float kCardX = 40, kCardW = 640, kCardTop = 330;
 inline constexpr float kInnerX = 40, kInnerW = 560;
-inline constexpr float kFieldH = 88, kButtonH = 96;
+inline constexpr float kFieldH = 84, kButtonH = 96;
 inline constexpr float kHeaderH = 120;
 // Between the pieces of a column, and from a card's edges to its content.
-inline constexpr float kGap = 14, kCardPadX = 40, kCardPadY = 30;
+inline constexpr float kGap = 12, kCardPadX = 40, kCardPadY = 30;
 // The tallest a text link gets: a comfortable tap.
-inline constexpr float kLinkH = 56;
+inline constexpr float kLinkH = 48;
 
 // Accepts 0-9 only.
 std::optional<char32_t> DigitsOnly(const std::string& current, char32_t typed);
@@ -106,12 +106,17 @@ struct Form {
     ui::InputField* Field(eng::Node* parent, const std::string& name,
                           const std::string& placeholder, float y,
                           ui::ContentType type = ui::ContentType::Standard);
+    ui::InputField* Field(eng::Node* column, const std::string& name,
+                          const std::string& placeholder,
+                          ui::ContentType type = ui::ContentType::Standard) {
+        return Field(column, name, placeholder, 0, type);
+    }
     // Digits only, up to 15 of them.
-    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y);
+    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y = 0);
     // Masked, up to the server's password length, with its eye button
     // ("ShowHidePasswordBtn/ShowHidePasswordImage") at the right.
     ui::InputField* PasswordField(eng::Node* parent, const std::string& name,
-                                  const std::string& placeholder, float y);
+                                  const std::string& placeholder, float y = 0);
     // Red, wrapping, hidden until a message shows; in a column it grows with the message.
     // Drawn on a dark plate so the red reads on the violet cards.
     ui::Label* ErrorLabel(eng::Node* parent, const std::string& name, float y);
@@ -129,6 +134,8 @@ struct Form {
     // A panel of the screen (`*panelOut`, a full-screen node: panels of one screen are shown
     // one at a time) holding its content column from `top`, with a card that grows (returned)
     // first in it.
+    // The column keeps to the 720 x 1280 sheet held in the middle of a taller screen (see
+    // ui::PlaceOnSheet), so a screen without a header keeps its proportions.
     ui::CardColumn* PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
                                 float top = kCardTop, eng::Node** columnOut = nullptr);
     // Things side by side in a column: `height` tall, sharing the width equally.
@@ -136,6 +143,8 @@ struct Form {
                               float spacing = kGap);
     // Room in a column.
     void Gap(eng::Node* column, float height);
+    // A plain node `height` tall across a column, for pieces that place themselves inside it.
+    eng::Node* Slot(eng::Node* column, const std::string& name, float height);
 
     // A violet card with a border.
     ui::Image* Card(eng::Node* parent, const std::string& name, const eng::Rect& box);

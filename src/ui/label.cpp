@@ -95,11 +95,12 @@ void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     const eng::Rect box = LocalRect();
     if (plate_.a > 0 && !block_.Text().empty()) {
         const eng::Rect t = TextRect();
-        const float x0 = std::max(box.x, t.x - platePad_), x1 = std::min(box.x + box.w, t.x + t.w + platePad_);
+        const float x0 = std::max(box.x, t.x - platePad_),
+                    x1 = std::min(box.x + box.w, t.x + t.w + platePad_);
         const float y0 = std::max(box.y, t.y - platePad_ / 2),
                     y1 = std::min(box.y + box.h, t.y + t.h + platePad_ / 2);
-        r.FillRect(world, {x0, y0, x1 - x0, y1 - y0}, {plate_.r, plate_.g, plate_.b, plate_.a * alpha},
-                   platePad_);
+        r.FillRect(world, {x0, y0, x1 - x0, y1 - y0},
+                   {plate_.r, plate_.g, plate_.b, plate_.a * alpha}, platePad_);
     }
     const float s = fitWidth_ ? FitScale(box.w) : 1;
     if (s >= 1) return r.DrawText(world, box, block_, alpha);

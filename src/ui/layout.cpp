@@ -59,7 +59,8 @@ float ContentHeightOf(eng::Node* c) {
         return g->ContentHeight();
     }
     for (auto& up : c->Children())
-        if (auto* g = dynamic_cast<LayoutGroup*>(up.get()); g && g->fitParent && g->IsActiveSelf()) {
+        if (auto* g = dynamic_cast<LayoutGroup*>(up.get());
+            g && g->fitParent && g->IsActiveSelf()) {
             g->Relayout();
             return c->rect.sizeDelta.y;
         }
@@ -156,7 +157,8 @@ void CardColumn::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     const eng::Rect box = LocalRect();
     r.FillRect(world, box, {color.r, color.g, color.b, color.a * alpha}, radius);
     if (borderWidth > 0)
-        r.StrokeRect(world, box, {borderColor.r, borderColor.g, borderColor.b, borderColor.a * alpha},
+        r.StrokeRect(world, box,
+                     {borderColor.r, borderColor.g, borderColor.b, borderColor.a * alpha},
                      borderWidth, radius);
 }
 

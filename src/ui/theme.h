@@ -60,6 +60,9 @@ enum class ButtonStyle { Primary, Secondary, Danger, Ghost };
 
 // Places a node at a box of its parent (top-left origin); the pivot stays at its centre.
 void Place(eng::Node* n, const eng::Rect& box);
+// Places a node at a box of the 720 x 1280 sheet held in the vertical middle of its parent: on a
+// taller screen the sheet's parts keep together in the middle instead of leaving one band.
+void PlaceOnSheet(eng::Node* n, const eng::Rect& box);
 // Fills the parent, `inset` units in from each edge.
 void Stretch(eng::Node* n, float inset = 0);
 
@@ -116,6 +119,7 @@ using ui::MakeScrollList;
 using ui::MakeTab;
 using ui::MakeToggle;
 using ui::Place;
+using ui::PlaceOnSheet;
 using ui::Stretch;
 }  // namespace theme
 

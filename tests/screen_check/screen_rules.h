@@ -75,8 +75,8 @@ inline eng::Rect Overlap(const eng::Rect& a, const eng::Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 inline bool Inside(const eng::Rect& in, const eng::Rect& out, float slack = 1) {
-    return in.x >= out.x - slack && in.y >= out.y - slack &&
-           in.x + in.w <= out.x + out.w + slack && in.y + in.h <= out.y + out.h + slack;
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
 }
 
 // The part of the screen a node can show in: the canvas cut by every clipping ancestor; null
@@ -118,8 +118,8 @@ inline bool Tappable(const eng::Node& n, eng::Node& root) {
 }
 
 struct Scene {
-    eng::Node& root;         // the whole tree: the hit test and the canvas
-    const eng::Node& screen; // the screen checked
+    eng::Node& root;          // the whole tree: the hit test and the canvas
+    const eng::Node& screen;  // the screen checked
     // The frame as drawn and the same frame with every label hidden, at `pixelScale` pixels a
     // layout unit; null skips the contrast rule.
     std::shared_ptr<const eng::Picture> frame, ground;
@@ -160,7 +160,8 @@ inline float TextContrast(const ui::Label& l, const eng::Rect& box, const Scene&
             if (px < 0 || py < 0 || px >= g.width || py >= g.height) continue;
             const std::uint8_t* p = &g.rgba[(static_cast<std::size_t>(py) * g.width + px) * 4];
             const float br = p[0] / 255.f, bg = p[1] / 255.f, bb = p[2] / 255.f;
-            const float tr = br + (c.r - br) * a, tg = bg + (c.g - bg) * a, tb = bb + (c.b - bb) * a;
+            const float tr = br + (c.r - br) * a, tg = bg + (c.g - bg) * a,
+                        tb = bb + (c.b - bb) * a;
             ratios.push_back(ContrastRatio(Luminance(tr, tg, tb), Luminance(br, bg, bb)));
         }
     if (ratios.empty()) return 21;
@@ -242,8 +243,7 @@ inline std::vector<Problem> Check(const Scene& s) {
         if (!cutByChoice && (local.w > lb.w + 1 || local.h > lb.h + spare))
             out.push_back({"text fits", PathIn(*n, s.screen),
                            "\"" + l->DisplayedUtf8().substr(0, 40) + "\" needs " +
-                               Box({0, 0, local.w, local.h}) + " in " +
-                               Box({0, 0, lb.w, lb.h})});
+                               Box({0, 0, local.w, local.h}) + " in " + Box({0, 0, lb.w, lb.h})});
 
         for (const auto& [t, tShown] : taps) {
             if (t->IsAncestorOf(n)) continue;
