@@ -60,7 +60,6 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         c->mobileNoInput->onEndEdit = [c](const std::string&) { c->OnMobileNoInputEndEdit(); };
         b.Caption(card, "Email (optional)");
         c->emailInput = b.Field(card, "emailInput", "you@example.com", ui::ContentType::Email);
-        c->emailInput->SetCharacterLimit(254);
         b.Caption(card, "Password");
         c->passwordInput = b.PasswordField(card, "passwordInput", "At least 8 characters");
         c->errorSignUpText = b.ErrorLabel(card, "errorSignUpText");
