@@ -8,6 +8,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/scroll_view.h"
 
 namespace th = ui::theme;
 
@@ -219,13 +220,16 @@ ui::Image* Form::Panel(eng::Node* screen, const std::string& name, float cardHei
 }
 
 ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& name) {
-    auto* page = screen->Add<ui::VerticalLayout>(name);
-    page->rect.anchorMin = {0, 0};
-    page->rect.anchorMax = {1, 1};
-    page->rect.pivot = {0.5f, 0.5f};
-    page->rect.anchoredPosition = {0, top / 2};
-    page->rect.sizeDelta = {-2 * kCardX, -top};
-    page->spacing = kGap;
+    // It scrolls only when what it holds is taller than the screen (a long server message on
+    // a small phone).
+    auto* view = screen->Add<ui::ScrollView>(name);
+    view->rect.anchorMin = {0, 0};
+    view->rect.anchorMax = {1, 1};
+    view->rect.pivot = {0.5f, 0.5f};
+    view->rect.anchoredPosition = {0, top / 2};
+    view->rect.sizeDelta = {-2 * kCardX, -top};
+    auto* page = view->MakeListContent(kGap);
+    page->padding.bottom = 24;
     return page;
 }
 

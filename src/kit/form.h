@@ -125,7 +125,8 @@ struct Form {
     }
 
     // The screen's content column: below the header (or from the top with `top` 0) to the
-    // bottom of the screen, the card column's width. What it holds stacks from its top.
+    // bottom of the screen, the card column's width. What it holds stacks from its top, and
+    // scrolls when it is taller than the screen.
     ui::VerticalLayout* Page(eng::Node* screen, float top = kHeaderH + 24,
                              const std::string& name = "Page");
     // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
