@@ -28,7 +28,7 @@ inline constexpr eng::Color kCardLight = eng::Color::Rgb(0x4B, 0x3A, 0xA8);
 inline constexpr eng::Color kCardBorder = eng::Color::Rgb(0x6E, 0x5C, 0xD6);
 inline constexpr eng::Color kGold{0.9568f, 0.7254f, 0.04313f, 1};
 inline constexpr eng::Color kWhite{1, 1, 1, 1};
-inline constexpr eng::Color kMuted{1, 1, 1, 0.6f};
+inline constexpr eng::Color kMuted{1, 1, 1, 0.7f};
 inline constexpr eng::Color kRed{1, 0, 0, 1};
 inline constexpr eng::Color kGreen{0, 1, 0, 1};
 inline constexpr eng::Color kTextOnGold = eng::Color::Rgb(0x1B, 0x14, 0x46);

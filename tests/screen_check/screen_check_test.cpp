@@ -171,18 +171,14 @@ struct Exception {
 };
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
-    {"Dashboard", "", "", kNotMoved},
+    {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
     {"ReferralConfirm", "", "", kNotMoved},
-    {"ReferralInput", "", "", kNotMoved},
     {"ReferralHistory", "", "", kNotMoved},
-    {"Profile", "", "", kNotMoved},
     {"GameHistory", "", "", kNotMoved},
     {"PrivacyPolicy", "", "", kNotMoved},
     {"GamePlayInstruction", "", "", kNotMoved},
     {"QuitConfirm", "", "", kNotMoved},
-    {"QuickLudoSelection", "", "", kNotMoved},
     {"Leaderboard", "", "", kNotMoved},
-    {"ReferAndEarn", "", "", kNotMoved},
     {"Winner", "", "", kNotMoved},
     {"ClassicLudoGamePlay", "", "", kNotMoved},
     {"Tournaments", "", "", kNotMoved},
@@ -190,7 +186,6 @@ constexpr Exception kExceptions[] = {
     {"TournamentPlayerFinding", "", "", kNotMoved},
     {"TournamentNextRound", "", "", kNotMoved},
     {"TournamentWinning", "", "", kNotMoved},
-    {"AddAmount", "", "", kNotMoved},
     {"TDSDetails", "", "", kNotMoved},
     {"NoInternet", "", "", kNotMoved},
     {"GameCompleted", "", "", kNotMoved},
@@ -321,7 +316,7 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
                   : c.state == State::Error && !actRefused ? Answers::Refused
                                                            : Answers::Long;
         menu->ShowScreen(c.row->screen);
-        Settle();
+        Settle(40);  // what slides or fades in has arrived
         Run(c.row->steps);
         if (HasFatalFailure()) return;
         if (c.state != State::Empty) {
@@ -350,8 +345,8 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         }
     }
 
-    void Settle() {
-        for (int f = 0; f < 6; ++f) app.Frame();
+    void Settle(int frames = 6) {
+        for (int f = 0; f < frames; ++f) app.Frame();
     }
     eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
     eng::Node* Node(const char* path) const {
