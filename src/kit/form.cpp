@@ -246,14 +246,19 @@ ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, con
     return card;
 }
 
+ui::VerticalLayout* Form::SheetColumn(eng::Node* parent, float top) {
+    auto* column = parent->Add<ui::VerticalLayout>("Column");
+    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
+    column->spacing = 24;
+    return column;
+}
+
 ui::CardColumn* Form::PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
                                   float top, eng::Node** columnOut) {
     auto* panel = screen->Add<eng::Node>(name);
     ui::Stretch(panel);
     if (panelOut) *panelOut = panel;
-    auto* column = panel->Add<ui::VerticalLayout>("Column");
-    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
-    column->spacing = 24;
+    auto* column = SheetColumn(panel, top);
     if (columnOut) *columnOut = column;
     return CardColumn(column, "Card");
 }

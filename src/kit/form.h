@@ -132,6 +132,9 @@ struct Form {
     // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
     ui::CardColumn* CardColumn(eng::Node* parent, const std::string& name,
                                const eng::Rect& box = {kCardX, kCardTop, kCardW, 0});
+    // A column from `top` of the 720 x 1280 sheet held in the middle of the screen (see
+    // ui::PlaceOnSheet): a screen without a header keeps its proportions on a taller phone.
+    ui::VerticalLayout* SheetColumn(eng::Node* parent, float top);
     // A panel of the screen (`*panelOut`, a full-screen node: panels of one screen are shown
     // one at a time) holding its content column from `top`, with a card that grows (returned)
     // first in it.

@@ -172,8 +172,6 @@ struct Exception {
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
     {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
-    {"ReferralConfirm", "", "", kNotMoved},
-    {"ReferralHistory", "", "", kNotMoved},
     {"GameHistory", "", "", kNotMoved},
     {"PrivacyPolicy", "", "", kNotMoved},
     {"GamePlayInstruction", "", "", kNotMoved},
