@@ -172,11 +172,7 @@ struct Exception {
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
     {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
-    {"GameHistory", "", "", kNotMoved},
-    {"PrivacyPolicy", "", "", kNotMoved},
-    {"GamePlayInstruction", "", "", kNotMoved},
     {"QuitConfirm", "", "", kNotMoved},
-    {"Leaderboard", "", "", kNotMoved},
     {"Winner", "", "", kNotMoved},
     {"ClassicLudoGamePlay", "", "", kNotMoved},
     {"Tournaments", "", "", kNotMoved},
