@@ -54,9 +54,11 @@ void BuildPicture(MyProfile* c, eng::Node* panel) {
     p->profileImageButton->SetColors({0, 0, 0, 0}, {0, 0, 0, 0});
     p->profileImageButton->SetOnClick([p] { p->ChangePicture(); });
     // A gold badge with a plus: the picture can be changed.
-    auto* badge = th::MakePanel(p, "EditBadge", {132, 132, 48, 48}, th::kGold, 24);
+    // On the button, since it is part of what a tap changes.
+    auto* badge =
+        th::MakePanel(p->profileImageButton, "EditBadge", {132, 132, 48, 48}, th::kGold, 24);
     badge->SetBorder(th::kBackgroundTop, 3);
-    th::MakeLabel(badge, "Plus", "+", {0, -2, 48, 48}, 38, th::kTextOnGold)->SetBold(true);
+    th::MakeLabel(badge, "Plus", "+", {0, 0, 48, 48}, 38, th::kTextOnGold)->SetBold(true);
 }
 
 void BuildProfilePanel(MyProfile* c, kit::Form& f) {

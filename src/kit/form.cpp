@@ -233,6 +233,17 @@ ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& 
     return page;
 }
 
+ui::VerticalLayout* Form::Column(eng::Node* screen, float top, const std::string& name) {
+    auto* column = screen->Add<ui::VerticalLayout>(name);
+    column->rect.anchorMin = {0, 0};
+    column->rect.anchorMax = {1, 1};
+    column->rect.pivot = {0.5f, 0.5f};
+    column->rect.anchoredPosition = {0, top / 2};
+    column->rect.sizeDelta = {-2 * kCardX, -top - 24};
+    column->spacing = kGap;
+    return column;
+}
+
 ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, const eng::Rect& box) {
     auto* card = parent->Add<ui::CardColumn>(name);
     ui::Place(card, box);

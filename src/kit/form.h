@@ -129,6 +129,10 @@ struct Form {
     // scrolls when it is taller than the screen.
     ui::VerticalLayout* Page(eng::Node* screen, float top = kHeaderH + 24,
                              const std::string& name = "Page");
+    // The same below the header without scrolling, for a screen whose list takes the height
+    // the rest leaves (ui::VerticalLayout::fill).
+    ui::VerticalLayout* Column(eng::Node* screen, float top = kHeaderH + 24,
+                               const std::string& name = "Column");
     // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
     ui::CardColumn* CardColumn(eng::Node* parent, const std::string& name,
                                const eng::Rect& box = {kCardX, kCardTop, kCardW, 0});

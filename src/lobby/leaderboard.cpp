@@ -159,10 +159,9 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
             th::MakeLabel(place, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40}, 26, medals[i]);
         b->top3Amount[i]->SetFitWidth(true);
         auto* block = th::MakePanel(place, "Block" + std::to_string(i + 1),
-                                    {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
+                                    {xs[i], top, 200, heights[i]}, th::kCard, 18);
         block->SetBorder(ui::Faded(medals[i], 0.8f), 3);
-        th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64,
-                      ui::Faded(medals[i], 0.5f))
+        th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64, medals[i])
             ->SetBold(true);
     }
 }

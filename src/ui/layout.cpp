@@ -68,34 +68,41 @@ float ContentHeightOf(eng::Node* c) {
 }
 
 void VerticalLayout::Relayout() {
-    float width = Size().x - padding.left - padding.right;
-    float y = padding.top;
-    bool first = true;
+    const float width = Size().x - padding.left - padding.right;
+    std::vector<std::pair<eng::Node*, float>> items;
+    float used = padding.top + padding.bottom;
     for (auto& up : Children()) {
         eng::Node* c = up.get();
         if (!c->IsActiveSelf()) continue;
-        if (!first) y += spacing;
-        first = false;
+        if (!items.empty()) used += spacing;
         // The width first: what the child needs in height depends on it.
-        float w = FixedWidth(c);
+        const float w = FixedWidth(c);
         if (controlChildWidth) {
             c->rect.anchorMin = {0, 0};
             c->rect.anchorMax = {1, 0};
             c->rect.sizeDelta.x = -(padding.left + padding.right);
         } else {
-            PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, FixedHeight(c)});
+            PlaceTopLeft(c, padding.left + (width - w) / 2, 0, {w, FixedHeight(c)});
         }
-        const float h = ContentHeightOf(c);
+        const float h = c == fill ? 0 : ContentHeightOf(c);
+        items.push_back({c, h});
+        used += h;
+    }
+    float y = padding.top;
+    for (auto& [c, h] : items) {
+        if (c == fill) h = std::max(fillMin, Size().y - used);
         if (controlChildWidth) {
             c->rect.sizeDelta.y = h;
             c->rect.anchoredPosition = {
                 padding.left - c->rect.pivot.x * (padding.left + padding.right),
                 y + c->rect.pivot.y * h};
         } else {
+            const float w = FixedWidth(c);
             PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, h});
         }
-        y += h;
+        y += h + spacing;
     }
+    if (!items.empty()) y -= spacing;
     contentHeight_ = y + padding.bottom;
     FitHeight(contentHeight_);
 }

@@ -45,6 +45,9 @@ class VerticalLayout : public LayoutGroup {
     float spacing = 0;
     // Children take the layout's width (less padding); otherwise they keep theirs, centred.
     bool controlChildWidth = true;
+    // A child (a list) that takes the height the others leave, down to `fillMin`.
+    eng::Node* fill = nullptr;
+    float fillMin = 0;
     void Relayout() override;
 };
 

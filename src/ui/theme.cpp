@@ -85,8 +85,10 @@ eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng
 
 Label* MakeEmptyNote(eng::Node* parent, const std::string& name, const std::string& text, float y,
                      const std::string& emoji) {
-    auto* note = MakeLabel(parent, name, text, {40, y - 30, 640, 60}, 32, theme::kMuted);
-    MakeLabel(note, "Icon", emoji, {260, -140, 120, 110}, 80, {1, 1, 1, 0.5f});
+    // One box for the emoji and the line below it, the line at the bottom centred at `y`.
+    auto* note = MakeLabel(parent, name, text, {40, y - 170, 640, 200}, 32, theme::kMuted,
+                           TextAlign::Bottom);
+    MakeLabel(note, "Icon", emoji, {260, 0, 120, 110}, 80, {1, 1, 1, 0.5f});
     note->SetActive(false);
     return note;
 }

@@ -172,6 +172,8 @@ struct Exception {
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
     {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
+    {"GamePlayInstruction", "contrast", "_prev_btn",
+     "the first page's PREV looks spent on purpose (it stays tappable)"},
     {"QuitConfirm", "", "", kNotMoved},
     {"Winner", "", "", kNotMoved},
     {"ClassicLudoGamePlay", "", "", kNotMoved},
