@@ -182,6 +182,7 @@ Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& c
     Stretch(l);
     l->SetBold(true);
     l->SetFontSize(theme::kSmallSize);
+    t->SetCaption(l, theme::kWhite, theme::kTextOnGold);
     if (group) t->SetGroup(group);
     return t;
 }

@@ -169,22 +169,17 @@ struct Exception {
     const char* path;
     const char* why;
 };
+// The table's screens move once their rework is in.
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
+    {"ClassicLudoGamePlay", "", "ChatPanel", kNotMoved},
+    {"QuitConfirm", "", "", kNotMoved},
+    {"Winner", "", "", kNotMoved},
+    {"NoInternet", "", "", kNotMoved},
+    {"GameCompleted", "", "", kNotMoved},
     {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
     {"GamePlayInstruction", "contrast", "_prev_btn",
      "the first page's PREV looks spent on purpose (it stays tappable)"},
-    {"QuitConfirm", "", "", kNotMoved},
-    {"Winner", "", "", kNotMoved},
-    {"ClassicLudoGamePlay", "", "", kNotMoved},
-    {"Tournaments", "", "", kNotMoved},
-    {"TournamentJoin", "", "", kNotMoved},
-    {"TournamentPlayerFinding", "", "", kNotMoved},
-    {"TournamentNextRound", "", "", kNotMoved},
-    {"TournamentWinning", "", "", kNotMoved},
-    {"TDSDetails", "", "", kNotMoved},
-    {"NoInternet", "", "", kNotMoved},
-    {"GameCompleted", "", "", kNotMoved},
 };
 
 bool Excused(const std::string& screen, const screen_check::Problem& p) {
