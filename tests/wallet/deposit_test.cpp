@@ -1,6 +1,7 @@
 // The wallet and the deposit: balances, amount checks, the tax breakdown that follows the typed
 // amount, the payment page and the refresh when the app comes back.
 #include "engine/log.h"
+#include "support/sdl_events.h"
 #include "wallet/wallet.h"
 #include "wallet_fixture.h"
 
@@ -278,6 +279,46 @@ TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesEveryFigureAndCard) {
     EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "Wallet"}));
     EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 600");
     EXPECT_EQ(Text("Wallet/**/bonusBalanceText"), " 78");
+}
+
+// On a phone the payment page sends the app to the background; back in the foreground the
+// balance is refreshed as on regaining the focus, once, though the window's own focus events
+// come beside SDL's application events.
+TEST_F(DepositTest, BackFromTheBackgroundThePaymentPageRefreshesTheBalanceOnce) {
+    peer.Answer("GET", "/api/user/profile", Ok({{"userData", {{"wallet", 1678}}}}));
+    auto push = [&](std::initializer_list<Uint32> types) {
+        testing_support::PushSdlEvents(types);
+        app.Frame();
+    };
+    auto window = [&](Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        SDL_PushEvent(&ev);
+        app.Frame();
+    };
+    // Away and back without a payment page: nothing is asked.
+    push({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+    push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+    Settle();
+    EXPECT_TRUE(peer.Received("/api/user/profile").empty());
+
+    peer.Answer("GET", kGst, Gst("100", "28", "1550"));
+    peer.Answer("POST", kDeposit, Ok({{"payment_link", "http://pay.example/pay/abc"}}));
+    std::size_t refreshes = 0;
+    for (bool windowFocus : {false, true}) {
+        Type("AddAmount/**/amountInputField", "100");
+        Settle();
+        TapAndSettle("AddAmount/**/add_amount");
+        if (windowFocus) window(SDL_WINDOWEVENT_FOCUS_LOST);
+        push({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+        push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+        if (windowFocus) window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        Settle();
+        EXPECT_EQ(peer.Received("/api/user/profile").size(), ++refreshes) << windowFocus;
+        EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 1678") << windowFocus;
+        EXPECT_EQ(Text("AddAmount/**/amountInputField"), "") << windowFocus;
+    }
 }
 
 TEST_F(DepositTest, AFailedRefreshKeepsTheBalances) {
