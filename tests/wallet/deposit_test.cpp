@@ -285,7 +285,8 @@ TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesEveryFigureAndCard) {
 // balance is refreshed as on regaining the focus, once, though the window's own focus events
 // come beside SDL's application events.
 TEST_F(DepositTest, BackFromTheBackgroundThePaymentPageRefreshesTheBalanceOnce) {
-    peer.Answer("GET", "/api/user/profile", Ok({{"userData", {{"wallet", 1678}}}}));
+    peer.Answer("GET", "/api/user/profile",
+                Ok({{"userData", {{"wallet", 1678}, {"mainBalance", "600"}}}}));
     auto push = [&](std::initializer_list<Uint32> types) {
         testing_support::PushSdlEvents(types);
         app.Frame();
@@ -316,7 +317,8 @@ TEST_F(DepositTest, BackFromTheBackgroundThePaymentPageRefreshesTheBalanceOnce) 
         if (windowFocus) window(SDL_WINDOWEVENT_FOCUS_GAINED);
         Settle();
         EXPECT_EQ(peer.Received("/api/user/profile").size(), ++refreshes) << windowFocus;
-        EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 1678") << windowFocus;
+        EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 600") << windowFocus;
+        EXPECT_EQ(Text("AddAmount/**/mainBalanceText"), "1678") << windowFocus;
         EXPECT_EQ(Text("AddAmount/**/amountInputField"), "") << windowFocus;
     }
 }
