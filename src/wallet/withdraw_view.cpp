@@ -1,6 +1,7 @@
 // The withdrawal, UPI, bank-transfer and bank-account screens' views: a column of cards below
 // the header, each card growing with what it shows.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -44,10 +45,7 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
     wallet::Coin(top, {32, 30, 78, 78});
     th::MakeLabel(top, "Caption", "Current Balance", {134, 26, 300, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
-    c->mainBalanceText = th::MakeLabel(top, "mainBalanceText", "", {134, 58, 460, 56}, 44,
-                                       th::kWhite, ui::TextAlign::Left);
-    c->mainBalanceText->SetRichText(true);
-    c->mainBalanceText->SetBold(true);
+    c->mainBalanceText = kit::RupeeFigure(top, "mainBalanceText", {134, 58, 460, 56}, 44);
     th::MakePanel(top, "Rule", {32, 128, kCardW - 64, 2}, th::kCardBorder, 0);
     th::MakeLabel(top, "KycCaption", "KYC Status", {32, 138, 300, 44}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
@@ -57,8 +55,8 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
 
     auto* card = f.CardColumn(page, "AmountCard");
     f.Caption(card, "Withdraw Amount");
-    c->amountInputField =
-        f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", ui::ContentType::DecimalNumber);
+    c->amountInputField = f.Field(card, "amountInputField", std::string("Amount in ") + kit::kRupee,
+                                  ui::ContentType::DecimalNumber);
     c->minDepositTxt = f.Text(card, "minDepositTxt", "Withdrawals are paid from winnings", 22,
                               th::kMuted, ui::TextAlign::Left);
     c->availLimitTxt =
@@ -91,8 +89,8 @@ std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
 
     auto* card = f.CardColumn(page, "WithdrawCard");
     f.Caption(card, "Withdraw Amount");
-    c->withdrawAmtInput =
-        f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", ui::ContentType::DecimalNumber);
+    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
+                                  ui::ContentType::DecimalNumber);
     f.Caption(card, "UPI ID");
     c->upiInput = f.Field(card, "upiInput", "name@bank", ui::ContentType::Email);
     c->errorTxt = f.ErrorLabel(card, "errorTxt");
@@ -122,8 +120,8 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
 
     auto* card = f.CardColumn(page, "WithdrawCard");
     f.Caption(card, "Withdraw Amount");
-    c->withdrawAmtInput =
-        f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", ui::ContentType::DecimalNumber);
+    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
+                                  ui::ContentType::DecimalNumber);
     c->errorTxt = f.ErrorLabel(card, "errorTxt");
     c->withdrawBtn = f.PrimaryButton(card, "withdraw", "WITHDRAW");
     Hint(f, card, "Change the account under My Profile, Bank Details");
