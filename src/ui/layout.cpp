@@ -46,6 +46,11 @@ void PlaceTopLeft(eng::Node* c, float x, float y, eng::Vec2 size) {
 float FixedHeight(const eng::Node* c) {
     return c->rect.anchorMin.y == c->rect.anchorMax.y ? c->rect.sizeDelta.y : c->Size().y;
 }
+// A child stretched over the whole layout (a mask, a backdrop) lies over the others.
+bool Overlays(const eng::Node* c) {
+    return c->rect.anchorMin.x == 0 && c->rect.anchorMin.y == 0 && c->rect.anchorMax.x == 1 &&
+           c->rect.anchorMax.y == 1;
+}
 float FixedWidth(const eng::Node* c) {
     return c->rect.anchorMin.x == c->rect.anchorMax.x ? c->rect.sizeDelta.x : c->Size().x;
 }
@@ -73,7 +78,7 @@ void VerticalLayout::Relayout() {
     float used = padding.top + padding.bottom;
     for (auto& up : Children()) {
         eng::Node* c = up.get();
-        if (!c->IsActiveSelf()) continue;
+        if (!c->IsActiveSelf() || Overlays(c)) continue;
         if (!items.empty()) used += spacing;
         // The width first: what the child needs in height depends on it.
         const float w = FixedWidth(c);
@@ -110,7 +115,7 @@ void VerticalLayout::Relayout() {
 void HorizontalLayout::Relayout() {
     std::vector<eng::Node*> items;
     for (auto& up : Children())
-        if (up->IsActiveSelf()) items.push_back(up.get());
+        if (up->IsActiveSelf() && !Overlays(up.get())) items.push_back(up.get());
     const float width = Size().x - padding.left - padding.right;
     const float height = Size().y - padding.top - padding.bottom;
     const float gaps = spacing * (items.empty() ? 0 : static_cast<float>(items.size() - 1));

@@ -7,7 +7,8 @@
 // label that grows with its text (Label::SetGrowWithText) its wrapped text, a layout that fits
 // its height its content, a card whose layout grows it (fitParent) that layout's content, any
 // other node the height it was given. An inactive child takes no room, so an error line that
-// shows pushes what follows down.
+// shows pushes what follows down. A child stretched over the whole layout (ui::Stretch: a mask)
+// is not stacked; it lies over the others.
 #include <string>
 
 #include "engine/node.h"
