@@ -49,8 +49,8 @@ void DiceFace::DrawFace(eng::Renderer& r, const eng::Affine& w, const eng::Rect&
     }
 }
 
-void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    DrawFace(r, world, LocalRect(), face, alpha, dim);
+void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    DrawFace(r, world, LocalRect(), face, opacity, dim);
 }
 
 // ---------------------------------------------------------------- DiceManager
@@ -105,7 +105,7 @@ eng::Routine DiceManager::DiceTime(int diceValue, std::function<void(int)> actio
     if (action) action(diceValue);
 }
 
-void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     // A gold halo marks the dice that is to be rolled now.
     if (IsInteractable()) {
         const eng::Rect b = LocalRect();
@@ -115,10 +115,10 @@ void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) 
         const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
         const float grow = 0.3f + 0.12f * beat;
         // Light round the dice's edge, not a blob behind it: it reads at a glance.
-        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * alpha}, b.w * 0.22f,
+        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * opacity}, b.w * 0.22f,
                    b.w * grow * 0.6f);
         r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
-                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
+                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * opacity}, 3, b.w * 0.3f);
     }
 }
 
