@@ -27,6 +27,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -661,11 +662,36 @@ class Transport {
         std::array<asio::const_buffer, 8> parts{};
         std::size_t count = 0;
     };
+    // Beast reads through a buffer of 1.5 kB; ours takes what the socket has in one system
+    // call (a burst of messages, a TLS record) and hands it out without another.
     void ReadSome(asio::mutable_buffer b, Done done) {
+        if (inAt_ < inEnd_) {
+            const std::size_t n = Take(b);
+            // Never inline, and without the io_context's round: from the quick queue.
+            Soon().Push(
+                [done = std::move(done), n]() mutable { std::move(done)(beast::error_code{}, n); });
+            return;
+        }
+        if (b.size() >= in_.size()) return Fill(b, std::move(done));  // a large payload
+        inAt_ = inEnd_ = 0;
+        Fill(asio::buffer(in_),
+             [this, b, done = std::move(done)](beast::error_code ec, std::size_t got) mutable {
+                 inEnd_ = ec ? 0 : got;
+                 std::move(done)(ec, ec ? 0 : Take(b));
+             });
+    }
+    template <class Handler>
+    void Fill(asio::mutable_buffer b, Handler&& h) {
         if (tls_)
-            tls_->async_read_some(b, std::move(done));
+            tls_->async_read_some(b, Done(std::forward<Handler>(h)));
         else
-            socket_.async_read_some(b, std::move(done));
+            socket_.async_read_some(b, Done(std::forward<Handler>(h)));
+    }
+    std::size_t Take(asio::mutable_buffer b) {
+        const std::size_t n = std::min(b.size(), inEnd_ - inAt_);
+        std::memcpy(b.data(), in_.data() + inAt_, n);
+        inAt_ += n;
+        return n;
     }
     void WriteSome(const Gather& g, Done done) {
         const auto parts = std::span(g.parts.data(), g.count);
@@ -677,6 +703,8 @@ class Transport {
 
     Socket socket_;
     std::optional<ssl::stream<Socket&>> tls_;
+    std::array<char, 32 * 1024> in_;
+    std::size_t inAt_ = 0, inEnd_ = 0;  // what Beast has not taken yet
 };
 
 // After the WebSocket's close handshake (or a close from the server) the socket just closes:
@@ -914,11 +942,12 @@ std::optional<std::int64_t> SocketIoClient::AckIdFor(const std::string& event, A
 
 void SocketIoClient::PollAll() {
     auto& io = Io();
-    for (;;) {
+    // Each io.poll() asks epoll first; once the quick queue runs dry, what its jobs started
+    // waits for the socket, and io.poll() already ran everything else that was ready.
+    do {
         if (io.stopped()) io.restart();
-        const std::size_t ran = io.poll() + Soon().Drain();
-        if (ran == 0) return;
-    }
+        io.poll();
+    } while (Soon().Drain() > 0);
 }
 
 void SocketIoClient::CollectWakes(std::vector<Wake>& fds, bool& soon) {
