@@ -384,7 +384,7 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     std::vector<std::pair<ui::Label*, eng::Color>> hidden;
     HideTexts(app.Root(), hidden);
     scene.ground = renderer->ReadFrame(true);
-    for (auto& [l, c] : hidden) l->SetColor(c);
+    for (auto& [l, color] : hidden) l->SetColor(color);
     scene.pixelScale = renderer->ViewScale();
 
     const std::string name = MainMenuScreensName(c.row->screen);
