@@ -231,7 +231,15 @@ Rejoin DropAndRejoin(RecordTail& tail) {
     return r;
 }
 
-bool LogIn(App& app) {
+// The dashboard's resident set once its start has settled.
+double SettledDashboardMiB(App& app) {
+    Sleep(3000);
+    return StatusMiB(app.Pid(), "VmRSS");
+}
+
+// Signs in and opens the classic game selection; `dashboardMiB`, when given, gets the
+// dashboard's resident set before that.
+bool LogIn(App& app, double* dashboardMiB = nullptr) {
     const std::string S = "Login_SignUp_Otp";
     if (!app.WaitFor([&] { return app.OnScreen(S); })) return false;
     app.Ask("net online");
@@ -240,6 +248,7 @@ bool LogIn(App& app) {
     app.Ask(std::string("type ") + S + "/**/passwordLoginInput " + kPassword);
     app.Ask("tap " + S + "/**/onclick_login");
     if (!app.WaitFor([&] { return app.OnScreen("Dashboard"); })) return false;
+    if (dashboardMiB) *dashboardMiB = SettledDashboardMiB(app);
     // The button bar slides in before its cards take taps.
     return app.WaitFor([&] { return app.Ask("tap Dashboard/**/classic_ludo") == "ok"; });
 }
@@ -285,25 +294,10 @@ struct Round {
     bool ended = false;
 };
 
-// The dashboard's resident set once its start has settled.
-double SettledDashboardMiB(App& app) {
-    Sleep(3000);
-    return StatusMiB(app.Pid(), "VmRSS");
-}
-
-// Back on the dashboard from the lobby's game selection, as the back button does.
-bool LogInAndSettle(App& app, Round& round) {
-    if (!LogIn(app)) return false;
-    app.Ask("key back");
-    if (!app.WaitFor([&] { return !app.OnScreen("QuickLudoSelection"); })) return false;
-    round.dashboardBefore = SettledDashboardMiB(app);
-    return app.WaitFor([&] { return app.Ask("tap Dashboard/**/classic_ludo") == "ok"; });
-}
-
 Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
     Round round;
     App app(dir / "phone", {"LUDO_BASE_URL=http://" + testing_support::OwnLoopback()});
-    if (!LogInAndSettle(app, round)) {
+    if (!LogIn(app, &round.dashboardBefore)) {
         std::fprintf(stderr, "the dashboard did not open; see %s\n", app.Log().c_str());
         return round;
     }
