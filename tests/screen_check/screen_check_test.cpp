@@ -317,7 +317,7 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
                   : c.state == State::Error && !actRefused ? Answers::Refused
                                                            : Answers::Long;
         menu->ShowScreen(c.row->screen);
-        Settle(40);  // what slides or fades in has arrived
+        Settle(true);
         Run(c.row->steps);
         if (HasFatalFailure()) return;
         if (c.state != State::Empty) {
