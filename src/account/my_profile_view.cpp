@@ -15,12 +15,17 @@ namespace th = ui::theme;
 
 namespace {
 
+// The profile's fields are a little shorter than a form's, so the whole page fits a phone.
+constexpr float kFieldH = 72;
+
 // A caption and its field, one below the other in the card's column.
 ui::InputField* Row(kit::Form& f, eng::Node* column, const std::string& name,
                     const std::string& caption, const std::string& placeholder,
                     ui::ContentType type = ui::ContentType::Standard) {
     f.Caption(column, caption);
-    return f.Field(column, name, placeholder, type);
+    auto* field = f.Field(column, name, placeholder, type);
+    field->rect.sizeDelta.y = kFieldH;
+    return field;
 }
 
 // A statistic: its figure large and gold over a muted caption.
@@ -61,7 +66,8 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
     BuildPicture(c, f, page);
 
     auto* card = f.CardColumn(page, "FieldsCard");
-    card->padding.top = card->padding.bottom = 20;
+    card->padding.top = card->padding.bottom = 16;
+    card->spacing = 6;
     // The names are edited in place and saved with UPDATE.
     c->usernameInput = Row(f, card, "usernameInput", "User Name", "Your user name");
     c->nameInput = Row(f, card, "nameInput", "Name", "Your name");
@@ -69,13 +75,12 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
         Row(f, card, "mobileInput", "Mobile Number", "", ui::ContentType::IntegerNumber);
     c->mobileInput->SetInteractable(false);  // the number is the account; it is not edited here
     f.Caption(card, "E-mail");
-    auto* email = f.Row(card, "EmailRow", kit::kFieldH, 14);
+    auto* email = f.Row(card, "EmailRow", kFieldH, 14);
     email->equalWidths = false;
     c->emailInput = th::MakeInput(email, "emailInput", "you@example.com",
-                                  {0, 0, kit::kInnerW - 170, kit::kFieldH}, ui::ContentType::Email);
+                                  {0, 0, kit::kInnerW - 170, kFieldH}, ui::ContentType::Email);
     c->emailInput->SetCornerRadius(16);
-    c->verifyEmailButton =
-        f.PrimaryButton(email, "verify_email", "Verify", {0, 0, 156, kit::kFieldH});
+    c->verifyEmailButton = f.PrimaryButton(email, "verify_email", "Verify", {0, 0, 156, kFieldH});
     c->verifyEmailButtonText = c->verifyEmailButton->Caption();
     c->verifyEmailButtonText->SetFontSize(26);
     c->verificationText =

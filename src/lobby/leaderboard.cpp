@@ -218,11 +218,13 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         });
         *s.toggle = t;
         *s.text = caption;
+        // Below the podium, all the height left.
         auto* page = b->Add<eng::Node>(pageNames[i]);
-        ui::Place(page, {40, 600, 640, 670});
+        ui::StretchBelow(page, 600, 16, 40);
         page->SetActive(false);
         *s.page = page;
         *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
+        ui::Stretch((*s.list)->Parent());
     }
     // With nothing to rank, the podium and the headings go and the line stands alone in the
     // middle, under a trophy.

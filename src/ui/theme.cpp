@@ -22,6 +22,14 @@ void PlaceOnSheet(eng::Node* n, const eng::Rect& box) {
     n->rect.anchoredPosition.y -= 640;
 }
 
+void StretchBelow(eng::Node* n, float top, float bottom, float side) {
+    n->rect.anchorMin = {0, 0};
+    n->rect.anchorMax = {1, 1};
+    n->rect.pivot = {0.5f, 0.5f};
+    n->rect.sizeDelta = {-2 * side, -(top + bottom)};
+    n->rect.anchoredPosition = {0, (top - bottom) / 2};
+}
+
 void Stretch(eng::Node* n, float inset) {
     n->rect.anchorMin = {0, 0};
     n->rect.anchorMax = {1, 1};

@@ -28,6 +28,8 @@ void BuildStatement(T* c, kit::Form& f, const std::string& title, const std::str
     f.Header(c, "close", title);
     c->scrollContent = th::MakeScrollList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, 16);
     c->scrollContent->SetName("scrollContent");
+    // All the height below the header, however tall the screen.
+    ui::StretchBelow(c->scrollContent->Parent(), kListTop, 20, kCardX);
     auto* note = c->template Add<eng::Node>("noDataTextObject");
     ui::Place(note, {kCardX, 420, kCardW, 300});
     wallet::Coin(note, {kCardW / 2 - 60, 0, 120, 120})->alpha = 0.5f;
