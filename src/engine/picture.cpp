@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +17,10 @@ namespace {
 // SDL_image and its codecs are loaded with the first picture, not for the first frame.
 struct ImgApi {
     // One loader a format, so that bytes are only ever decoded as the format whose header
-    // was read (SDL_image's own guessing would also try SVG, TIFF and others).
+    // was read (SDL_image's own guessing would also try SVG, TIFF and others). GIF is not
+    // among them (see PictureSizeOf).
     decltype(&IMG_LoadPNG_RW) loadPng;
     decltype(&IMG_LoadJPG_RW) loadJpg;
-    decltype(&IMG_LoadGIF_RW) loadGif;
     decltype(&IMG_LoadBMP_RW) loadBmp;
     decltype(&IMG_LoadWEBP_RW) loadWebp;
     decltype(&IMG_SavePNG_RW) savePngRw;
@@ -32,7 +31,6 @@ const ImgApi* ImgLibrary() {
                                [](LazyLibrary& l, ImgApi& a) {
                                    l.Bind(a.loadPng, "IMG_LoadPNG_RW");
                                    l.Bind(a.loadJpg, "IMG_LoadJPG_RW");
-                                   l.Bind(a.loadGif, "IMG_LoadGIF_RW");
                                    l.Bind(a.loadBmp, "IMG_LoadBMP_RW");
                                    l.Bind(a.loadWebp, "IMG_LoadWEBP_RW");
                                    l.Bind(a.savePngRw, "IMG_SavePNG_RW");
@@ -94,27 +92,6 @@ std::optional<PictureSize> JpegSize(std::string_view b) {
     return std::nullopt;
 }
 
-std::optional<PictureSize> GifSize(std::string_view b) {
-    // The screen, and the first image in it (the one decoded), whichever is larger.
-    if (b.size() < 13) return std::nullopt;
-    std::uint32_t w = Le16(b, 6), h = Le16(b, 8);
-    std::size_t i = 13;
-    if (static_cast<std::uint8_t>(b[10]) & 0x80)
-        i += 3u << ((static_cast<std::uint8_t>(b[10]) & 7) + 1);
-    while (i < b.size()) {
-        const auto block = static_cast<std::uint8_t>(b[i]);
-        if (block == 0x2C) {
-            if (i + 9 > b.size()) return std::nullopt;
-            return Size(std::max(w, Le16(b, i + 5)), std::max(h, Le16(b, i + 7)));
-        }
-        if (block != 0x21 || i + 2 > b.size()) return std::nullopt;
-        i += 2;  // the extension's label
-        while (i < b.size() && b[i] != 0) i += 1 + static_cast<std::uint8_t>(b[i]);
-        ++i;
-    }
-    return std::nullopt;
-}
-
 std::optional<PictureSize> BmpSize(std::string_view b) {
     if (b.size() < 26) return std::nullopt;
     const std::uint32_t header = Le32(b, 14);
@@ -170,7 +147,9 @@ std::optional<PictureSize> PictureSizeOf(std::string_view b) {
         case Format::Jpeg:
             return JpegSize(b);
         case Format::Gif:
-            return GifSize(b);
+            // Not decoded: the decoder reads on past a broken first image to any later one,
+            // so no header states what a GIF takes.
+            return std::nullopt;
         case Format::Bmp:
             return BmpSize(b);
         case Format::Webp:
@@ -214,15 +193,13 @@ std::shared_ptr<const Picture> DecodePicture(const std::string& bytes, const Pic
         case Format::Jpeg:
             s = img->loadJpg(rw);
             break;
-        case Format::Gif:
-            s = img->loadGif(rw);
-            break;
         case Format::Bmp:
             s = img->loadBmp(rw);
             break;
         case Format::Webp:
             s = img->loadWebp(rw);
             break;
+        case Format::Gif:
         case Format::None:
             break;
     }

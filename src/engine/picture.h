@@ -29,7 +29,7 @@ bool LooksLikePicture(std::string_view bytes);
 struct PictureSize {
     int width = 0, height = 0;
 };
-// The size a PNG, JPEG, GIF, BMP or WebP header states; nothing for any other bytes (or a
+// The size a PNG, JPEG, BMP or WebP header states; nothing for any other bytes (or a
 // header cut short). The decoder reads the same header, so this is what decoding allocates.
 std::optional<PictureSize> PictureSizeOf(std::string_view bytes);
 
@@ -44,7 +44,7 @@ inline constexpr PictureLimits kServerPictureLimits{};
 // The player's own photos from the gallery: a phone camera's full size (50 megapixels).
 inline constexpr PictureLimits kPhotoLimits{12000, std::int64_t{50'000'000}};
 
-// Decodes PNG, JPEG, GIF, BMP and WebP within `limits`; null when the bytes are no such picture,
+// Decodes PNG, JPEG, BMP and WebP within `limits`; null when the bytes are no such picture,
 // the header states more than the limits, or memory runs out (`why` then says which).
 std::shared_ptr<const Picture> DecodePicture(const std::string& bytes,
                                              const PictureLimits& limits = kServerPictureLimits,

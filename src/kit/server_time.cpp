@@ -115,6 +115,11 @@ std::optional<std::string> FormatServerTime(std::string_view text, const date::t
     return date::format("%m/%d/%Y %I:%M %p", minutes);
 }
 
+std::optional<std::chrono::sys_time<std::chrono::milliseconds>> ServerTimeInstant(
+    std::string_view text) {
+    return ParseUtc(text);
+}
+
 std::optional<std::int64_t> ServerTimeSeconds(std::string_view text) {
     auto utc = ParseUtc(text);
     if (!utc) return std::nullopt;

@@ -3,6 +3,7 @@
 // clock, AM or PM), in the device's local time unless a screen asks for another zone.
 //
 //   label->SetText(kit::FormatServerTime(createdAt).value_or(createdAt));
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,4 +28,7 @@ std::optional<std::string> FormatServerTime(std::string_view text,
                                             const date::time_zone* zone = DeviceZone());
 // The same date as Unix seconds (whole seconds, rounded down).
 std::optional<std::int64_t> ServerTimeSeconds(std::string_view text);
+// The same date to the millisecond.
+std::optional<std::chrono::sys_time<std::chrono::milliseconds>> ServerTimeInstant(
+    std::string_view text);
 }  // namespace kit

@@ -1,24 +1,16 @@
 #include "tournament/tournament_time.h"
 
-#include <date/date.h>
-
 #include <cstdio>
-#include <sstream>
+
+#include "kit/server_time.h"
 
 namespace tournament {
 
 std::optional<Instant> ParseDateTime(std::string_view text) {
+    // Read digit by digit, as every date from the server is: a stream parser of dates took
+    // "19:3-:00" for a time and converted a number that was none.
     if (text.size() < 10 || text.size() > 64) return std::nullopt;
-    // Each form is tried on the whole text; a form that leaves anything unread does not count.
-    static constexpr const char* kForms[] = {"%FT%TZ", "%FT%T%Ez", "%FT%T%z", "%FT%T",
-                                             "%F %TZ", "%F %T%Ez", "%F %T%z", "%F %T"};
-    for (const char* form : kForms) {
-        std::istringstream in{std::string(text)};
-        Instant t;
-        in >> date::parse(form, t);
-        if (!in.fail() && in.peek() == std::char_traits<char>::eof()) return t;
-    }
-    return std::nullopt;
+    return kit::ServerTimeInstant(text);
 }
 
 std::int64_t WholeSecondsBetween(Instant from, Instant to) {

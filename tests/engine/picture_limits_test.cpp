@@ -99,8 +99,8 @@ TEST(PictureLimits, TheHeaderGivesTheSizeOfEachFormat) {
         {"png cut in its header", BlackPng(37, 5).substr(0, 20), 0, 0},
         {"bmp", Bmp(7, 3), 7, 3},
         {"bmp top down", Bmp(7, -3), 7, 3},
-        {"gif", Gif(1, 1, 1, 1), 1, 1},
-        {"gif image larger than its screen", Gif(1, 1, 30000, 2), 30000, 2},
+        // A GIF's decoder reads on past a broken image to any later one: no size is certain.
+        {"gif", Gif(1, 1, 1, 1), 0, 0},
         {"jpeg", JpegHeader(640, 480), 640, 480},
         {"jpeg of no height", JpegHeader(640, 0), 0, 0},
         {"webp lossless", WebpLossless(16384, 3), 16384, 3},
@@ -117,7 +117,7 @@ TEST(PictureLimits, TheHeaderGivesTheSizeOfEachFormat) {
 }
 
 TEST(PictureLimits, WhatDecodesIsWhatTheHeaderSaidAndWithinTheLimits) {
-    for (const std::string& bytes : {BlackPng(37, 5), Bmp(7, -3), Gif(1, 1, 1, 1)}) {
+    for (const std::string& bytes : {BlackPng(37, 5), Bmp(7, -3)}) {
         std::string why;
         auto p = eng::DecodePicture(bytes, eng::kServerPictureLimits, &why);
         ASSERT_NE(p, nullptr) << why;
@@ -127,7 +127,6 @@ TEST(PictureLimits, WhatDecodesIsWhatTheHeaderSaidAndWithinTheLimits) {
     const std::pair<std::string, const char*> refused[] = {
         {BlackPng(4097, 1), "4097 x 1"},
         {Bmp(1, 4097), "1 x 4097"},
-        {Gif(1, 1, 30000, 2), "30000 x 2"},
         {JpegHeader(8000, 6000), "8000 x 6000"},
         {WebpLossless(16384, 16384), "16384 x 16384"},
     };
@@ -142,6 +141,7 @@ TEST(PictureLimits, WhatDecodesIsWhatTheHeaderSaidAndWithinTheLimits) {
     const eng::PictureLimits few{100, 1000};
     EXPECT_EQ(eng::DecodePicture(BlackPng(40, 30), few), nullptr);
     EXPECT_NE(eng::DecodePicture(BlackPng(40, 25), few), nullptr);
+    EXPECT_EQ(eng::DecodePicture(Gif(1, 1, 1, 1)), nullptr);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

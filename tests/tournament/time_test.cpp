@@ -25,6 +25,8 @@ TEST(TournamentTime, ReadsIsoDateTimesAndRefusesTheRest) {
         {"2026-13-01T00:00:00Z", std::nullopt},
         {"2026-12-24T10:00:00Zjunk", std::nullopt},
         {"1766570400", std::nullopt},
+        {"2026-12-24T19:3-:00Z", std::nullopt},  // no number where the minutes are
+        {"2026-12-24T19:30:-5Z", std::nullopt},
     };
     for (const Case& c : cases) {
         auto t = ParseDateTime(c.text);
