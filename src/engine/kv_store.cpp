@@ -268,7 +268,9 @@ bool KeyValueStore::Save(bool announce) {
 }
 
 bool KeyValueStore::Flush() {
-    return !unsaved_ || Save(false);
+    if (!unsaved_) return true;
+    Log::Info("store: writing the changes an earlier write lost");
+    return Save(false);
 }
 
 }  // namespace eng

@@ -37,11 +37,11 @@ class KeyValueStore {
     // Copies a value the app could not use to a new side file next to the store
     // ("<file>.<key>.unusable-<time>[-<n>]", mode 0600), for inspection.
     void KeepAside(const std::string& key, const std::string& why);
-
-    // Whether values in memory are not in the file yet (the last write failed).
-    bool Unsaved() const { return unsaved_; }
-    // Writes the values when they are unsaved; true when the file holds them.
+    // Writes what an earlier write could not (the app is about to be sent away, or a retry);
+    // true when the file now holds every value, or there was nothing to write.
     bool Flush();
+    // Changes that are in memory only, because their write failed.
+    bool Unsaved() const { return unsaved_; }
     // Runs when a change could not be written (not when a Flush fails again).
     void OnWriteFailed(std::function<void()> handler) { onWriteFailed_ = std::move(handler); }
 

@@ -21,14 +21,17 @@ const date::time_zone* DeviceZone();
 // UTC, for the dates a screen shows as the server keeps them.
 const date::time_zone* UtcZone();
 
-// "yyyy-MM-ddTHH:mm[:ss[.fff...]]" (or a blank for the "T") with "Z", "+hh:mm", "+hhmm", "+hh"
-// or no zone at all, which counts as UTC, shown in `zone` (null: UTC). nullopt for a text that is
-// no such date.
+using ServerInstant = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// The one reader of the servers' date-times, for every screen: ISO 8601
+// "yyyy-MM-ddTHH:mm[:ss[.f...]]" (a blank may stand for the "T"; the fraction has any number of
+// digits, after "." or ",", and is kept to the millisecond) with "Z", "+hh:mm", "+hhmm", "+hh" or
+// no zone at all, which counts as UTC. nullopt for a text that is no such date.
+std::optional<ServerInstant> ReadServerTime(std::string_view text);
+
+// Such a date shown in `zone` (null: UTC).
 std::optional<std::string> FormatServerTime(std::string_view text,
                                             const date::time_zone* zone = DeviceZone());
 // The same date as Unix seconds (whole seconds, rounded down).
 std::optional<std::int64_t> ServerTimeSeconds(std::string_view text);
-// The same date to the millisecond.
-std::optional<std::chrono::sys_time<std::chrono::milliseconds>> ServerTimeInstant(
-    std::string_view text);
 }  // namespace kit

@@ -2,16 +2,7 @@
 
 #include <cstdio>
 
-#include "kit/server_time.h"
-
 namespace tournament {
-
-std::optional<Instant> ParseDateTime(std::string_view text) {
-    // Read digit by digit, as every date from the server is: a stream parser of dates took
-    // "19:3-:00" for a time and converted a number that was none.
-    if (text.size() < 10 || text.size() > 64) return std::nullopt;
-    return kit::ServerTimeInstant(text);
-}
 
 std::int64_t WholeSecondsBetween(Instant from, Instant to) {
     return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
