@@ -10,6 +10,7 @@
 #include "engine/file_load.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/picture_pick.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -126,17 +127,19 @@ void KYC::GetKyc() {
 
 eng::Routine KYC::Pick(Document d) {
     const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
-    if (!picked || picked->empty()) co_return;  // cancelled: the old pick stays
+    // A cancel keeps the old pick quietly; every other failure says why.
+    const auto failed = [this](const char* problem) {
+        if (problem)
+            kit::ShowMessage(this, errorText, problem, kit::Tone::Failure, kit::kProblemSeconds);
+    };
+    if (!picked || picked->empty()) co_return failed(kit::NoPickProblem());
+    if (const char* problem = kit::PickedFileProblem(*picked)) co_return failed(problem);
     // Decoded beside the frame loop: a large photo must not stall the screen.
     eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
     if (!file.picture) {
         eng::Log::Warn("kyc: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
-        kit::ShowMessage(
-            this, errorText,
-            file.readOk ? "Please select a PNG or JPEG photo" : "Could not read the selected photo",
-            kit::Tone::Failure, kit::kProblemSeconds);
-        co_return;
+        co_return failed(kit::NoPictureProblem(file));
     }
     ShowPreview(Preview(d), file.picture);
     PathOf(d) = *picked;

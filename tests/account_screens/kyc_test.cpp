@@ -1,6 +1,7 @@
 // The KYC screen: what the server holds, the three picks, the checks in their order, and the
 // multipart form with its five parts in order.
 #include "account_fixture.h"
+#include "kit/picture_pick.h"
 
 namespace account_test {
 namespace {
@@ -171,6 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class KycHeldTest : public AccountTest {};
+
+TEST_F(KycTest, APickThatBringsNothingUsableSaysWhyAndKeepsTheOldPick) {
+    app.device->noChooser = true;
+    PickFor("uploadpan", std::nullopt);
+    ExpectMessageFor(k->errorText, "Could not open the photo picker on this device", 1.5);
+    app.device->noChooser = false;
+    const std::string big = (files.dir / "huge.jpeg").string();
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, kit::kMaxPickedPhotoBytes + 1);
+    PickFor("uploadpan", big);
+    ExpectMessageFor(k->errorText, "Please select a photo of at most 25 MB", 1.5);
+    EXPECT_EQ(k->panImagePathStr, "");
+}
 
 TEST_F(KycTest, NumbersGetNoLengthCheckTypedOrFromTheServer) {
     Type(k->panInputField, "ABCDE1234FGHIJ");

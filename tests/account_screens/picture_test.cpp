@@ -1,6 +1,7 @@
 // The profile picture chain: pick, upload (multipart "image" named by the file's own name),
 // save the key, fetch the address; its overlays and its messages.
 #include "account_fixture.h"
+#include "kit/picture_pick.h"
 
 namespace account_test {
 namespace {
@@ -27,6 +28,30 @@ class PictureTest : public AccountTest {
         return Shown(p->myProfileParent) && !Shown(p->maskForWaitingMyProfile);
     }
 };
+
+TEST_F(PictureTest, EveryPickThatBringsNothingUsableSaysWhy) {
+    app.device->noChooser = true;
+    PickPicture(std::nullopt);
+    EXPECT_TRUE(OnProfilePanel());
+    EXPECT_TRUE(IsRed(p->errorText));
+    ExpectMessageFor(p->errorText, "Could not open the photo picker on this device", 2.0);
+    app.device->noChooser = false;
+    PickPicture(std::nullopt);  // a cancel says nothing
+    EXPECT_FALSE(Shown(p->errorText));
+
+    // A file over the limit is refused before it is read; one that is no picture after.
+    const std::string big = (files.dir / "huge.png").string();
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, kit::kMaxPickedPhotoBytes + 1);
+    PickPicture(big);
+    ExpectMessageFor(p->errorText, "Please select a photo of at most 25 MB", 2.0);
+    const std::string text = (files.dir / "notes.png").string();
+    std::ofstream(text) << "not a picture";
+    PickPicture(text);
+    ExpectMessageFor(p->errorText, "Please select a PNG or JPEG photo", 2.0);
+    EXPECT_TRUE(OnProfilePanel());
+    EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
+}
 
 TEST_F(PictureTest, TheChainUploadsSavesTheKeyAndShowsTheNewAddress) {
     std::filesystem::create_directories(files.dir / "Private Folder");
