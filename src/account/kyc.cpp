@@ -35,11 +35,15 @@ struct DocumentInfo {
     const char* formField;
     const char* fileStem;
     const char* serverMember;  // in the KYC data
+    const char* unreadable;    // when its picked file cannot be sent any more
 };
 constexpr DocumentInfo kDocs[KYC::kDocuments] = {
-    {"uploadpan", "pan_doc", "pan", "panDoc"},
-    {"uploadaadharfront", "adhar_front_doc", "aadharFront", "adharFrontDoc"},
-    {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc"},
+    {"uploadpan", "pan_doc", "pan", "panDoc",
+     "Could not read the PAN photo, please select it again"},
+    {"uploadaadharfront", "adhar_front_doc", "aadharFront", "adharFrontDoc",
+     "Could not read the Aadhar Front photo, please select it again"},
+    {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc",
+     "Could not read the Aadhar Back photo, please select it again"},
 };
 
 // Puts a photo in a document's tile; the tile's hint goes once there is one.
@@ -173,11 +177,13 @@ eng::Routine KYC::Submit() {
                                            aadharImageBPathStr};
     std::vector<kit::FilePart> files;
     for (int i = 0; i < kDocuments; ++i) {
-        eng::FileLoad file = co_await eng::LoadFile(paths[i]);
-        // Only a file that is a picture goes into the form.
+        // A photo moved, changed or grown since it was picked: the form never goes without it.
+        eng::FileLoad file;
+        if (!kit::PickedFileProblem(paths[i])) file = co_await eng::LoadFile(paths[i]);
         if (!file.readOk || !eng::IsPictureData(file.bytes)) {
-            eng::Log::Warn("kyc: ", paths[i], " left out of the form: no picture");
-            continue;
+            eng::Log::Warn("kyc: ", paths[i], " can no longer be sent");
+            ShowProblemThenEnable(kDocs[i].unreadable);
+            co_return;
         }
         files.push_back({kDocs[i].formField, SentFileName(static_cast<Document>(i), paths[i]),
                          "application/octet-stream", std::move(file.bytes)});

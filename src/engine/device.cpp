@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -225,8 +226,16 @@ void DesktopDevice::ShareText(const std::string& subject, const std::string& tex
 void DesktopDevice::PickImage(const std::string& title, PickDone done) {
     if (HoldPickForScript(done)) return;
     // A desktop file chooser (zenity, which scripts/setup installs) beside the running app,
-    // showing pictures only. One that cannot start answers at once, before Spawn returns.
-    SetPickerMissing(false);
+    // showing pictures only. Without a display it cannot open (and exits as a cancel would);
+    // one that cannot start answers at once, before Spawn returns.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SetPickerMissing(!(x11 && *x11) && !(wayland && *wayland));
+    if (PickerMissing()) {
+        Log::Warn("device: no display for the file chooser");
+        done(std::nullopt);
+        return;
+    }
     auto starting = std::make_shared<bool>(true);
     Spawn({"zenity", "--file-selection", "--title=" + title,
            "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.bmp *.gif"},

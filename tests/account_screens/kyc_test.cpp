@@ -171,6 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Bad PAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KycTest, APhotoThatCannotBeSentAnyMoreStopsTheUploadWithAMessage) {
+    // Each picked, then changed on the phone before the press.
+    const std::pair<const char*, void (*)(const std::string&)> changes[] = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"no picture now", [](const std::string& path) { std::ofstream(path) << "Dear sir"; }},
+        {"grown too large",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, kit::kMaxPickedPhotoBytes + 1);
+         }},
+    };
+    PickFor("uploadpan", files.Png("p.png"));
+    PickFor("uploadaadharback", files.Png("b.png"));
+    Type(k->panInputField, "ABCDE1234F");
+    Type(k->aadharInputField, "234567890123");
+    app.Advance(2.0);
+    for (const auto& [name, change] : changes) {
+        const std::string front = files.Png(std::string("front ") + name + ".png");
+        PickFor("uploadaadharfront", front);
+        change(front);
+        Tap(k, "**/submit");
+        Settle();
+        EXPECT_TRUE(IsRed(k->errorText)) << name;
+        ExpectMessageFor(k->errorText,
+                         "Could not read the Aadhar Front photo, please select it again", 1.5);
+        EXPECT_TRUE(k->submitBtn->IsInteractable()) << name;
+        EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/user-kyc").empty()) << name;
+    }
+    PickFor("uploadaadharfront", files.Png("front again.png"));
+    TapAndSettle(k, "**/submit");
+    EXPECT_EQ(peer.RequestsTo("POST", "/api/user/user-kyc").size(), 1u);
+}
+
 class KycHeldTest : public AccountTest {};
 
 TEST_F(KycTest, APickThatBringsNothingUsableSaysWhyAndKeepsTheOldPick) {

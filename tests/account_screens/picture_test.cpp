@@ -45,10 +45,6 @@ TEST_F(PictureTest, EveryPickThatBringsNothingUsableSaysWhy) {
     std::filesystem::resize_file(big, kit::kMaxPickedPhotoBytes + 1);
     PickPicture(big);
     ExpectMessageFor(p->errorText, "Please select a photo of at most 25 MB", 2.0);
-    const std::string text = (files.dir / "notes.png").string();
-    std::ofstream(text) << "not a picture";
-    PickPicture(text);
-    ExpectMessageFor(p->errorText, "Please select a PNG or JPEG photo", 2.0);
     EXPECT_TRUE(OnProfilePanel());
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }
@@ -108,13 +104,18 @@ TEST_F(PictureTest, CancellingThePickerReturnsToTheProfileWithTheOldPicture) {
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }
 
-TEST_F(PictureTest, AFileThatIsNoPictureChangesNothing) {
+TEST_F(PictureTest, AFileThatIsNoPictureChangesNothingAndSaysWhy) {
     const auto before = pic->profileImage->Picture();
-    for (auto path :
-         {files.Write("notes.png", "just some text"), files.dir.string() + "/gone.png"}) {
+    const std::pair<std::string, const char*> picks[] = {
+        {files.Write("notes.png", "just some text"), "Please select a PNG or JPEG photo"},
+        {files.dir.string() + "/gone.png", "Could not read the selected photo"},
+        {files.dir.string(), "Could not read the selected photo"}};
+    for (const auto& [path, message] : picks) {
         PickPicture(path);
         EXPECT_TRUE(OnProfilePanel()) << path;
         EXPECT_EQ(pic->profileImage->Picture(), before) << path;
+        EXPECT_TRUE(IsRed(p->errorText)) << path;
+        ExpectMessageFor(p->errorText, message, 2.0);
     }
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }
@@ -177,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         ChainFailure{"AddressRefused", "GET", "/api/user/profile-picture?", 404,
                      R"({"code":404,"errorMessage":"Picture not found"})",
+                     "Error in Profile Picture Link", true, true},
+        ChainFailure{"AddressDropped", "GET", "/api/user/profile-picture?", 0, nullptr,
                      "Error in Profile Picture Link", true, true},
         ChainFailure{"AddressWithoutUrl", "GET", "/api/user/profile-picture?", 200,
                      R"({"code":200,"data":{}})", "Error in Profile Picture Link", true, true}),
