@@ -133,3 +133,23 @@ test('leaving a running tournament forfeits the table', async (t) => {
   assert.notEqual(status.winnerId, '1');
   assert.equal(state.data.tournamentHistory[0].prize, 0);
 });
+
+test('a drop at the end of the final: the rejoin brings the round and the tournament result', async (t) => {
+  const { state, server, client } = await setup(t, [{ id: 1, name: 'Asha' }]);
+  const c = await client();
+  c.emit('getTourneyList', {});
+  const running = (await c.next('tourneyList')).active.find((e) => e.status === '1');
+  const reg = running.registered_users.find((r) => r.userId === '1');
+  c.emit('joinTournament', { registartionId: Number(reg.registrationId), userId: 1, tourneyId: Number(running.id) });
+  await c.next('gameObject');
+  const gone = new Promise((resolve) => c.once('disconnect', resolve));
+  assert.equal(server.endMatch(1, { winnerId: '1', drop: 'before-state' }), true);
+  await gone;
+  assert.ok(!c.events.some((e) => e.event === 'tournamentStatus'));
+  const back = await client();
+  back.emit('rejoinTournament', { registartionId: Number(reg.registrationId), playerId: 1 });
+  assert.deepEqual((await back.next('gameObject')).winners, [0]);
+  assert.deepEqual(await back.next('tournamentStatus'), { id: running.id, winnerId: '1' });
+  assert.equal(state.data.tournamentHistory[0].prize, Number(running.winningAmount));
+  assert.deepEqual(server.receivedFrom(1).removals, 0);
+});
