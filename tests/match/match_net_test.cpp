@@ -279,6 +279,29 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
     }
 }
 
+// The match ended while the connection was down and the server refuses the rejoin: the table
+// gets no more states, so the match is shown as over (its dialog leads to the lobby) instead
+// of leaving the player at a table that waits for ever. A refusal of a held pick after it
+// changes nothing more.
+TEST(MatchNet, ARefusedRejoinShowsTheMatchAsOver) {
+    Connected k;
+    auto* c = k.c;
+    ASSERT_TRUE(k.StartsOnTheTable(true));
+    k.peer.Command(R"({"cmd":"drop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    c->PlayerMove(16, 0);  // held for the next connection, behind the rejoin
+    ASSERT_TRUE(k.Sees("rejoin", 1));
+    ASSERT_TRUE(k.Sees("move", 1));
+    EXPECT_FALSE(c->gameIsCompleted);
+    k.peer.Emit("gameError", R"(["Game not found"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameIsCompleted; }));
+    EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::GameCompleted));
+    EXPECT_TRUE(c->pickAwaitingAnswer) << "the refusal was the rejoin's";
+    k.peer.Emit("gameError", R"(["Game not found"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    EXPECT_EQ(c->rejoinCount, 1);
+}
+
 // A pick queued while the connection is down, and one the pump hands to a connection that is
 // then refused, wait for a connection that opens: each reaches the server exactly once.
 TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
