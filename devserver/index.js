@@ -15,7 +15,8 @@ const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
                      [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]
-                     [--match-seconds N] [--turn-seconds N] [--round-pause-seconds N]`;
+                     [--match-seconds N] [--turn-seconds N] [--round-pause-seconds N]
+                     [--bot-think-ms N]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -69,6 +70,12 @@ function parseArgs(argv) {
         const n = Number(value());
         if (!Number.isInteger(n) || n < 0) throw new Error('--round-pause-seconds needs a whole number of seconds');
         o.roundPauseSeconds = n;
+        break;
+      }
+      case '--bot-think-ms': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 0) throw new Error('--bot-think-ms needs a whole number of milliseconds');
+        o.botThinkMs = n;
         break;
       }
       case '-h': case '--help': o.help = true; break;
@@ -150,6 +157,9 @@ async function start(options = {}) {
       if (options.turnSeconds) timings.idleTimeoutMs = options.turnSeconds * 1000;
       // The pause between tournament rounds.
       if (options.roundPauseSeconds !== undefined) timings.roundPauseMs = options.roundPauseSeconds * 1000;
+      // How long a bot takes over each roll and move while a person watches (benchmarks of the
+      // table at rest).
+      if (options.botThinkMs !== undefined) timings.botDelayMs = options.botThinkMs;
       if (createMatchServer) servers.match = await createMatchServer({ ...common, timings, port: options.matchPort ?? 3003 });
       const createTournamentServer = loadGameFactory('lib/game/tournament_server', 'createTournamentServer', log);
       if (createTournamentServer) {
