@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Drop{"QuickAfterTheLastState", true, "after-state", 1},
                       Drop{"QuickAfterGameCompleted", true, "after-completed", 0},
                       Drop{"QuickAfterTheResult", true, "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // The seeded running "Lunch Classic" (four players, one table: its only round is the final):
 // the player joins, wins it, and the connection is cut at the end.
@@ -101,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, TournamentDropAtEndE2E,
                          ::testing::Values(Drop{"BeforeTheLastState", false, "before-state", 1},
                                            Drop{"AfterTheLastState", false, "after-state", 1},
                                            Drop{"AfterTheResult", false, "after-completed", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_P(MatchEndsE2E, TheResultAndTheBalanceFollowTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, MatchEndsE2E, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 
