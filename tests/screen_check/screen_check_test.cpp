@@ -391,7 +391,7 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     std::vector<std::pair<ui::Label*, eng::Color>> hidden;
     HideTexts(app.Root(), hidden);
     scene.ground = renderer->ReadFrame(true);
-    for (auto& [l, c] : hidden) l->SetColor(c);
+    for (auto& [l, color] : hidden) l->SetColor(color);
     scene.pixelScale = renderer->ViewScale();
     scene.safeTop = app.E().SafeAreaTop();
     scene.safeBottom = app.E().SafeAreaBottom();

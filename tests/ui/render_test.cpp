@@ -616,17 +616,18 @@ namespace {
 class ShadowedCard : public eng::Node {
   public:
     explicit ShadowedCard(bool around) : eng::Node("card"), around_(around) {}
-    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& w, float opacity) override {
         const eng::Rect b = LocalRect(), shadow{b.x + 3, b.y + 7, b.w, b.h};
         auto drawShadow = [&] {
-            r.FillRect(w, shadow, {0, 0, 0, 0.4f * alpha}, 24);
-            r.FillGlow(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, {1, 0.8f, 0.2f, 0.6f * alpha});
+            r.FillRect(w, shadow, {0, 0, 0, 0.4f * opacity}, 24);
+            r.FillGlow(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40},
+                       {1, 0.8f, 0.2f, 0.6f * opacity});
         };
         if (around_)
             r.DrawAround(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, b, 24, drawShadow);
         else
             drawShadow();
-        r.FillGradient(w, b, {0.3f, 0.2f, 0.6f, alpha}, {0.2f, 0.1f, 0.5f, alpha}, 24);
+        r.FillGradient(w, b, {0.3f, 0.2f, 0.6f, opacity}, {0.2f, 0.1f, 0.5f, opacity}, 24);
     }
 
   private:
