@@ -97,6 +97,12 @@ void SocketControllerCore::Activate() {
     Connect(false);
 }
 
+void SocketControllerCore::BeginReplay() {
+    recordMatch = false;
+    replaying = true;
+    OnFirstActivation();
+}
+
 void SocketControllerCore::Deactivate() {
     // Routines do not stop with an inactive node: stop the pumps, the
     // reconnect cycles and the rejoin wait here.

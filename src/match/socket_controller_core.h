@@ -159,6 +159,9 @@ class SocketControllerCore : public eng::Node {
     MatchRecorder recorder;
     // Set while a replay drives this client: nothing it does may reach a server.
     bool replaying = false;
+    // A replay takes this client over: it records nothing, sends nothing, and is published as
+    // its class's instance (a replayed table finds its client there, as the live one does).
+    void BeginReplay();
     // The match's outcome for the record: "won", "lost" or "" before the result.
     std::string matchResult;
     // The match fields the handlers read besides the events (a record's "context" lines).

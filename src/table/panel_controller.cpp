@@ -390,8 +390,9 @@ void Panel_Controller::SeatPlayer(int seat, const std::string& playerId,
 }
 
 bool Panel_Controller::Online() const {
+    // A table always has its client while a match runs; one without is no live match.
     const auto* c = Client();
-    return !c || !c->replaying;
+    return c && !c->replaying;
 }
 
 void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerIndex) {

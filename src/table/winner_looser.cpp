@@ -143,7 +143,7 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
         f.PrimaryButton(card, "play_again", "PLAY AGAIN", {bx, 440, bw, kit::kButtonH});
     c->homeButton = exit_look::Outlined(f.SecondaryButton(card, "home", "HOME", {bx, 552, bw, 80}));
     f.Link(card, "rate_us", "Rate us", {bx, 636, bw, 56});
-    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top goes back.",
+    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top ends it.",
                   {bx, 470, bw, 120}, th::kBodySize, th::kMuted)
         ->SetActive(false);
     return screen;
