@@ -85,7 +85,7 @@ void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
             eng::Log::Warn("result: no store page configured");
             return;
         }
-        eng::Engine::Get().device().OpenUrl(url);
+        eng::Engine::Get().device().OpenLink(url);
     } else if (buttonName == "play_again") {
         // The server's removal answer opens the selection again for the same mode and type.
         if (client && client->IsActivated() && (client->isClassicLudo || client->isQuickLudo)) {

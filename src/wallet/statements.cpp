@@ -147,5 +147,5 @@ void TDSDetails::OnClickReadMoreButton() {
         eng::Log::Warn("tds: no TDS policy page is configured");
         return;
     }
-    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenUrl(url);
+    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenLink(url);
 }

@@ -101,16 +101,24 @@ void Wallet::DepositeAmount(const std::string& amount) {
          .logTag = "deposit"},
         [](const kit::Envelope& e) {
             if (!Wallet::instance) return;
-            Wallet::instance->gotLink = true;
-            Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
+            // Set only once a page opened: a refused link is a failed deposit.
+            Wallet::instance->gotLink =
+                Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
         });
 }
 
-void Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
+bool Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
     // Black toolbar and secondary colour, no title, no address bar: the device's tab takes
-    // these as its look; on the desktop it is the system browser.
-    eng::Log::Info("wallet: payment page opened");
-    if (customTab) customTab->OpenCustomTab(paymentUrl);
+    // these as its look; on the desktop it is the system browser. Only a web page goes there.
+    if (customTab && customTab->OpenLinkInTab(paymentUrl)) {
+        eng::Log::Info("wallet: payment page opened");
+        return true;
+    }
+    eng::Log::Warn("wallet: the payment link is no web page; nothing opened");
+    if (auto* add = AddAmount::instance)
+        kit::ShowMessage(add, add->errorText, kDepositTexts.refused.text, kit::Tone::Failure,
+                         kDepositTexts.refused.seconds);
+    return false;
 }
 
 void Wallet::OnApplicationFocus(bool hasFocus) {

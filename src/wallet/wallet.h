@@ -36,7 +36,8 @@ class Wallet : public kit::Screen<Wallet> {
     void OnClickOnButton(const std::string& buttonName);
     // Sends the deposit request for the amount as typed.
     void DepositeAmount(const std::string& amount);
-    void ShowUrlFullScreen(const std::string& paymentUrl);
+    // False when the link is refused (not an http or https page) and nothing opened.
+    bool ShowUrlFullScreen(const std::string& paymentUrl);
     void OnApplicationFocus(bool hasFocus);
 
     // Fills the balances from the user record and starts following the app's focus.

@@ -1,5 +1,6 @@
 // The wallet and the deposit: balances, amount checks, the tax breakdown that follows the typed
 // amount, the payment page and the refresh when the app comes back.
+#include "engine/log.h"
 #include "wallet/wallet.h"
 #include "wallet_fixture.h"
 
@@ -198,6 +199,32 @@ TEST_F(DepositTest, DepositRefusalsShowOnTheDepositScreen) {
     EXPECT_FALSE(Text("AddAmount/**/errorText").empty());  // the transport's own text
     EXPECT_TRUE(app.device->customTabs.empty());
     EXPECT_FALSE(Wallet::instance->gotLink);
+}
+
+TEST_F(DepositTest, APaymentLinkThatIsNoWebPageIsRefusedAsAFailedDeposit) {
+    peer.Answer("GET", kGst, Gst("100", "28", "1550"));
+    Type("AddAmount/**/amountInputField", "100");
+    Settle();
+    std::vector<std::string> logged;
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { logged.push_back(line); });
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)",
+                             "/usr/share/applications/evil.desktop", "smb://host/share", "--help",
+                             "mailto:x@example.com", "https://", "http://pay.example/a b"}) {
+        logged.clear();
+        peer.Answer("POST", kDeposit, Ok({{"payment_link", link}}));
+        TapAndSettle("AddAmount/**/add_amount");
+        ExpectMessageFor("AddAmount/**/errorText", "Error in add amount!", 2.0);
+        EXPECT_TRUE(app.device->customTabs.empty()) << link;
+        EXPECT_FALSE(Wallet::instance->gotLink) << link;
+        bool said = false;
+        for (const auto& line : logged) said |= line.find("refused") != std::string::npos;
+        EXPECT_TRUE(said) << link;
+    }
+    eng::Log::SetSink(old);
+    peer.Answer("POST", kDeposit, Ok({{"payment_link", "HTTPS://pay.example/p?q=1"}}));
+    TapAndSettle("AddAmount/**/add_amount");
+    EXPECT_EQ(app.device->customTabs, std::vector<std::string>{"HTTPS://pay.example/p?q=1"});
 }
 
 TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesTheBalance) {
