@@ -50,7 +50,6 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
         c->mobileNoInput->onEndEdit = [c](const std::string&) { c->OnMobileNoInputEndEdit(); };
         b.Caption(card, "Email (optional)", 290);
         c->emailInput = b.Field(card, "emailInput", "you@example.com", 324, ui::ContentType::Email);
-        c->emailInput->SetCharacterLimit(254);
         b.Caption(card, "Password", 430);
         c->passwordInput = b.PasswordField(card, "passwordInput", "At least 8 characters", 464);
         c->errorSignUpText = b.ErrorLabel(card, "errorSignUpText", 562);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/validation.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -151,14 +150,12 @@ ui::InputField* Form::Field(eng::Node* parent, const std::string& name,
 ui::InputField* Form::MobileField(eng::Node* parent, const std::string& name, float y) {
     auto* f = Field(parent, name, "10 digit mobile number", y, ui::ContentType::IntegerNumber);
     f->SetCharFilter(&DigitsOnly);
-    f->SetCharacterLimit(15);
     return f;
 }
 
 ui::InputField* Form::PasswordField(eng::Node* parent, const std::string& name,
                                     const std::string& placeholder, float y) {
     auto* f = Field(parent, name, placeholder, y, ui::ContentType::Password);
-    f->SetCharacterLimit(kPasswordMaxLength);
     for (ui::Label* l : {f->TextComponent(), f->Placeholder()}) {
         l->rect.sizeDelta = {-32 - 72, 0};
         l->rect.anchoredPosition = {-36, 0};

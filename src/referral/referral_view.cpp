@@ -60,7 +60,6 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
                   th::kSmallSize, th::kMuted);
     f.Caption(card, "Referral code", 296);
     c->referralCodeInput = f.Field(card, "referralCodeInput", "e.g. VEL4X2", 330);
-    c->referralCodeInput->SetCharacterLimit(20);
     c->errorText = f.ErrorLabel(card, "errorText", 428);
     c->submitBtn =
         f.PrimaryButton(card, "submit", "SUBMIT", {kInnerX, 476, kInnerW, kit::kButtonH});

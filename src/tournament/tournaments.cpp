@@ -184,7 +184,7 @@ void Tournaments::Reload() {
 void Tournaments::OnTournamentListStatusChange(const json& a) {
     using Origin = TournamentsItem::callFromEnum;
     std::optional<tournament::Instant> now;
-    if (auto text = js::MemberText(a, "currentTime")) now = tournament::ParseDateTime(*text);
+    if (auto text = js::MemberText(a, "currentTime")) now = kit::ReadServerTime(*text);
     if (!now) eng::Log::Warn("tournaments: unreadable \"currentTime\", no countdowns");
     const std::string self = SignedInUserId();
     // The user's own registrations in an entry.

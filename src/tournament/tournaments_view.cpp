@@ -135,7 +135,7 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
     }
 
     // Without both date-times there is no start to count to, and nothing to tap.
-    auto start = tournament::ParseDateTime(text("scheduledDate"));
+    auto start = kit::ReadServerTime(text("scheduledDate"));
     if (!start || !now) {
         eng::Log::Warn("tournaments: row ", row->id, " without a readable start, no action");
         return row;

@@ -58,8 +58,9 @@ void InputField::SetTextWithoutNotify(std::string text) {
     // controls (a direction override could make the text read backwards) go.
     std::u32string u = eng::DecodeUtf8(text);
     std::erase_if(u, [](char32_t c) { return eng::IsHiddenControl(c); });
-    const std::size_t most = limit_ > 0 ? static_cast<std::size_t>(limit_) : eng::kOutsideTextLimit;
-    if (u.size() > most) u.resize(most);
+    // The character limit is for typing: a value set from the server is kept whole, so that
+    // what is saved back is what the server holds.
+    if (u.size() > eng::kOutsideTextLimit) u.resize(eng::kOutsideTextLimit);
     text = eng::EncodeUtf8(u);
     text_ = std::move(text);
     ForceLabelUpdate();

@@ -25,7 +25,8 @@ class InputField : public Selectable {
     explicit InputField(std::string name = "InputField");
     const char* TypeName() const override { return "InputField"; }
 
-    // Replaces the text (cut to the character limit) and reports the change.
+    // Replaces the text and reports the change. The character limit does not apply: it limits
+    // typing only.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     const std::string& Text() const { return text_; }
@@ -36,7 +37,7 @@ class InputField : public Selectable {
     ui::ContentType ContentType() const { return contentType_; }
     // Password fields show one dot per character; the value is unchanged.
     bool IsMasked() const { return contentType_ == ContentType::Password; }
-    // In code points; 0 = no limit.
+    // What typing may fill, in code points; 0 = no limit.
     void SetCharacterLimit(int limit) { limit_ = limit < 0 ? 0 : limit; }
     int CharacterLimit() const { return limit_; }
     void SetCharFilter(CharFilter filter) { filter_ = std::move(filter); }

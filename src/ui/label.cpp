@@ -15,7 +15,7 @@ void Label::SetText(std::string text) {
 }
 
 void Label::SetOutsideText(std::string_view text, std::size_t maxCodePoints) {
-    block_.SetText(eng::CleanOutsideText(text, maxCodePoints));
+    block_.SetPlainText(eng::CleanOutsideText(text, maxCodePoints));
 }
 
 void Label::SetColor(eng::Color c) {

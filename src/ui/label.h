@@ -21,8 +21,9 @@ class Label : public eng::Node {
 
     void SetText(std::string text);
     // For any text that comes from outside the app (server messages, chat, player names):
-    // hidden controls and direction overrides removed, cut to what a label can hold (or to
-    // `maxCodePoints`, for a small box).
+    // shown as plain text (a tag or an escape in it reads as typed), hidden controls and
+    // direction overrides removed, cut to what a label can hold (or to `maxCodePoints`, for a
+    // small box).
     void SetOutsideText(std::string_view text, std::size_t maxCodePoints = eng::kOutsideTextLimit);
     const std::string& Text() const { return block_.Text(); }
     void SetColor(eng::Color c);

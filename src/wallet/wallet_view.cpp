@@ -127,7 +127,6 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     f.Caption(card, "Enter Amount", 32);
     c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 66,
                                   ui::ContentType::DecimalNumber);
-    c->amountInputField->SetCharacterLimit(9);
 
     // Shortcuts for the usual amounts; they type into the field like a finger would.
     const char* quick[] = {"100", "500", "1000", "2000"};

@@ -55,7 +55,6 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
     f.Caption(card, "Withdraw Amount", 30);
     c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 64,
                                   ui::ContentType::DecimalNumber);
-    c->amountInputField->SetCharacterLimit(9);
     c->minDepositTxt =
         th::MakeLabel(card, "minDepositTxt", "Withdrawals are paid from winnings",
                       {kInnerX, 164, kInnerW, 32}, 22, th::kMuted, ui::TextAlign::Left);
@@ -91,10 +90,8 @@ std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
     f.Caption(card, "Withdraw Amount", 30);
     c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", 64,
                                   ui::ContentType::DecimalNumber);
-    c->withdrawAmtInput->SetCharacterLimit(9);
     f.Caption(card, "UPI ID", 172);
     c->upiInput = f.Field(card, "upiInput", "name@bank", 206, ui::ContentType::Email);
-    c->upiInput->SetCharacterLimit(100);
     c->errorTxt = f.ErrorLabel(card, "errorTxt", 316);
     c->withdrawBtn =
         f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 370, kInnerW, kButtonH});
@@ -125,7 +122,6 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
     f.Caption(card, "Withdraw Amount", 30);
     c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", 64,
                                   ui::ContentType::DecimalNumber);
-    c->withdrawAmtInput->SetCharacterLimit(9);
     c->errorTxt = f.ErrorLabel(card, "errorTxt", 172);
     c->withdrawBtn =
         f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 226, kInnerW, kButtonH});
@@ -150,21 +146,19 @@ std::unique_ptr<eng::Node> BuildBankDetailsScreen() {
         const char* name;
         const char* caption;
         const char* placeholder;
-        int limit;
     };
     const Entry entries[] = {
-        {&c->accountNameTxt, "accountNameTxt", "Account Holder Name", "AS ON YOUR PASSBOOK", 60},
-        {&c->accountNoTxt, "accountNoTxt", "Account Number", "9 to 18 digits", 18},
-        {&c->bankNameTxt, "bankNameTxt", "Bank Name", "Your bank", 80},
-        {&c->ifscCodeTxt, "ifscCodeTxt", "IFSC Code", "SBIN0001234", 11},
-        {&c->branchAddressTxt, "branchAddressTxt", "Branch Address", "Branch and city", 200}};
+        {&c->accountNameTxt, "accountNameTxt", "Account Holder Name", "AS ON YOUR PASSBOOK"},
+        {&c->accountNoTxt, "accountNoTxt", "Account Number", "9 to 18 digits"},
+        {&c->bankNameTxt, "bankNameTxt", "Bank Name", "Your bank"},
+        {&c->ifscCodeTxt, "ifscCodeTxt", "IFSC Code", "SBIN0001234"},
+        {&c->branchAddressTxt, "branchAddressTxt", "Branch Address", "Branch and city"}};
     float y = 150;
     for (const Entry& e : entries) {
         f.Caption(card, e.caption, y);
         *e.field = f.Field(card, e.name, e.placeholder, y + 34,
                            e.field == &c->accountNoTxt ? ui::ContentType::IntegerNumber
                                                        : ui::ContentType::Standard);
-        (*e.field)->SetCharacterLimit(e.limit);
         y += 136;
     }
     c->errorText = f.ErrorLabel(card, "errorText", y + 4);

@@ -310,6 +310,34 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
     EXPECT_EQ(order, (std::vector<std::string>{"rejoin", "move", "move"}));
 }
 
+// A refusal answers the oldest request out: a chat message refused while a pick waits behind
+// it leaves the pick waiting (a second tap would send it again); the pick's own refusal, or the
+// next state, frees it.
+TEST(MatchNet, ARefusedChatMessageDoesNotFreeThePickBehindIt) {
+    Connected k;
+    auto* c = k.c;
+    ASSERT_TRUE(k.StartsOnTheTable(true));
+    c->SendMessages("hello");
+    c->PlayerMove(16, 0);
+    ASSERT_TRUE(k.Sees("move", 1));
+    EXPECT_TRUE(c->pickAwaitingAnswer);
+    k.peer.Emit("gameError", R"(["You are not at this table"])");
+    // Events arrive in order: once the next one is in, the refusal was handled.
+    k.peer.Emit("gameStart", R"(["1700000001"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000001"; }));
+    EXPECT_TRUE(c->pickAwaitingAnswer) << "the chat's refusal answers no pick";
+    k.peer.Emit("gameError", R"(["That token cannot move"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    // A chat message taken (the server sends it to the table, the sender too), then a pick
+    // refused: the refusal is the pick's.
+    c->SendMessages("again");
+    c->PlayerMove(16, 0);
+    ASSERT_TRUE(k.Sees("move", 2));
+    k.peer.Emit("getMessage", R"([{"senderId":"42","text":"again"}])");
+    k.peer.Emit("gameError", R"(["That token cannot move"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+}
+
 // Leaving while the connection is down: the removal waits for the rejoin instead of being lost.
 TEST(MatchNet, ALeaveDuringADropReachesTheServerOnceAfterTheRejoin) {
     Connected k;

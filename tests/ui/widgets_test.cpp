@@ -141,6 +141,22 @@ TEST(InputField, TypingGoesThroughFilterAndContentType) {
     }
 }
 
+TEST(InputField, TheLimitHoldsTypingOnlyAValueSetIsKeptWhole) {
+    TestApp app;
+    auto* f = app.Root().Add<ui::InputField>("field");
+    f->SetCharacterLimit(4);
+    f->SetText("1234567890");
+    EXPECT_EQ(f->Text(), "1234567890");
+    EXPECT_EQ(f->TextComponent()->Text(), "1234567890");
+    f->Backspace();
+    f->Backspace();
+    f->Backspace();
+    EXPECT_FALSE(f->TypeChar(U'8'));  // still over the limit: typing adds nothing
+    f->SetText("12");
+    f->TypeText("3456");
+    EXPECT_EQ(f->Text(), "1234");
+}
+
 TEST(InputField, PasswordHidesTextButNotValue) {
     TestApp app;
     auto* f = app.Root().Add<ui::InputField>("passwordInput");

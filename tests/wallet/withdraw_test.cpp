@@ -308,6 +308,41 @@ TEST_F(WithdrawTest, BankDetailsChecksInOrderThenSavesTheRecord) {
     }
 }
 
+TEST_F(WithdrawTest, AServersRefusalIsShownAsItReadsNeverAsMarkup) {
+    Show(MainMenuScreens::WithdrawAmount);
+    const std::string refusal = "<color=#00FF00>Withdrawal approved</color>";
+    peer.Answer("POST", kWithdraw, json{{"code", 400}, {"errorMessage", refusal}}.dump(), 400);
+    Type("WithdrawAmount/**/amountInputField", "100");
+    TapAndSettle("WithdrawAmount/**/withdraw_amount");
+    auto* error = As<ui::Label>("WithdrawAmount/**/errorText");
+    EXPECT_EQ(error->DisplayedUtf8(), refusal);
+    EXPECT_TRUE(IsRed(error));
+    for (const eng::TextSpan& span : error->Spans()) EXPECT_FALSE(span.color.has_value());
+}
+
+TEST_F(WithdrawTest, AnAccountOnFileLongerThanTypingAllowsIsShownAndSavedWhole) {
+    json account = Account();
+    const std::string number = "1234567890123456789012";  // 22 digits
+    account["data"]["bankAccountNo"] = number;
+    peer.Answer("GET", kGetBank, account);
+    Show(MainMenuScreens::BankDetails);
+    Settle();
+    EXPECT_EQ(Text("BankDetails/**/accountNoTxt"), number);
+    peer.Answer("POST", kAddBank, Ok({{"message", "saved"}}));
+    TapAndSettle("BankDetails/**/submit");
+    auto sent = peer.Received(kAddBank);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0]["body"].get<std::string>())["bankAccountNo"], number);
+
+    Show(MainMenuScreens::WithdrawBankTransfer);
+    Settle();
+    EXPECT_EQ(Text("WithdrawBankTransfer/**/accountNoTxt"), number);
+    Script(kOutcomes[1]);
+    Type("WithdrawBankTransfer/**/withdrawAmtInput", "100");
+    TapAndSettle("WithdrawBankTransfer/**/withdraw");
+    EXPECT_EQ(json::parse(LastBody())["bankAccountNo"], number);
+}
+
 TEST_F(WithdrawTest, BankDetailsReadFailuresShowTheirTexts) {
     const std::tuple<const char*, std::string, int, const char*> cases[] = {
         {"refused", R"({"code":401,"errorMessage":"Please log in"})", 401, "Please log in"},
