@@ -99,13 +99,11 @@ void SocketControllerCore::OnGameObject(const json& state) {
         OpenTableOnFirstState(S);
         if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
         if (auto* table = TableListener()) {
-            if (isClassicLudo) {
+            if (isClassicLudo)
                 table->OnClickClassicLudo();
-                table->SetGameTypeText("CLASSIC");
-            } else {
+            else
                 table->OnClickQuickLudo();
-                table->SetGameTypeText("QUICK");
-            }
+            table->SetGameTypeText(GameTypeText());
         }
         try {
             if (S.counter) {
@@ -272,6 +270,9 @@ void SocketControllerCore::OnGameObject(const json& state) {
 
     // 18. The server waits for a token pick: the movable tokens pulse.
     if (waitingForMove && table) table->HighlightKukriAnimation(playerTurnIndex);
+
+    // The table is in line with the server again (after a drop, too).
+    if (table) table->SetReconnecting(false);
 }
 
 // ---------------------------------------------------------------- classic policy

@@ -101,6 +101,9 @@ struct MatchTableListener {
     virtual void HideIdleDot(int /*seat*/, int /*dot*/) {}
     virtual void IdleTimerFunc(int /*seat*/) {}
     virtual void HighlightKukriAnimation(int /*color*/) {}
+    // The match connection dropped and is being made again (true), or a table state came
+    // back (false).
+    virtual void SetReconnecting(bool /*on*/) {}
 };
 
 // The chat panel of the table.

@@ -381,6 +381,7 @@ void SocketControllerCore::Update() {
     if (IsScocketConnectedOnce && !IsSocketConnected && socketManager && reachable &&
         !isCalledRejoinOnce) {
         if (ForgetConnectionOnDrop()) IsScocketConnectedOnce = false;
+        if (auto* table = TableListener()) table->SetReconnecting(true);
         // A connection object that is still opening (a reconnect cycle's) is
         // left to finish: replacing it in every frame would never let one
         // come up while no rejoin wait holds this rule back.

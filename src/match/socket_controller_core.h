@@ -268,6 +268,8 @@ class SocketControllerCore : public eng::Node {
     // Seat pictures straight from the first state's "image" instead of the
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
+    // The table's header on the first state of a match: its rules ("CLASSIC", "QUICK").
+    virtual std::string GameTypeText() const { return isClassicLudo ? "CLASSIC" : "QUICK"; }
 
     // The events both servers send alike.
     static const std::vector<MatchEvent>& SharedEvents();

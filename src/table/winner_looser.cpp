@@ -11,6 +11,7 @@
 #include "match/l_socket_controller.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
+#include "table/panel_controller.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -57,6 +58,8 @@ void WinnerLooser::OnDestroy() {
 }
 
 void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
+    // The match is over: no clock runs on behind the card.
+    if (auto* table = Panel_Controller::instance) table->HideTurnClocks();
     if (congratulationText) congratulationText->SetActive(isSelfWinner);
     if (youWonTMP) {
         youWonTMP->SetText(isSelfWinner ? "You Won" : "You Lose");
