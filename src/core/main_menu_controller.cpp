@@ -106,7 +106,10 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta = {eng::Engine::kRefWidth, 0};
         screenLayers[i] = layer;
     }
-    Own(eng::Engine::Get().OnBackKey([this] { ShowScreen(MainMenuScreens::QuitConfirm); }));
+    // The open question answers the back key itself.
+    Own(eng::Engine::Get().OnBackKey([this] {
+        if (!IsScreenActive(MainMenuScreens::QuitConfirm)) ShowScreen(MainMenuScreens::QuitConfirm);
+    }));
 }
 
 void MainMenuController::OnDestroy() {

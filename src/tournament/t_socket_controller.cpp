@@ -51,6 +51,11 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     leave_match::reconnectTournament = [] {
         if (auto* t = T_SocketController::instance) t->onInternetConnected();
     };
+    leave_match::tournamentEntryFee = []() -> std::string {
+        auto* t = T_SocketController::instance;
+        if (!t || t->gameIsCompleted || !t->tournamentSelected) return "";
+        return t->tournamentSelected->entryFee;
+    };
     return c;
 }
 
