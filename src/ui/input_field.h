@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/text.h"
 #include "ui/callback.h"
 #include "ui/selectable.h"
 
@@ -71,6 +72,7 @@ class InputField : public Selectable {
 
     void OnTap() override { Focus(); }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+    bool ClipsChildren() const override { return true; }
 
     // The field that has the focus, if any.
     static InputField* Focused();
@@ -92,6 +94,9 @@ class InputField : public Selectable {
     eng::Color border_{1, 1, 1, 0.35f};
     eng::Color focusBorder_{0.9568f, 0.7254f, 0.04313f, 1};
     float radius_ = 10;
+    // Right-aligned while the text is longer than the field; the alignment it had before.
+    bool showsEnd_ = false;
+    eng::TextAlign ownAlign_ = eng::TextAlign::Left;
 };
 
 }  // namespace ui
