@@ -82,7 +82,8 @@ void SocketControllerCore::OnGameObject(const json& state) {
         eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
         return;
     }
-    const TableState& S = *parsed;
+    lastTableState_ = std::make_shared<const TableState>(std::move(*parsed));
+    const TableState& S = *lastTableState_;
     eng::Log::Debug(LogTag(), ": table state received");
     if (!S.oddValues.empty()) {
         std::string odd;

@@ -7,6 +7,9 @@
 // lobby and table folders.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "match/match_standings.h"
 
 // One chat message of a match.
 struct Chat {
@@ -134,4 +137,6 @@ struct ResultScreenListener {
     virtual ~ResultScreenListener() = default;
     // The outcome, and the prize as text in its shortest decimal form ("40", "37.5").
     virtual void SelfWinner(bool isSelfWinner, const std::string& amount) = 0;
+    // Every seat's place, the winner first (match_standings.h).
+    virtual void ShowStandings(const std::vector<MatchStanding>& /*rows*/, bool /*quick*/) {}
 };

@@ -201,6 +201,8 @@ class SocketControllerCore : public eng::Node {
     // --- the table state ("gameObject"), handled the same way by both clients
     // `state` is the event's first argument; it is checked whole before any of it is applied.
     void OnGameObject(const nlohmann::json& state);
+    // The last table state handled, as read (null before the first).
+    std::shared_ptr<const TableState> LastTableState() const { return lastTableState_; }
     // Hides the own panel's preserved-value dice and forgets which were used.
     void HideDice6OptionsSelfPanel();
     // The missed-turn dots from a state's "players".
@@ -314,6 +316,7 @@ class SocketControllerCore : public eng::Node {
         int knockouts = 0, chipsLost = 0;
     };
     SeatStats seatStats_[4];
+    std::shared_ptr<const TableState> lastTableState_;
     bool activatedOnce_ = false;
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.

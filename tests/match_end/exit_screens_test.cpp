@@ -240,6 +240,11 @@ TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
         a.Open(k.screen);
         if (k.screen == MainMenuScreens::Winner) {
             WinnerLooser::instance->SelfWinner(true, "37.5");
+            WinnerLooser::instance->ShowStandings(
+                {{1, "Meera", 2, true, true, false, "212", 2, "37.5"},
+                 {2, "Kabir", 0, false, false, false, "97", 1, "0"},
+                 {3, "Isha", 1, false, false, true, "40", 0, "0"}},
+                true);
             a.app.Advance(0.5);
         }
         auto frame = shoot(k.shot);
