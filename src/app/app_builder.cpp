@@ -3,6 +3,7 @@
 #include "app/app_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/automation.h"
 #include "app/screen_table.h"
@@ -48,6 +49,7 @@ nlohmann::json EngineStateJson() {
     auto& engine = eng::Engine::Get();
     const auto* r = dynamic_cast<const eng::SdlRenderer*>(engine.renderer());
     const char* video = SDL_GetCurrentVideoDriver();
+    const double due = engine.NextFrameDue();
     return {{"nodes", TreeSize(engine.root())},
             {"liveNodes", eng::Node::LiveCount()},
             {"routines", engine.scheduler().Count()},
@@ -55,7 +57,11 @@ nlohmann::json EngineStateJson() {
             {"video", video ? video : ""},
             {"renderer", r ? r->DriverName() : ""},
             {"gpu", r ? r->GpuName() : ""},
-            {"window", engine.window() != nullptr}};
+            {"window", engine.window() != nullptr},
+            // Game seconds, and how soon something on screen moves by itself (null: nothing
+            // will until input or the network changes it).
+            {"time", engine.clock().Time()},
+            {"nextChangeIn", std::isfinite(due) ? nlohmann::json(due) : nlohmann::json()}};
 }
 
 void RegisterAppCommands(AutomationConsole& console) {

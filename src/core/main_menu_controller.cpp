@@ -108,8 +108,13 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
     }
     // The open question answers the back key itself.
     Own(eng::Engine::Get().OnBackKey([this] {
-        if (!IsScreenActive(MainMenuScreens::QuitConfirm)) ShowScreen(MainMenuScreens::QuitConfirm);
+        if (!mayCloseForBack_.All() || IsScreenActive(MainMenuScreens::QuitConfirm)) return;
+        ShowScreen(MainMenuScreens::QuitConfirm);
     }));
+}
+
+eng::Subscription MainMenuController::KeepOpenWhile(std::function<bool()> busy) {
+    return mayCloseForBack_.Add([busy = std::move(busy)] { return !busy(); });
 }
 
 void MainMenuController::OnDestroy() {

@@ -128,13 +128,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
 
 SdlRenderer::~SdlRenderer() {
     // Textures go before the renderer that made them.
-    masks_.clear();
-    shapes_.clear();
-    roundPictures_.clear();
-    rings_.clear();
-    pictures_.clear();
-    texts_.clear();
-    circles_.clear();
+    ReleaseCaches();
     circle_.reset();
     glow_.reset();
 }
@@ -383,15 +377,29 @@ void SdlRenderer::Evict() {
     }
 }
 
-bool SdlRenderer::ResizeOffscreen(int width, int height) {
-    if (window_ || width <= 0 || height <= 0) return false;
+void SdlRenderer::ReleaseCaches() {
     masks_.clear();
     shapes_.clear();
     roundPictures_.clear();
     rings_.clear();
+    ringMasks_.clear();
     pictures_.clear();
     texts_.clear();
     circles_.clear();
+    circleMasks_.clear();
+    Invalidate();
+}
+
+std::size_t SdlRenderer::CachedCount() const {
+    std::size_t texts = 0;
+    for (const auto& [id, entries] : texts_) texts += entries.size();
+    return texts + masks_.size() + shapes_.size() + roundPictures_.size() + rings_.size() +
+           ringMasks_.size() + pictures_.size() + circles_.size() + circleMasks_.size();
+}
+
+bool SdlRenderer::ResizeOffscreen(int width, int height) {
+    if (window_ || width <= 0 || height <= 0) return false;
+    ReleaseCaches();
     circle_.reset();
     glow_.reset();
     renderer_.reset();

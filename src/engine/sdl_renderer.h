@@ -60,6 +60,9 @@ class SdlRenderer : public Renderer {
     std::uint64_t RasterizedTexts() const { return rasterizedTexts_; }
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
+    void ReleaseCaches() override;
+    // Textures and masks kept for drawing again (texts, shapes, pictures).
+    std::size_t CachedCount() const;
     bool LastFrameSkipped() const override { return lastSkipped_; }
 
     void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,

@@ -1,5 +1,6 @@
 // The referral screens' views, on the 720 x 1280 sheet.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "referral/referral.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -148,7 +149,7 @@ void ReferralHistory::AddRow(int position, const std::string& name, const std::s
                                     ui::TextAlign::Left);
     nameLabel->SetRichText(false);
     nameLabel->SetOutsideText(name);
-    th::MakeLabel(row, "Rupee", "\xE2\x82\xB9", {440, 0, 40, 100}, th::kBodySize, th::kGold,
+    th::MakeLabel(row, "Rupee", kit::kRupee, {440, 0, 40, 100}, th::kBodySize, th::kGold,
                   ui::TextAlign::Right);
     auto* bonusLabel = th::MakeLabel(row, "Bonus", "", {480, 0, 136, 100}, th::kBodySize, th::kGold,
                                      ui::TextAlign::Left);

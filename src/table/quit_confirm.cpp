@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
 #include "ui/button.h"
@@ -36,7 +37,7 @@ void QuitConfirm::ShowEntryFeeAtStake() {
     const std::string fee = leave_match::EntryFeeAtStake();
     const bool show = !fee.empty();
     if (show)
-        entryFeeText->SetOutsideText("Your entry fee of \xE2\x82\xB9" + fee + " will be lost.");
+        entryFeeText->SetOutsideText("Your entry fee of " + kit::Rupees(fee) + " will be lost.");
     if (show == feeShown_) return;
     feeShown_ = show;
     entryFeeText->SetActive(show);

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "match/l_socket_controller.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
@@ -67,7 +68,7 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
         youWonTMP->SetColor(isSelfWinner ? th::kGold : th::kWhite);
     }
     if (trophy) trophy->dull = !isSelfWinner;
-    if (amountTMP) amountTMP->SetText("\xE2\x82\xB9" + amount);
+    if (amountTMP) amountTMP->SetOutsideText(kit::Rupees(amount));  // the server's prize
     // Under "You Lose" a bare "PRIZE" read as if the loser had won it.
     if (prizeCaption) prizeCaption->SetText(isSelfWinner ? "PRIZE" : "WINNER'S PRIZE");
     // A replayed result only shows what happened: its replay bar is the way out.
@@ -125,7 +126,7 @@ void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool qu
                                    : std::to_string(s.tokensHome) + "/4 home";
         if (s.left) figure = "Left";
         dynamic_cast<ui::Label*>(row->Find("figure"))->SetText(figure);
-        dynamic_cast<ui::Label*>(row->Find("won"))->SetOutsideText("\xE2\x82\xB9" + s.won);
+        dynamic_cast<ui::Label*>(row->Find("won"))->SetOutsideText(kit::Rupees(s.won));
         if (auto* band = dynamic_cast<ui::Image*>(row->Find("band")))
             band->SetColor(s.self ? eng::Color{1, 0.84f, 0.3f, 0.22f} : eng::Color{0, 0, 0, 0.22f});
     }
@@ -207,7 +208,7 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     auto* pill =
         th::MakePanel(card, "AmountPill", {w / 2 - 170, 336, 340, 84}, th::kBackgroundTop, 42);
     pill->SetBorder(th::kGold, 3);
-    c->amountTMP = th::MakeLabel(pill, "amountTMP", "\xE2\x82\xB9", {0, 0, 340, 84}, 50, th::kGold);
+    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {0, 0, 340, 84}, 50, th::kGold);
     c->amountTMP->SetBold(true);
 
     const float bx = kit::kInnerX, bw = w - 2 * kit::kInnerX;

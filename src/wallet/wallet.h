@@ -71,7 +71,7 @@ class AddAmount : public kit::Screen<AddAmount> {
 
     void OnClickOnButton(const std::string& buttonName);
     void OnAmountInputChanged();
-    // The balance label in its "<size=18>₹</size> 123" form.
+    // The balance beside its rupee sign.
     void ShowMainBalance(const std::string& balance);
 
     // Shows the app-wide balance, hides the breakdown and wires the amount field.

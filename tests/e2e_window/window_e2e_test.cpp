@@ -126,6 +126,17 @@ std::string TableRecord(int own, int other) {
     return text;
 }
 
+// Runs the app on until nothing on screen will move by itself for a while (a beat at rest).
+bool Still(ConsoleApp& a) {
+    for (int i = 0; i < 100; ++i) {
+        const json e = json::parse(a.Ask("state engine").substr(3), nullptr, false);
+        const json due = e.is_object() ? e.value("nextChangeIn", json(0)) : json(0);
+        if (due.is_null() || (due.is_number() && due.get<double>() > 0.3)) return true;
+        a.Ok("wait 0.05");
+    }
+    return false;
+}
+
 class WindowE2E : public testing_support::BackendE2E {
   protected:
     WindowE2E() : BackendE2E(kWindowPassword, "window") {}
@@ -143,10 +154,14 @@ class WindowE2E : public testing_support::BackendE2E {
         shot(a, "login");
         LogInDemo(a);
         a.Ok("wait 3");  // the tiles have come in
+        // The two copies reach the dashboard at different moments of its beat: each is shot
+        // while it rests.
+        EXPECT_TRUE(Still(a));
         shot(a, "dashboard");
         a.Ok("tap Dashboard/**/wallet");
         EXPECT_TRUE(a.WaitForScreens(json::array({"Dashboard", "Wallet"})));
         a.Ok("wait 2");
+        EXPECT_TRUE(Still(a));
         shot(a, "wallet");
         for (const auto& [name, record] : records) {
             std::vector<std::string> env;

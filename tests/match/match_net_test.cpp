@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "match/match_fixture.h"
+#include "support/sdl_events.h"
 
 using match_test::MatchApp;
 using match_test::NetWait;
@@ -276,6 +277,37 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
         ASSERT_EQ(sockets.size(), 1u);
         EXPECT_FALSE(k.peer.Disconnected(sockets[0]));
         EXPECT_TRUE(c->IsSocketConnected);
+    }
+}
+
+// Sent to the background during a match, the connection dies there: the match comes back with
+// one rejoin, exactly as after a drop, whether the loop ran on in the background (the app keeps
+// running while a match is on) or was held until the app came back (a phone that froze it).
+TEST(MatchNet, AConnectionThatDiedInTheBackgroundRejoinsOnceBackInTheForeground) {
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "loop held in the background" : "loop running in the background");
+        Connected k;
+        auto* c = k.c;
+        ASSERT_TRUE(k.StartsOnTheTable(false));
+        testing_support::PushSdlEvents({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+        k.m.app.Frame();
+        ASSERT_TRUE(k.m.app.E().InBackground());
+        k.peer.Command(R"({"cmd":"drop"})");
+        ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+        if (!frozen) {
+            ASSERT_TRUE(k.Sees("rejoin", 1));
+            EXPECT_TRUE(k.m.app.E().InBackground());
+        }
+        testing_support::PushSdlEvents({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+        k.m.app.Frame();
+        EXPECT_FALSE(k.m.app.E().InBackground());
+        ASSERT_TRUE(k.Sees("rejoin", 1));
+        k.m.FramesUntil([] { return false; }, 1.5);
+        EXPECT_EQ(
+            k.peer.Packets("rejoin"),
+            std::vector<std::string>{Wire("rejoin", R"({"playerId":42,"gameId":"1700000000"})")});
+        EXPECT_TRUE(c->IsSocketConnected);
+        EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::ClassicLudoGamePlay));
     }
 }
 
