@@ -34,6 +34,8 @@ int RunApp(int argc, char** argv) {
         options.offscreenWidth = cl.screenWidth;
         options.offscreenHeight = cl.screenHeight;
     }
+    options.safeAreaTop = cl.safeTop;
+    options.safeAreaBottom = cl.safeBottom;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
     // A replay writes nothing: its store lives in memory only.
     if (!cl.replayFile.empty()) options.dataDir.clear();

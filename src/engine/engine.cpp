@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions o)
       clock_(o.virtualTime),
       offscreenW_(o.offscreenWidth),
       offscreenH_(o.offscreenHeight) {
+    SetSafeArea(o.safeAreaTop, o.safeAreaBottom);
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
 
@@ -117,6 +118,19 @@ Engine::~Engine() {
 void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = std::move(r);
     root_->rect.sizeDelta = renderer_ ? renderer_->CanvasSize() : Vec2{kRefWidth, kRefHeight};
+}
+
+void Engine::SetSafeArea(int topPixels, int bottomPixels) {
+    safeTop_ = std::max(0, topPixels);
+    safeBottom_ = std::max(0, bottomPixels);
+}
+
+float Engine::SafeAreaTop() const {
+    return static_cast<float>(safeTop_) / (renderer_ ? renderer_->CanvasScale() : 1.f);
+}
+
+float Engine::SafeAreaBottom() const {
+    return static_cast<float>(safeBottom_) / (renderer_ ? renderer_->CanvasScale() : 1.f);
 }
 
 Subscription Engine::OnPoll(std::function<void()> poll) {

@@ -65,6 +65,8 @@ struct EngineOptions {
     std::unique_ptr<DeviceServices> device;
     int windowWidth = 405, windowHeight = 720;
     int offscreenWidth = 720, offscreenHeight = 1280;  // the frame's size headless
+    // Output pixels at the top and bottom that a notch or rounded corners cut off.
+    int safeAreaTop = 0, safeAreaBottom = 0;
     std::string title = "Ludo";
 };
 
@@ -96,6 +98,14 @@ class Engine {
 
     void SetRenderer(std::unique_ptr<Renderer> r);
     Renderer* renderer() const { return renderer_.get(); }
+
+    // The parts of the output that a notch, a camera hole or rounded corners cut off, in output
+    // pixels at its top and bottom: from the platform (SDL 2 reports none; a phone's port sets
+    // the display cutout here) or --safe-area. SafeAreaTop/Bottom give them in layout units at
+    // the current output scale; ui::SafeArea keeps the screens' layers clear of them.
+    void SetSafeArea(int topPixels, int bottomPixels);
+    float SafeAreaTop() const;
+    float SafeAreaBottom() const;
 
     // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context),
     // for as long as the subscription is kept.
@@ -236,6 +246,7 @@ class Engine {
     bool vsync_ = true;
     bool sdlVideo_ = false;
     int offscreenW_ = 720, offscreenH_ = 1280;
+    int safeTop_ = 0, safeBottom_ = 0;
 };
 
 }  // namespace eng

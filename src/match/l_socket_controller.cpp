@@ -201,6 +201,12 @@ void L_SocketController::FrameExtra() {
     if (PlayerFindingListener::instance && isStartTime) StartTimer();
 }
 
+double L_SocketController::FrameDueIn() const {
+    if (!PlayerFindingListener::instance || !isStartTime) return kOnChange;
+    // The countdown's text changes as the time left passes a whole second.
+    return timeRemaining > 0 ? timeRemaining - std::floor(timeRemaining) : 0;
+}
+
 void L_SocketController::StartTimer() {
     auto* finding = PlayerFindingListener::instance;
     if (!finding) return;

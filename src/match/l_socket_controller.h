@@ -60,6 +60,7 @@ class L_SocketController : public SocketControllerCore {
     void SendRejoinRequest() override { SendRejoin(); }
     MainMenuScreens GamePlayScreen() const override { return MainMenuScreens::ClassicLudoGamePlay; }
     void FrameExtra() override;
+    double FrameDueIn() const override;
     void OnFirstActivation() override { instance = this; }
     MatchTableListener* TableListener() const override;
     ChatPanelListener* ChatListener() const override;

@@ -50,8 +50,8 @@ void DiceFace::DrawFace(eng::Renderer& r, const eng::Affine& w, const eng::Rect&
     }
 }
 
-void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    DrawFace(r, world, LocalRect(), face, alpha, dim);
+void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    DrawFace(r, world, LocalRect(), face, opacity, dim);
 }
 
 // ---------------------------------------------------------------- DiceManager
@@ -125,27 +125,34 @@ eng::Routine DiceManager::DiceTime(int diceValue, std::function<void(int)> actio
     if (action) action(diceValue);
 }
 
-void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     if (auto* note = Child("noMove"); note && note->IsActiveSelf()) {
         // A dark pill under the note's text, drawn before the face so the face stays on top.
         const eng::Rect b = LocalRect();
         const eng::Rect pill{b.x + b.w / 2 - 52, b.y + b.h - 12, 104, 28};
-        r.FillRect(world, pill, eng::Color{0.55f, 0.1f, 0.14f, 0.95f * alpha}, 14);
-        r.StrokeRect(world, pill, eng::Color{1, 1, 1, 0.8f * alpha}, 1.5f, 14);
+        r.FillRect(world, pill, eng::Color{0.55f, 0.1f, 0.14f, 0.95f * opacity}, 14);
+        r.StrokeRect(world, pill, eng::Color{1, 1, 1, 0.8f * opacity}, 1.5f, 14);
     }
     // A gold halo marks the dice that is to be rolled now.
     if (IsInteractable()) {
         const eng::Rect b = LocalRect();
-        // The pulse counts from the offer, so a replayed table pulses as the live one did.
-        const double t = eng::Engine::Get().clock().Time() - offeredAt_;
-        eng::Engine::Get().RequestFrame();  // the halo breathes every frame
-        const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
+        // The pulse counts from the offer, so a replayed table pulses as the live one did. It
+        // breathes (a frame every frame) only on the player's own roll: an opponent's dice
+        // keeps a still halo, and the table rests while they think.
+        const auto* client = table_ ? table_->Client() : nullptr;
+        const bool own = client && client->playerTurnIndex == client->myPlayerIndex;
+        float beat = 1;
+        if (own) {
+            const double t = eng::Engine::Get().clock().Time() - offeredAt_;
+            eng::Engine::Get().RequestFrame();
+            beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
+        }
         const float grow = 0.3f + 0.12f * beat;
         // Light round the dice's edge, not a blob behind it: it reads at a glance.
-        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * alpha}, b.w * 0.22f,
+        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * opacity}, b.w * 0.22f,
                    b.w * grow * 0.6f);
         r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
-                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
+                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * opacity}, 3, b.w * 0.3f);
     }
 }
 

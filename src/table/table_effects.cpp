@@ -40,10 +40,10 @@ void Burst::Update() {
     if (age_ >= kSeconds) Destroy();
 }
 
-void Burst::Draw(eng::Renderer& r, const eng::Affine& w, float alpha) {
+void Burst::Draw(eng::Renderer& r, const eng::Affine& w, float opacity) {
     const float t = static_cast<float>(std::min(age_ / kSeconds, 1.0));
     const float out = 1 - (1 - t) * (1 - t);  // fast, then slowing
-    const float fade = alpha * (1 - t);
+    const float fade = opacity * (1 - t);
     const eng::Vec2 c{0, 0};
     switch (kind) {
         case Kind::Capture: {

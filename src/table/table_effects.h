@@ -16,7 +16,7 @@ class Burst : public eng::Node {
     explicit Burst(Kind kind);
     const char* TypeName() const override { return "Burst"; }
     void Update() override;
-    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override;
     Kind kind;
 
   private:

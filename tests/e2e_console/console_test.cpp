@@ -156,6 +156,34 @@ TEST(Console, TheSystemEndingTheAppWritesTheStoreAndEndsItCleanly) {
     EXPECT_EQ(prefs.value("Sound", ""), "true");
 }
 
+// A phone with a notch and rounded corners: the screens keep clear of the pixels they cut off,
+// and a command line that names them badly is refused.
+TEST(Console, TheScreensKeepClearOfTheCutOutsTheCommandLineNames) {
+    TempDir dir;
+    for (bool cut : {false, true}) {
+        std::vector<std::string> args{"--automation",
+                                      "--headless",
+                                      "--virtual-time",
+                                      "--screen",
+                                      "1080x2400",
+                                      "--data-dir",
+                                      (dir.path / (cut ? "cut" : "plain")).string()};
+        if (cut) args.insert(args.end(), {"--safe-area", "132,96"});
+        testing_support::ChildProcess app(testing_support::AppArgv(args),
+                                          {{}, {"LUDO_BASE_URL=http://127.0.0.1:9"}});
+        ASSERT_TRUE(app.Started());
+        EXPECT_EQ(app.Ask("wait 2.5"), "ok");
+        const auto screen = Value(app.Ask("get Login_SignUp_Otp"));
+        EXPECT_EQ(screen["box"],
+                  (cut ? nlohmann::json{0, 132, 1080, 2172} : nlohmann::json{0, 0, 1080, 2400}));
+        EXPECT_EQ(app.Finish(), 0);
+    }
+    for (const char* bad : {"132", "132,-1", "a,b", "132,96,4"}) {
+        App app({"--automation", "--headless", "--safe-area", bad});
+        EXPECT_EQ(app.Finish(), 2) << bad;
+    }
+}
+
 TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
     TempDir dir;
     App app({"--automation", "--headless", "--virtual-time", "--data-dir",

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/sdl_renderer.h"
 #include "table/table_fixture.h"
 #include "ui/input.h"
 
@@ -381,6 +382,26 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     t.Run(1.0);
     EXPECT_EQ(theirs->rend->face, 4);
     EXPECT_EQ(own->rend->face, 1);
+}
+
+// While an opponent thinks nothing on the table moves but the turn ring and its seconds: the
+// frame loop may sleep until the next pump or second, not draw 30 frames a second. The own
+// roll's halo still breathes in every frame.
+TEST(TableAtRest, AnOpponentsTurnAsksForNoFrameBeforeThePumpsOnTheOwnRollTheHaloBreathes) {
+    Duel d;
+    auto& t = d.t;
+    auto& engine = t.app.E();
+    engine.SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr));
+    t.Run(0.5);
+    EXPECT_EQ(engine.NextFrameDue(), 0) << "the own dice is offered: its halo breathes";
+    d.s.turn = 2;
+    t.Send(MakeState(d.s));
+    t.Run(0.5);
+    ASSERT_TRUE(GameManager::instance->manageRollingDice[1]->IsVisible());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_GT(engine.NextFrameDue(), 0.02) << "after frame " << i;
+        t.app.Frame();
+    }
 }
 
 TEST(TableTimer, TheTurnRingCountsDownOncePerSecondWithTheWarningAtFive) {
