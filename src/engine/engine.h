@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class WakeSet {
     std::vector<std::function<void()>> services_;
 };
 
+// Another copy of the app runs on the same data directory: two writers would break its store.
+struct DataDirInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // What the platform says of the app's life: sent to the background (another app, the home
 // screen, a browser tab over it) and back, short of memory, or about to be ended.
 enum class LifeCycle { Background, Foreground, LowMemory, Terminating };
@@ -74,7 +80,9 @@ class Engine {
   public:
     static constexpr float kRefWidth = 720, kRefHeight = 1280;
 
-    // Throws std::runtime_error when the data directory cannot be created or written.
+    // Throws std::runtime_error when the data directory cannot be created or written, and
+    // DataDirInUse when another copy of the app holds it. The directory stays locked (an
+    // exclusive lock on its ".lock" file) while the engine lives.
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -207,9 +215,11 @@ class Engine {
     // when the wait was cut short by a signal or an event of the window.
     bool WaitOnce(std::vector<::pollfd>& fds, double timeout);
     void FreeGraveyard();
+    void LockDataDir();
 
     bool headless_;
     std::filesystem::path dataDir_;
+    int dataDirLock_ = -1;
     Clock clock_;
     Scheduler scheduler_;
     TweenRunner tweens_;

@@ -104,6 +104,7 @@ class T_SocketController : public SocketControllerCore {
     bool PicturesFromFirstState() const override { return true; }
     // "TOURNAMENT" and the round instead of the rules.
     std::string GameTypeText() const override;
+    bool IsStaleState(const TableState& s) const override;
     void OnDestroy() override;
 
   private:
@@ -118,6 +119,8 @@ class T_SocketController : public SocketControllerCore {
 
     // The round screen over the table, qualified or out.
     void OpenRoundScreen(bool qualified);
+    // The game whose round end was shown last.
+    std::string roundEndedGameId_;
     eng::Routine RoundResultAfterPause(bool qualified);
     // The game of the round counted last.
     std::string roundGameId_;

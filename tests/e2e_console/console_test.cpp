@@ -213,6 +213,28 @@ TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
     EXPECT_EQ(app.Finish(), 0);
 }
 
+TEST(Console, ASecondCopyOnTheSameDataSaysSoAndLeavesTheFirstAlone) {
+    TempDir dir;
+    const std::string data = (dir.path / "data").string();
+    const std::vector<std::string> args{"--automation", "--headless", "--virtual-time",
+                                        "--data-dir", data};
+    App first(args);
+    ASSERT_TRUE(first.Started());
+    ASSERT_EQ(first.Ask("screens").rfind("ok", 0), 0u);
+    App second(args);
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Finish(), 4);
+    EXPECT_EQ(first.Ask("wait 0.1"), "ok");
+    // The lock goes with the process, however it ends.
+    ::kill(first.Pid(), SIGKILL);
+    EXPECT_EQ(first.Finish(), -1);
+    App third(args);
+    ASSERT_TRUE(third.Started());
+    EXPECT_EQ(third.Ask("screens").rfind("ok", 0), 0u);
+    EXPECT_EQ(third.Ask("quit"), "ok");
+    EXPECT_EQ(third.Finish(), 0);
+}
+
 TEST(Console, UnusableDataDirectoryExitsWithThree) {
     TempDir dir;
     fs::path file = dir.path / "plain-file";

@@ -430,6 +430,30 @@ TEST(TableTimer, TheTurnRingCountsDownOncePerSecondWithTheWarningAtFive) {
     for (auto* l : p->timerTexts) EXPECT_EQ(l->Text(), "00s");
 }
 
+TEST(TableTimer, ATurnTimeNoTurnHasRunsNoTimer) {
+    // Milliseconds from the server, held before they become seconds on the ring.
+    const std::pair<const char*, const char*> cases[] = {
+        {"9223372036854775807", nullptr},
+        {"3600001", nullptr},
+        {"-1", nullptr},
+        {"3600000", "3600s"},
+    };
+    for (const auto& [ms, shown] : cases) {
+        TableApp t;
+        StateSpec s;
+        s.seats[0] = AtStart(0, "7", "You", false);
+        s.seats[2] = AtStart(2, "55", "Meera", false);
+        s.idleTimeout = ms;
+        t.Send(MakeState(s));
+        auto* p = t.Table();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->IdleTimerRunning(), shown != nullptr) << ms;
+        if (shown) {
+            EXPECT_EQ(p->timerTexts[3]->Text(), shown) << ms;
+        }
+    }
+}
+
 TEST(TableButtons, SkipSendsOnceAndCardsOpenAndClose) {
     Duel d;
     auto& t = d.t;
