@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -59,22 +60,41 @@ bool IsOpenableLink(std::string_view url, LinkKind kind) {
     return !authority.empty() && authority[0] != ':';
 }
 
+namespace {
+
+// A link as the log may show it: a payment page's query or fragment can carry the player's
+// session, and a user part a password, so neither is written.
+std::string LinkForLog(std::string_view url) {
+    const std::size_t cut = url.find_first_of("?#");
+    std::string out(url.substr(0, std::min<std::size_t>(cut, 200)));
+    if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
+        const std::size_t at = out.rfind('@', out.find('/', scheme + 3));
+        if (at != std::string::npos && at > scheme) out.replace(scheme + 3, at - scheme - 3, "***");
+    }
+    if (cut != std::string_view::npos) out += " (query not shown)";
+    return out;
+}
+
+}  // namespace
+
 bool DeviceServices::OpenLink(const std::string& url, LinkKind kind) {
     if (!IsOpenableLink(url, kind)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200), "\": not ",
+        Log::Warn("device: refused to open \"", LinkForLog(url), "\": not ",
                   kind == LinkKind::Mail ? "a mailto: address" : "an http or https link");
         return false;
     }
+    Log::Info("device: open ", LinkForLog(url));
     OpenUrl(url);
     return true;
 }
 
 bool DeviceServices::OpenLinkInTab(const std::string& url) {
     if (!IsOpenableLink(url, LinkKind::Web)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200),
+        Log::Warn("device: refused to open \"", LinkForLog(url),
                   "\" in a tab: not an http or https link");
         return false;
     }
+    Log::Info("device: open in a tab ", LinkForLog(url));
     OpenCustomTab(url);
     return true;
 }
@@ -206,10 +226,9 @@ void DesktopDevice::OpenUrl(const std::string& url) {
     // The last guard before a program sees it, whoever calls. xdg-open takes no "--" (it
     // refuses it as an unknown option); a checked link starts with its scheme, never a "-".
     if (!IsOpenableLink(url, LinkKind::Web) && !IsOpenableLink(url, LinkKind::Mail)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200), "\"");
+        Log::Warn("device: refused to open \"", LinkForLog(url), "\"");
         return;
     }
-    Log::Info("device: open ", url);
     Spawn({"xdg-open", url}, false, nullptr);
 }
 
@@ -224,17 +243,29 @@ void DesktopDevice::ShareText(const std::string& subject, const std::string& tex
 
 void DesktopDevice::PickImage(const std::string& title, PickDone done) {
     if (HoldPickForScript(done)) return;
-    // A desktop file chooser (zenity) beside the running app, showing pictures only; without it
-    // nothing is picked.
+    // A desktop file chooser (zenity, which scripts/setup installs) beside the running app,
+    // showing pictures only. Without a display it cannot open (and exits as a cancel would);
+    // one that cannot start answers at once, before Spawn returns.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SetPickerMissing(!(x11 && *x11) && !(wayland && *wayland));
+    if (PickerMissing()) {
+        Log::Warn("device: no display for the file chooser");
+        done(std::nullopt);
+        return;
+    }
+    auto starting = std::make_shared<bool>(true);
     Spawn({"zenity", "--file-selection", "--title=" + title,
            "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.bmp *.gif"},
-          true, [done = std::move(done)](bool ok, std::string path) {
+          true, [this, starting, done = std::move(done)](bool ok, std::string path) {
+              if (!ok && *starting) SetPickerMissing(true);
               while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
               if (!ok || path.empty())
                   done(std::nullopt);
               else
                   done(path);
           });
+    *starting = false;
 }
 
 }  // namespace eng
