@@ -38,6 +38,9 @@ inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
 inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
 inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
 inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
+// Money in and money out on a statement: readable on a card and on a light card (4.5:1).
+inline constexpr eng::Color kCredit = eng::Color::Rgb(0x4C, 0xD9, 0x64);
+inline constexpr eng::Color kDebit = eng::Color::Rgb(0xFF, 0xA6, 0xA6);
 // Behind a red failure text, so it reads on any card.
 inline constexpr eng::Color kErrorPlate = eng::Color::Rgb(0x0D, 0x08, 0x1F);
 // The four player colours, in colour-index order (red, yellow, green, blue).
