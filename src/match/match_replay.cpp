@@ -144,15 +144,30 @@ void MatchReplay::Play() {
 
 eng::Routine MatchReplay::Run() {
     start_ = eng::Engine::Get().clock().Time();
-    for (const RecordLine& line : script_.lines) {
-        // Times are written to the millisecond: a line is due in the frame its time rounds to.
-        // Lines due together play in one frame, as they arrived. The speed may change on the
-        // way, so the due time is asked again in every frame.
-        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
-        const double t = std::max(0.0, line.t - 0.0005);
-        while (RecordTime() < t) co_await eng::NextFrame();
+    const auto& lines = script_.lines;
+    std::size_t next = 0;
+    bool left = false;
+    // Times are written to the millisecond: a line is due in the frame its time rounds to.
+    // Lines due together play in one frame, as they arrived, as far as the frame loop's bound
+    // on received work goes; the rest follow in the next frames, in order. The speed may
+    // change on the way, so the due time is asked again in every frame.
+    const auto playDue = [&] {
+        if (next >= lines.size()) return false;
+        const RecordLine& line = lines[next];
+        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") {
+            left = true;
+            return false;
+        }
+        if (RecordTime() < std::max(0.0, line.t - 0.0005)) return false;
+        ++next;
         Apply(line);
         ++played_;
+        return true;
+    };
+    for (;;) {
+        eng::ReceiveBounded(playDue);
+        if (left || next >= lines.size()) break;
+        co_await eng::NextFrame();
     }
     finished_ = true;
     if (onFinished) onFinished();

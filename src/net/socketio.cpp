@@ -748,7 +748,8 @@ void SocketIoClient::EmitText(const std::string& event, const std::string& argJs
 void SocketIoClient::PollAll() {
     auto& io = Io();
     if (io.stopped()) io.restart();
-    io.poll();
+    // One handler at a time, as much as the frame takes on; the rest stays queued, in order.
+    eng::ReceiveBounded([&io] { return io.poll_one() > 0; });
 }
 
 void SocketIoClient::AttachToEngine() {
