@@ -5,7 +5,7 @@
 //   - a state the reader refuses (or one after the match ended) changes nothing
 //     at all: the whole scene and the client are as before;
 //   - after an accepted state every token stands on a board cell and, once the
-//     walks are over, on the cell the last state gave it; no score shows
+//     walks are over, on the cell the last state that could place it gave it; no score shows
 //     anything but a whole number of at least zero; at most one roll prompt;
 //   - no label shows broken UTF-8, a hidden control or an overlong text, and no
 //     layout number is NaN or infinite;
@@ -220,7 +220,12 @@ bool AnyWalking() {
     return false;
 }
 
-void CheckTable(TableApp& t, const std::optional<TableState>& last, bool settled) {
+// Where each token must stand: the cell the last state that could place it gave it (a token
+// on a cell its colour can never reach is skipped and stays).
+using Expected = std::array<std::array<std::optional<int>, 4>, 4>;
+
+void CheckTable(TableApp& t, const std::optional<TableState>& last, const Expected& expected,
+                bool settled) {
     auto* table = t.Table();
     if (!table) return;
     for (int c = 0; c < 4; ++c)
@@ -230,11 +235,11 @@ void CheckTable(TableApp& t, const std::optional<TableState>& last, bool settled
             auto* cell = dynamic_cast<WayPoints*>(token->Parent());
             if (!cell) Fail("a token stands on no cell: " + token->Name());
             const auto& p = last ? last->players[static_cast<std::size_t>(c)] : std::nullopt;
-            if (settled && p && !p->left && !t.client->gameIsCompleted) {
-                const int want = p->chips[static_cast<std::size_t>(k)].pos;
-                if (cell->position != want && token->IsActiveSelf())
+            const auto& want = expected[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+            if (settled && p && !p->left && !t.client->gameIsCompleted && want) {
+                if (cell->position != *want && token->IsActiveSelf())
                     Fail(token->Name() + " stands on " + std::to_string(cell->position) +
-                         ", the state says " + std::to_string(want));
+                         ", the state says " + std::to_string(*want));
             }
         }
     for (auto* score : table->scoreTextArr)
@@ -266,12 +271,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TableApp t(w.classic);
     std::optional<TableState> last;
+    Expected expected{};
+    TableReadOptions read;
+    read.quick = !w.classic;
+    read.ownIds = {"7", "42"};  // the fixture's player id in the match and user id
     bool opened = false;
     const int states = in.ConsumeIntegralInRange(1, 10);
     for (int i = 0; i < states && in.remaining_bytes() > 0; ++i) {
         const json state = MakeState(in, w, !opened);
         const bool ended = t.client->gameIsCompleted;
-        const auto parsed = ParseTableState(state, nullptr, !w.classic);
+        const auto parsed = ParseTableState(state, nullptr, read);
         const std::string before = Snapshot(t);
         if (std::getenv("TABLE_STATE_PRINT"))
             std::fprintf(stderr, "state %s\n", net::json::Dump(state).c_str());
@@ -285,13 +294,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int c = 0; c < 4; ++c)
                 if (const auto& p = parsed->players[static_cast<std::size_t>(c)])
                     for (int k = 0; k < 4; ++k)
-                        w.pos[c][k] = p->chips[static_cast<std::size_t>(k)].pos;
-            CheckTable(t, last, false);
+                        if (const auto& chip = p->chips[static_cast<std::size_t>(k)]) {
+                            w.pos[c][k] = chip->pos;
+                            expected[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)] =
+                                chip->pos;
+                        }
+            CheckTable(t, last, expected, false);
         }
         const int frames = in.ConsumeIntegralInRange(0, 90);
         for (int f = 0; f < frames; ++f) t.app.Frame();
     }
     for (int f = 0; f < 900 && t.Table() && AnyWalking(); ++f) t.app.Frame();
-    if (t.Table() && !AnyWalking()) CheckTable(t, last, true);
+    if (t.Table() && !AnyWalking()) CheckTable(t, last, expected, true);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Battery and start-up figures of the app binary, driven through its console:
 //   idle   the CPU a still screen costs in real time (login, dashboard), from
-//          /proc over 10 s, as a share of one core;
+//          /proc over 10 s, as a share of one core: offscreen, and in a real X11 window drawn
+//          by SDL's accelerated renderer when Xvfb can start (Mesa's OpenGL);
 //   start  cold start (a fresh data directory) to the first console answer,
 //          the median of 20 runs;
 //   quit   from "quit" to the process exit, the median of 20 runs (login) and of 5
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "support/loopback.h"
+#include "support/x_server.h"
 
 extern char** environ;
 
@@ -241,18 +243,41 @@ int main(int argc, char** argv) {
                     *std::max_element(quits.begin(), quits.end()));
     }
 
+    // The still screens offscreen and, where an X server can start, in a real window.
+    testing_support::XServer x;
+    if (!x.Ok()) std::printf("no real window: %s\n", x.Why().c_str());
+    struct Target {
+        const char* name;
+        std::vector<std::string> args, env;
+    };
+    std::vector<Target> targets{{"", {"--headless"}, {}}};
+    if (x.Ok())
+        targets.push_back({" (X11 window)", {"--screen", "720x1280"}, {"DISPLAY=" + x.Display()}});
+    auto env = [](const Target& t, std::string base) {
+        std::vector<std::string> e = t.env;
+        e.push_back(std::move(base));
+        return e;
+    };
+    auto args = [&](const Target& t, const std::string& dir) {
+        std::vector<std::string> a{app, "--automation", "--data-dir", dir};
+        a.insert(a.end(), t.args.begin(), t.args.end());
+        return a;
+    };
+
     // A still login screen.
-    {
-        Child c({app, "--automation", "--headless", "--data-dir", FreshDir("login").string()},
-                {"LUDO_BASE_URL=http://127.0.0.1:9"});
+    for (const auto& t : targets) {
+        Child c(args(t, FreshDir("login").string()), env(t, "LUDO_BASE_URL=http://127.0.0.1:9"));
         if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) {
             std::printf("the login screen did not open\n");
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::printf("shared libraries mapped with the login screen open: %zu\n",
-                    MappedLibraries(c.Pid()).size());
-        PrintIdle("login screen", c);
+        if (t.env.empty())
+            std::printf("shared libraries mapped with the login screen open: %zu\n",
+                        MappedLibraries(c.Pid()).size());
+        else
+            std::printf("renderer%s: %s\n", t.name, c.Ask("state engine").c_str());
+        PrintIdle(("login screen" + std::string(t.name)).c_str(), c);
     }
 
     // A still dashboard, signed in against the local backend.
@@ -283,6 +308,12 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
         return true;
     };
+    for (std::size_t k = 1; k < targets.size(); ++k) {
+        Child c(args(targets[k], FreshDir("dashboard-window").string()),
+                env(targets[k], "LUDO_BASE_URL=http://" + host));
+        if (!signIn(c)) return 1;
+        PrintIdle(("dashboard" + std::string(targets[k].name)).c_str(), c);
+    }
     std::vector<double> dashboardQuits;
     for (int i = 0; i < 5; ++i) {
         Child c({app, "--automation", "--headless", "--data-dir",

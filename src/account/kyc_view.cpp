@@ -59,14 +59,12 @@ std::unique_ptr<eng::Node> BuildKycScreen() {
         th::MakeInput(card, "panInputField", "ABCDE1234F", {kit::kInnerX, 50, kit::kInnerW, 76});
     c->panInputField->SetCornerRadius(16);
     c->panInputField->SetCharFilter(&PanChars);
-    c->panInputField->SetCharacterLimit(10);
     f.Caption(card, "Aadhaar Number", 138);
     c->aadharInputField =
         th::MakeInput(card, "aadharInputField", "12 digit Aadhaar number",
                       {kit::kInnerX, 170, kit::kInnerW, 76}, ui::ContentType::IntegerNumber);
     c->aadharInputField->SetCornerRadius(16);
     c->aadharInputField->SetCharFilter(&kit::DigitsOnly);
-    c->aadharInputField->SetCharacterLimit(12);
 
     c->panImage =
         Tile(f, c, "uploadpan", "panImage", "PAN Card", {kit::kCardX, 466, kit::kCardW, 246});

@@ -1,28 +1,37 @@
-// The login screen's view, built in code on the 720 x 1280 sheet: the app's
-// emblem and name on top, one card per panel below.
+// The login screen's view: the app's emblem and name on top, one card per panel below, each
+// card a column that grows with what it shows.
 #include "account/login_sign_up.h"
 #include "kit/form.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
-using kit::kCardW;
 using kit::kInnerW;
-using kit::kInnerX;
 
 namespace {
 
 void BuildEmblem(eng::Node* screen) {
     auto* header = screen->Add<eng::Node>("Header");
-    ui::Place(header, {0, 40, 720, 280});
-    th::MakeEmblem(header, {360, 80});
-    auto* name = th::MakeLabel(header, "AppName", "LUDO", {0, 168, 720, 80}, 72, th::kGold);
+    ui::PlaceOnSheet(header, {0, 16, 720, 268});
+    th::MakeEmblem(header, {360, 85});
+    auto* name = th::MakeLabel(header, "AppName", "LUDO", {0, 146, 720, 90}, 72, th::kGold);
     name->SetBold(true);
     th::MakeLabel(header, "Tagline", "Play  \xE2\x80\xA2  Win  \xE2\x80\xA2  Repeat",
-                  {0, 244, 720, 36}, th::kSmallSize, th::kMuted);
+                  {0, 230, 720, 36}, th::kSmallSize, th::kMuted);
+}
+
+// The line below a card: a question and the link that answers it, side by side.
+void AskAndLink(kit::Form& f, eng::Node* column, const std::string& question,
+                const std::string& name, const std::string& link) {
+    auto* row = f.Row(column, "Ask", kit::kLinkH, 12);
+    row->equalWidths = false;
+    th::MakeLabel(row, "Question", question, {0, 0, 330, kit::kLinkH}, th::kSmallSize, th::kMuted,
+                  ui::TextAlign::Right);
+    f.Link(row, name, link, {0, 0, 170, kit::kLinkH}, th::kBodySize);
 }
 
 }  // namespace
@@ -40,97 +49,86 @@ std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
 
     th::MakeBackground(c);
     BuildEmblem(c);
+    eng::Node* column = nullptr;
 
     // Sign-up
     {
-        auto* card = b.Panel(c, "signUpParent", 790, &c->signUpParent);
+        auto* card = b.PanelColumn(c, "signUpParent", &c->signUpParent, 296, &column);
         b.Titles(card, "Create Account", "Sign up with your mobile number");
-        b.Caption(card, "Mobile Number", 150);
-        c->mobileNoInput = b.MobileField(card, "mobileNoInput", 184);
+        b.Caption(card, "Mobile Number");
+        c->mobileNoInput = b.MobileField(card, "mobileNoInput");
         c->mobileNoInput->onEndEdit = [c](const std::string&) { c->OnMobileNoInputEndEdit(); };
-        b.Caption(card, "Email (optional)", 290);
-        c->emailInput = b.Field(card, "emailInput", "you@example.com", 324, ui::ContentType::Email);
-        c->emailInput->SetCharacterLimit(254);
-        b.Caption(card, "Password", 430);
-        c->passwordInput = b.PasswordField(card, "passwordInput", "At least 8 characters", 464);
-        c->errorSignUpText = b.ErrorLabel(card, "errorSignUpText", 562);
-        b.PrimaryButton(card, "onclick_signUp", "SIGN UP", {kInnerX, 612, kInnerW, 96});
-        b.Link(card, "terms_n_condition", "By signing up you agree to our Terms & Conditions",
-               {0, 722, kCardW, 44}, 22);
-        auto* below = c->signUpParent;
-        th::MakeLabel(below, "HaveAccount", "Already have an account?", {60, 1140, 380, 60},
-                      th::kSmallSize, th::kMuted, ui::TextAlign::Right);
-        b.Link(below, "show_login_with_mobile", "LOGIN", {446, 1140, 150, 60}, th::kBodySize);
+        b.Caption(card, "Email (optional)");
+        c->emailInput = b.Field(card, "emailInput", "you@example.com", ui::ContentType::Email);
+        b.Caption(card, "Password");
+        c->passwordInput = b.PasswordField(card, "passwordInput", "At least 8 characters");
+        c->errorSignUpText = b.ErrorLabel(card, "errorSignUpText");
+        b.PrimaryButton(card, "onclick_signUp", "SIGN UP");
+        b.Link(card, "terms_n_condition", "By signing up you agree to our Terms & Conditions", 22);
+        AskAndLink(b, column, "Already have an account?", "show_login_with_mobile", "LOGIN");
     }
 
     // OTP
     {
-        auto* card = b.Panel(c, "otpParent", 640, &c->otpParent);
-        b.Link(card, "close_otp", "\xE2\x80\xB9  BACK", {16, 16, 150, 56}, th::kSmallSize);
-        c->titleOTPText = th::MakeLabel(card, "titleOTPText", "Welcome!!", {0, 84, kCardW, 60},
+        auto* card = b.PanelColumn(c, "otpParent", &c->otpParent, 296);
+        auto* top = b.Slot(card, "Top", kit::kLinkH);
+        b.Link(top, "close_otp", "\xE2\x80\xB9  BACK", {0, 0, 150, kit::kLinkH}, th::kSmallSize);
+        c->titleOTPText = th::MakeLabel(card, "titleOTPText", "Welcome!!", {0, 0, kInnerW, 60},
                                         th::kTitleSize, th::kGold);
         c->titleOTPText->SetBold(true);
-        auto* title2 =
-            th::MakeLabel(card, "title2OTP", "Enter the 6 digit OTP sent to your mobile number",
-                          {kInnerX, 146, kInnerW, 40}, th::kSmallSize, th::kMuted);
-        title2->SetWrap(true);
-        c->title2OTP = title2;
-        c->otp.Build(card, {0, 214, kCardW, 96});
-        c->otp.BuildCountdown(card, b, "onclick_resend_otp", {kInnerX, 326, kInnerW, 52});
-        c->errorOtpText = b.ErrorLabel(card, "errorOtpText", 392);
+        c->title2OTP =
+            b.Text(card, "title2OTP", "Enter the 6 digit OTP sent to your mobile number");
+        c->otp.Build(b.Slot(card, "Code", 96), {0, 0, kInnerW, 96});
+        c->otp.BuildCountdown(b.Slot(card, "Countdown", kit::kLinkH), b, "onclick_resend_otp",
+                              {0, 0, kInnerW, kit::kLinkH});
+        c->errorOtpText = b.ErrorLabel(card, "errorOtpText");
         c->confirmOTPBtn =
-            th::MakeButton(card, "confirmOTPBtn", "VERIFY", {kInnerX, 448, kInnerW, 96});
+            th::MakeButton(card, "confirmOTPBtn", "VERIFY", {0, 0, kInnerW, kit::kButtonH});
         c->confirmOTPBtn->SetCornerRadius(0);  // its picture carries the rounded corners
-        th::MakeLabel(card, "Hint", "We sent the code by SMS to the number you entered",
-                      {kInnerX, 562, kInnerW, 56}, 20, th::kMuted)
-            ->SetWrap(true);
+        b.Text(card, "Hint", "We sent the code by SMS to the number you entered", 20);
     }
 
     // Login
     {
-        auto* card = b.Panel(c, "loginParent", 720, &c->loginParent);
+        auto* card = b.PanelColumn(c, "loginParent", &c->loginParent, 296, &column);
         b.Titles(card, "Welcome Back", "Login with your mobile number and password");
-        b.Caption(card, "Mobile Number", 150);
-        c->mobileNoLoginInput = b.MobileField(card, "mobileNoLoginInput", 184);
-        b.Caption(card, "Password", 290);
-        c->passwordLoginInput = b.PasswordField(card, "passwordLoginInput", "Your password", 324);
-        b.Link(card, "forget_password", "Forgot Password?",
-               {kInnerX + kInnerW - 260, 420, 260, 48});
-        c->errorLoginText = b.ErrorLabel(card, "errorLoginText", 474);
-        b.PrimaryButton(card, "onclick_login", "LOGIN", {kInnerX, 524, kInnerW, 96});
-        b.Link(card, "terms_n_condition", "Terms & Conditions", {0, 640, kCardW, 44}, 22);
-        auto* below = c->loginParent;
-        th::MakeLabel(below, "NewHere", "New here?", {60, 1070, 380, 60}, th::kSmallSize,
-                      th::kMuted, ui::TextAlign::Right);
-        b.Link(below, "show_sign_up", "SIGN UP", {446, 1070, 170, 60}, th::kBodySize);
+        b.Caption(card, "Mobile Number");
+        c->mobileNoLoginInput = b.MobileField(card, "mobileNoLoginInput");
+        b.Caption(card, "Password");
+        c->passwordLoginInput = b.PasswordField(card, "passwordLoginInput", "Your password");
+        auto* forgot = b.Slot(card, "Forgot", kit::kLinkH);
+        b.Link(forgot, "forget_password", "Forgot Password?", {kInnerW - 260, 0, 260, kit::kLinkH});
+        c->errorLoginText = b.ErrorLabel(card, "errorLoginText");
+        b.PrimaryButton(card, "onclick_login", "LOGIN");
+        b.Link(card, "terms_n_condition", "Terms & Conditions", 22);
+        AskAndLink(b, column, "New here?", "show_sign_up", "SIGN UP");
     }
 
     // Forgot password: the number
     {
-        auto* card = b.Panel(c, "mobileNoFPWParent", 520, &c->mobileNoFPWParent);
+        auto* card = b.PanelColumn(c, "mobileNoFPWParent", &c->mobileNoFPWParent, 296, &column);
         b.Titles(card, "Forgot Password", "Get an OTP on your registered number");
-        b.Caption(card, "Mobile Number", 170);
-        c->mobileNoForgotPWInput = b.MobileField(card, "mobileNoForgotPWInput", 204);
-        c->errorMobileNoForgotPWText = b.ErrorLabel(card, "errorMobileNoForgotPWText", 304);
-        b.PrimaryButton(card, "onclick_send_otp", "SEND OTP", {kInnerX, 360, kInnerW, 96});
-        b.Link(c->mobileNoFPWParent, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login",
-               {210, 870, 300, 60}, th::kBodySize);
+        b.Caption(card, "Mobile Number");
+        c->mobileNoForgotPWInput = b.MobileField(card, "mobileNoForgotPWInput");
+        c->errorMobileNoForgotPWText = b.ErrorLabel(card, "errorMobileNoForgotPWText");
+        b.PrimaryButton(card, "onclick_send_otp", "SEND OTP");
+        b.Link(column, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login", th::kBodySize);
     }
 
     // Forgot password: the new password
     {
-        auto* card = b.Panel(c, "mobileNoFPWFinalParent", 620, &c->mobileNoFPWFinalParent);
+        auto* card =
+            b.PanelColumn(c, "mobileNoFPWFinalParent", &c->mobileNoFPWFinalParent, 296, &column);
         b.Titles(card, "Set New Password", "Choose a new password for your account");
-        b.Caption(card, "Mobile Number", 150);
-        c->mobileNoForgotPWFinalInput = b.MobileField(card, "mobileNoForgotPWFinalInput", 184);
+        b.Caption(card, "Mobile Number");
+        c->mobileNoForgotPWFinalInput = b.MobileField(card, "mobileNoForgotPWFinalInput");
         c->mobileNoForgotPWFinalInput->SetInteractable(false);  // shows the verified number
-        b.Caption(card, "New Password", 290);
+        b.Caption(card, "New Password");
         c->newPWForgotPWFinalInput =
-            b.PasswordField(card, "newPWForgotPWFinalInput", "At least 8 characters", 324);
-        c->errorForgotPWFinalText = b.ErrorLabel(card, "errorForgotPWFinalText", 420);
-        b.PrimaryButton(card, "forget_password_final", "SUBMIT", {kInnerX, 476, kInnerW, 96});
-        b.Link(c->mobileNoFPWFinalParent, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login",
-               {210, 970, 300, 60}, th::kBodySize);
+            b.PasswordField(card, "newPWForgotPWFinalInput", "At least 8 characters");
+        c->errorForgotPWFinalText = b.ErrorLabel(card, "errorForgotPWFinalText");
+        b.PrimaryButton(card, "forget_password_final", "SUBMIT");
+        b.Link(column, "show_login_with_mobile", "\xE2\x80\xB9  Back to Login", th::kBodySize);
     }
 
     c->Init();

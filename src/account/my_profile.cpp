@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/validation.h"
+#include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "net/json_util.h"
 #include "net/url.h"
@@ -87,7 +88,7 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
         grouped += whole[i];
     }
     const bool negative = value < 0 && digits != "0.00";
-    return std::string("\xE2\x82\xB9") + (negative ? "-" : "") + grouped + digits.substr(dot);
+    return std::string(kit::kRupee) + (negative ? "-" : "") + grouped + digits.substr(dot);
 }
 
 MyProfile::MyProfile() : Screen("MyProfile") {}
@@ -231,9 +232,7 @@ void MyProfile::GetGameInfo() {
                   const json::json* info = json::Member(*d, "info");
                   if (!info || !info->is_array() || info->empty()) {
                       totalMatchesText->SetText("0");
-                      moneyEarnedText->SetText(
-                          "\xE2\x82\xB9"
-                          "0");
+                      moneyEarnedText->SetText(kit::Rupees("0"));
                       return;
                   }
                   const json::json& first = (*info)[0];

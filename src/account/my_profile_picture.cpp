@@ -51,6 +51,11 @@ std::optional<std::string> DataText(const kit::Envelope& e, const char* member) 
 MyProfilePicture::MyProfilePicture(MyProfile* profile)
     : eng::Node("MyProfilePicture"), profile_(profile) {}
 
+std::string MyProfilePicture::UploadFileName(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.empty() ? "image.png" : name;
+}
+
 void MyProfilePicture::ChangePicture() {
     // One change at a time: the overlay covers the button until the chain has ended.
     if (upload_.Busy() || save_.Busy() || address_.Busy()) return;
@@ -88,11 +93,12 @@ void MyProfilePicture::ShowUploadProgress(std::uint64_t sent, std::uint64_t tota
 }
 
 void MyProfilePicture::Upload(std::string bytes) {
+    // The file's own name only: the folders above it are the phone's business.
+    const std::string fileName = UploadFileName(profileImagePath);
     upload_.Send(this,
                  {.method = kit::Method::Form,
                   .url = GameConstant::GAME_URLS[L_RequestType::UploadProfilePicture],
-                  // The file name is the path exactly as the gallery gave it.
-                  .files = {{"image", profileImagePath, "image/png", std::move(bytes)}},
+                  .files = {{"image", fileName, "image/png", std::move(bytes)}},
                   // An HTTP error status is a failed upload, whatever its body says.
                   .httpErrorIsError = true,
                   .onProgress = [this](std::uint64_t sent,

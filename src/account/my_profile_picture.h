@@ -27,6 +27,8 @@ class MyProfilePicture : public eng::Node {
 
     // The picture button: pick a picture from the gallery and upload it.
     void ChangePicture();
+    // The file name the upload carries: the picked file's own name, without its folders.
+    static std::string UploadFileName(const std::string& path);
 
   private:
     eng::Routine PickAndUpload();

@@ -67,18 +67,14 @@ void BuildProfilePanel(MyProfile* c, kit::Form& f) {
 
     auto* card = f.Card(panel, "FieldsCard", {kit::kCardX, kFieldsTop, kit::kCardW, kCardH});
     const float full = kit::kInnerW;
+    // The names are edited in place and saved with UPDATE.
     c->usernameInput = Row(f, card, "usernameInput", "User Name", "Your user name", 0, full);
-    c->usernameInput->SetCharacterLimit(20);
-    f.Link(card, "username_update", "Edit", {kit::kInnerX + full - 90, 14, 90, 36}, 22);
     c->nameInput = Row(f, card, "nameInput", "Name", "Your name", 1, full);
-    c->nameInput->SetCharacterLimit(40);
-    f.Link(card, "name_update", "Edit", {kit::kInnerX + full - 90, 14 + kRowStep, 90, 36}, 22);
     c->mobileInput =
         Row(f, card, "mobileInput", "Mobile Number", "", 2, full, ui::ContentType::IntegerNumber);
     c->mobileInput->SetInteractable(false);  // the number is the account; it is not edited here
     c->emailInput = Row(f, card, "emailInput", "E-mail", "you@example.com", 3, full - 170,
                         ui::ContentType::Email);
-    c->emailInput->SetCharacterLimit(254);
     c->verifyEmailButton =
         f.PrimaryButton(card, "verify_email", "Verify",
                         {kit::kInnerX + full - 156, 20 + 3 * kRowStep + kRowField, 156, kFieldH});
@@ -199,7 +195,6 @@ std::unique_ptr<eng::Node> BuildNameUpdateScreen() {
     c->titleText->SetBold(true);
     f.Caption(card, "Enter the new name", 110);
     c->nameInput = f.Field(card, "nameInput", "New name", 144);
-    c->nameInput->SetCharacterLimit(40);
     c->errorText = f.ErrorLabel(card, "errorText", 244);
     f.PrimaryButton(card, "update", "UPDATE", {kit::kInnerX, 292, kit::kInnerW, kit::kButtonH});
     c->SetOptions(NameUpdate::Options::NameUpdate);

@@ -3,6 +3,7 @@
 #include "app/app_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/automation.h"
 #include "app/screen_table.h"
@@ -12,6 +13,7 @@
 #include "core/main_menu_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/sdl_renderer.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
@@ -39,13 +41,25 @@ std::size_t TreeSize(const eng::Node& root) {
     return n;
 }
 
-// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens.
+// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens;
+// and what draws: SDL's video driver and renderer, and the GPU behind it.
 nlohmann::json EngineStateJson() {
     auto& engine = eng::Engine::Get();
+    const auto* r = dynamic_cast<const eng::SdlRenderer*>(engine.renderer());
+    const char* video = SDL_GetCurrentVideoDriver();
+    const double due = engine.NextFrameDue();
     return {{"nodes", TreeSize(engine.root())},
             {"liveNodes", eng::Node::LiveCount()},
             {"routines", engine.scheduler().Count()},
-            {"tweens", engine.tweens().Count()}};
+            {"tweens", engine.tweens().Count()},
+            {"video", video ? video : ""},
+            {"renderer", r ? r->DriverName() : ""},
+            {"gpu", r ? r->GpuName() : ""},
+            {"window", engine.window() != nullptr},
+            // Game seconds, and how soon something on screen moves by itself (null: nothing
+            // will until input or the network changes it).
+            {"time", engine.clock().Time()},
+            {"nextChangeIn", std::isfinite(due) ? nlohmann::json(due) : nlohmann::json()}};
 }
 
 void RegisterAppCommands(AutomationConsole& console) {

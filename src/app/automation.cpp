@@ -243,6 +243,27 @@ void AutomationConsole::RegisterBuiltins() {
         engine_.SetFocus(a == "gained");
         return std::string("ok");
     };
+    // What the platform says of the app's life, as SDL's application events: queued, they are
+    // handled in the next frame, as the platform's own.
+    commands_["app"] = [](const std::string& args) {
+        static const std::pair<const char*, std::vector<Uint32>> kinds[] = {
+            {"background", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}},
+            {"foreground", {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}},
+            {"low-memory", {SDL_APP_LOWMEMORY}},
+            {"terminate", {SDL_APP_TERMINATING}}};
+        const std::string a = Trim(args);
+        for (const auto& [name, types] : kinds) {
+            if (a != name) continue;
+            for (Uint32 t : types) {
+                SDL_Event ev{};
+                ev.type = t;
+                if (SDL_PushEvent(&ev) < 0)
+                    return Err(std::string("cannot queue: ") + SDL_GetError());
+            }
+            return std::string("ok");
+        }
+        return Err("usage: app background|foreground|low-memory|terminate");
+    };
     commands_["net"] = [this](const std::string& args) {
         std::string a = Trim(args);
         if (a != "offline" && a != "online") return Err("usage: net offline|online");

@@ -106,7 +106,14 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta = {eng::Engine::kRefWidth, 0};
         screenLayers[i] = layer;
     }
-    Own(eng::Engine::Get().OnBackKey([this] { ShowScreen(MainMenuScreens::QuitConfirm); }));
+    Own(eng::Engine::Get().OnBackKey([this] {
+        if (!mayCloseForBack_.All()) return;
+        ShowScreen(MainMenuScreens::QuitConfirm);
+    }));
+}
+
+eng::Subscription MainMenuController::KeepOpenWhile(std::function<bool()> busy) {
+    return mayCloseForBack_.Add([busy = std::move(busy)] { return !busy(); });
 }
 
 void MainMenuController::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/node.h"
 
 namespace ui {
@@ -114,6 +115,10 @@ class MainMenuController : public eng::Node {
     void SetImageFromURL(const std::string& URL, ui::Image* img,
                          std::function<void(bool ok)> done = nullptr);
 
+    // A screen on the exit question's layer whose money request is out says so while it is: the
+    // back key then leaves it to its answer instead of opening the question, which would close it.
+    [[nodiscard]] eng::Subscription KeepOpenWhile(std::function<bool()> busy);
+
     // The live view of an open screen, or null.
     eng::Node* ActiveScreenObject(MainMenuScreens screenName) const;
     std::vector<std::string> OpenScreenNames() const;
@@ -123,4 +128,5 @@ class MainMenuController : public eng::Node {
 
   private:
     void DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match);
+    eng::Hook<bool()> mayCloseForBack_;
 };

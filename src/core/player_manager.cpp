@@ -1,5 +1,6 @@
 #include "core/player_manager.h"
 
+#include "core/global_game_manager.h"
 #include "core/prefs_manager.h"
 
 PlayerManager::PlayerManager() : eng::Node("PlayerManager") {
@@ -24,4 +25,24 @@ void PlayerManager::SetPlayerGameData(const PlayerGameDetails& dataToAssign) {
 void PlayerManager::DeletePlayerGameData() {
     data_.reset();
     PrefsManager::DeletePlayerData();
+}
+
+void PlayerManager::SetBalances(const Balances& figures) {
+    if (figures.wallet)
+        if (auto* gm = GlobalGameManager::instance) gm->walletBalance = *figures.wallet;
+    if (data_) {
+        bool changed = false;
+        const std::pair<OptText PlayerGameDetails::*, const OptText*> fields[] = {
+            {&PlayerGameDetails::wallet, &figures.wallet},
+            {&PlayerGameDetails::mainBalance, &figures.mainBalance},
+            {&PlayerGameDetails::bonus, &figures.bonus},
+            {&PlayerGameDetails::winning, &figures.winning}};
+        for (const auto& [field, value] : fields) {
+            if (!*value || (*data_).*field == *value) continue;
+            (*data_).*field = *value;
+            changed = true;
+        }
+        if (changed) SetPlayerGameData(*data_);
+    }
+    balancesChanged_.Notify();
 }

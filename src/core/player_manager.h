@@ -1,9 +1,16 @@
 #pragma once
 // Holds the current user record; the only way other parts change it.
+#include <functional>
 #include <memory>
 
 #include "core/player_game_details.h"
+#include "engine/hooks.h"
 #include "engine/node.h"
+
+// The money figures an answer carried; one it lacks is unset.
+struct Balances {
+    OptText wallet, mainBalance, bonus, winning;
+};
 
 class PlayerManager : public eng::Node {
   public:
@@ -19,9 +26,18 @@ class PlayerManager : public eng::Node {
     void SetPlayerGameData(const PlayerGameDetails& dataToAssign);
     void DeletePlayerGameData();
 
+    // The one way the money figures change: the ones `figures` carries replace the record's
+    // (the wallet total also the app-wide balance), the record is stored when one changed, and
+    // every screen that follows them is told.
+    void SetBalances(const Balances& figures);
+    [[nodiscard]] eng::Subscription OnBalancesChanged(std::function<void()> shown) {
+        return balancesChanged_.Add(std::move(shown));
+    }
+
   protected:
     void OnDestroy() override;
 
   private:
     std::unique_ptr<PlayerGameDetails> data_;
+    eng::Hook<void()> balancesChanged_;
 };

@@ -85,6 +85,8 @@ struct MixApi {
     decltype(&Mix_GetChunk) getChunk;
     decltype(&Mix_Playing) playing;
     decltype(&Mix_QuickLoad_RAW) quickLoadRaw;
+    decltype(&Mix_Pause) pause;
+    decltype(&Mix_Resume) resume;
 };
 
 LazyApi<MixApi>& MixLibrary() {
@@ -98,6 +100,8 @@ LazyApi<MixApi>& MixLibrary() {
         l.Bind(a.getChunk, "Mix_GetChunk");
         l.Bind(a.playing, "Mix_Playing");
         l.Bind(a.quickLoadRaw, "Mix_QuickLoad_RAW");
+        l.Bind(a.pause, "Mix_Pause");
+        l.Bind(a.resume, "Mix_Resume");
     });
     return api;
 }
@@ -137,6 +141,12 @@ class SdlMixer : public Mixer {
             mix_.haltChannel(channel);
     }
     bool IsPlaying(int channel) const override { return mix_.playing(channel) != 0; }
+    void Pause(int channel, bool paused) override {
+        if (paused)
+            mix_.pause(channel);
+        else
+            mix_.resume(channel);
+    }
     void HaltAll() { mix_.haltChannel(-1); }
 
   private:
@@ -179,6 +189,18 @@ void ScriptedMixer::Stop(int channel, const AudioClip* clip) {
 bool ScriptedMixer::IsPlaying(int channel) const {
     return std::any_of(playing_.begin(), playing_.end(),
                        [&](const Channel& c) { return c.number == channel; });
+}
+
+void ScriptedMixer::Pause(int channel, bool paused) {
+    if (channel < 0) allPaused_ = paused;
+    events.push_back({paused ? Event::Pause : Event::Resume,
+                      channel < 0 ? std::string() : ChannelName(channel), false});
+}
+
+std::string ScriptedMixer::ChannelName(int channel) const {
+    for (auto& c : playing_)
+        if (c.number == channel) return c.name;
+    return {};
 }
 
 void ScriptedMixer::Finish(int channel) {
@@ -243,7 +265,16 @@ void Audio::UseMixer(std::unique_ptr<Mixer> mixer) {
 int Audio::Play(const std::shared_ptr<const AudioClip>& clip, bool loop) {
     if (!clip) return -1;
     Mixer* m = Device();
-    return m ? m->Play(clip, loop) : -1;
+    const int channel = m ? m->Play(clip, loop) : -1;
+    if (paused_ && channel >= 0) m->Pause(channel, true);
+    return channel;
+}
+
+void Audio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // No device is opened just to hold nothing.
+    if (mixer_) mixer_->Pause(-1, paused);
 }
 
 void Audio::Stop(int channel, const AudioClip* clip) {

@@ -50,13 +50,15 @@ class Mixer {
     // Stops the channel if it is still playing that clip (channels are reused).
     virtual void Stop(int channel, const AudioClip* clip) = 0;
     virtual bool IsPlaying(int channel) const = 0;
+    // Holds or lets go on `channel` (-1: every channel); a held channel keeps its place.
+    virtual void Pause(int channel, bool paused) = 0;
 };
 
 // Records what would be heard. A one-shot plays until the test calls Finish.
 class ScriptedMixer : public Mixer {
   public:
     struct Event {
-        enum Kind { Start, Stop } kind;
+        enum Kind { Start, Stop, Pause, Resume } kind;
         std::string clip;
         bool loop;
         bool operator==(const Event&) const = default;
@@ -66,11 +68,15 @@ class ScriptedMixer : public Mixer {
     int Play(const std::shared_ptr<const AudioClip>& clip, bool loop) override;
     void Stop(int channel, const AudioClip* clip) override;
     bool IsPlaying(int channel) const override;
+    void Pause(int channel, bool paused) override;
+    // Whether everything is held (-1 was paused last).
+    bool AllPaused() const { return allPaused_; }
     // The one-shot on `channel` ran to its end.
     void Finish(int channel);
     // The clips playing now, by name, and whether each loops.
     std::vector<std::pair<std::string, bool>> Playing() const;
     int ChannelOf(const std::string& clip) const;
+    std::string ChannelName(int channel) const;
 
   private:
     struct Channel {
@@ -81,6 +87,7 @@ class ScriptedMixer : public Mixer {
     };
     std::vector<Channel> playing_;
     int next_ = 0;
+    bool allPaused_ = false;
 };
 
 class Audio {
@@ -103,11 +110,15 @@ class Audio {
     // Stops the channel if it is still playing that clip (channels are reused).
     void Stop(int channel, const AudioClip* clip);
     bool IsPlaying(int channel) const;
+    // Holds every sound (the app went to the background) or lets them go on; a sound started
+    // while held starts held.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
 
   private:
     Mixer* Device();
     std::unique_ptr<Mixer> mixer_;
-    bool wanted_ = false, tried_ = false;
+    bool wanted_ = false, tried_ = false, paused_ = false;
 };
 
 class AudioPlayer : public Node {

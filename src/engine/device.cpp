@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -31,6 +32,51 @@ std::string DeviceIdFromStore(KeyValueStore& store) {
     }
     store.Set("DeviceId", id);
     return id;
+}
+
+bool IsOpenableLink(std::string_view url, LinkKind kind) {
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    auto startsNoCase = [&url](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (kind == LinkKind::Mail) return startsNoCase("mailto:") && url.size() > 7;
+    std::size_t hostAt = 0;
+    if (startsNoCase("https://"))
+        hostAt = 8;
+    else if (startsNoCase("http://"))
+        hostAt = 7;
+    else
+        return false;
+    // A host: not empty, and not a user part alone ("http://@" or "http://:80").
+    const std::size_t hostEnd = url.find_first_of("/?#", hostAt);
+    std::string_view authority = url.substr(hostAt, hostEnd - hostAt);
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    return !authority.empty() && authority[0] != ':';
+}
+
+bool DeviceServices::OpenLink(const std::string& url, LinkKind kind) {
+    if (!IsOpenableLink(url, kind)) {
+        Log::Warn("device: refused to open \"", url.substr(0, 200), "\": not ",
+                  kind == LinkKind::Mail ? "a mailto: address" : "an http or https link");
+        return false;
+    }
+    OpenUrl(url);
+    return true;
+}
+
+bool DeviceServices::OpenLinkInTab(const std::string& url) {
+    if (!IsOpenableLink(url, LinkKind::Web)) {
+        Log::Warn("device: refused to open \"", url.substr(0, 200),
+                  "\" in a tab: not an http or https link");
+        return false;
+    }
+    OpenCustomTab(url);
+    return true;
 }
 
 bool DeviceServices::HoldPickForScript(PickDone& done) {
@@ -157,6 +203,12 @@ DesktopDevice::~DesktopDevice() {
 }
 
 void DesktopDevice::OpenUrl(const std::string& url) {
+    // The last guard before a program sees it, whoever calls. xdg-open takes no "--" (it
+    // refuses it as an unknown option); a checked link starts with its scheme, never a "-".
+    if (!IsOpenableLink(url, LinkKind::Web) && !IsOpenableLink(url, LinkKind::Mail)) {
+        Log::Warn("device: refused to open \"", url.substr(0, 200), "\"");
+        return;
+    }
     Log::Info("device: open ", url);
     Spawn({"xdg-open", url}, false, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/hooks.h"
@@ -13,6 +14,15 @@
 namespace eng {
 
 class KeyValueStore;
+
+// What a screen hands to the platform's opener: a web page, or a prepared mail.
+enum class LinkKind { Web, Mail };
+
+// Whether `url` may go to the opener as `kind`: an http or https address with a host, or for
+// Mail a "mailto:" address; no blank or control character anywhere. Everything else (file:,
+// javascript:, smb:, a path, a .desktop file, text an opener would read as an option) is
+// refused: a server's link must not reach more than a browser.
+bool IsOpenableLink(std::string_view url, LinkKind kind = LinkKind::Web);
 
 class DeviceServices {
   public:
@@ -27,8 +37,12 @@ class DeviceServices {
     virtual void Vibrate(int milliseconds) = 0;
     virtual void SetKeepAwake(bool on) = 0;
     virtual void SetRunInBackground(bool on) = 0;
+    // Screens open links through OpenLink / OpenLinkInTab, which check them first; false (and a
+    // log line) when the link is refused.
+    bool OpenLink(const std::string& url, LinkKind kind = LinkKind::Web);
+    // A browser tab over the app (payment pages); web pages only.
+    bool OpenLinkInTab(const std::string& url);
     virtual void OpenUrl(const std::string& url) = 0;
-    // A browser tab over the app (payment pages).
     virtual void OpenCustomTab(const std::string& url) = 0;
     virtual void ShareText(const std::string& subject, const std::string& text) = 0;
     // True where no share sheet exists and the text lands on the clipboard (the desktop).

@@ -178,7 +178,47 @@ void Engine::PressBackKey() {
 }
 
 void Engine::SetFocus(bool focused) {
+    focused_ = focused;
     focus_.Notify(focused);
+}
+
+Subscription Engine::OnLifeCycle(std::function<void(LifeCycle)> handler) {
+    return lifeCycle_.Add(std::move(handler));
+}
+
+void Engine::LifeCycleEvent(LifeCycle what) {
+    switch (what) {
+        case LifeCycle::Background:
+            // SDL tells "will" and "did"; the first of them counts.
+            if (background_) return;
+            background_ = true;
+            Log::Info("engine: to the background");
+            lifeCycle_.Notify(what);
+            if (focused_) SetFocus(false);
+            store_.Flush();
+            audio_.SetPaused(true);
+            return;
+        case LifeCycle::Foreground:
+            if (!background_) return;
+            background_ = false;
+            Log::Info("engine: back in the foreground");
+            audio_.SetPaused(false);
+            if (renderer_) renderer_->Invalidate();
+            lifeCycle_.Notify(what);
+            if (!focused_) SetFocus(true);
+            return;
+        case LifeCycle::LowMemory:
+            Log::Warn("engine: the system is short of memory; dropping what can be made again");
+            if (renderer_) renderer_->ReleaseCaches();
+            lifeCycle_.Notify(what);
+            return;
+        case LifeCycle::Terminating:
+            Log::Info("engine: the system ends the app");
+            lifeCycle_.Notify(what);
+            store_.Flush();
+            Quit(0);
+            return;
+    }
 }
 
 bool Engine::QuitAllowed() {
@@ -256,6 +296,20 @@ void Engine::PumpEvents() {
             case SDL_QUIT:
                 RequestQuit();
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                LifeCycleEvent(LifeCycle::Background);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                LifeCycleEvent(LifeCycle::Foreground);
+                break;
+            case SDL_APP_LOWMEMORY:
+                LifeCycleEvent(LifeCycle::LowMemory);
+                break;
+            case SDL_APP_TERMINATING:
+                LifeCycleEvent(LifeCycle::Terminating);
+                break;
             case SDL_WINDOWEVENT:
                 if (renderer_ && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                   ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -305,8 +359,9 @@ void Engine::RunFrame(std::uint64_t steps) {
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
 
-    // The frame in which the app quits is never seen.
-    if (renderer_ && !quitting_) {
+    // The frame in which the app quits is never seen, nor any in the background (a phone has
+    // no surface to draw on there).
+    if (renderer_ && !quitting_ && !background_) {
         renderer_->RenderFrame(*root_);
         // Start-up time as a person sees it; the benchmarks read this line.
         if (!firstFrameDrawn_) {
@@ -318,14 +373,15 @@ void Engine::RunFrame(std::uint64_t steps) {
                       " ms after the engine started");
         }
     }
-    stillFrames_ = renderer_ && renderer_->LastFrameSkipped() && !input_ ? stillFrames_ + 1 : 0;
+    const bool still = background_ || (renderer_ && renderer_->LastFrameSkipped());
+    stillFrames_ = still && !input_ ? stillFrames_ + 1 : 0;
     input_ = false;
     FreeGraveyard();
     inFrame_ = false;
 }
 
 int Engine::CurrentFrameRate() const {
-    const int target = targetFps_ > 0 ? targetFps_ : 60;
+    const int target = background_ ? kBackgroundFps : targetFps_ > 0 ? targetFps_ : 60;
     if (idleFps_ > 0 && stillFrames_ >= kIdleAfterFrames) return std::min(idleFps_, target);
     return target;
 }

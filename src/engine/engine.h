@@ -51,6 +51,10 @@ class WakeSet {
     std::vector<std::function<void()>> services_;
 };
 
+// What the platform says of the app's life: sent to the background (another app, the home
+// screen, a browser tab over it) and back, short of memory, or about to be ended.
+enum class LifeCycle { Background, Foreground, LowMemory, Terminating };
+
 struct EngineOptions {
     bool headless = false;
     bool virtualTime = false;
@@ -127,6 +131,19 @@ class Engine {
     [[nodiscard]] Subscription OnBackKey(std::function<void()> handler);
     [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool focused)> handler);
     void SetFocus(bool focused);
+    bool Focused() const { return focused_; }
+
+    // --- life cycle, from SDL's application events (or LifeCycleEvent). To the background:
+    // the handlers run, the focus is lost, the store writes what it holds unwritten and every
+    // sound is held; nothing is drawn and the loop runs slowly (a match keeps its connection).
+    // Back: the sounds go on, the focus returns (what regaining it does happens), and the
+    // next frame is drawn whole. Low memory: the renderer lets go of what it can make again.
+    // Terminating: the store is written and the app ends at once; no veto holds it.
+    [[nodiscard]] Subscription OnLifeCycle(std::function<void(LifeCycle)> handler);
+    void LifeCycleEvent(LifeCycle what);
+    bool InBackground() const { return background_; }
+    // The frame rate in the background, where nothing is drawn.
+    static constexpr int kBackgroundFps = 10;
 
     // --- quitting: a quit request first tells the OnQuitRequested handlers, then asks every
     // veto; the app quits only when none refuses.
@@ -216,6 +233,7 @@ class Engine {
     Hook<void(WakeSet&)> waiters_;
     Hook<void()> backKey_;
     Hook<void(bool)> focus_;
+    Hook<void(LifeCycle)> lifeCycle_;
     Hook<void()> quitRequested_;
     Hook<bool()> quitVetoes_;
     std::vector<Node*> updates_;
@@ -226,6 +244,8 @@ class Engine {
     ReceiveBound receiveBound_;
     int receivedPieces_ = 0;
     double receivedSeconds_ = 0;
+    bool focused_ = true;
+    bool background_ = false;
     bool firstFrameDrawn_ = false;
     std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     bool quitting_ = false;

@@ -228,12 +228,19 @@ void KeyValueStore::KeepAside(const std::string& key, const std::string& why) {
         Log::Warn("store: value of ", key, " is unusable (", why, "); kept as ", aside->string());
 }
 
+bool KeyValueStore::Flush() {
+    if (!unsaved_) return true;
+    Log::Info("store: writing the changes an earlier write lost");
+    return Save();
+}
+
 bool KeyValueStore::Save() {
     if (inMemory_) return true;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) j[k] = v;
-    return WriteFileAtomically(file_,
-                               j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    unsaved_ = !WriteFileAtomically(
+        file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return !unsaved_;
 }
 
 }  // namespace eng

@@ -33,6 +33,11 @@ class KeyValueStore {
     // Copies a value the app could not use to a new side file next to the store
     // ("<file>.<key>.unusable-<time>[-<n>]", mode 0600), for inspection.
     void KeepAside(const std::string& key, const std::string& why);
+    // Writes what an earlier write could not (the app is about to be sent away); true when the
+    // file now holds every value, or there was nothing to write.
+    bool Flush();
+    // Changes that are in memory only, because their write failed.
+    bool Unsaved() const { return unsaved_; }
 
     const std::filesystem::path& File() const { return file_; }
     // The file of the last load that failed and was moved aside, if any.
@@ -44,6 +49,7 @@ class KeyValueStore {
     std::filesystem::path setAside_;
     std::map<std::string, std::string> values_;
     bool inMemory_ = true;
+    bool unsaved_ = false;
 };
 
 }  // namespace eng

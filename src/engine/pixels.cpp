@@ -163,9 +163,13 @@ void MaskOver(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& bounds, const SDL_Su
     }
 }
 
-void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& bounds,
-                     SDL_Color c) {
-    if (n < 3 || c.a == 0) return;
+namespace {
+
+// The polygon's coverage of each pixel of `bounds` it touches, row by row: `put(x, y, k)` with
+// k in (0, 1], its edges taking the part of each pixel they cover (4 sub-rows a pixel row).
+template <class Put>
+void ScanPolygon(const float* xy, int n, const SDL_Rect& bounds, Put&& put) {
+    if (n < 3) return;
     float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
     for (int i = 1; i < n; ++i) {
         minX = std::min(minX, xy[2 * i]);
@@ -174,9 +178,10 @@ void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& b
         maxY = std::max(maxY, xy[2 * i + 1]);
     }
     if (!std::isfinite(minX + maxX + minY + maxY)) return;
-    // Far outside the surface only the part over it matters (and stays within int).
-    minX = std::max(minX, -1.f), minY = std::max(minY, -1.f);
-    maxX = std::min(maxX, dst->w + 1.f), maxY = std::min(maxY, dst->h + 1.f);
+    // Far outside the bounds only the part over them matters (and stays within int).
+    minX = std::max(minX, bounds.x - 1.f), minY = std::max(minY, bounds.y - 1.f);
+    maxX = std::min(maxX, bounds.x + bounds.w + 1.f),
+    maxY = std::min(maxY, bounds.y + bounds.h + 1.f);
     if (maxX < minX || maxY < minY) return;
     SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
     box.w = static_cast<int>(std::ceil(maxX)) - box.x + 1;
@@ -186,7 +191,6 @@ void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& b
     constexpr int kSub = 4;  // sub-rows a pixel row
     std::vector<float> cover(static_cast<std::size_t>(in.w) + 2);
     std::vector<float> cross;
-    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     for (int y = in.y; y < in.y + in.h; ++y) {
         // The pixels of the row the spans touched.
         int lo = in.w, hi = -1;
@@ -220,22 +224,36 @@ void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& b
             }
         }
         if (hi < lo) continue;
-        Uint32* row = Row(dst, y);
         for (int x = lo; x <= hi; ++x) {
             float& cell = cover[static_cast<std::size_t>(x)];
             const float k = std::min(cell, 1.f);
             cell = 0;
-            if (k <= 0.002f) continue;
-            const Uint32 a = static_cast<Uint32>(k * c.a + 0.5f);
-            if (a == 0) continue;
-            Uint32& p = row[in.x + x];
-            if (a == 255) {
-                p = packed;
-                continue;
-            }
-            p = BlendOver(p, c, a);
+            if (k > 0.002f) put(in.x + x, y, k);
         }
     }
+}
+
+}  // namespace
+
+void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& bounds,
+                     SDL_Color c) {
+    if (c.a == 0) return;
+    const Uint32 packed = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    ScanPolygon(xy, n, bounds, [&](int x, int y, float k) {
+        const Uint32 a = static_cast<Uint32>(k * c.a + 0.5f);
+        if (a == 0) return;
+        Uint32& p = Row(dst, y)[x];
+        p = a == 255 ? packed : BlendOver(p, c, a);
+    });
+}
+
+SurfacePtr PolygonMask(const float* xy, int n, int width, int height) {
+    SurfacePtr s = NewArgb(width, height);
+    if (!s) return nullptr;
+    ScanPolygon(xy, n, {0, 0, width, height}, [&](int x, int y, float k) {
+        Row(s.get(), y)[x] = (static_cast<Uint32>(k * 255 + 0.5f) << 24) | 0xFFFFFF;
+    });
+    return s;
 }
 
 SurfacePtr DiscMask(int size, bool glow) {
@@ -367,6 +385,31 @@ SurfacePtr SweptRingMask(int width, int height, float innerRatio, float amount,
                                         : (middleSide ? 1.f : std::max(fromStart, toEnd));
         return ring * in;
     });
+}
+
+SurfacePtr Resize(const SDL_Surface* src, int width, int height) {
+    if (!src || width <= 0 || height <= 0) return nullptr;
+    if (width <= src->w && height <= src->h) return ScaleDown(src, width, height);
+    SurfacePtr out = NewArgb(width, height);
+    // SDL's linear stretch wants both surfaces in one format.
+    SurfacePtr same(
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!out || !same || SDL_SoftStretchLinear(same.get(), nullptr, out.get(), nullptr) != 0)
+        return nullptr;
+    return out;
+}
+
+void ClipToEllipse(SDL_Surface* s) {
+    SurfacePtr mask = EllipseMask(s->w, s->h);
+    if (!mask) return;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = Row(s, y);
+        const Uint32* m = Row(mask.get(), y);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = ((row[x] >> 24) * (m[x] >> 24) + 127) / 255;
+            row[x] = (a << 24) | (row[x] & 0xFFFFFF);
+        }
+    }
 }
 
 SurfacePtr HaloMask(int width, int height, int spread, int radius) {

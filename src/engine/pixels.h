@@ -55,6 +55,14 @@ SurfacePtr RingOfRadius(int radius, int thickness);
 // A polygon given as x, y pairs (any simple one, filled even-odd) blended in `c` over an opaque
 // surface, clipped to `bounds`; its edges take the part of each pixel they cover.
 void FillPolygonOver(SDL_Surface* dst, const float* xy, int n, const SDL_Rect& bounds, SDL_Color c);
+// The same polygon's coverage as a white mask of `width` x `height` pixels (alpha the weight),
+// for a renderer whose pixels cannot be written: drawn in any colour, it blends as the above.
+SurfacePtr PolygonMask(const float* xy, int n, int width, int height);
+
+// `src` resampled to `width` x `height`: box-filtered where it shrinks, bilinear where it grows.
+SurfacePtr Resize(const SDL_Surface* src, int width, int height);
+// Multiplies every pixel's alpha by the coverage of the ellipse filling the surface.
+void ClipToEllipse(SDL_Surface* s);
 
 // Masks of `width` x `height` pixels (alpha is the weight, the colour white):
 // the ellipse filling it, 4 x 4 samples a pixel;

@@ -27,6 +27,9 @@ class Renderer {
     virtual void RenderFrame(Node& root) = 0;
     // Forgets what is on screen, so the next frame is drawn in full.
     virtual void Invalidate() {}
+    // Lets go of every texture and mask it can make again (the system is short of memory);
+    // the next frame is drawn in full.
+    virtual void ReleaseCaches() { Invalidate(); }
     // True when the last RenderFrame left the frame on screen as it was.
     virtual bool LastFrameSkipped() const { return false; }
     // Writes the current frame as a PNG; false with a logged reason on failure.

@@ -70,6 +70,11 @@ std::vector<Vec2> RoundedPath(const Rect& r, float radius, int segs) {
     return pts;
 }
 
+// Segments a quarter arc of `pixels` radius needs to look round.
+int ArcSegments(float pixels) {
+    return std::clamp(static_cast<int>(std::ceil(pixels / 2)), 2, 32);
+}
+
 Rect Union(const Rect& a, const Rect& b) {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
@@ -105,6 +110,15 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         maxTexture_ = {info.max_texture_width, info.max_texture_height};
+        // Which GPU (or GL emulation) draws, for the log and the console: its context is the
+        // current one right after the renderer is made.
+        if (std::strncmp(info.name, "opengl", 6) == 0) {
+            using GetString = const unsigned char* (*)(unsigned);
+            constexpr unsigned kGlRenderer = 0x1F01;
+            if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+                if (const unsigned char* name = get(kGlRenderer))
+                    gpu_ = reinterpret_cast<const char*>(name);
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     circle_ = MakeTexture(pixels::DiscMask(128, false));
@@ -114,11 +128,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
 
 SdlRenderer::~SdlRenderer() {
     // Textures go before the renderer that made them.
-    masks_.clear();
-    rings_.clear();
-    pictures_.clear();
-    texts_.clear();
-    circles_.clear();
+    ReleaseCaches();
     circle_.reset();
     glow_.reset();
 }
@@ -354,6 +364,10 @@ void SdlRenderer::Evict() {
     }
     // A pulsing halo makes a mask for each size it passes through.
     std::erase_if(masks_, [&](const auto& m) { return m.second.used + 120 < frame_; });
+    std::erase_if(shapes_, [&](const auto& m) { return m.second.used + 120 < frame_; });
+    std::erase_if(roundPictures_, [&](const auto& m) {
+        return m.second.picture.expired() || m.second.used + 120 < frame_;
+    });
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.picture.expired() || it->second.used + 600 < frame_) {
             it = pictures_.erase(it);
@@ -363,13 +377,29 @@ void SdlRenderer::Evict() {
     }
 }
 
-bool SdlRenderer::ResizeOffscreen(int width, int height) {
-    if (window_ || width <= 0 || height <= 0) return false;
+void SdlRenderer::ReleaseCaches() {
     masks_.clear();
+    shapes_.clear();
+    roundPictures_.clear();
     rings_.clear();
+    ringMasks_.clear();
     pictures_.clear();
     texts_.clear();
     circles_.clear();
+    circleMasks_.clear();
+    Invalidate();
+}
+
+std::size_t SdlRenderer::CachedCount() const {
+    std::size_t texts = 0;
+    for (const auto& [id, entries] : texts_) texts += entries.size();
+    return texts + masks_.size() + shapes_.size() + roundPictures_.size() + rings_.size() +
+           ringMasks_.size() + pictures_.size() + circles_.size() + circleMasks_.size();
+}
+
+bool SdlRenderer::ResizeOffscreen(int width, int height) {
+    if (window_ || width <= 0 || height <= 0) return false;
+    ReleaseCaches();
     circle_.reset();
     glow_.reset();
     renderer_.reset();
@@ -567,7 +597,6 @@ bool SdlRenderer::SoftwareRoundedGradient(int x0, int y0, int x1, int y1, int R,
 // rasteriser shades every pixel of a turned gradient one by one, the yards cost most of a frame.
 bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const Rect& screen,
                                          Color top, Color bottom, float radius) {
-    if (!target_) return false;
     const int x0 = static_cast<int>(std::lround(screen.x)),
               y0 = static_cast<int>(std::lround(screen.y));
     const int x1 = static_cast<int>(std::lround(screen.x + screen.w)),
@@ -581,19 +610,13 @@ bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const R
     const bool reversed = across ? b.x < a.x : b.y < a.y;
     const Color from = reversed ? bottom : top, to = reversed ? top : bottom;
     if (!across) return SoftwareRoundedGradient(x0, y0, x1, y1, R, from, to);
-    SDL_Surface* mask = nullptr;
-    if (R > 0) {
-        auto& m = circleMasks_[R];
-        if (!m) m = pixels::CircleOfRadius(R);
-        if (!(mask = m.get())) return false;
-    }
-    SDL_Rect bounds{0, 0, target_->w, target_->h};
+    SDL_Rect bounds{0, 0, OutputWidth(), OutputHeight()};
     if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
     // Bands of columns, as an unturned gradient has bands of rows.
     const int width = x1 - x0;
     const int bands = std::clamp(width / 3, 1, 96);
     // Opaque, the straight middle is one row of the bands' colours copied down.
-    const bool opaque = ToSdl(from).a == 255 && ToSdl(to).a == 255;
+    const bool opaque = target_ && ToSdl(from).a == 255 && ToSdl(to).a == 255;
     if (opaque) {
         std::vector<Uint32> row(static_cast<std::size_t>(width));
         for (int i = 0; i < bands; ++i) {
@@ -616,16 +639,15 @@ bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const R
         const int cuts[4] = {xa, std::clamp(x0 + R, xa, xb), std::clamp(x1 - R, xa, xb), xb};
         FillPixels(cuts[1], y0, cuts[2], y0 + R, c, c);
         FillPixels(cuts[1], y1 - R, cuts[2], y1, c, c);
-        if (!mask) continue;
+        if (R <= 0) continue;
         const SDL_Color s = ToSdl(c);
         for (int part : {0, 2}) {
             const int ca = cuts[part], cb = cuts[part + 1];
             if (cb <= ca) continue;
             // The corner disc's left half stands at x0, its right half at x1 - R.
             const int maskCol = part == 0 ? ca - x0 : R + (ca - (x1 - R));
-            SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
-            pixels::MaskOver(target_, {ca, y0, cb - ca, R}, bounds, mask, maskCol, 0, s);
-            pixels::MaskOver(target_, {ca, y1 - R, cb - ca, R}, bounds, mask, maskCol, R, s);
+            CirclePart(R, {maskCol, 0, cb - ca, R}, {ca, y0, cb - ca, R}, s);
+            CirclePart(R, {maskCol, R, cb - ca, R}, {ca, y1 - R, cb - ca, R}, s);
         }
     }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
@@ -636,6 +658,11 @@ bool SdlRenderer::SoftwareTurnedGradient(const Affine& w, const Rect& r, const R
 // the left and right corners of a shape from x0 to x1.
 void SdlRenderer::CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c) {
     if (rows <= 0) return;
+    CirclePart(R, {0, maskFrom, R, rows}, {x0, y, R, rows}, c);
+    CirclePart(R, {R, maskFrom, R, rows}, {x1 - R, y, R, rows}, c);
+}
+
+void SdlRenderer::CirclePart(int R, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c) {
     if (target_) {
         // Straight into the pixels: no blit set up per corner.
         auto& mask = circleMasks_[R];
@@ -644,16 +671,11 @@ void SdlRenderer::CornerRows(int x0, int x1, int y, int R, int maskFrom, int row
             SDL_Rect bounds{0, 0, target_->w, target_->h};
             if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return;
             SDL_RenderFlush(renderer_.get());  // what SDL queued lands first
-            pixels::MaskOver(target_, {x0, y, R, rows}, bounds, mask.get(), 0, maskFrom, c);
-            pixels::MaskOver(target_, {x1 - R, y, R, rows}, bounds, mask.get(), R, maskFrom, c);
+            pixels::MaskOver(target_, dst, bounds, mask.get(), src.x, src.y, c);
             return;
         }
     }
-    SDL_Texture* disc = CircleOfRadius(R);
-    if (!disc) return;
-    SDL_Rect left{0, maskFrom, R, rows}, right{R, maskFrom, R, rows};
-    CopyPixels(disc, &left, {x0, y, R, rows}, c);
-    CopyPixels(disc, &right, {x1 - R, y, R, rows}, c);
+    if (SDL_Texture* disc = CircleOfRadius(R)) CopyPixels(disc, &src, dst, c);
 }
 
 void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color bottom,
@@ -673,14 +695,19 @@ void SdlRenderer::FillGradient(const Affine& w, const Rect& r, Color top, Color 
     if (!renderer_ || r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 0.75f) R = 0;
-    if (Rect screen; software_) {
+    // Every renderer takes the same pixel-exact paths (fills, corners blitted 1:1, soft
+    // polygons), so a window shows what the offscreen frame holds.
+    if (Rect screen; true) {
         float scale = 1;
         if (QuarterTurned(w, r, screen, scale)) {
             if (top == bottom) return FillGradient({}, screen, top, bottom, R * scale);
             if (SoftwareTurnedGradient(w, r, screen, top, bottom, R * scale)) return;
         }
     }
-    bool fast = software_ && AxisAligned(w);
+    // Turned any other way, a plain shape is a polygon with soft edges.
+    if (top == bottom && !AxisAligned(w) && R > 0)
+        return FillPolygon(w, RoundedPath(r, R, ArcSegments(R * w.ScaleFactor())), top);
+    const bool fast = AxisAligned(w);
     if (fast && std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, top, bottom, R)) return;
     auto at = [&](float y) { return Mix(top, bottom, (y - r.y) / r.h); };
     auto strip = [&](const Rect& s) {
@@ -722,8 +749,8 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
     t = std::min(t, std::min(r.w, r.h) / 2);
     float R = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
     if (R * w.ScaleFactor() < 1) {
-        // A board's grid lines in software: four fills instead of four quads each.
-        if (Rect screen; software_) {
+        // A board's grid lines: four fills instead of four quads each.
+        if (Rect screen; true) {
             float scale = w.a;
             const bool upright = AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f;
             if (upright) screen = OutputBox(w, r);
@@ -756,10 +783,19 @@ void SdlRenderer::StrokeRect(const Affine& w, const Rect& r, Color c, float t, f
     }
     if (AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f && SoftwareRoundedStroke(w, r, s, t, R))
         return;
-    const int segs = 8;
+    const int segs = ArcSegments(R * w.ScaleFactor());
     auto outer = RoundedPath(r, R, segs);
     auto inner =
         RoundedPath({r.x + t, r.y + t, r.w - 2 * t, r.h - 2 * t}, std::max(R - t, 0.f), segs);
+    if (!AxisAligned(w)) {
+        // Turned: the outline and its hole as one polygon (even-odd; the seam between them
+        // covers nothing), with soft edges.
+        std::vector<Vec2> ring = outer;
+        ring.push_back(outer.front());
+        ring.insert(ring.end(), inner.rbegin(), inner.rend());
+        ring.push_back(inner.back());
+        return FillPolygon(w, ring, c);
+    }
     int n = static_cast<int>(outer.size());
     for (int i = 0; i < n; ++i) {
         Vertex(w, outer[static_cast<std::size_t>(i)], s);
@@ -821,17 +857,17 @@ void SdlRenderer::FillEllipse(const Affine& w, const Rect& r, Color c) {
     }
     if (OutsideClip(w, r)) return;  // a part of the frame that is not drawn again
     if (!renderer_ || c.a <= 0) return;
-    if (Rect screen; software_) {
+    if (Rect screen; true) {
         float scale = 1;
         if (QuarterTurned(w, r, screen, scale)) return FillEllipse({}, screen, c);
     }
-    if (software_ && AxisAligned(w) && std::fabs(r.w - r.h) < 0.5f &&
-        std::fabs(w.a - w.d) < 1e-4f && SoftwareRounded(w, r, c, c, r.w / 2))
+    if (AxisAligned(w) && std::fabs(r.w - r.h) < 0.5f && std::fabs(w.a - w.d) < 1e-4f &&
+        SoftwareRounded(w, r, c, c, r.w / 2))
         return;
     SDL_Color s = ToSdl(c);
-    if (SDL_Rect box;
-        software_ && PixelBox(w, r, box) &&
-        DrawMask(Key('E', box.w, box.h), box, s, [&] { return pixels::EllipseMask(box.w, box.h); }))
+    if (SDL_Rect box; PixelBox(w, r, box) && DrawMask(Key('E', box.w, box.h), box, s, [&] {
+                          return pixels::EllipseMask(box.w, box.h);
+                      }))
         return;
     Quad(w, r, s, s);
     Flush(circle_.get());
@@ -846,10 +882,11 @@ void SdlRenderer::FillGlow(const Affine& w, const Rect& r, Color c) {
     if (!renderer_ || c.a <= 0) return;
     SDL_Color s = ToSdl(c);
     // In software a stretched texture is sampled pixel by pixel through the triangle
-    // rasteriser; a mask at the drawn size is a plain blend, and smooth.
-    if (SDL_Rect box;
-        software_ && PixelBox(w, r, box) &&
-        DrawMask(Key('G', box.w, box.h), box, s, [&] { return pixels::GlowMask(box.w, box.h); }))
+    // rasteriser; a mask at the drawn size is a plain blend, and smooth (and the same on a
+    // window's renderer, as a texture made once).
+    if (SDL_Rect box; PixelBox(w, r, box) && DrawMask(Key('G', box.w, box.h), box, s, [&] {
+                          return pixels::GlowMask(box.w, box.h);
+                      }))
         return;
     Quad(w, r, s, s);
     Flush(glow_.get());
@@ -895,12 +932,13 @@ bool SdlRenderer::PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const 
 }
 
 template <class Make>
-bool SdlRenderer::DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make) {
-    auto& e = masks_[key];
+bool SdlRenderer::DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make,
+                           std::unordered_map<std::uint64_t, MaskEntry>& cache) {
+    auto& e = cache[key];
     e.used = frame_;
     if (!e.mask) e.mask = make();
     if (!e.mask) {
-        masks_.erase(key);
+        cache.erase(key);
         return false;
     }
     if (target_) {
@@ -944,6 +982,7 @@ void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Col
         pixels::FillPolygonOver(target_, xy.data(), static_cast<int>(pts.size()), bounds, s);
         return;
     }
+    if (PolygonByMask(w, pts, s)) return;
     // A fan round the middle, so a star (one outline round its middle) fills as well as a
     // convex shape.
     Vec2 mid{0, 0};
@@ -955,6 +994,43 @@ void SdlRenderer::FillPolygon(const Affine& w, const std::vector<Vec2>& pts, Col
     for (int i = 0; i < n; ++i)
         for (int k : {0, 1 + i, 1 + (i + 1) % n}) indices_.push_back(k);
     Flush(nullptr);
+}
+
+// A window's renderer: the polygon's coverage where it stands, as the software path computes
+// it, made into a mask texture once and drawn again while the shape stays in place.
+bool SdlRenderer::PolygonByMask(const Affine& w, const std::vector<Vec2>& pts, SDL_Color c) {
+    const int n = static_cast<int>(pts.size());
+    std::vector<float> xy;
+    xy.reserve(pts.size() * 2);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& p : pts) {
+        const Vec2 q = w.Apply(p);
+        xy.push_back(q.x);
+        xy.push_back(q.y);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    if (!std::isfinite(x0 + y0 + x1 + y1)) return true;
+    // Only the part on screen (and in the clip) is made.
+    SDL_Rect box{static_cast<int>(std::floor(std::max(x0, -2.f))),
+                 static_cast<int>(std::floor(std::max(y0, -2.f))), 0, 0};
+    box.w = static_cast<int>(std::ceil(std::min(x1, OutputWidth() + 2.f))) - box.x + 1;
+    box.h = static_cast<int>(std::ceil(std::min(y1, OutputHeight() + 2.f))) - box.y + 1;
+    SDL_Rect bounds{0, 0, OutputWidth(), OutputHeight()};
+    if (!clips_.empty() && !SDL_IntersectRect(&bounds, &clips_.back(), &bounds)) return true;
+    SDL_Rect at;
+    if (!SDL_IntersectRect(&box, &bounds, &at)) return true;
+    FrameSum key;
+    key.Add("polygon mask", at.w, at.h);
+    for (std::size_t i = 0; i < xy.size(); i += 2) {
+        xy[i] -= static_cast<float>(at.x);
+        xy[i + 1] -= static_cast<float>(at.y);
+        // Where it stands within its pixels, to a 256th of one.
+        key.Add(static_cast<std::int32_t>(std::lround(xy[i] * 256)),
+                static_cast<std::int32_t>(std::lround(xy[i + 1] * 256)));
+    }
+    return DrawMask(
+        key.value, at, c, [&] { return pixels::PolygonMask(xy.data(), n, at.w, at.h); }, shapes_);
 }
 
 void SdlRenderer::DrawLine(const Affine& w, Vec2 a, Vec2 b, float thickness, Color c) {
@@ -991,6 +1067,31 @@ SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Picture>& p
     return e.texture.get();
 }
 
+SDL_Texture* SdlRenderer::RoundPictureTexture(const std::shared_ptr<const Picture>& p, int w,
+                                              int h) {
+    FrameSum key;
+    key.Add(p->id, w, h);
+    auto& e = roundPictures_[key.value];
+    e.used = frame_;
+    if (e.texture && e.picture.lock() == p && e.w == w && e.h == h) return e.texture.get();
+    e = {p, nullptr, frame_, w, h};
+    SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p->rgba.data()),
+                                                       p->width, p->height, 32, p->width * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr argb(rgba ? SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0)
+                         : nullptr);
+    SurfacePtr sized = argb ? pixels::Resize(argb.get(), w, h) : nullptr;
+    if (sized) {
+        pixels::ClipToEllipse(sized.get());
+        e.texture = MakeTexture(sized);
+    }
+    if (!e.texture) {
+        roundPictures_.erase(key.value);
+        return nullptr;
+    }
+    return e.texture.get();
+}
+
 void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
                               const std::shared_ptr<const Picture>& picture, Color tint,
                               bool round) {
@@ -1008,6 +1109,11 @@ void SdlRenderer::DrawPicture(const Affine& w, const Rect& r,
         Flush(tex);
         return;
     }
+    // Upright, a round picture is made once at the size it is drawn, its edge soft, and
+    // blitted 1:1: the same pixels on every renderer, where a fan of triangles leaves steps.
+    if (SDL_Rect box; AxisAligned(w) && PixelBox(w, r, box))
+        if (SDL_Texture* disc = RoundPictureTexture(picture, box.w, box.h))
+            return CopyPixels(disc, nullptr, box, s);
     const int segs = 48;
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     Vertex(w, c, s, {0.5f, 0.5f});
@@ -1032,10 +1138,10 @@ void SdlRenderer::FillRadial(const Affine& w, const Rect& r, float amount, Color
     if (!renderer_ || c.a <= 0) return;
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0) return;
-    // A timer ring in software: a mask with soft edges instead of a fan of triangles, made
-    // again only when the ring moves on (once a second).
-    if (SDL_Rect box; software_ && round && !picture && AxisAligned(w) &&
-                      std::fabs(w.a - w.d) < 1e-4f && PixelBox(w, r, box)) {
+    // A timer ring: a mask with soft edges instead of a fan of triangles, made again only when
+    // the ring moves on (once a second).
+    if (SDL_Rect box; round && !picture && AxisAligned(w) && std::fabs(w.a - w.d) < 1e-4f &&
+                      PixelBox(w, r, box)) {
         const int inner = static_cast<int>(std::lround(std::clamp(innerRatio, 0.f, 0.99f) * 1000));
         const int swept = static_cast<int>(std::lround(amount * 4096));
         auto key = [&](int part) {
@@ -1238,8 +1344,9 @@ std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine) {
     auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync(), engine.OffscreenWidth(),
                                            engine.OffscreenHeight());
     if (!r->Ok()) return nullptr;
-    Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "", ", ",
-              r->OutputWidth(), "x", r->OutputHeight());
+    Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "",
+              r->GpuName().empty() ? "" : " on ", r->GpuName(), ", ", r->OutputWidth(), "x",
+              r->OutputHeight());
     return r;
 }
 

@@ -35,6 +35,8 @@ class SdlRenderer : public Renderer {
     bool Ok() const { return renderer_ != nullptr; }
     bool IsOffscreen() const { return window_ == nullptr; }
     const char* DriverName() const;
+    // What the GL driver says draws (Mesa's "llvmpipe ...", a GPU's name); empty otherwise.
+    const std::string& GpuName() const { return gpu_; }
 
     void RenderFrame(Node& root) override;
     bool Screenshot(const std::string& pngPath) override;
@@ -58,6 +60,9 @@ class SdlRenderer : public Renderer {
     std::uint64_t RasterizedTexts() const { return rasterizedTexts_; }
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
+    void ReleaseCaches() override;
+    // Textures and masks kept for drawing again (texts, shapes, pictures).
+    std::size_t CachedCount() const;
     bool LastFrameSkipped() const override { return lastSkipped_; }
 
     void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,
@@ -152,17 +157,28 @@ class SdlRenderer : public Renderer {
     bool SoftwareTurnedGradient(const Affine& w, const Rect& r, const Rect& screen, Color top,
                                 Color bottom, float radius);
     void CornerRows(int x0, int x1, int y, int R, int maskFrom, int rows, SDL_Color c);
+    // The part `src` of the circle of radius R blended in `c` over `dst` (the same size).
+    void CirclePart(int R, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
+    bool PolygonByMask(const Affine& w, const std::vector<Vec2>& pts, SDL_Color c);
     bool SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Color c, float t, float radius);
     void CopyPixels(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color mod);
     static std::uint64_t Key(char kind, int w, int h, std::uint64_t extra = 0);
     // The mask under `key` (made by `make` when missing) blended in colour `c` over `at`.
+    struct MaskEntry;
     template <class Make>
-    bool DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make);
+    bool DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make) {
+        return DrawMask(key, at, c, std::forward<Make>(make), masks_);
+    }
+    template <class Make>
+    bool DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make,
+                  std::unordered_map<std::uint64_t, MaskEntry>& cache);
     // The whole output pixels an upright (or quarter-turned) rect covers; false otherwise.
     bool PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const;
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& p);
+    // The picture at w x h pixels, clipped to its inscribed ellipse with a soft edge.
+    SDL_Texture* RoundPictureTexture(const std::shared_ptr<const Picture>& p, int w, int h);
     // A blended, linearly scaled texture of the surface; null without one.
     TexturePtr MakeTexture(const SurfacePtr& s);
 
@@ -174,6 +190,7 @@ class SdlRenderer : public Renderer {
     SDL_Surface* target_ = nullptr;
     SdlRendererPtr renderer_;
     bool software_ = false;
+    std::string gpu_;
     SDL_Point maxTexture_{0, 0};  // 0: no limit
     Node* lastRoot_ = nullptr;
     Affine view_;
@@ -201,6 +218,13 @@ class SdlRenderer : public Renderer {
         std::uint64_t used = 0;
     };
     std::unordered_map<const Picture*, PictureEntry> pictures_;
+    struct RoundPictureEntry {
+        std::weak_ptr<const Picture> picture;
+        TexturePtr texture;
+        std::uint64_t used = 0;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<std::uint64_t, RoundPictureEntry> roundPictures_;
     struct TextEntry {
         TexturePtr texture;
         std::uint64_t version = 0;
@@ -223,6 +247,8 @@ class SdlRenderer : public Renderer {
         std::uint64_t used = 0;
     };
     std::unordered_map<std::uint64_t, MaskEntry> masks_;
+    // Polygons on a window's renderer, by where they stand (see PolygonByMask).
+    std::unordered_map<std::uint64_t, MaskEntry> shapes_;
 };
 
 // The engine's renderer: into its window, or offscreen when headless.

@@ -424,8 +424,17 @@ bool TextFontAvailable() {
 TextBlock::TextBlock() : id_(g_nextBlockId++) {}
 
 void TextBlock::SetText(std::string text) {
-    if (text == text_) return;
+    Replace(std::move(text), false);
+}
+
+void TextBlock::SetPlainText(std::string text) {
+    Replace(std::move(text), true);
+}
+
+void TextBlock::Replace(std::string text, bool plain) {
+    if (text == text_ && plain == plain_) return;
     text_ = std::move(text);
+    plain_ = plain;
     ++version_;
 }
 
@@ -441,7 +450,7 @@ const std::vector<TextSpan>& TextBlock::Spans() const {
         // Far more than any label holds is not even parsed.
         std::string_view text(text_);
         text = text.substr(0, std::min(text.size(), 8 * kMaxLaidOut));
-        if (style_.rich) {
+        if (style_.rich && !plain_) {
             spans_ = ParseRichText(text, style_.size, style_.bold);
         } else {
             spans_.clear();

@@ -46,6 +46,10 @@ class TextBlock {
   public:
     TextBlock();
     void SetText(std::string text);
+    // Text from outside the app: shown exactly as it reads, never as markup or escapes,
+    // whatever the style says.
+    void SetPlainText(std::string text);
+    bool IsPlain() const { return plain_; }
     void SetStyle(const TextStyle& style);
     const std::string& Text() const { return text_; }
     const TextStyle& Style() const { return style_; }
@@ -61,7 +65,9 @@ class TextBlock {
     static constexpr std::size_t kMaxLaidOut = 20000;
 
   private:
+    void Replace(std::string text, bool plain);
     std::string text_;
+    bool plain_ = false;
     TextStyle style_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

@@ -11,11 +11,11 @@ namespace kit {
 
 namespace {
 constexpr const char* kCountdownFull = "Enter the OTP in 60 sec";
-constexpr float kBoxW = 76, kGap = 14;
+constexpr float kBoxW = 76, kBoxGap = 14;
 }  // namespace
 
 void CodeEntry::Build(eng::Node* parent, const eng::Rect& box) {
-    const float rowW = kBoxes * kBoxW + (kBoxes - 1) * kGap;
+    const float rowW = kBoxes * kBoxW + (kBoxes - 1) * kBoxGap;
     const float x = box.w > 0 ? box.x + (box.w - rowW) / 2 : box.x;
     otpFullInput = th::MakeInput(parent, "otpFullInput", "", {x, box.y, rowW, box.h},
                                  ui::ContentType::IntegerNumber);
@@ -23,7 +23,7 @@ void CodeEntry::Build(eng::Node* parent, const eng::Rect& box) {
     otpFullInput->SetActive(false);  // the six boxes fill it
     for (int i = 0; i < kBoxes; ++i) {
         auto* b = th::MakeInput(parent, "otpInputsArr[" + std::to_string(i) + "]", "",
-                                {x + i * (kBoxW + kGap), box.y, kBoxW, box.h},
+                                {x + i * (kBoxW + kBoxGap), box.y, kBoxW, box.h},
                                 ui::ContentType::IntegerNumber);
         b->SetCharFilter(&DigitsOnly);
         b->SetCharacterLimit(1);

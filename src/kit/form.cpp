@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/validation.h"
+#include "engine/engine.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 
 namespace th = ui::theme;
 
@@ -134,6 +135,21 @@ ui::Button* Form::Link(eng::Node* parent, const std::string& name, const std::st
     return b;
 }
 
+ui::Button* Form::PrimaryButton(eng::Node* column, const std::string& name,
+                                const std::string& caption) {
+    return PrimaryButton(column, name, caption, {kInnerX, 0, kInnerW, kButtonH});
+}
+
+ui::Button* Form::SecondaryButton(eng::Node* column, const std::string& name,
+                                  const std::string& caption) {
+    return SecondaryButton(column, name, caption, {kInnerX, 0, kInnerW, kButtonH});
+}
+
+ui::Button* Form::Link(eng::Node* column, const std::string& name, const std::string& caption,
+                       float size) {
+    return Link(column, name, caption, {0, 0, kInnerW, kLinkH}, size);
+}
+
 // ---------------------------------------------------------------- fields
 
 ui::Label* Form::Caption(eng::Node* parent, const std::string& text, float y) {
@@ -151,14 +167,12 @@ ui::InputField* Form::Field(eng::Node* parent, const std::string& name,
 ui::InputField* Form::MobileField(eng::Node* parent, const std::string& name, float y) {
     auto* f = Field(parent, name, "10 digit mobile number", y, ui::ContentType::IntegerNumber);
     f->SetCharFilter(&DigitsOnly);
-    f->SetCharacterLimit(15);
     return f;
 }
 
 ui::InputField* Form::PasswordField(eng::Node* parent, const std::string& name,
                                     const std::string& placeholder, float y) {
     auto* f = Field(parent, name, placeholder, y, ui::ContentType::Password);
-    f->SetCharacterLimit(kPasswordMaxLength);
     for (ui::Label* l : {f->TextComponent(), f->Placeholder()}) {
         l->rect.sizeDelta = {-32 - 72, 0};
         l->rect.anchoredPosition = {-36, 0};
@@ -173,9 +187,17 @@ ui::InputField* Form::PasswordField(eng::Node* parent, const std::string& name,
     return f;
 }
 
+ui::Label* Form::Text(eng::Node* column, const std::string& name, const std::string& text,
+                      float size, eng::Color color, ui::TextAlign align) {
+    auto* l = th::MakeLabel(column, name, text, {0, 0, kInnerW, size * 1.3f}, size, color, align);
+    l->SetGrowWithText(true);
+    return l;
+}
+
 ui::Label* Form::ErrorLabel(eng::Node* parent, const std::string& name, float y) {
     auto* l = th::MakeLabel(parent, name, "", {kInnerX, y, kInnerW, 40}, th::kSmallSize, th::kRed);
-    l->SetWrap(true);
+    l->SetGrowWithText(true);
+    l->SetPlate(th::kErrorPlate, 12);
     l->SetActive(false);
     return l;
 }
@@ -196,17 +218,72 @@ ui::Image* Form::Panel(eng::Node* screen, const std::string& name, float cardHei
     return Card(panel, "Card", {kCardX, cardTop, kCardW, cardHeight});
 }
 
+ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& name) {
+    auto* page = screen->Add<ui::VerticalLayout>(name);
+    page->rect.anchorMin = {0, 0};
+    page->rect.anchorMax = {1, 1};
+    page->rect.pivot = {0.5f, 0.5f};
+    page->rect.anchoredPosition = {0, top / 2};
+    page->rect.sizeDelta = {-2 * kCardX, -top};
+    page->spacing = kGap;
+    return page;
+}
+
+ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, const eng::Rect& box) {
+    auto* card = parent->Add<ui::CardColumn>(name);
+    ui::Place(card, box);
+    card->color = th::kCard;
+    card->borderColor = th::kCardBorder;
+    card->borderWidth = 2;
+    card->radius = th::kCardRadius;
+    card->padding = {kCardPadX, kCardPadY, kCardPadX, kCardPadY};
+    card->spacing = kGap;
+    card->fitHeight = true;
+    return card;
+}
+
+ui::CardColumn* Form::PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
+                                  float top, eng::Node** columnOut) {
+    auto* panel = screen->Add<eng::Node>(name);
+    ui::Stretch(panel);
+    if (panelOut) *panelOut = panel;
+    auto* column = panel->Add<ui::VerticalLayout>("Column");
+    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
+    column->spacing = 24;
+    if (columnOut) *columnOut = column;
+    return CardColumn(column, "Card");
+}
+
+ui::HorizontalLayout* Form::Row(eng::Node* column, const std::string& name, float height,
+                                float spacing) {
+    auto* row = column->Add<ui::HorizontalLayout>(name);
+    ui::Place(row, {0, 0, kInnerW, height});
+    row->spacing = spacing;
+    row->equalWidths = true;
+    return row;
+}
+
+void Form::Gap(eng::Node* column, float height) {
+    Slot(column, "Gap", height);
+}
+
+eng::Node* Form::Slot(eng::Node* column, const std::string& name, float height) {
+    auto* n = column->Add<eng::Node>(name);
+    ui::Place(n, {0, 0, kInnerW, height});
+    return n;
+}
+
 void Form::Titles(eng::Node* card, const std::string& title, const std::string& subtitle) {
     th::MakeLabel(card, "Title", title, {0, 34, kCardW, 56}, 42, th::kGold)->SetBold(true);
     auto* sub = th::MakeLabel(card, "Subtitle", subtitle, {kInnerX, 94, kInnerW, 40},
                               th::kSmallSize, th::kMuted);
-    sub->SetWrap(true);
+    sub->SetGrowWithText(true);
 }
 
 ui::Button* Form::Header(eng::Node* screen, const std::string& backName, const std::string& title) {
     auto* bar = th::MakePanel(screen, "Header", {0, 0, 720, kHeaderH}, th::kCard, 0);
-    auto* line = th::MakePanel(bar, "Line", {0, kHeaderH - 2, 720, 2}, th::kCardBorder, 0);
-    (void)line;
+    bar->SetBleed(true);
+    th::MakePanel(bar, "Line", {0, kHeaderH - 2, 720, 2}, th::kCardBorder, 0)->SetBleed(true);
     auto* back = Link(bar, backName, "\xE2\x80\xB9", {16, 20, 80, 80}, 64);
     th::MakeLabel(bar, "Title", title, {110, 20, 500, 80}, th::kTitleSize, th::kGold)
         ->SetBold(true);

@@ -1,7 +1,10 @@
 #pragma once
 // The form builder: the pieces every form screen is made of, drawn in the app's look (theme
-// colours, gold primary buttons, violet cards on the indigo background). Boxes are (x, y, w, h)
-// in the parent's space from its top-left corner, on the 720 x 1280 sheet.
+// colours, gold primary buttons, violet cards on the indigo background), laid out by content.
+// A screen's content is a column below its header; cards are columns that grow to what they
+// hold; each field, caption, error line and button goes below the one before with the theme's
+// spacing, and an error line that shows (or grows with a long server text) pushes what follows
+// down instead of running over it.
 //
 //   std::unique_ptr<eng::Node> BuildWithdrawAmountScreen() {
 //       auto screen = std::make_unique<WithdrawAmount>();  // a kit::Screen<WithdrawAmount>
@@ -9,17 +12,18 @@
 //       kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
 //       ui::MakeBackground(c);
 //       f.Header(c, "close", "Withdraw");                     // back button named "close"
-//       eng::Node* panel = nullptr;
-//       auto* card = f.Panel(c, "withdrawParent", 420, &panel);
-//       f.Caption(card, "Amount", 40);
-//       c->amountInput = f.Field(card, "amountInput", "Enter amount", 74,
+//       auto* page = f.Page(c);                               // the column below the header
+//       auto* card = f.CardColumn(page, "AmountCard");
+//       f.Caption(card, "Amount");
+//       c->amountInput = f.Field(card, "amountInput", "Enter amount",
 //                                ui::ContentType::IntegerNumber);
-//       c->errorText = f.ErrorLabel(card, "errorText", 176);
-//       c->withdrawBtn = f.PrimaryButton(card, "withdraw_amount", "WITHDRAW",
-//                                        {kit::kInnerX, 232, kit::kInnerW, kit::kButtonH});
+//       c->errorText = f.ErrorLabel(card, "errorText");
+//       c->withdrawBtn = f.PrimaryButton(card, "withdraw_amount", "WITHDRAW");
 //       return screen;
 //   }
 //
+// Pieces given a box (x, y, w, h in the parent's space from its top-left corner, on the
+// 720 x 1280 sheet) stand where they are put; in a column only their height counts.
 // Every button made here calls `onClick` with its own name (the name the console taps).
 #include <functional>
 #include <memory>
@@ -36,8 +40,11 @@ class Node;
 }
 namespace ui {
 class Button;
+class CardColumn;
+class HorizontalLayout;
 class Image;
 class Label;
+class VerticalLayout;
 }  // namespace ui
 
 namespace kit {
@@ -45,8 +52,12 @@ namespace kit {
 // The card column: a card 640 wide at x 40, its content 40 in from the card's edges.
 inline constexpr float kCardX = 40, kCardW = 640, kCardTop = 330;
 inline constexpr float kInnerX = 40, kInnerW = 560;
-inline constexpr float kFieldH = 88, kButtonH = 96;
+inline constexpr float kFieldH = 84, kButtonH = 96;
 inline constexpr float kHeaderH = 120;
+// Between the pieces of a column, and from a card's edges to its content.
+inline constexpr float kGap = 12, kCardPadX = 40, kCardPadY = 30;
+// The tallest a text link gets: a comfortable tap.
+inline constexpr float kLinkH = 48;
 
 // Accepts 0-9 only.
 std::optional<char32_t> DigitsOnly(const std::string& current, char32_t typed);
@@ -75,19 +86,65 @@ struct Form {
     ui::Button* Link(eng::Node* parent, const std::string& name, const std::string& caption,
                      const eng::Rect& box, float size = ui::theme::kSmallSize);
 
+    // The same, in a column: kButtonH tall (a link kLinkH), as wide as the column.
+    ui::Button* PrimaryButton(eng::Node* column, const std::string& name,
+                              const std::string& caption);
+    ui::Button* SecondaryButton(eng::Node* column, const std::string& name,
+                                const std::string& caption);
+    ui::Button* Link(eng::Node* column, const std::string& name, const std::string& caption,
+                     float size = ui::theme::kSmallSize);
+
     // A field's caption above it, in the card's content column.
     ui::Label* Caption(eng::Node* parent, const std::string& text, float y);
+    ui::Label* Caption(eng::Node* column, const std::string& text) {
+        return Caption(column, text, 0);
+    }
+    // A line of text in a column that grows with its text (wrapping).
+    ui::Label* Text(eng::Node* column, const std::string& name, const std::string& text,
+                    float size = ui::theme::kSmallSize, eng::Color color = ui::theme::kMuted,
+                    ui::TextAlign align = ui::TextAlign::Center);
     ui::InputField* Field(eng::Node* parent, const std::string& name,
                           const std::string& placeholder, float y,
                           ui::ContentType type = ui::ContentType::Standard);
+    ui::InputField* Field(eng::Node* column, const std::string& name,
+                          const std::string& placeholder,
+                          ui::ContentType type = ui::ContentType::Standard) {
+        return Field(column, name, placeholder, 0, type);
+    }
     // Digits only, up to 15 of them.
-    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y);
+    ui::InputField* MobileField(eng::Node* parent, const std::string& name, float y = 0);
     // Masked, up to the server's password length, with its eye button
     // ("ShowHidePasswordBtn/ShowHidePasswordImage") at the right.
     ui::InputField* PasswordField(eng::Node* parent, const std::string& name,
-                                  const std::string& placeholder, float y);
-    // Red, wrapping, hidden until a message shows.
+                                  const std::string& placeholder, float y = 0);
+    // Red, wrapping, hidden until a message shows; in a column it grows with the message.
+    // Drawn on a dark plate so the red reads on the violet cards.
     ui::Label* ErrorLabel(eng::Node* parent, const std::string& name, float y);
+    ui::Label* ErrorLabel(eng::Node* column, const std::string& name) {
+        return ErrorLabel(column, name, 0);
+    }
+
+    // The screen's content column: below the header (or from the top with `top` 0) to the
+    // bottom of the screen, the card column's width. What it holds stacks from its top.
+    ui::VerticalLayout* Page(eng::Node* screen, float top = kHeaderH + 24,
+                             const std::string& name = "Page");
+    // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
+    ui::CardColumn* CardColumn(eng::Node* parent, const std::string& name,
+                               const eng::Rect& box = {kCardX, kCardTop, kCardW, 0});
+    // A panel of the screen (`*panelOut`, a full-screen node: panels of one screen are shown
+    // one at a time) holding its content column from `top`, with a card that grows (returned)
+    // first in it.
+    // The column keeps to the 720 x 1280 sheet held in the middle of a taller screen (see
+    // ui::PlaceOnSheet), so a screen without a header keeps its proportions.
+    ui::CardColumn* PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
+                                float top = kCardTop, eng::Node** columnOut = nullptr);
+    // Things side by side in a column: `height` tall, sharing the width equally.
+    ui::HorizontalLayout* Row(eng::Node* column, const std::string& name, float height,
+                              float spacing = kGap);
+    // Room in a column.
+    void Gap(eng::Node* column, float height);
+    // A plain node `height` tall across a column, for pieces that place themselves inside it.
+    eng::Node* Slot(eng::Node* column, const std::string& name, float height);
 
     // A violet card with a border.
     ui::Image* Card(eng::Node* parent, const std::string& name, const eng::Rect& box);

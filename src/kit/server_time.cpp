@@ -48,7 +48,7 @@ bool Take(std::string_view s, std::size_t& i, char c) {
     return false;
 }
 
-std::optional<date::sys_time<Millis>> ParseUtc(std::string_view s) {
+std::optional<ServerInstant> ParseUtc(std::string_view s) {
     std::size_t i = 0;
     int y, mo, d, h, mi, sec = 0, ms = 0;
     if (!Digits(s, i, 4, y) || !Take(s, i, '-') || !Digits(s, i, 2, mo) || !Take(s, i, '-') ||
@@ -58,7 +58,7 @@ std::optional<date::sys_time<Millis>> ParseUtc(std::string_view s) {
     if (!Digits(s, i, 2, h) || !Take(s, i, ':') || !Digits(s, i, 2, mi)) return std::nullopt;
     if (Take(s, i, ':')) {
         if (!Digits(s, i, 2, sec)) return std::nullopt;
-        if (Take(s, i, '.')) {
+        if (Take(s, i, '.') || Take(s, i, ',')) {
             // Milliseconds are all a minute's display needs; further digits are read and dropped.
             int digits = 0;
             for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits)
@@ -77,6 +77,10 @@ std::optional<date::sys_time<Millis>> ParseUtc(std::string_view s) {
 }
 
 }  // namespace
+
+std::optional<ServerInstant> ReadServerTime(std::string_view text) {
+    return ParseUtc(text);
+}
 
 const date::time_zone* DeviceZone() {
     try {

@@ -3,6 +3,7 @@
 // clock, AM or PM), in the device's local time unless a screen asks for another zone.
 //
 //   label->SetText(kit::FormatServerTime(createdAt).value_or(createdAt));
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,9 +21,15 @@ const date::time_zone* DeviceZone();
 // UTC, for the dates a screen shows as the server keeps them.
 const date::time_zone* UtcZone();
 
-// "yyyy-MM-ddTHH:mm[:ss[.fff...]]" (or a blank for the "T") with "Z", "+hh:mm", "+hhmm", "+hh"
-// or no zone at all, which counts as UTC, shown in `zone` (null: UTC). nullopt for a text that is
-// no such date.
+using ServerInstant = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// The one reader of the servers' date-times, for every screen: ISO 8601
+// "yyyy-MM-ddTHH:mm[:ss[.f...]]" (a blank may stand for the "T"; the fraction has any number of
+// digits, after "." or ",", and is kept to the millisecond) with "Z", "+hh:mm", "+hhmm", "+hh" or
+// no zone at all, which counts as UTC. nullopt for a text that is no such date.
+std::optional<ServerInstant> ReadServerTime(std::string_view text);
+
+// Such a date shown in `zone` (null: UTC).
 std::optional<std::string> FormatServerTime(std::string_view text,
                                             const date::time_zone* zone = DeviceZone());
 // The same date as Unix seconds (whole seconds, rounded down).

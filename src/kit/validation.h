@@ -20,7 +20,4 @@ const char* EmailProblem(const std::string& email);
 // Empty: "Please enter amount"; not a whole number above 0: "Please enter valid amount".
 const char* AmountProblem(const std::string& amount);
 
-// The longest password the server accepts.
-inline constexpr int kPasswordMaxLength = 128;
-
 }  // namespace kit

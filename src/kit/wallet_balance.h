@@ -1,23 +1,48 @@
 #pragma once
-// The wallet balance as the server has it now: screens that show it ask again when they open
-// after a match, a deposit or a withdrawal may have changed it.
+// The four money figures (wallet total, deposited, bonus, winnings) have one source, the user
+// record: every answer that carries them goes into it, and every screen that shows one follows
+// it. Amounts show as the rupee sign followed by the server's text, unformatted.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
-#include <string_view>
 
+#include "core/player_game_details.h"
+#include "engine/math.h"
 #include "kit/rest_call.h"
+
+namespace eng {
+class Node;
+}
+namespace ui {
+class Label;
+}
 
 namespace kit {
 
-// GETs the profile's "wallet" through `call` (at most one out), keeps it as the app-wide
-// balance and passes it to `shown`. A failure changes nothing and shows nothing: the screen
-// keeps the balance it showed.
-void RefreshWalletBalance(eng::Node* owner, RestCall& call,
-                          std::function<void(const std::string& balance)> shown,
-                          const char* logTag);
+inline constexpr const char* kRupee = "\xE2\x82\xB9";
 
-// The balance as it may stand inside rich-text markup: a text of anything but the characters
-// of a number (digits, '.', ',', '-') gives "", so a server's text cannot open a tag of its own.
-std::string BalanceForMarkup(std::string_view balance);
+// "₹" followed by the server's text.
+std::string Rupees(const std::string& amount);
+
+// A profile answer's "userData": the figures it carries go into the record (one it lacks, or of
+// the wrong kind, stays as it was), which is stored when one changed; every follower hears of it.
+void ApplyBalances(const nlohmann::json& userData);
+
+// GETs the profile for its figures. `call` (may be null) keeps one out at a time; the answer
+// belongs to `owner`. A failure changes nothing and shows nothing.
+void RefreshBalances(eng::Node* owner, RestCall* call, const char* logTag);
+
+// Calls `show` now and each time the figures change, for as long as `screen` lives.
+void FollowBalances(eng::Node* screen, std::function<void()> show);
+
+// The record's figure ("" when unset).
+const std::string& RecordFigure(OptText PlayerGameDetails::*figure);
+// The wallet total: the app-wide balance, else the record's, else "".
+std::string WalletFigure();
+
+// A figure beside its own rupee sign: the gold sign label, then the figure label (returned, named
+// `name`) at its right, both `size` high in `box` of `parent`. The figure is outside text.
+ui::Label* RupeeFigure(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                       float size);
 
 }  // namespace kit

@@ -12,6 +12,7 @@
 #include "engine/tween.h"
 #include "kit/rest_call.h"
 #include "kit/screen.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "lobby/ui_animation.h"
@@ -36,8 +37,9 @@ ui::Label* CardLabel(eng::Node* card, std::size_t index) {
     return info ? dynamic_cast<ui::Label*>(info->ChildAt(index)) : nullptr;
 }
 
-// One row of the profile comparison: the answer's member, the record's field,
-// whether a missing member is compared too, and whether a change counts for storing.
+// One row of the profile comparison (the money figures go through kit::ApplyBalances): the answer's
+// member, the record's field, whether a missing member is compared too, and whether a change counts
+// for storing.
 struct ProfileField {
     const char* member;
     OptText PlayerGameDetails::*field;
@@ -51,10 +53,6 @@ constexpr ProfileField kProfileFields[] = {
     {"name", &PlayerGameDetails::name, true, false, true},
     {"email", &PlayerGameDetails::emailId, false, true, true},
     {"referralCode", &PlayerGameDetails::referralCode, false, false, true},
-    {"wallet", &PlayerGameDetails::wallet, false, false, true},
-    {"mainBalance", &PlayerGameDetails::mainBalance, false, false, true},
-    {"bonus", &PlayerGameDetails::bonus, false, false, true},
-    {"winning", &PlayerGameDetails::winning, false, false, true},
     {"kyc", &PlayerGameDetails::kyc, false, false, false},
 };
 
@@ -89,6 +87,9 @@ void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
     if (auto* r = Record(); r && nameText)
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
+    kit::FollowBalances(this, [this] {
+        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+    });
     auto* web = WebServices::instance;
     if (!web) return;
     RequestGameTypes();
@@ -185,15 +186,13 @@ void Dashboard::OnProfile(const std::string& callFrom, const std::string& server
         return;
     }
     if (ApplyProfile(*userData, *record)) PrefsManager::SetPlayerGameData(*record);
+    // The balance shows through the record, as on every screen.
+    kit::ApplyBalances(*userData);
     ShowKycState();
     if (callFrom == "dashboard") {
         auto pic = js::MemberText(*userData, "profilePic");
         if (pic && !pic->empty())
             if (auto* menu = MainMenuController::instance) menu->SetImageFromURL(*pic, profilePic);
-    }
-    if (auto wallet = js::MemberText(*userData, "wallet")) {
-        if (auto* gm = GlobalGameManager::instance) gm->walletBalance = *wallet;
-        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(*wallet));
     }
 }
 

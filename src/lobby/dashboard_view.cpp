@@ -3,6 +3,7 @@
 // that come in once the server has listed them; the button bar at the bottom.
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
+#include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
 #include "lobby/ui_animation.h"
@@ -139,9 +140,9 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     wallet->SetBorder(th::kGold, 2);
     wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
-    th::MakeLabel(coin, "Sign", lobby::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
+    th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
     d->mainBalanceText =
-        th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees(lobby::KnownBalance()),
+        th::MakeLabel(wallet, "mainBalanceText", kit::Rupees(lobby::KnownBalance()),
                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
     d->mainBalanceText->SetFitWidth(true);

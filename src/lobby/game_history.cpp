@@ -8,6 +8,7 @@
 #include "kit/form.h"
 #include "kit/rest_call.h"
 #include "kit/server_time.h"
+#include "kit/wallet_balance.h"
 #include "lobby/history_replay.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
@@ -46,7 +47,7 @@ std::string Text(const json& e, const char* member) {
 // An amount the server left out shows as a dash rather than a bare rupee sign.
 std::string Money(const json& e, const char* member) {
     const std::string t = Text(e, member);
-    return t.empty() ? "-" : lobby::Rupees(t);
+    return t.empty() ? "-" : kit::Rupees(t);
 }
 
 // A date as the server sent it when it cannot be read.

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "kit/form.h"
 #include "kit/rest_call.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "ui/image.h"
@@ -101,7 +102,7 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
     };
     for (std::size_t i = 0; i < data->size(); ++i) {
         const json& e = (*data)[i];
-        const std::string amount = lobby::Rupees(text(e, "amount"));
+        const std::string amount = kit::Rupees(text(e, "amount"));
         if (list) AddRow(list, text(e, "rank"), text(e, "name"), text(e, "gamePlayed"), amount);
         if (i < 3) {
             // The podium's boxes are narrow: a shorter cut keeps its names legible.

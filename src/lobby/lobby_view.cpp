@@ -9,6 +9,7 @@
 #include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -132,11 +133,8 @@ eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color col
 }
 
 std::string KnownBalance() {
-    if (auto* gm = GlobalGameManager::instance; gm && !gm->walletBalance.empty())
-        return gm->walletBalance;
-    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-        if (const std::string& w = TextOf(pm->GetPlayerGameData()->wallet); !w.empty()) return w;
-    return "0";
+    std::string w = kit::WalletFigure();
+    return w.empty() ? "0" : w;
 }
 
 void ClearChildren(eng::Node* n) {

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the lobby's screens share: the screen frame, a header with a back
-// button, round avatars with a drawn default picture, the rupee sign, and
+// button, round avatars with a drawn default picture, and
 // lists that skip drawing the rows scrolled out of view.
 #include <functional>
 #include <memory>
@@ -19,13 +19,6 @@ class VerticalLayout;
 }  // namespace ui
 
 namespace lobby {
-
-inline constexpr const char* kRupee = "\xE2\x82\xB9";
-
-// "₹" followed by the server's text, unformatted.
-inline std::string Rupees(const std::string& amount) {
-    return kRupee + amount;
-}
 
 // The last balance known: the app-wide one, else the record's, else "0".
 std::string KnownBalance();

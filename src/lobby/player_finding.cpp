@@ -5,6 +5,7 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
@@ -44,7 +45,7 @@ void PlayerFinding::OnPlayerName(const json& playerNameData) {
     if (!playerNameData.is_array()) return;
     for (const json& entry : playerNameData)
         if (auto prize = js::MemberText(entry, "winningAmount"); prize && priceMoney)
-            priceMoney->SetText(lobby::Rupees(*prize));
+            priceMoney->SetText(kit::Rupees(*prize));
     FillSeats(playerNameData);
 }
 
@@ -69,7 +70,7 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     prize->SetBorder(th::kGold, 3);
     th::MakeLabel(prize, "Caption", "PRIZE POOL", {0, 12, 380, 34}, 24, th::kMuted)->SetBold(true);
     f->priceMoney =
-        th::MakeLabel(prize, "priceMoney", lobby::kRupee, {0, 46, 380, 66}, 54, th::kGold);
+        th::MakeLabel(prize, "priceMoney", kit::kRupee, {0, 46, 380, 66}, 54, th::kGold);
     f->priceMoney->SetBold(true);
 
     lobby::BuildFindingSeats(f, *f);

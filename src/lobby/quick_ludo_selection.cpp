@@ -43,14 +43,11 @@ void QuickLudoSelection::OnDestroy() {
 }
 
 void QuickLudoSelection::Init() {
-    if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(lobby::KnownBalance()));
-    // After "play_again" the last match's fee and prize are in the server's figure only.
-    kit::RefreshWalletBalance(
-        this, balance_,
-        [this](const std::string& balance) {
-            if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(balance));
-        },
-        "selection balance");
+    kit::FollowBalances(this, [this] {
+        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+    });
+    // After "play_again" the last match's fee and prize are in the server's figures only.
+    kit::RefreshBalances(this, &balance_, "selection balance");
     if (auto* client = MatchClient()) client->Activate();
     StartRoutine(StartOnFirstFrame());
 }
@@ -101,7 +98,7 @@ void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isEr
             eng::Log::Warn("selection: variant ", i, " without \"value\" or \"id\" skipped");
             continue;
         }
-        ui::Toggle* item = AddFeeItem(std::to_string(i), lobby::Rupees(*value), *id);
+        ui::Toggle* item = AddFeeItem(std::to_string(i), kit::Rupees(*value), *id);
         if (i == 0 && item) item->SetIsOn(true);
     }
 }

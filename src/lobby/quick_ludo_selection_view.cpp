@@ -1,6 +1,7 @@
 // The game selection's view: the mode's title and rule line, the fee list,
 // the four colour toggles, the error line and the play button.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "ui/button.h"
@@ -65,8 +66,8 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     wallet->SetBorder(th::kGold, 2);
     wallet->SetOnClick([s] { s->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
-    th::MakeLabel(coin, "Sign", lobby::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
-    s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", lobby::Rupees("0"),
+    th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
+    s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", kit::Rupees("0"),
                                        {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     s->mainBalanceText->SetBold(true);
     s->mainBalanceText->SetFitWidth(true);

@@ -72,20 +72,30 @@ void SocketControllerCore::OnGameObject(const json& state) {
     // 1. A finished match takes no further states.
     if (gameIsCompleted) return;
     std::string why;
-    auto parsed = ParseTableState(state, &why, !isClassicLudo);
+    const std::string userId = UserIdText();
+    TableReadOptions read;
+    read.quick = !isClassicLudo;
+    for (const std::string& id : {std::string(gamePlayerId), userId})
+        if (!id.empty()) read.ownIds.push_back(id);
+    auto parsed = ParseTableState(state, &why, read);
     if (!parsed) {
         eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
         return;
     }
     const TableState& S = *parsed;
     eng::Log::Debug(LogTag(), ": table state received");
-    const std::string userId = UserIdText();
+    if (!S.oddValues.empty()) {
+        std::string odd;
+        for (const auto& line : S.oddValues) odd += (odd.empty() ? "" : "; ") + line;
+        eng::Log::Warn(LogTag(), ": table state read with fallbacks (", odd, ")");
+    }
 
     // 2. The first state of the match opens and sets up the table.
     const bool first = isGameObjectFirstTime == 0;
     if (first) {
         isGameObjectFirstTime = 1;
         winnersSeen_ = false;  // a tournament's next round is a new match
+        for (auto& stats : seatStats_) stats = {};
         OpenTableOnFirstState(S);
         if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
         if (auto* table = TableListener()) {
@@ -121,7 +131,7 @@ void SocketControllerCore::OnGameObject(const json& state) {
     posiblePosDest = S.posiblePosDest;
     if (table && !SkipButtonAfterTokens())
         table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
-    throwsLeft = S.throwsLeft;
+    if (S.throwsLeft) throwsLeft = *S.throwsLeft;
 
     // 7. The turn passed on: the own preserved values are gone.
     if (!first && playerTurnIndex != myPlayerIndex) {
@@ -149,6 +159,10 @@ void SocketControllerCore::OnGameObject(const json& state) {
         const auto& p = S.players[static_cast<std::size_t>(i)];
         if (!p) continue;
         const int c = p->colorIndex;
+        // A count that could not be read keeps its last value.
+        SeatStats& stats = seatStats_[static_cast<std::size_t>(c)];
+        if (p->knockouts) stats.knockouts = *p->knockouts;
+        if (p->chipsLost) stats.chipsLost = *p->chipsLost;
         if (first) {
             // The seat's own "color" names it. (Chip 0's start position names the same
             // colour at the start of a match; a table opened in a running match finds
@@ -162,13 +176,14 @@ void SocketControllerCore::OnGameObject(const json& state) {
             }
         }
         for (int k = 0; k < 4; ++k) {
-            const TableChipState& chip = p->chips[static_cast<std::size_t>(k)];
-            if (first) {
-                if (table) table->SetTokenPosition(c, k, chip.pos);
-            } else if (table) {
-                table->MoveToken(c, k, chip.pos, chip.distance, p->knockouts, p->chipsLost,
+            // A token whose cell could not be: it stays where it stood.
+            const auto& chip = p->chips[static_cast<std::size_t>(k)];
+            if (!chip || !table) continue;
+            if (first)
+                table->SetTokenPosition(c, k, chip->pos);
+            else
+                table->MoveToken(c, k, chip->pos, chip->distance, stats.knockouts, stats.chipsLost,
                                  !isClassicLudo);
-            }
         }
         if (playerTurnIndex == myPlayerIndex && p->playerId == gamePlayerId) {
             if (p->preservedMoves) {
@@ -205,9 +220,9 @@ void SocketControllerCore::OnGameObject(const json& state) {
             // step 10 put it, and no other colour's tokens are touched.
             if (!isClassicLudo)
                 for (int k = 0; k < 4; ++k) {
-                    const int pos = p->chips[static_cast<std::size_t>(k)].pos;
-                    if (ColorOfStartPosition(pos, false) == p->colorIndex)
-                        table->PlaceTokenOnCell(p->colorIndex, k, pos);
+                    const auto& chip = p->chips[static_cast<std::size_t>(k)];
+                    if (chip && ColorOfStartPosition(chip->pos, false) == p->colorIndex)
+                        table->PlaceTokenOnCell(p->colorIndex, k, chip->pos);
                 }
             const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
             table->SeatPlayer(seat, p->playerId, p->playerName);
@@ -230,7 +245,7 @@ void SocketControllerCore::OnGameObject(const json& state) {
         }
 
     // 15. The player on turn must roll.
-    const bool rollPrompt = !waitingForMove && S.throwsLeft > 0;
+    const bool rollPrompt = !waitingForMove && S.throwsLeft && *S.throwsLeft > 0;
     if (rollPrompt) {
         if (table) table->ShowDice(swapIndex);
         if (playerTurnIndex == myPlayerIndex) {

@@ -127,6 +127,7 @@ void SocketControllerCore::ReConnect() {
                             std::make_move_iterator(sentWhileOpening_.end()));
     }
     sentWhileOpening_.clear();
+    answersDue_.clear();  // what was out on the old connection is answered on none
     if (socketManager) {
         // Nothing the old object does afterwards reaches us.
         socketManager->OffAll();
@@ -263,6 +264,8 @@ void SocketControllerCore::SendSocketRequest() {
     SocketRequest r = std::move(requestQueue.front());
     requestQueue.pop_front();
     if (socketManager->State() == net::SocketState::Opening) sentWhileOpening_.push_back(r);
+    if (r.emitEvent == "move" || r.emitEvent == "sendMessage")
+        answersDue_.push_back(r.emitEvent == "move");
     if (r.plainDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         Record(r.emitEvent, net::json::Dump(json(*r.plainDataToBeSend)));
@@ -575,8 +578,18 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // The server answers a pick with the next state, or refuses it. While one still waits in
     // the queue (held through a drop), what arrives answers something else: the rejoin, or a
     // move before it.
-    if ((e.name == "gameObject" || e.name == "INVALID" || e.name == "gameError") && !PickQueued())
-        pickAwaitingAnswer = false;
+    bool answersPick = e.name == "gameObject" || e.name == "INVALID";
+    if (answersPick) {
+        AnswerArrived(true);
+    } else if (e.name == "gameError") {
+        // A refusal answers the oldest request out: a pick's, or a chat message's.
+        answersPick = answersDue_.empty() || answersDue_.front();
+        if (!answersDue_.empty()) answersDue_.pop_front();
+    } else if (e.name == "getMessage" && args.is_array() && !args.empty() &&
+               net::json::MemberText(args[0], "senderId") == UserIdText()) {
+        AnswerArrived(false);  // the own chat message, taken
+    }
+    if (answersPick && !PickQueued()) pickAwaitingAnswer = false;
     if (!e.handle) {
         eng::Log::Info(LogTag(), ": ", e.name, " ", ForLog(args));
         return;
@@ -606,6 +619,11 @@ void SocketControllerCore::Handle(const MatchEvent& e, const json& args) {
     // What the event changed (the match id, its completion) is in the record at once, with the
     // wall clock, so a history row can find this record.
     NoteRecordContext();
+}
+
+void SocketControllerCore::AnswerArrived(bool pick) {
+    auto it = std::find(answersDue_.begin(), answersDue_.end(), pick);
+    if (it != answersDue_.end()) answersDue_.erase(it);
 }
 
 void SocketControllerCore::NoteRecordContext() {

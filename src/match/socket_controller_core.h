@@ -313,6 +313,11 @@ class SocketControllerCore : public eng::Node {
     eng::RoutineHandle receivePump_, sendPump_;
     // A state of this match named the winner: its result screen is on the way.
     bool winnersSeen_ = false;
+    // Per colour, the last readable capture counts of the match.
+    struct SeatStats {
+        int knockouts = 0, chipsLost = 0;
+    };
+    SeatStats seatStats_[4];
     bool activatedOnce_ = false;
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.
@@ -321,4 +326,9 @@ class SocketControllerCore : public eng::Node {
     // client holds them until it is open and loses them if it never opens, so they go back to
     // the front of the queue when that connection is replaced before it opened.
     std::vector<SocketRequest> sentWhileOpening_;
+    // The requests on this connection the server may answer with "gameError", oldest first:
+    // true for a pick, false for a chat message. A refusal answers the oldest, so a refused
+    // chat message never frees the pick that waits behind it.
+    std::deque<bool> answersDue_;
+    void AnswerArrived(bool pick);
 };

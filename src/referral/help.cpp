@@ -18,12 +18,12 @@ std::string SupportMailAddress(const std::string& supportEmail) {
 
 namespace {
 
-void OpenOutside(const std::string& url) {
+void OpenOutside(const std::string& url, eng::LinkKind kind) {
     if (url.empty()) {
         eng::Log::Warn("help: no address configured for this page");
         return;
     }
-    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenUrl(url);
+    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenLink(url, kind);
 }
 
 }  // namespace
@@ -34,10 +34,11 @@ void HelpDesk::OnClickOnButton(const std::string& buttonName) {
     if (buttonName == "close")
         kit::DestroyScreen(S::HelpDesk);
     else if (buttonName == "chat")
-        OpenOutside(settings.supportChatUrl);
+        OpenOutside(settings.supportChatUrl, eng::LinkKind::Web);
     else if (buttonName == "email")
         OpenOutside(settings.supportEmail.empty() ? std::string()
-                                                  : SupportMailAddress(settings.supportEmail));
+                                                  : SupportMailAddress(settings.supportEmail),
+                    eng::LinkKind::Mail);
 }
 
 // ---------------------------------------------------------------- how to play

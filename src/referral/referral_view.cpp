@@ -1,5 +1,6 @@
 // The referral screens' views, on the 720 x 1280 sheet.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "referral/referral.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -60,7 +61,6 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
                   th::kSmallSize, th::kMuted);
     f.Caption(card, "Referral code", 296);
     c->referralCodeInput = f.Field(card, "referralCodeInput", "e.g. VEL4X2", 330);
-    c->referralCodeInput->SetCharacterLimit(20);
     c->errorText = f.ErrorLabel(card, "errorText", 428);
     c->submitBtn =
         f.PrimaryButton(card, "submit", "SUBMIT", {kInnerX, 476, kInnerW, kit::kButtonH});
@@ -149,7 +149,7 @@ void ReferralHistory::AddRow(int position, const std::string& name, const std::s
                                     ui::TextAlign::Left);
     nameLabel->SetRichText(false);
     nameLabel->SetOutsideText(name);
-    th::MakeLabel(row, "Rupee", "\xE2\x82\xB9", {440, 0, 40, 100}, th::kBodySize, th::kGold,
+    th::MakeLabel(row, "Rupee", kit::kRupee, {440, 0, 40, 100}, th::kBodySize, th::kGold,
                   ui::TextAlign::Right);
     auto* bonusLabel = th::MakeLabel(row, "Bonus", "", {480, 0, 136, 100}, th::kBodySize, th::kGold,
                                      ui::TextAlign::Left);

@@ -39,7 +39,11 @@ void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
         const bool tournament = leave_match::InTournament();
         if (leave_match::InMatchOrWaiting()) {
             leave_match::SendMatchRemoval();
-            if (leave_match::sendTournamentRemoval) leave_match::sendTournamentRemoval();
+            // Only from a tournament screen: the tournament client stays on after its list was
+            // left for the lobby, and its removal would put the player out of a tournament
+            // they are still in when they leave a classic or quick wait or table.
+            if (tournament && leave_match::sendTournamentRemoval)
+                leave_match::sendTournamentRemoval();
         }
         if (isQuitApp) {
             eng::Log::Info("quit: the player closes the app");

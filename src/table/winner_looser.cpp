@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "match/l_socket_controller.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
@@ -63,7 +64,7 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
         youWonTMP->SetColor(isSelfWinner ? th::kGold : th::kWhite);
     }
     if (trophy) trophy->dull = !isSelfWinner;
-    if (amountTMP) amountTMP->SetText("\xE2\x82\xB9" + amount);
+    if (amountTMP) amountTMP->SetOutsideText(kit::Rupees(amount));  // the server's prize
     // Under "You Lose" a bare "PRIZE" read as if the loser had won it.
     if (prizeCaption) prizeCaption->SetText(isSelfWinner ? "PRIZE" : "WINNER'S PRIZE");
     // A replayed result only shows what happened: its replay bar is the way out.
@@ -85,7 +86,7 @@ void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
             eng::Log::Warn("result: no store page configured");
             return;
         }
-        eng::Engine::Get().device().OpenUrl(url);
+        eng::Engine::Get().device().OpenLink(url);
     } else if (buttonName == "play_again") {
         // The server's removal answer opens the selection again for the same mode and type.
         if (client && client->IsActivated() && (client->isClassicLudo || client->isQuickLudo)) {
@@ -135,7 +136,7 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     auto* pill =
         th::MakePanel(card, "AmountPill", {w / 2 - 170, 320, 340, 88}, th::kBackgroundTop, 44);
     pill->SetBorder(th::kGold, 3);
-    c->amountTMP = th::MakeLabel(pill, "amountTMP", "\xE2\x82\xB9", {0, 0, 340, 88}, 52, th::kGold);
+    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {0, 0, 340, 88}, 52, th::kGold);
     c->amountTMP->SetBold(true);
 
     const float bx = kit::kInnerX, bw = w - 2 * kit::kInnerX;

@@ -167,12 +167,14 @@ void T_SocketController::OnPlayerAdded(const json& p) {
 }
 
 void T_SocketController::OnUserJoined(const json& p) {
-    auto player = js::MemberText(p, "playerId");
-    if (!player) {
-        eng::Log::Warn("tournament: userJoined without \"playerId\" skipped");
-        return;
+    // The join stands even when a member is missing: the finding screen still opens. The
+    // tournament seats the player under their user id, which stands in for a missing one.
+    if (auto player = js::MemberText(p, "playerId")) {
+        gamePlayerId = *player;
+    } else {
+        eng::Log::Warn("tournament: userJoined without \"playerId\"");
+        if (gamePlayerId.empty()) gamePlayerId = UserIdText();
     }
-    gamePlayerId = *player;
     gamePlayerToken = js::MemberText(p, "token").value_or("");
     gameIsCompleted = false;
     if (auto* join = TournamentJoin::instance) join->OnPlayerAddedReceived();

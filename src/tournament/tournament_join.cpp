@@ -3,6 +3,7 @@
 #include "core/global_game_manager.h"
 #include "kit/form.h"
 #include "kit/message.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/t_socket_controller.h"
@@ -22,16 +23,18 @@ TournamentJoin::TournamentJoin() : Screen("TournamentJoin") {}
 
 void TournamentJoin::SetDataFromTournamentList(const TournamentSelected& ts) {
     tournamentDataFromJoin = ts;
+    // The list's texts come from the server.
     const auto set = [](ui::Label* l, const std::string& text) {
-        if (l) l->SetText(text);
+        if (l) l->SetOutsideText(text);
     };
     set(tournamentNameTMP, ts.title);
     set(playersTypeTMP, tournament::PlayersText(ts.playerType));
-    set(winAmountTMP, lobby::Rupees(ts.winningAmount));
+    set(winAmountTMP, kit::Rupees(ts.winningAmount));
     set(playersTMP, std::to_string(ts.registered_users_count) + "/" + ts.playerSize);
-    set(entryAmountTMP, lobby::Rupees(ts.entryFee));
-    auto* gm = GlobalGameManager::instance;
-    set(walletAmountTMP, lobby::Rupees(gm ? gm->walletBalance : ""));
+    set(entryAmountTMP, kit::Rupees(ts.entryFee));
+    kit::FollowBalances(this, [this] {
+        if (walletAmountTMP) walletAmountTMP->SetOutsideText(kit::Rupees(kit::WalletFigure()));
+    });
 }
 
 void TournamentJoin::OnClickOnButton(const std::string& buttonName) {
@@ -96,8 +99,8 @@ void TournamentJoin::OnPlayerAddedReceived() {
         if (l) l->SetText(text);
     };
     set(finding->tournamentTitle, ts.title);
-    set(finding->priceMoney, lobby::Rupees(ts.winningAmount));
-    set(finding->enterAmount, lobby::Rupees(ts.entryFee));
+    set(finding->priceMoney, kit::Rupees(ts.winningAmount));
+    set(finding->enterAmount, kit::Rupees(ts.entryFee));
     set(finding->playerType, tournament::PlayersText(ts.playerType));
 }
 

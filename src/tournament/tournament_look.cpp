@@ -1,5 +1,6 @@
 #include "tournament/tournament_look.h"
 
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -20,7 +21,7 @@ SummaryLabels BuildSummaryCard(eng::Node* parent, float x, float top, const char
     s.type = th::MakeLabel(card, typeField, "", {30, 118, 240, 60}, 32);
     s.type->SetBold(true);
     th::MakeLabel(card, "PrizeCaption", "PRIZE POOL", {290, 86, 240, 30}, 20, th::kMuted);
-    s.prize = th::MakeLabel(card, prizeField, lobby::kRupee, {290, 112, 240, 70}, 46, th::kGold);
+    s.prize = th::MakeLabel(card, prizeField, kit::kRupee, {290, 112, 240, 70}, 46, th::kGold);
     s.prize->SetBold(true);
     return s;
 }

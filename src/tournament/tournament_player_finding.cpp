@@ -1,6 +1,7 @@
 #include "tournament/tournament_player_finding.h"
 
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "table/quit_confirm.h"
 #include "tournament/tournament_look.h"
@@ -42,7 +43,7 @@ std::unique_ptr<eng::Node> BuildTournamentPlayerFindingScreen() {
     auto* entry = th::MakePanel(f, "EntryCard", {210, 1000, 300, 110}, th::kCard);
     entry->SetBorder(th::kCardBorder, 2);
     th::MakeLabel(entry, "Caption", "ENTRY", {0, 10, 300, 30}, 22, th::kMuted)->SetBold(true);
-    f->enterAmount = th::MakeLabel(entry, "enterAmount", lobby::kRupee, {0, 42, 300, 56}, 44);
+    f->enterAmount = th::MakeLabel(entry, "enterAmount", kit::kRupee, {0, 42, 300, 56}, 44);
     f->enterAmount->SetBold(true);
     f->timer1 = th::MakeLabel(f, "timer1", "", {0, 0, 10, 10}, 10);
     f->timer2 = th::MakeLabel(f, "timer2", "", {0, 0, 10, 10}, 10);

@@ -2,6 +2,7 @@
 
 #include "core/global_game_manager.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "tournament/t_socket_controller.h"
 #include "tournament/tournament_look.h"
@@ -27,7 +28,7 @@ TournamentNextRound::TournamentNextRound() : Screen("TournamentNextRound") {}
 void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
     Set(tournamentNameTMP, ts.title);
     Set(playersTypeTMP, tournament::PlayersText(ts.playerType));
-    Set(winAmountTMP, lobby::Rupees(ts.winningAmount));
+    Set(winAmountTMP, kit::Rupees(ts.winningAmount));
 }
 
 void TournamentNextRound::SetWinData(const TournamentSelected& ts) {
@@ -100,7 +101,7 @@ void TournamentWinLose::Init() {
     const TournamentSelected& ts = *client->tournamentSelected;
     Set(tournamentNameTMP, ts.title);
     Set(playersTypeTMP, ts.playerType + " PLAYER");
-    Set(winAmountTMP, lobby::Rupees(ts.winningAmount));
+    Set(winAmountTMP, kit::Rupees(ts.winningAmount));
     if (client->tournamentWon) return;
     // Anyone may ask for the summary through the round screen's Next: the trophy and the prize
     // headline are the winner's, the others see where they stand.

@@ -80,15 +80,11 @@ eng::Routine TournamentsItem::TournamentStartTimer(tournament::Instant start, st
 Tournaments::Tournaments() : Screen("Tournaments") {}
 
 void Tournaments::Init() {
-    if (auto* gm = GlobalGameManager::instance; gm && mainBalanceText)
-        mainBalanceText->SetOutsideText(lobby::Rupees(gm->walletBalance));
-    // Back from a tournament its fee and prize are in the server's figure only.
-    kit::RefreshWalletBalance(
-        this, balance_,
-        [this](const std::string& balance) {
-            if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::Rupees(balance));
-        },
-        "tournaments balance");
+    kit::FollowBalances(this, [this] {
+        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(kit::WalletFigure()));
+    });
+    // Back from a tournament its fee and prize are in the server's figures only.
+    kit::RefreshBalances(this, &balance_, "tournaments balance");
     if (upcomingToggle) upcomingToggle->SetIsOnWithoutNotify(true);
     if (allToggle) allToggle->SetIsOnWithoutNotify(true);
     ShowList(upcomingScrollView);
@@ -184,7 +180,7 @@ void Tournaments::Reload() {
 void Tournaments::OnTournamentListStatusChange(const json& a) {
     using Origin = TournamentsItem::callFromEnum;
     std::optional<tournament::Instant> now;
-    if (auto text = js::MemberText(a, "currentTime")) now = tournament::ParseDateTime(*text);
+    if (auto text = js::MemberText(a, "currentTime")) now = kit::ReadServerTime(*text);
     if (!now) eng::Log::Warn("tournaments: unreadable \"currentTime\", no countdowns");
     const std::string self = SignedInUserId();
     // The user's own registrations in an entry.

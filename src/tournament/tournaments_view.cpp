@@ -6,6 +6,7 @@
 #include "core/player_manager.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/tournaments.h"
@@ -89,8 +90,8 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
     row->tournyNameTMP->SetOutsideText(text("title"));
     row->playersTMP->SetOutsideText(text("playerType") + " PLAYERS");
     row->playersOutOfTMP->SetOutsideText(std::to_string(registered) + "/" + text("playerSize"));
-    row->amountTMP->SetOutsideText(lobby::Rupees(text("winningAmount")));
-    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + lobby::Rupees(text("entryFee")));
+    row->amountTMP->SetOutsideText(kit::Rupees(text("winningAmount")));
+    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + kit::Rupees(text("entryFee")));
     row->startsTMP->SetText("");
     row->callFrom = origin == Origin::upcoming     ? "upcoming"
                     : origin == Origin::registered ? "registered"
@@ -135,7 +136,7 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
     }
 
     // Without both date-times there is no start to count to, and nothing to tap.
-    auto start = tournament::ParseDateTime(text("scheduledDate"));
+    auto start = kit::ReadServerTime(text("scheduledDate"));
     if (!start || !now) {
         eng::Log::Warn("tournaments: row ", row->id, " without a readable start, no action");
         return row;

@@ -1,6 +1,7 @@
 #include "ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -31,9 +32,21 @@ eng::Rect Image::DrawRect() const {
     return {r.x + (r.w - w) / 2, r.y, w, r.h};
 }
 
+namespace {
+// `rect` widened to the output's left and right edges, for an upright world.
+eng::Rect ToScreenEdges(const eng::Renderer& r, const eng::Affine& world, eng::Rect rect) {
+    if (std::fabs(world.b) > 1e-4f || std::fabs(world.c) > 1e-4f || world.a <= 0) return rect;
+    const float left = -world.tx / world.a;
+    const float right = (static_cast<float>(r.OutputWidth()) - world.tx) / world.a;
+    const float x0 = std::min(rect.x, left), x1 = std::max(rect.x + rect.w, right);
+    return {x0, rect.y, x1 - x0, rect.h};
+}
+}  // namespace
+
 void Image::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     eng::Rect rect = DrawRect();
     if (rect.w <= 0 || rect.h <= 0) return;
+    if (bleed_) rect = ToScreenEdges(r, world, rect);
     bool round = radius_ >= std::min(rect.w, rect.h) / 2 - 0.01f && radius_ > 0;
     eng::Color c = Faded(color_, alpha);
     if (fill_ <= 0) return;

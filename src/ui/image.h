@@ -44,6 +44,12 @@ class Image : public eng::Node {
         borderWidth_ = thickness;
     }
 
+    // Drawn out to the left and right edges of the screen, however wide it is, while the node
+    // itself (and what it holds) keeps its box in the layout column: screen backgrounds,
+    // headers and bottom bars.
+    void SetBleed(bool on) { bleed_ = on; }
+    bool Bleeds() const { return bleed_; }
+
     // The rect the picture covers (preserve-aspect applied), in the node's own space.
     eng::Rect DrawRect() const;
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
@@ -59,6 +65,7 @@ class Image : public eng::Node {
     float radius_ = 0;
     eng::Color borderColor_{0, 0, 0, 0};
     float borderWidth_ = 0;
+    bool bleed_ = false;
 };
 
 // A colour with its alpha multiplied.

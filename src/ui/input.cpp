@@ -104,6 +104,13 @@ InputSystem::InputSystem(eng::Engine& engine) : engine_(engine) {
     // Touches arrive as finger events; SDL's mouse copies of them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     engine_.inputHandler = [this](const SDL_Event& ev) { Handle(ev); };
+    // Its lift would never come: the press ends here.
+    focus_ = engine_.OnFocusChanged([this](bool focused) {
+        if (!focused) Cancel();
+    });
+    lifeCycle_ = engine_.OnLifeCycle([this](eng::LifeCycle what) {
+        if (what == eng::LifeCycle::Background) Cancel();
+    });
 }
 
 InputSystem::~InputSystem() {
@@ -115,6 +122,27 @@ InputSystem::~InputSystem() {
 eng::Vec2 InputSystem::ToRef(float x, float y) const {
     if (auto* r = engine_.renderer()) return r->WindowToReference({x, y});
     return {x, y};
+}
+
+eng::Vec2 InputSystem::FingerToRef(float x, float y) const {
+    if (SDL_Window* w = engine_.window()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        return ToRef(x * static_cast<float>(ww), y * static_cast<float>(wh));
+    }
+    // Without a window the frame is the canvas, which fills it.
+    const eng::Vec2 canvas = engine_.root().Size();
+    return {x * canvas.x, y * canvas.y};
+}
+
+void InputSystem::Cancel() {
+    finger_.reset();
+    g_pressed = nullptr;
+    downNode_ = nullptr;
+    if (down_ && dragging_)
+        if (LiveScroll()) scroll_->StopDrag();
+    down_ = dragging_ = false;
+    scroll_ = nullptr;
 }
 
 void InputSystem::PointerDown(eng::Vec2 ref) {
@@ -178,7 +206,8 @@ void InputSystem::Wheel(eng::Vec2 ref, float notches) {
 void InputSystem::Handle(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID &&
+                !finger_)
                 PointerDown(
                     ToRef(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
             break;
@@ -201,20 +230,21 @@ void InputSystem::Handle(const SDL_Event& ev) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            float wx = ev.tfinger.x, wy = ev.tfinger.y;  // normalised to the window
-            if (SDL_Window* w = engine_.window()) {
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(w, &ww, &wh);
-                wx *= static_cast<float>(ww);
-                wy *= static_cast<float>(wh);
-            }
-            eng::Vec2 ref = ToRef(wx, wy);
-            if (ev.type == SDL_FINGERDOWN)
+            const bool ours = finger_ && finger_->touch == ev.tfinger.touchId &&
+                              finger_->id == ev.tfinger.fingerId;
+            const eng::Vec2 ref = FingerToRef(ev.tfinger.x, ev.tfinger.y);
+            if (ev.type == SDL_FINGERDOWN) {
+                if (finger_) break;  // a second finger while the first is down
+                finger_ = Finger{ev.tfinger.touchId, ev.tfinger.fingerId};
                 PointerDown(ref);
-            else if (ev.type == SDL_FINGERUP)
+            } else if (!ours) {
+                break;
+            } else if (ev.type == SDL_FINGERUP) {
+                finger_.reset();
                 PointerUp(ref);
-            else
+            } else {
                 PointerMove(ref);
+            }
             break;
         }
         case SDL_TEXTINPUT:

@@ -5,8 +5,10 @@
 // input; only an interactable control acts on it.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
+#include "engine/hooks.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -42,6 +44,10 @@ const eng::Node* PressedNode();
 
 // Turns SDL mouse, touch, wheel, text and key events into taps, drags,
 // scrolling and typing. Installs itself as the engine's input handler.
+//
+// One finger drives the pointer: from its landing to its lifting every other finger is
+// ignored, so a second touch neither taps nor moves the first one's drag. A press that the
+// app loses (sent to the background, or the focus gone) is cancelled: nothing is tapped.
 class InputSystem {
   public:
     explicit InputSystem(eng::Engine& engine);
@@ -55,12 +61,16 @@ class InputSystem {
     void PointerMove(eng::Vec2 ref);
     void PointerUp(eng::Vec2 ref);
     void Wheel(eng::Vec2 ref, float notches);
+    // Ends a press without a tap; a drag stops where it is, without coasting.
+    void Cancel();
 
     // Movement (reference units) after which a press becomes a drag.
     float dragThreshold = 12;
 
   private:
     eng::Vec2 ToRef(float x, float y) const;
+    // A finger's place (SDL gives it as a share of the window) in reference space.
+    eng::Vec2 FingerToRef(float x, float y) const;
     ScrollView* LiveScroll();
     eng::Engine& engine_;
     bool down_ = false;
@@ -68,6 +78,12 @@ class InputSystem {
     eng::Vec2 downAt_, last_, mouse_;
     eng::Node* downNode_ = nullptr;
     ScrollView* scroll_ = nullptr;
+    struct Finger {
+        SDL_TouchID touch;
+        SDL_FingerID id;
+    };
+    std::optional<Finger> finger_;  // the finger that drives the pointer
+    eng::Subscription focus_, lifeCycle_;
 };
 
 }  // namespace ui

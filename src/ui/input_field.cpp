@@ -37,7 +37,7 @@ InputField::InputField(std::string name) : Selectable(std::move(name)) {
     stretch(placeholder_);
     placeholder_->SetAlignment(TextAlign::Left);
     placeholder_->SetWrap(false);
-    placeholder_->SetColor({1, 1, 1, 0.45f});
+    placeholder_->SetColor({1, 1, 1, 0.62f});
     textLabel_ = Add<Label>("Text");
     stretch(textLabel_);
     textLabel_->SetAlignment(TextAlign::Left);
@@ -58,8 +58,9 @@ void InputField::SetTextWithoutNotify(std::string text) {
     // controls (a direction override could make the text read backwards) go.
     std::u32string u = eng::DecodeUtf8(text);
     std::erase_if(u, [](char32_t c) { return eng::IsHiddenControl(c); });
-    const std::size_t most = limit_ > 0 ? static_cast<std::size_t>(limit_) : eng::kOutsideTextLimit;
-    if (u.size() > most) u.resize(most);
+    // The character limit is for typing: a value set from the server is kept whole, so that
+    // what is saved back is what the server holds.
+    if (u.size() > eng::kOutsideTextLimit) u.resize(eng::kOutsideTextLimit);
     text = eng::EncodeUtf8(u);
     text_ = std::move(text);
     ForceLabelUpdate();
@@ -172,6 +173,17 @@ void InputField::EndEdit() {
 
 void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     eng::Rect rect = LocalRect();
+    // A text longer than the field shows its end, where the typing goes; the start is cut at
+    // the field's edge.
+    const bool longText = textLabel_->TextSize().x > textLabel_->LocalRect().w;
+    if (longText && !showsEnd_) {
+        ownAlign_ = textLabel_->Alignment();
+        textLabel_->SetAlignment(TextAlign::Right);
+        showsEnd_ = true;
+    } else if (!longText && showsEnd_) {
+        textLabel_->SetAlignment(ownAlign_);
+        showsEnd_ = false;
+    }
     float dim = IsInteractableInHierarchy() ? 1.f : 0.5f;
     r.FillRect(world, rect, Faded(background_, alpha * dim), radius_);
     r.StrokeRect(world, rect, Faded(focused_ ? focusBorder_ : border_, alpha * dim),

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/text.h"
 #include "ui/callback.h"
 #include "ui/selectable.h"
 
@@ -25,7 +26,8 @@ class InputField : public Selectable {
     explicit InputField(std::string name = "InputField");
     const char* TypeName() const override { return "InputField"; }
 
-    // Replaces the text (cut to the character limit) and reports the change.
+    // Replaces the text and reports the change. The character limit does not apply: it limits
+    // typing only.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     const std::string& Text() const { return text_; }
@@ -36,7 +38,7 @@ class InputField : public Selectable {
     ui::ContentType ContentType() const { return contentType_; }
     // Password fields show one dot per character; the value is unchanged.
     bool IsMasked() const { return contentType_ == ContentType::Password; }
-    // In code points; 0 = no limit.
+    // What typing may fill, in code points; 0 = no limit.
     void SetCharacterLimit(int limit) { limit_ = limit < 0 ? 0 : limit; }
     int CharacterLimit() const { return limit_; }
     void SetCharFilter(CharFilter filter) { filter_ = std::move(filter); }
@@ -70,6 +72,7 @@ class InputField : public Selectable {
 
     void OnTap() override { Focus(); }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
+    bool ClipsChildren() const override { return true; }
 
     // The field that has the focus, if any.
     static InputField* Focused();
@@ -91,6 +94,9 @@ class InputField : public Selectable {
     eng::Color border_{1, 1, 1, 0.35f};
     eng::Color focusBorder_{0.9568f, 0.7254f, 0.04313f, 1};
     float radius_ = 10;
+    // Right-aligned while the text is longer than the field; the alignment it had before.
+    bool showsEnd_ = false;
+    eng::TextAlign ownAlign_ = eng::TextAlign::Left;
 };
 
 }  // namespace ui

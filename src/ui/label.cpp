@@ -1,5 +1,7 @@
 #include "ui/label.h"
 
+#include <algorithm>
+
 #include "engine/renderer.h"
 
 namespace ui {
@@ -15,7 +17,7 @@ void Label::SetText(std::string text) {
 }
 
 void Label::SetOutsideText(std::string_view text, std::size_t maxCodePoints) {
-    block_.SetText(eng::CleanOutsideText(text, maxCodePoints));
+    block_.SetPlainText(eng::CleanOutsideText(text, maxCodePoints));
 }
 
 void Label::SetColor(eng::Color c) {
@@ -62,6 +64,14 @@ eng::Vec2 Label::TextSize() const {
     return block_.Measure(style_.wrap ? Size().x : 0);
 }
 
+eng::Rect Label::TextRect() const {
+    const eng::Rect box = LocalRect();
+    const float s = fitWidth_ ? FitScale(box.w) : 1;
+    const eng::Vec2 size = TextSize() * s;
+    const eng::Vec2 at = eng::AlignBox(style_.align, box, size);
+    return {at.x, at.y, size.x, size.y};
+}
+
 float Label::FitScale(float boxWidth) const {
     if (fitVersion_ == block_.Version() && fitBoxWidth_ == boxWidth) return fitScale_;
     fitVersion_ = block_.Version();
@@ -83,6 +93,15 @@ float Label::FitScale(float boxWidth) const {
 
 void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     const eng::Rect box = LocalRect();
+    if (plate_.a > 0 && !block_.Text().empty()) {
+        const eng::Rect t = TextRect();
+        const float x0 = std::max(box.x, t.x - platePad_),
+                    x1 = std::min(box.x + box.w, t.x + t.w + platePad_);
+        const float y0 = std::max(box.y, t.y - platePad_ / 2),
+                    y1 = std::min(box.y + box.h, t.y + t.h + platePad_ / 2);
+        r.FillRect(world, {x0, y0, x1 - x0, y1 - y0},
+                   {plate_.r, plate_.g, plate_.b, plate_.a * alpha}, platePad_);
+    }
     const float s = fitWidth_ ? FitScale(box.w) : 1;
     if (s >= 1) return r.DrawText(world, box, block_, alpha);
     // Scaled about the point the alignment holds still, into a box as much wider as the text

@@ -21,8 +21,9 @@ class Label : public eng::Node {
 
     void SetText(std::string text);
     // For any text that comes from outside the app (server messages, chat, player names):
-    // hidden controls and direction overrides removed, cut to what a label can hold (or to
-    // `maxCodePoints`, for a small box).
+    // shown as plain text (a tag or an escape in it reads as typed), hidden controls and
+    // direction overrides removed, cut to what a label can hold (or to `maxCodePoints`, for a
+    // small box).
     void SetOutsideText(std::string_view text, std::size_t maxCodePoints = eng::kOutsideTextLimit);
     const std::string& Text() const { return block_.Text(); }
     void SetColor(eng::Color c);
@@ -37,6 +38,21 @@ class Label : public eng::Node {
     // One line that draws smaller when its text is wider than the box (names, amounts from
     // the server), so it never runs into what stands beside it.
     void SetFitWidth(bool on);
+    // In a column, the label is as tall as its wrapped text (at least one line), so a longer
+    // text pushes what follows instead of running over it.
+    void SetGrowWithText(bool on) {
+        growWithText_ = on;
+        if (on) SetWrap(true);
+    }
+    bool GrowsWithText() const { return growWithText_; }
+    // A rounded plate of `color` drawn behind the text, `pad` wider on each side (and half as
+    // much above and below), inside the label's box; nothing while the text is empty.
+    void SetPlate(eng::Color color, float pad) {
+        plate_ = color;
+        platePad_ = pad;
+    }
+    // The room the plate takes above and below the text.
+    float PlateMargin() const { return plate_.a > 0 ? platePad_ / 2 : 0; }
     void SetRichText(bool on);
     void SetLineSpacing(float factor);
 
@@ -46,6 +62,9 @@ class Label : public eng::Node {
     const std::vector<eng::TextSpan>& Spans() const { return block_.Spans(); }
     // Size of the text in reference units at the label's width (needs the fonts).
     eng::Vec2 TextSize() const;
+    // Where the text is drawn in the label's own space (fit-to-width included).
+    eng::Rect TextRect() const;
+    bool FitsWidth() const { return fitWidth_; }
     const eng::TextBlock& Block() const { return block_; }
 
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
@@ -55,6 +74,9 @@ class Label : public eng::Node {
     eng::TextStyle style_;
     eng::TextBlock block_;
     bool fitWidth_ = false;
+    bool growWithText_ = false;
+    eng::Color plate_{0, 0, 0, 0};
+    float platePad_ = 0;
     // The last fitting worked out, for this version of the text and this box width.
     float FitScale(float boxWidth) const;
     mutable std::uint64_t fitVersion_ = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
+#include "ui/label.h"
 
 namespace ui {
 
@@ -12,7 +14,21 @@ LayoutGroup::LayoutGroup(std::string name) : eng::Node(std::move(name)) {
 }
 
 void LayoutGroup::FitHeight(float h) {
+    if (fitParent && Parent()) {
+        eng::Node* p = Parent();
+        if (p->rect.anchorMin.y == p->rect.anchorMax.y) {
+            const float grow = h - p->rect.sizeDelta.y;
+            p->rect.sizeDelta.y = h;
+            p->rect.anchoredPosition.y += grow * p->rect.pivot.y;
+        }
+        return;
+    }
     if (!fitHeight) return;
+    if (rect.anchorMin.y == rect.anchorMax.y) {  // the top edge stays where it is
+        rect.anchoredPosition.y += (h - rect.sizeDelta.y) * rect.pivot.y;
+        rect.sizeDelta.y = h;
+        return;
+    }
     // Only the fixed part of the height changes; a stretched layout keeps its anchors.
     float parentH = Parent() ? Parent()->Size().y : 0;
     rect.sizeDelta.y = h - parentH * (rect.anchorMax.y - rect.anchorMin.y);
@@ -26,7 +42,30 @@ void PlaceTopLeft(eng::Node* c, float x, float y, eng::Vec2 size) {
     c->rect.sizeDelta = size;
     c->rect.anchoredPosition = {x + c->rect.pivot.x * size.x, y + c->rect.pivot.y * size.y};
 }
+
+float FixedHeight(const eng::Node* c) {
+    return c->rect.anchorMin.y == c->rect.anchorMax.y ? c->rect.sizeDelta.y : c->Size().y;
+}
+float FixedWidth(const eng::Node* c) {
+    return c->rect.anchorMin.x == c->rect.anchorMax.x ? c->rect.sizeDelta.x : c->Size().x;
+}
 }  // namespace
+
+float ContentHeightOf(eng::Node* c) {
+    if (auto* l = dynamic_cast<Label*>(c); l && l->GrowsWithText())
+        return std::max(l->TextSize().y, l->FontSize() * 1.25f) + 2 * l->PlateMargin();
+    if (auto* g = dynamic_cast<LayoutGroup*>(c); g && g->fitHeight) {
+        g->Relayout();
+        return g->ContentHeight();
+    }
+    for (auto& up : c->Children())
+        if (auto* g = dynamic_cast<LayoutGroup*>(up.get());
+            g && g->fitParent && g->IsActiveSelf()) {
+            g->Relayout();
+            return c->rect.sizeDelta.y;
+        }
+    return FixedHeight(c);
+}
 
 void VerticalLayout::Relayout() {
     float width = Size().x - padding.left - padding.right;
@@ -37,22 +76,50 @@ void VerticalLayout::Relayout() {
         if (!c->IsActiveSelf()) continue;
         if (!first) y += spacing;
         first = false;
-        float h = c->rect.anchorMin.y == c->rect.anchorMax.y ? c->rect.sizeDelta.y : c->Size().y;
+        // The width first: what the child needs in height depends on it.
+        float w = FixedWidth(c);
         if (controlChildWidth) {
             c->rect.anchorMin = {0, 0};
             c->rect.anchorMax = {1, 0};
-            c->rect.sizeDelta = {-(padding.left + padding.right), h};
+            c->rect.sizeDelta.x = -(padding.left + padding.right);
+        } else {
+            PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, FixedHeight(c)});
+        }
+        const float h = ContentHeightOf(c);
+        if (controlChildWidth) {
+            c->rect.sizeDelta.y = h;
             c->rect.anchoredPosition = {
                 padding.left - c->rect.pivot.x * (padding.left + padding.right),
                 y + c->rect.pivot.y * h};
         } else {
-            float w =
-                c->rect.anchorMin.x == c->rect.anchorMax.x ? c->rect.sizeDelta.x : c->Size().x;
             PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, h});
         }
         y += h;
     }
     contentHeight_ = y + padding.bottom;
+    FitHeight(contentHeight_);
+}
+
+void HorizontalLayout::Relayout() {
+    std::vector<eng::Node*> items;
+    for (auto& up : Children())
+        if (up->IsActiveSelf()) items.push_back(up.get());
+    const float width = Size().x - padding.left - padding.right;
+    const float height = Size().y - padding.top - padding.bottom;
+    const float gaps = spacing * (items.empty() ? 0 : static_cast<float>(items.size() - 1));
+    const float share = items.empty() ? 0 : (width - gaps) / static_cast<float>(items.size());
+    float total = gaps;
+    for (eng::Node* c : items) total += equalWidths ? share : FixedWidth(c);
+    float x = padding.left + (equalWidths ? 0 : (width - total) / 2);
+    float tallest = 0;
+    for (eng::Node* c : items) {
+        const float w = equalWidths ? share : FixedWidth(c);
+        const float h = controlChildHeight ? height : FixedHeight(c);
+        PlaceTopLeft(c, x, padding.top + (height - h) / 2, {w, h});
+        tallest = std::max(tallest, ContentHeightOf(c));
+        x += w + spacing;
+    }
+    contentHeight_ = padding.top + padding.bottom + tallest;
     FitHeight(contentHeight_);
 }
 
@@ -84,6 +151,15 @@ void GridLayout::Relayout() {
     contentHeight_ =
         padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     FitHeight(contentHeight_);
+}
+
+void CardColumn::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+    const eng::Rect box = LocalRect();
+    r.FillRect(world, box, {color.r, color.g, color.b, color.a * alpha}, radius);
+    if (borderWidth > 0)
+        r.StrokeRect(world, box,
+                     {borderColor.r, borderColor.g, borderColor.b, borderColor.a * alpha},
+                     borderWidth, radius);
 }
 
 void RelayoutAll(eng::Node& root) {

@@ -116,26 +116,60 @@ void ScrollView::ScrollIntoView(const eng::Node* n) {
         ScrollBy(hi - len);
 }
 
+namespace {
+double Now() {
+    auto* e = eng::Engine::TryGet();
+    return e ? e->clock().RealTime() : 0;
+}
+}  // namespace
+
 void ScrollView::BeginDrag() {
     dragging_ = true;
     velocity_ = 0;
-    if (auto* e = eng::Engine::TryGet()) lastDragTime_ = e->clock().RealTime();
+    samples_.clear();
+    Sample();
 }
 
 void ScrollView::Drag(eng::Vec2 delta) {
-    float d = horizontal_ ? -delta.x : -delta.y;
-    float before = Offset();
-    ScrollBy(d);
-    if (auto* e = eng::Engine::TryGet()) {
-        double now = e->clock().RealTime();
-        double dt = std::max(1e-3, now - lastDragTime_);
-        velocity_ = static_cast<float>((Offset() - before) / dt);
-        lastDragTime_ = now;
+    ScrollBy(horizontal_ ? -delta.x : -delta.y);
+    Sample();
+}
+
+void ScrollView::Sample() {
+    const double now = Now();
+    // Motions of one frame share its time: they make one sample, not a speed over no time.
+    if (!samples_.empty() && samples_.back().time == now) {
+        samples_.back().offset = Offset();
+        return;
     }
+    samples_.push_back({now, Offset()});
+    // One sample older than the window stays, to measure the whole window from.
+    while (samples_.size() > 2 && samples_[1].time <= now - kFlingWindow)
+        samples_.erase(samples_.begin());
 }
 
 void ScrollView::EndDrag() {
     dragging_ = false;
+    velocity_ = 0;
+    const double now = Now();
+    if (samples_.size() < 2 || now - samples_.back().time > kFlingWindow) return;
+    const Sample_& last = samples_.back();
+    const Sample_* from = &samples_.front();
+    for (const auto& s : samples_)
+        if (s.time >= last.time - kFlingWindow) {
+            from = &s;
+            break;
+        }
+    if (from == &last) from = &samples_[samples_.size() - 2];
+    const double dt = last.time - from->time;
+    if (dt > 0) velocity_ = static_cast<float>((last.offset - from->offset) / dt);
+    samples_.clear();
+}
+
+void ScrollView::StopDrag() {
+    dragging_ = false;
+    velocity_ = 0;
+    samples_.clear();
 }
 
 void ScrollView::Update() {

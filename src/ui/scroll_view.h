@@ -5,6 +5,7 @@
 // fitHeight.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 
@@ -41,10 +42,17 @@ class ScrollView : public eng::Node {
     void ScrollIntoView(const eng::Node* n);
 
     // Dragging: the input system moves the content by the finger's motion (reference units).
+    // Let go, the content coasts on at the speed the finger had over its last tenth of a
+    // second (however many motions a frame brought), slowing to a stop within about a second
+    // and at the content's ends; a finger that rested before it lifted throws nothing.
     void BeginDrag();
     void Drag(eng::Vec2 delta);
     void EndDrag();
+    // Ends the drag where it is, without coasting (the press was cancelled).
+    void StopDrag();
     bool Dragging() const { return dragging_; }
+    // Units a second the content coasts at now (toward the end when positive).
+    float Velocity() const { return velocity_; }
     // Units per wheel notch.
     float wheelStep = 80;
 
@@ -56,13 +64,20 @@ class ScrollView : public eng::Node {
     }
 
   private:
+    static constexpr double kFlingWindow = 0.1;
     template <class T>
     T* ReplaceContent();
+    // Notes where the content stands now, for the speed at the lift.
+    void Sample();
     eng::Node* content_;
     bool horizontal_ = false;
     bool dragging_ = false;
     float velocity_ = 0;
-    double lastDragTime_ = 0;
+    struct Sample_ {
+        double time;
+        float offset;
+    };
+    std::vector<Sample_> samples_;
 };
 
 }  // namespace ui

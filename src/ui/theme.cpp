@@ -16,6 +16,12 @@ void Place(eng::Node* n, const eng::Rect& box) {
     n->rect.anchoredPosition = {box.x + box.w / 2, box.y + box.h / 2};
 }
 
+void PlaceOnSheet(eng::Node* n, const eng::Rect& box) {
+    Place(n, box);
+    n->rect.anchorMin.y = n->rect.anchorMax.y = 0.5f;
+    n->rect.anchoredPosition.y -= 640;
+}
+
 void Stretch(eng::Node* n, float inset) {
     n->rect.anchorMin = {0, 0};
     n->rect.anchorMax = {1, 1};

@@ -38,6 +38,8 @@ inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
 inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
 inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
 inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
+// Behind a red failure text, so it reads on any card.
+inline constexpr eng::Color kErrorPlate = eng::Color::Rgb(0x0D, 0x08, 0x1F);
 // The four player colours, in colour-index order (red, yellow, green, blue).
 inline constexpr eng::Color kPlayer[4] = {
     eng::Color::Rgb(0xE5, 0x39, 0x35), eng::Color::Rgb(0xFD, 0xD8, 0x35),
@@ -58,6 +60,9 @@ enum class ButtonStyle { Primary, Secondary, Danger, Ghost };
 
 // Places a node at a box of its parent (top-left origin); the pivot stays at its centre.
 void Place(eng::Node* n, const eng::Rect& box);
+// Places a node at a box of the 720 x 1280 sheet held in the vertical middle of its parent: on a
+// taller screen the sheet's parts keep together in the middle instead of leaving one band.
+void PlaceOnSheet(eng::Node* n, const eng::Rect& box);
 // Fills the parent, `inset` units in from each edge.
 void Stretch(eng::Node* n, float inset = 0);
 
@@ -114,6 +119,7 @@ using ui::MakeScrollList;
 using ui::MakeTab;
 using ui::MakeToggle;
 using ui::Place;
+using ui::PlaceOnSheet;
 using ui::Stretch;
 }  // namespace theme
 

@@ -8,6 +8,7 @@
 #include "kit/message.h"
 #include "kit/rest_call.h"
 #include "kit/server_time.h"
+#include "kit/wallet_balance.h"
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
@@ -131,9 +132,9 @@ void TDSDetails::Init() {
                       return;
                   }
                   if (auto v = json::MemberText(*data, "totalAmount"))
-                      totalAmountTDS->SetOutsideText(wallet::Rupees(*v));
+                      totalAmountTDS->SetOutsideText(kit::Rupees(*v));
                   if (auto v = json::MemberText(*data, "tdsAmount"))
-                      tdsAmountTDS->SetOutsideText(wallet::Rupees(*v));
+                      tdsAmountTDS->SetOutsideText(kit::Rupees(*v));
               });
 }
 
@@ -147,5 +148,5 @@ void TDSDetails::OnClickReadMoreButton() {
         eng::Log::Warn("tds: no TDS policy page is configured");
         return;
     }
-    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenUrl(url);
+    if (auto* engine = eng::Engine::TryGet()) engine->device().OpenLink(url);
 }

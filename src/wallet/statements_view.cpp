@@ -1,5 +1,6 @@
 // The statements' and the TDS summary's views, on the 720 x 1280 sheet.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -50,7 +51,7 @@ ui::Label* Value(eng::Node* row, const char* name, const eng::Rect& box, float s
     return l;
 }
 
-void Caption(eng::Node* row, const char* text, const eng::Rect& box,
+void Caption(eng::Node* row, const std::string& text, const eng::Rect& box,
              ui::TextAlign align = ui::TextAlign::Left) {
     th::MakeLabel(row, "Caption", text, box, 20, th::kMuted, align);
 }
@@ -63,8 +64,10 @@ eng::Node* TransactionRow(eng::Node* content, int index) {
     Value(row, "bonus", {right, 96, 200, 40}, th::kBodySize, th::kGold, ui::TextAlign::Right, true);
     Value(row, "type", {28, 18, 380, 44}, th::kBodySize, th::kWhite, ui::TextAlign::Left, true);
     Value(row, "createdAt", {28, 66, 380, 36}, 22, th::kMuted, ui::TextAlign::Left);
-    Caption(row, "Cash (\xE2\x82\xB9)", {right, 58, 200, 28}, ui::TextAlign::Right);
-    Caption(row, "Bonus (\xE2\x82\xB9)", {right, 134, 200, 28}, ui::TextAlign::Right);
+    Caption(row, std::string("Cash (") + kit::kRupee + ")", {right, 58, 200, 28},
+            ui::TextAlign::Right);
+    Caption(row, std::string("Bonus (") + kit::kRupee + ")", {right, 134, 200, 28},
+            ui::TextAlign::Right);
     return row;
 }
 
@@ -77,8 +80,9 @@ eng::Node* WithdrawalRow(eng::Node* content, int index) {
     Value(row, "status", {right, 20, 220, 40}, th::kSmallSize + 2, th::kGold, ui::TextAlign::Right,
           true);
     Value(row, "createdAt", {28, 118, 380, 36}, 22, th::kMuted, ui::TextAlign::Left);
-    Caption(row, "Amount (\xE2\x82\xB9)", {28, 18, 300, 28});
-    Caption(row, "TDS (\xE2\x82\xB9)", {right, 62, 220, 28}, ui::TextAlign::Right);
+    Caption(row, std::string("Amount (") + kit::kRupee + ")", {28, 18, 300, 28});
+    Caption(row, std::string("TDS (") + kit::kRupee + ")", {right, 62, 220, 28},
+            ui::TextAlign::Right);
     return row;
 }
 

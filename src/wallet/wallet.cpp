@@ -41,13 +41,15 @@ Wallet::Wallet() : Screen("Wallet") {}
 void Wallet::Init() {
     auto* engine = eng::Engine::TryGet();
     if (engine) customTab = &engine->device();
-    const PlayerGameDetails* r = wallet::Record();
-    auto show = [](ui::Label* l, const OptText& v) {
-        if (l) l->SetOutsideText(" " + TextOf(v));
-    };
-    show(mainBalanceText, r ? r->mainBalance : std::nullopt);
-    show(bonusBalanceText, r ? r->bonus : std::nullopt);
-    show(winningBalanceText, r ? r->winning : std::nullopt);
+    // The cards follow the record, which every answer with balances refreshes.
+    kit::FollowBalances(this, [this] {
+        const std::pair<ui::Label*, OptText PlayerGameDetails::*> cards[] = {
+            {mainBalanceText, &PlayerGameDetails::mainBalance},
+            {bonusBalanceText, &PlayerGameDetails::bonus},
+            {winningBalanceText, &PlayerGameDetails::winning}};
+        for (const auto& [label, figure] : cards)
+            if (label) label->SetOutsideText(" " + kit::RecordFigure(figure));
+    });
     if (engine)
         Own(engine->OnFocusChanged([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
 }
@@ -101,16 +103,24 @@ void Wallet::DepositeAmount(const std::string& amount) {
          .logTag = "deposit"},
         [](const kit::Envelope& e) {
             if (!Wallet::instance) return;
-            Wallet::instance->gotLink = true;
-            Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
+            // Set only once a page opened: a refused link is a failed deposit.
+            Wallet::instance->gotLink =
+                Wallet::instance->ShowUrlFullScreen(*json::MemberText(*e.Data(), "payment_link"));
         });
 }
 
-void Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
+bool Wallet::ShowUrlFullScreen(const std::string& paymentUrl) {
     // Black toolbar and secondary colour, no title, no address bar: the device's tab takes
-    // these as its look; on the desktop it is the system browser.
-    eng::Log::Info("wallet: payment page opened");
-    if (customTab) customTab->OpenCustomTab(paymentUrl);
+    // these as its look; on the desktop it is the system browser. Only a web page goes there.
+    if (customTab && customTab->OpenLinkInTab(paymentUrl)) {
+        eng::Log::Info("wallet: payment page opened");
+        return true;
+    }
+    eng::Log::Warn("wallet: the payment link is no web page; nothing opened");
+    if (auto* add = AddAmount::instance)
+        kit::ShowMessage(add, add->errorText, kDepositTexts.refused.text, kit::Tone::Failure,
+                         kDepositTexts.refused.seconds);
+    return false;
 }
 
 void Wallet::OnApplicationFocus(bool hasFocus) {
@@ -122,13 +132,8 @@ void Wallet::OnApplicationFocus(bool hasFocus) {
 }
 
 void Wallet::RefreshBalance() {
-    kit::RefreshWalletBalance(
-        this, refresh_,
-        [this](const std::string& balance) {
-            if (mainBalanceText) mainBalanceText->SetOutsideText(" " + balance);
-            if (AddAmount::instance) AddAmount::instance->ShowMainBalance(balance);
-        },
-        "wallet refresh");
+    // One answer refreshes every figure of the record, and so every card and screen showing one.
+    kit::RefreshBalances(this, &refresh_, "wallet refresh");
 }
 
 // ---------------------------------------------------------------- deposit
@@ -136,14 +141,14 @@ void Wallet::RefreshBalance() {
 AddAmount::AddAmount() : Screen("AddAmount") {}
 
 void AddAmount::Init() {
-    ShowMainBalance(GlobalGameManager::instance ? GlobalGameManager::instance->walletBalance : "");
+    kit::FollowBalances(this, [this] { ShowMainBalance(kit::WalletFigure()); });
     gstDetailsPanelMain->SetActive(false);
     amountInputField->onValueChanged = [this](const std::string&) { OnAmountInputChanged(); };
 }
 
 void AddAmount::ShowMainBalance(const std::string& balance) {
-    if (mainBalanceText)
-        mainBalanceText->SetText("<size=18>\xE2\x82\xB9</size> " + kit::BalanceForMarkup(balance));
+    // The rupee sign has a label of its own beside this one.
+    if (mainBalanceText) mainBalanceText->SetOutsideText(balance);
 }
 
 void AddAmount::OnClickOnButton(const std::string& buttonName) {
@@ -201,7 +206,7 @@ void AddAmount::OnAmountInputChanged() {
                       // A figure this answer lacks is blank, never one for an earlier amount.
                       for (const auto& [member, label] : figures) {
                           auto v = json::MemberText(*data, member);
-                          label->SetOutsideText(v ? wallet::Rupees(*v) : "");
+                          label->SetOutsideText(v ? kit::Rupees(*v) : "");
                       }
                       gstLoadingTxtObj->SetActive(false);
                       gstDetailsPanel->SetActive(true);

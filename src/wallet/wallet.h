@@ -36,7 +36,8 @@ class Wallet : public kit::Screen<Wallet> {
     void OnClickOnButton(const std::string& buttonName);
     // Sends the deposit request for the amount as typed.
     void DepositeAmount(const std::string& amount);
-    void ShowUrlFullScreen(const std::string& paymentUrl);
+    // False when the link is refused (not an http or https page) and nothing opened.
+    bool ShowUrlFullScreen(const std::string& paymentUrl);
     void OnApplicationFocus(bool hasFocus);
 
     // Fills the balances from the user record and starts following the app's focus.
@@ -70,7 +71,7 @@ class AddAmount : public kit::Screen<AddAmount> {
 
     void OnClickOnButton(const std::string& buttonName);
     void OnAmountInputChanged();
-    // The balance label in its "<size=18>₹</size> 123" form.
+    // The balance beside its rupee sign.
     void ShowMainBalance(const std::string& balance);
 
     // Shows the app-wide balance, hides the breakdown and wires the amount field.

@@ -4,10 +4,6 @@
 
 namespace wallet {
 
-std::string Rupees(const std::string& value) {
-    return "\xE2\x82\xB9" + value;
-}
-
 PlayerGameDetails* Record() {
     return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
 }

@@ -7,9 +7,6 @@
 
 namespace wallet {
 
-// Amounts are shown as the rupee sign followed by the server's text, unformatted.
-std::string Rupees(const std::string& value);
-
 // The signed-in user's record, or null.
 PlayerGameDetails* Record();
 

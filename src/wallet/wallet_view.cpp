@@ -2,6 +2,7 @@
 #include "wallet/wallet_view.h"
 
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -18,20 +19,11 @@ using kit::kInnerX;
 
 namespace wallet {
 
-constexpr const char* kRupee = "\xE2\x82\xB9";
-
 ui::Label* BalanceFigure(eng::Node* parent, const std::string& name, const std::string& caption,
                          float x, float y, float size) {
     th::MakeLabel(parent, "Caption", caption, {x, y, 360, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
-    auto* sign = th::MakeLabel(parent, "Rupee", kRupee, {x, y + 34, size * 0.62f, size * 1.3f},
-                               size * 0.8f, th::kGold, ui::TextAlign::Left);
-    sign->SetBold(true);
-    auto* figure = th::MakeLabel(parent, name, "", {x + size * 0.5f, y + 34, 330, size * 1.3f},
-                                 size, th::kWhite, ui::TextAlign::Left);
-    figure->SetBold(true);
-    figure->SetFitWidth(true);
-    return figure;
+    return kit::RupeeFigure(parent, name, {x, y + 34, 330 + size * 0.5f, size * 1.3f}, size);
 }
 
 ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::string& caption,
@@ -50,8 +42,8 @@ ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::str
 eng::Node* Coin(eng::Node* parent, const eng::Rect& box) {
     auto* coin = th::MakePanel(parent, "Coin", box, th::kGold, box.w / 2);
     coin->SetBorder(eng::Color{1.0f, 0.86f, 0.40f, 1}, 4);
-    auto* sign =
-        th::MakeLabel(coin, "Sign", kRupee, {0, 0, box.w, box.h}, box.h * 0.55f, th::kTextOnGold);
+    auto* sign = th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, box.w, box.h}, box.h * 0.55f,
+                               th::kTextOnGold);
     sign->SetBold(true);
     return coin;
 }
@@ -118,23 +110,18 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     wallet::Coin(balance, {32, 24, 72, 72});
     th::MakeLabel(balance, "Caption", "Current Balance", {124, 22, 400, 32}, th::kSmallSize,
                   th::kMuted, ui::TextAlign::Left);
-    c->mainBalanceText = th::MakeLabel(balance, "mainBalanceText", "", {124, 52, 480, 50}, 40,
-                                       th::kWhite, ui::TextAlign::Left);
-    c->mainBalanceText->SetRichText(true);
-    c->mainBalanceText->SetBold(true);
+    c->mainBalanceText = kit::RupeeFigure(balance, "mainBalanceText", {124, 52, 480, 50}, 40);
 
     auto* card = f.Card(c, "AmountCard", {kCardX, 300, kCardW, 760});
     f.Caption(card, "Enter Amount", 32);
-    c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 66,
-                                  ui::ContentType::DecimalNumber);
-    c->amountInputField->SetCharacterLimit(9);
+    c->amountInputField = f.Field(card, "amountInputField", std::string("Amount in ") + kit::kRupee,
+                                  66, ui::ContentType::DecimalNumber);
 
     // Shortcuts for the usual amounts; they type into the field like a finger would.
     const char* quick[] = {"100", "500", "1000", "2000"};
     for (int i = 0; i < 4; ++i) {
-        auto* chip =
-            f.SecondaryButton(card, std::string("quick_") + quick[i], wallet::Rupees(quick[i]),
-                              {kInnerX + i * 145.f, 172, 125, 64});
+        auto* chip = f.SecondaryButton(card, std::string("quick_") + quick[i],
+                                       kit::Rupees(quick[i]), {kInnerX + i * 145.f, 172, 125, 64});
         chip->SetOnClick([c, v = std::string(quick[i])] {
             wallet::PlayClick();
             c->amountInputField->SetText(v);

@@ -2,6 +2,7 @@
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
+#include "core/player_manager.h"
 #include "core/web_services.h"
 #include "kit/message.h"
 #include "kit/validation.h"
@@ -35,10 +36,20 @@ std::string Url(L_RequestType type) {
     return GameConstant::GAME_URLS[type];
 }
 
-const std::string& Winning() {
-    static const std::string none;
-    const PlayerGameDetails* r = wallet::Record();
-    return r ? TextOf(r->winning) : none;
+// A withdrawal moves money: once its message has had its time, every figure is asked for again,
+// for every screen showing one. The record holder owns the wait and the request, so closing this
+// screen drops neither.
+void RefreshAfterWithdrawal(eng::Node* screen) {
+    eng::Node* owner = PlayerManager::instance ? PlayerManager::instance : screen;
+    owner->RunAfter(kOutcomeSeconds,
+                    [owner] { kit::RefreshBalances(owner, nullptr, "balance after withdrawal"); });
+}
+
+// The exit question opens on the top layer, where the UPI and bank-transfer screens live: while
+// their request is out (and its outcome shows) the back key leaves them to it.
+void KeepOpenWhileHeld(eng::Node* screen, const HeldWithdrawal& withdrawal) {
+    if (auto* menu = MainMenuController::instance)
+        screen->Own(menu->KeepOpenWhile([&withdrawal] { return withdrawal.Held(); }));
 }
 
 // A successful withdrawal's message: the server's text, or the fixed one.
@@ -84,9 +95,8 @@ std::optional<char32_t> IfscChar(const std::string&, char32_t typed) {
 Withdraw::Withdraw() : Screen("Withdraw") {}
 
 void Withdraw::Init() {
-    const std::string balance =
-        GlobalGameManager::instance ? GlobalGameManager::instance->walletBalance : "";
-    mainBalanceText->SetText("<size=26>\xE2\x82\xB9</size> " + kit::BalanceForMarkup(balance));
+    // Beside its own rupee sign.
+    kit::FollowBalances(this, [this] { mainBalanceText->SetOutsideText(kit::WalletFigure()); });
     const PlayerGameDetails* r = wallet::Record();
     if (r && r->kyc == "Yes") {
         kycStatusTxt->SetText("COMPLETED");
@@ -132,6 +142,7 @@ void Withdraw::WithdrawAmount() {
                        kit::ShowMessage(this, errorText, WithdrawMessage(e), kit::Tone::Success,
                                         kOutcomeSeconds);
                        amountInputField->SetText("");
+                       RefreshAfterWithdrawal(this);
                    });
 }
 
@@ -161,6 +172,7 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
                .logTag = "withdraw"},
               [owner, errorTxt, succeeded](const kit::Envelope& e) {
                   *succeeded = true;
+                  RefreshAfterWithdrawal(owner);
                   kit::ShowMessage(owner, errorTxt, WithdrawMessage(e), kit::Tone::Success,
                                    kOutcomeSeconds);
               });
@@ -176,7 +188,10 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
 WithdrawUPI::WithdrawUPI() : Screen("WithdrawUPI") {}
 
 void WithdrawUPI::Init() {
-    reddemableAmtTxt->SetOutsideText(Winning());
+    kit::FollowBalances(this, [this] {
+        reddemableAmtTxt->SetOutsideText(kit::RecordFigure(&PlayerGameDetails::winning));
+    });
+    KeepOpenWhileHeld(this, withdraw_);
 }
 
 void WithdrawUPI::OnClickOnButton(const std::string& buttonName) {
@@ -212,7 +227,10 @@ void WithdrawUPI::WithdrawAmount() {
 WithdrawBankTransfer::WithdrawBankTransfer() : Screen("WithdrawBankTransfer") {}
 
 void WithdrawBankTransfer::Init() {
-    reddemableAmtTxt->SetOutsideText(Winning());
+    kit::FollowBalances(this, [this] {
+        reddemableAmtTxt->SetOutsideText(kit::RecordFigure(&PlayerGameDetails::winning));
+    });
+    KeepOpenWhileHeld(this, withdraw_);
     kit::Send(this,
               {.method = Method::Get,
                .url = Url(L_RequestType::GetBankAccount),

@@ -1,5 +1,6 @@
 // The withdrawal, UPI, bank-transfer and bank-account screens' views, on the 720 x 1280 sheet.
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -40,10 +41,7 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
     wallet::Coin(top, {32, 30, 78, 78});
     th::MakeLabel(top, "Caption", "Current Balance", {134, 26, 300, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
-    c->mainBalanceText = th::MakeLabel(top, "mainBalanceText", "", {134, 58, 460, 56}, 44,
-                                       th::kWhite, ui::TextAlign::Left);
-    c->mainBalanceText->SetRichText(true);
-    c->mainBalanceText->SetBold(true);
+    c->mainBalanceText = kit::RupeeFigure(top, "mainBalanceText", {134, 58, 460, 56}, 44);
     th::MakePanel(top, "Rule", {32, 128, kCardW - 64, 2}, th::kCardBorder, 0);
     th::MakeLabel(top, "KycCaption", "KYC Status", {32, 138, 300, 44}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
@@ -53,9 +51,8 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
 
     auto* card = f.Card(c, "AmountCard", {kCardX, 364, kCardW, 430});
     f.Caption(card, "Withdraw Amount", 30);
-    c->amountInputField = f.Field(card, "amountInputField", "Amount in \xE2\x82\xB9", 64,
-                                  ui::ContentType::DecimalNumber);
-    c->amountInputField->SetCharacterLimit(9);
+    c->amountInputField = f.Field(card, "amountInputField", std::string("Amount in ") + kit::kRupee,
+                                  64, ui::ContentType::DecimalNumber);
     c->minDepositTxt =
         th::MakeLabel(card, "minDepositTxt", "Withdrawals are paid from winnings",
                       {kInnerX, 164, kInnerW, 32}, 22, th::kMuted, ui::TextAlign::Left);
@@ -89,12 +86,10 @@ std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
 
     auto* card = f.Card(c, "WithdrawCard", {kCardX, 324, kCardW, 520});
     f.Caption(card, "Withdraw Amount", 30);
-    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", 64,
-                                  ui::ContentType::DecimalNumber);
-    c->withdrawAmtInput->SetCharacterLimit(9);
+    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
+                                  64, ui::ContentType::DecimalNumber);
     f.Caption(card, "UPI ID", 172);
     c->upiInput = f.Field(card, "upiInput", "name@bank", 206, ui::ContentType::Email);
-    c->upiInput->SetCharacterLimit(100);
     c->errorTxt = f.ErrorLabel(card, "errorTxt", 316);
     c->withdrawBtn =
         f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 370, kInnerW, kButtonH});
@@ -123,9 +118,8 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
 
     auto* card = f.Card(c, "WithdrawCard", {kCardX, 518, kCardW, 400});
     f.Caption(card, "Withdraw Amount", 30);
-    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", "Amount in \xE2\x82\xB9", 64,
-                                  ui::ContentType::DecimalNumber);
-    c->withdrawAmtInput->SetCharacterLimit(9);
+    c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
+                                  64, ui::ContentType::DecimalNumber);
     c->errorTxt = f.ErrorLabel(card, "errorTxt", 172);
     c->withdrawBtn =
         f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 226, kInnerW, kButtonH});
@@ -150,21 +144,19 @@ std::unique_ptr<eng::Node> BuildBankDetailsScreen() {
         const char* name;
         const char* caption;
         const char* placeholder;
-        int limit;
     };
     const Entry entries[] = {
-        {&c->accountNameTxt, "accountNameTxt", "Account Holder Name", "AS ON YOUR PASSBOOK", 60},
-        {&c->accountNoTxt, "accountNoTxt", "Account Number", "9 to 18 digits", 18},
-        {&c->bankNameTxt, "bankNameTxt", "Bank Name", "Your bank", 80},
-        {&c->ifscCodeTxt, "ifscCodeTxt", "IFSC Code", "SBIN0001234", 11},
-        {&c->branchAddressTxt, "branchAddressTxt", "Branch Address", "Branch and city", 200}};
+        {&c->accountNameTxt, "accountNameTxt", "Account Holder Name", "AS ON YOUR PASSBOOK"},
+        {&c->accountNoTxt, "accountNoTxt", "Account Number", "9 to 18 digits"},
+        {&c->bankNameTxt, "bankNameTxt", "Bank Name", "Your bank"},
+        {&c->ifscCodeTxt, "ifscCodeTxt", "IFSC Code", "SBIN0001234"},
+        {&c->branchAddressTxt, "branchAddressTxt", "Branch Address", "Branch and city"}};
     float y = 150;
     for (const Entry& e : entries) {
         f.Caption(card, e.caption, y);
         *e.field = f.Field(card, e.name, e.placeholder, y + 34,
                            e.field == &c->accountNoTxt ? ui::ContentType::IntegerNumber
                                                        : ui::ContentType::Standard);
-        (*e.field)->SetCharacterLimit(e.limit);
         y += 136;
     }
     c->errorText = f.ErrorLabel(card, "errorText", y + 4);

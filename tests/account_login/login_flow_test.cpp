@@ -350,12 +350,13 @@ TEST_F(LoginScreenTest, SignUpVerifiedWithoutANameMemberOpensTheReferralQuestion
 }
 
 // The server takes passwords up to 128 characters; every password field takes as many.
-TEST_F(LoginScreenTest, PasswordFieldsTakeTheServersLongestPassword) {
-    const std::string longest(128, 'p');
+TEST_F(LoginScreenTest, PasswordFieldsTakeALongPasswordWhole) {
+    // The server judges a password's length; typing cuts nothing.
+    const std::string longest(131, 'p');
     for (ui::InputField* f :
          {s->passwordInput, s->passwordLoginInput, s->newPWForgotPWFinalInput}) {
         f->SetText("");
-        f->TypeText(longest + "xyz");
+        f->TypeText(longest);
         EXPECT_EQ(f->Text(), longest) << f->Name();
     }
     // And the whole of it goes out.

@@ -172,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 class KycHeldTest : public AccountTest {};
 
+TEST_F(KycTest, NumbersGetNoLengthCheckTypedOrFromTheServer) {
+    Type(k->panInputField, "ABCDE1234FGHIJ");
+    Type(k->aadharInputField, "23456789012345");
+    EXPECT_EQ(k->panInputField->Text(), "ABCDE1234FGHIJ");
+    EXPECT_EQ(k->aadharInputField->Text(), "23456789012345");
+
+    peer.Answer(
+        "GET", "/api/user/get-kyc-details",
+        json{{"code", 200},
+             {"data", {{"panNumber", "ABCDE1234FGHIJ"}, {"adharNumber", "XXXXXXXX0123456"}}}});
+    Open(MainMenuScreens::KYC);
+    EXPECT_EQ(KYC::instance->panInputField->Text(), "ABCDE1234FGHIJ");
+    EXPECT_EQ(KYC::instance->aadharInputField->Text(), "XXXXXXXX0123456");
+}
+
 TEST_F(KycHeldTest, WhatTheServerHoldsIsShownAndSubmitSaysItIsUploaded) {
     peer.Answer("GET", "/api/user/get-kyc-details",
                 json{{"code", 200},

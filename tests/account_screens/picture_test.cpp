@@ -1,4 +1,4 @@
-// The profile picture chain: pick, upload (multipart "image" with the full path as file name),
+// The profile picture chain: pick, upload (multipart "image" named by the file's own name),
 // save the key, fetch the address; its overlays and its messages.
 #include "account_fixture.h"
 
@@ -29,7 +29,8 @@ class PictureTest : public AccountTest {
 };
 
 TEST_F(PictureTest, TheChainUploadsSavesTheKeyAndShowsTheNewAddress) {
-    const std::string path = files.Png("my photo.png", 40, 30);
+    std::filesystem::create_directories(files.dir / "Private Folder");
+    const std::string path = files.Png("Private Folder/me's photo.png", 40, 30);
     PickPicture(path);
     EXPECT_EQ(app.device->pickTitles.back(), "Select a PNG image");
 
@@ -38,9 +39,12 @@ TEST_F(PictureTest, TheChainUploadsSavesTheKeyAndShowsTheNewAddress) {
     EXPECT_EQ(uploads[0]["headers"]["token"], "tok-7");
     const std::string boundary = BoundaryOf(uploads[0]);
     ASSERT_FALSE(boundary.empty());
-    // Byte for byte: one part, the full path as file name, the file as stored.
-    EXPECT_EQ(BodyOf(uploads[0]),
-              Multipart(boundary, {{"image", PictureFiles::Read(path), path, "image/png"}}));
+    // Byte for byte: one part, the file's own name (not the folders it sits in), the file as
+    // stored.
+    EXPECT_EQ(
+        BodyOf(uploads[0]),
+        Multipart(boundary, {{"image", PictureFiles::Read(path), "me's photo.png", "image/png"}}));
+    EXPECT_EQ(BodyOf(uploads[0]).find("Private Folder"), std::string::npos);
 
     json saves = peer.RequestsTo("PUT", "/api/user/7");
     ASSERT_EQ(saves.size(), 1u);

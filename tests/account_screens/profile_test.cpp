@@ -177,6 +177,28 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProfileTest, NamesFromTheServerAreShownAndSavedWhole) {
+    const std::string longName(46, 'n'), longUser(30, 'u');
+    peer.Answer("GET", "/api/user/profile",
+                json{{"code", 200},
+                     {"data",
+                      {{"userData",
+                        {{"username", longUser},
+                         {"name", longName},
+                         {"mobile", "9876543210"},
+                         {"email", "a@b.in"},
+                         {"isEmailVerified", true}}}}}});
+    MyProfile* p = OpenProfile();
+    EXPECT_EQ(p->nameInput->Text(), longName);
+    EXPECT_EQ(p->usernameInput->Text(), longUser);
+    peer.Answer("PUT", "/api/user/7", R"({"code":200,"data":{"message":"Saved!"}})", 200);
+    TapAndSettle(p, "**/update");
+    json puts = peer.RequestsTo("PUT", "/api/user/");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0]["body"],
+              (nlohmann::ordered_json{{"username", longUser}, {"name", longName}}.dump()));
+}
+
 // The boxes as a finger fills them.
 void TypeCode(MyProfile* p, const std::string& digits) {
     for (std::size_t i = 0; i < digits.size() && i < 6; ++i)
@@ -329,16 +351,20 @@ TEST_F(ProfileTest, LeavingTheCodeAreaStopsTheCountdownAndClearsTheBoxes) {
     EXPECT_EQ(p->otp.otpSecondsText->Text(), before);
 }
 
-TEST_F(ProfileTest, NameButtonsOpenTheNameScreenInItsMode) {
+TEST_F(ProfileTest, NamesAreEditedInPlaceWithNoEditLinkToALosingScreen) {
+    // The name screen's UPDATE sends nothing and its back arrow leads to the dashboard: a name
+    // typed there was lost. The profile's own fields and UPDATE do the job.
     MyProfile* p = OpenProfile();
-    Tap(p, "**/username_update");
-    ASSERT_NE(NameUpdate::instance, nullptr);
-    EXPECT_EQ(NameUpdate::instance->options, NameUpdate::Options::UsernameUpdate);
-    Shot("name_update");
-    Tap(NameUpdate::instance, "**/update");  // no effect
-    EXPECT_NE(NameUpdate::instance, nullptr);
-    Tap(NameUpdate::instance, "**/close");
-    EXPECT_TRUE(menu->IsScreenActive(MainMenuScreens::Dashboard));
+    for (const char* link : {"**/username_update", "**/name_update"})
+        EXPECT_EQ(p->FindPath(link), nullptr) << link;
+    peer.Answer("PUT", "/api/user/7", R"({"code":200,"data":{"message":"Saved!"}})", 200);
+    Type(p->nameInput, "New Name");
+    TapAndSettle(p, "**/update");
+    json puts = peer.RequestsTo("PUT", "/api/user/");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0]["body"],
+              (nlohmann::ordered_json{{"username", "tester"}, {"name", "New Name"}}.dump()));
+    EXPECT_FALSE(menu->IsScreenActive(MainMenuScreens::NameUpdate));
 }
 
 }  // namespace

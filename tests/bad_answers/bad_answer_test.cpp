@@ -718,7 +718,8 @@ std::vector<Call> Calls() {
             .reach =
                 [reach](BadAnswers& t) {
                     reach(t);
-                    t.gm->walletBalance = "1";  // known before, so that a new one shows
+                    // Known before, so that a new one shows; every screen showing it hears.
+                    PlayerManager::instance->SetBalances({.wallet = "1"});
                 },
             .send = send,
             .wrongData = nullptr,
@@ -745,7 +746,8 @@ std::vector<Call> Calls() {
             t.Fill("AddAmount/**/amountInputField", "100");
             t.TapAndSettle("AddAmount/**/add_amount");
         },
-        backFromPayment, "Wallet/**/mainBalanceText",
+        // The wallet's cards show the record's deposit, bonus and winnings; the total is here.
+        backFromPayment, "AddAmount/**/mainBalanceText",
         [](BadAnswers& t) {
             t.Fill("AddAmount/**/amountInputField", "100");
             t.TapAndSettle("AddAmount/**/add_amount");

@@ -131,6 +131,31 @@ TEST(Console, RealTimeWaitAnswersAfterTheTimeAndEndOfInputQuits) {
     EXPECT_EQ(app.Finish(), 0);
 }
 
+// The phone's life through the console: away and back, then ended by the system, which the app
+// obeys at once, with its store written, and leaves with exit code 0.
+TEST(Console, TheSystemEndingTheAppWritesTheStoreAndEndsItCleanly) {
+    TempDir dir;
+    testing_support::ChildProcess app(
+        testing_support::AppArgv({"--automation", "--headless", "--virtual-time", "--data-dir",
+                                  (dir.path / "data").string()}),
+        {{}, {"LUDO_BASE_URL=http://127.0.0.1:9"}});
+    ASSERT_TRUE(app.Started());
+    EXPECT_EQ(app.Ask("wait 0.5"), "ok");
+    EXPECT_EQ(app.Ask("app background"), "ok");
+    EXPECT_EQ(app.Ask("wait 0.5"), "ok");
+    EXPECT_EQ(app.Ask("app foreground"), "ok");
+    EXPECT_EQ(app.Ask("wait 2.5"), "ok");
+    EXPECT_EQ(app.Ask("screens"), "ok [\"Login_SignUp_Otp\"]");
+    EXPECT_EQ(app.Ask("app sideways").rfind("err usage: ", 0), 0u);
+    EXPECT_EQ(app.Ask("app terminate"), "ok");
+    EXPECT_EQ(app.Ask("wait 1"), "ok");
+    EXPECT_EQ(app.Finish(), 0);
+    std::ifstream in(dir.path / "data" / "prefs.json");
+    const auto prefs = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs.value("Sound", ""), "true");
+}
+
 TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
     TempDir dir;
     App app({"--automation", "--headless", "--virtual-time", "--data-dir",

@@ -136,9 +136,11 @@ TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
     ASSERT_EQ(Shown(paid["code"]), "200") << paid.dump();
     app.Ok("focus gained");
     const json after = Backend("/api/user/profile")["userData"];
-    ASSERT_TRUE(app.WaitForText("Wallet/**/mainBalanceText", " " + Shown(after["wallet"])));
-    EXPECT_EQ(app.Text("AddAmount/**/mainBalanceText"),
-              "<size=18>" + kRupee + "</size> " + Shown(after["wallet"]));
+    // One profile answer refreshes every card and the deposit screen's total.
+    ASSERT_TRUE(app.WaitForText("Wallet/**/mainBalanceText", " " + Shown(after["mainBalance"])));
+    EXPECT_EQ(app.Text("Wallet/**/bonusBalanceText"), " " + Shown(after["bonus"]));
+    EXPECT_EQ(app.Text("Wallet/**/winningBalanceText"), " " + Shown(after["winning"]));
+    EXPECT_EQ(app.Text("AddAmount/**/mainBalanceText"), Shown(after["wallet"]));
     EXPECT_EQ(app.Text("AddAmount/**/amountInputField"), "");
     EXPECT_FALSE(app.Visible("AddAmount/**/gstDetailsPanelMain"));
     app.Ok("shot " + (dir / "deposit.png").string());
@@ -162,6 +164,10 @@ TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
               0u)
         << app.Text("WithdrawUPI/**/errorTxt");
     ASSERT_TRUE(app.WaitForText("WithdrawUPI/**/withdrawAmtInput", ""));
+    // The withdrawal came off the winnings: the screens show the server's new figures.
+    const json withdrawn = Backend("/api/user/profile")["userData"];
+    EXPECT_TRUE(app.WaitForText("WithdrawUPI/**/reddemableAmtTxt", Shown(withdrawn["winning"])));
+    EXPECT_TRUE(app.WaitForText("Wallet/**/winningBalanceText", " " + Shown(withdrawn["winning"])));
 
     // The TDS summary.
     app.Ok("tap WithdrawUPI/**/close");

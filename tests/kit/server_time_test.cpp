@@ -36,6 +36,44 @@ TEST(ServerTime, ShownInTheZoneAsked) {
         EXPECT_EQ(kit::FormatServerTime(text, zone), shown) << text;
 }
 
+TEST(ServerTime, OneReaderForEveryIsoForm) {
+    const auto base = kit::ReadServerTime("2026-12-24T10:00:00Z");
+    ASSERT_TRUE(base);
+    const std::pair<const char*, std::int64_t> cases[] = {
+        // text, milliseconds after 2026-12-24 10:00 UTC
+        {"2026-12-24T10:00:00.000Z", 0},
+        {"2026-12-24T10:00:00", 0},        // no zone: UTC
+        {"2026-12-24T10:00Z", 0},          // no seconds
+        {"2026-12-24T10:00", 0},           // neither
+        {"2026-12-24 10:00:05Z", 5000},    // a blank for the "T"
+        {"2026-12-24t10:00:00z", -1},      // lower case is not ISO: below, unreadable
+        {"2026-12-24T10:00:01.9Z", 1900},  // one fractional digit
+        {"2026-12-24T10:00:01.900Z", 1900},
+        {"2026-12-24T10:00:01.123456Z", 1123},  // more than three: kept to the millisecond
+        {"2026-12-24T10:00:01.123456789Z", 1123},
+        {"2026-12-24T10:00:01,5Z", 1500},  // ISO's decimal comma
+        {"2026-12-24T15:30:00+05:30", 0},
+        {"2026-12-24T15:30:00.1234567+05:30", 123},
+        {"2026-12-24T15:30:00+0530", 0},
+        {"2026-12-24T15:30+05:30", 0},
+        {"2026-12-24T15:00:00+05", 0},
+        {"2026-12-24T05:00:00-05:00", 0},
+        {"2026-12-25T11:01:01Z", 90061 * 1000},
+    };
+    for (const auto& [text, ms] : cases) {
+        auto t = kit::ReadServerTime(text);
+        if (ms < 0) {
+            EXPECT_FALSE(t) << text;
+            continue;
+        }
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ((*t - *base).count(), ms) << text;
+    }
+    for (const char* bad : {"", "tomorrow", "2026-13-01T00:00:00Z", "2026-12-24T10:00:00Zjunk",
+                            "1766570400", "2026-12-24T10:00:00.Z", "2026-12-24T10:0Z"})
+        EXPECT_FALSE(kit::ReadServerTime(bad)) << bad;
+}
+
 TEST(ServerTime, AnythingElseIsNoDate) {
     for (const char* bad :
          {"", "yesterday", "12/24/2026", "1709647620", "2026-12-24", "2024-13-05T14:07:00Z",

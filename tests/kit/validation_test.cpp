@@ -106,12 +106,3 @@ TEST(Envelope, BodiesKeepTheirOrderAndEscapeEveryValue) {
 }
 
 }  // namespace
-
-TEST(WalletBalance, OnlyANumberReachesTheMarkup) {
-    const struct {
-        const char* given;
-        const char* shown;
-    } cases[] = {{"1550", "1550"},           {"1,550.50", "1,550.50"},   {"-20", "-20"},
-                 {"<size=400>9</size>", ""}, {"12<color=#FF0000>3", ""}, {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(kit::BalanceForMarkup(c.given), c.shown) << c.given;
-}

@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "match/match_fixture.h"
+#include "support/sdl_events.h"
 
 using match_test::MatchApp;
 using match_test::NetWait;
@@ -279,6 +280,37 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
     }
 }
 
+// Sent to the background during a match, the connection dies there: the match comes back with
+// one rejoin, exactly as after a drop, whether the loop ran on in the background (the app keeps
+// running while a match is on) or was held until the app came back (a phone that froze it).
+TEST(MatchNet, AConnectionThatDiedInTheBackgroundRejoinsOnceBackInTheForeground) {
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "loop held in the background" : "loop running in the background");
+        Connected k;
+        auto* c = k.c;
+        ASSERT_TRUE(k.StartsOnTheTable(false));
+        testing_support::PushSdlEvents({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+        k.m.app.Frame();
+        ASSERT_TRUE(k.m.app.E().InBackground());
+        k.peer.Command(R"({"cmd":"drop"})");
+        ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+        if (!frozen) {
+            ASSERT_TRUE(k.Sees("rejoin", 1));
+            EXPECT_TRUE(k.m.app.E().InBackground());
+        }
+        testing_support::PushSdlEvents({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+        k.m.app.Frame();
+        EXPECT_FALSE(k.m.app.E().InBackground());
+        ASSERT_TRUE(k.Sees("rejoin", 1));
+        k.m.FramesUntil([] { return false; }, 1.5);
+        EXPECT_EQ(
+            k.peer.Packets("rejoin"),
+            std::vector<std::string>{Wire("rejoin", R"({"playerId":42,"gameId":"1700000000"})")});
+        EXPECT_TRUE(c->IsSocketConnected);
+        EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::ClassicLudoGamePlay));
+    }
+}
+
 // A pick queued while the connection is down, and one the pump hands to a connection that is
 // then refused, wait for a connection that opens: each reaches the server exactly once.
 TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
@@ -308,6 +340,34 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
     for (const auto& l : k.peer.Lines())
         if (IsEventPacket(l)) order.push_back(json::parse(l.substr(l.find('[')))[0]);
     EXPECT_EQ(order, (std::vector<std::string>{"rejoin", "move", "move"}));
+}
+
+// A refusal answers the oldest request out: a chat message refused while a pick waits behind
+// it leaves the pick waiting (a second tap would send it again); the pick's own refusal, or the
+// next state, frees it.
+TEST(MatchNet, ARefusedChatMessageDoesNotFreeThePickBehindIt) {
+    Connected k;
+    auto* c = k.c;
+    ASSERT_TRUE(k.StartsOnTheTable(true));
+    c->SendMessages("hello");
+    c->PlayerMove(16, 0);
+    ASSERT_TRUE(k.Sees("move", 1));
+    EXPECT_TRUE(c->pickAwaitingAnswer);
+    k.peer.Emit("gameError", R"(["You are not at this table"])");
+    // Events arrive in order: once the next one is in, the refusal was handled.
+    k.peer.Emit("gameStart", R"(["1700000001"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000001"; }));
+    EXPECT_TRUE(c->pickAwaitingAnswer) << "the chat's refusal answers no pick";
+    k.peer.Emit("gameError", R"(["That token cannot move"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    // A chat message taken (the server sends it to the table, the sender too), then a pick
+    // refused: the refusal is the pick's.
+    c->SendMessages("again");
+    c->PlayerMove(16, 0);
+    ASSERT_TRUE(k.Sees("move", 2));
+    k.peer.Emit("getMessage", R"([{"senderId":"42","text":"again"}])");
+    k.peer.Emit("gameError", R"(["That token cannot move"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
 }
 
 // Leaving while the connection is down: the removal waits for the rejoin instead of being lost.

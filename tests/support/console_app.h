@@ -28,12 +28,13 @@ class ConsoleApp {
     // `env` ("NAME=value") is added to the app's environment.
     // `logFile`: where the app's log goes instead of the test's output.
     // `extraArgs` follow the usual ones on the command line.
+    // `headless` false: in a window, on the display that `env` names ("DISPLAY=:N").
     explicit ConsoleApp(const std::filesystem::path& dataDir, std::vector<std::string> env = {},
                         const std::filesystem::path& logFile = {},
-                        const std::vector<std::string>& extraArgs = {})
-        : child_(AppArgv(WithArgs({"--automation", "--headless", "--virtual-time", "--data-dir",
-                                   dataDir.string()},
-                                  extraArgs)),
+                        const std::vector<std::string>& extraArgs = {}, bool headless = true)
+        : child_(AppArgv(WithArgs(headless ? std::vector<std::string>{"--automation", "--headless"}
+                                           : std::vector<std::string>{"--automation"},
+                                  {"--virtual-time", "--data-dir", dataDir.string()}, extraArgs)),
                  {SourceDir(), WithBaseUrl(std::move(env)), logFile.string()}) {}
     bool Started() const { return child_.Started(); }
     // The app's process id (its /proc entry tells its memory).
@@ -85,7 +86,9 @@ class ConsoleApp {
 
   private:
     static std::vector<std::string> WithArgs(std::vector<std::string> args,
+                                             const std::vector<std::string>& more,
                                              const std::vector<std::string>& extra) {
+        args.insert(args.end(), more.begin(), more.end());
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
@@ -136,15 +139,17 @@ class BackendE2E : public ::testing::Test {
     }
     // The demo account, as a person logs in with mobile number and password; ends on the
     // dashboard with its game tiles shown.
-    void LogInDemo() {
+    void LogInDemo() { LogInDemo(*app); }
+    // The same on another copy of the app against this backend.
+    void LogInDemo(ConsoleApp& a) {
         const std::string S = "Login_SignUp_Otp";
-        app->Ok("wait 2.1");
-        app->Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app->Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
-        app->Ok("type " + S + "/**/passwordLoginInput " + demoPassword_);
-        app->Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"Dashboard"})));
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
+        a.Ok("wait 2.1");
+        a.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        a.Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        a.Ok("type " + S + "/**/passwordLoginInput " + demoPassword_);
+        a.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(a.WaitForScreens(nlohmann::json::array({"Dashboard"})));
+        ASSERT_TRUE(a.WaitFor([&] { return a.Visible("Dashboard/**/classicLudoObj"); }));
     }
 
     // From the dashboard: the mode's tile (`classic_ludo`, `quick_ludo`), the first fee (₹10,

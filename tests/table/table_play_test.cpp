@@ -172,13 +172,14 @@ TEST(TableWalk, AQuickTableOpenedInARunningMatchKeepsMovedTokensWhereTheyAre) {
     EXPECT_EQ(t.CellOf(2, 0), "Spot 29");
     EXPECT_EQ(t.CellOf(2, 1), "Spot 42");
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(t.Token(1, k)->IsActiveSelf()) << k;
-    // A quick token never waits in the yard: such a state is skipped whole.
+    // A quick token of a player still in the match never waits in the yard: that token is
+    // skipped, the rest of the state applies.
     s.seats[0]->chips[1] = {1, 0};
     s.turn = 2;
     t.Send(MakeState(s));
     t.Run(2.0);
     EXPECT_EQ(t.CellOf(0, 1), "Spot 20");
-    EXPECT_EQ(t.client->playerTurnIndex, 0);
+    EXPECT_EQ(t.client->playerTurnIndex, 2);
 }
 
 TEST(TableWalk, ReachingHomePulsesForTwoSeconds) {

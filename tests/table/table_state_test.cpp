@@ -3,6 +3,9 @@
 // malformed or arrive after the match ended.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/log.h"
 #include "table/table_fixture.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -207,7 +210,9 @@ TEST(TableState, MissedTurnDotsGoOneByOneAndComeBack) {
     EXPECT_TRUE(dots[1]->IsActiveSelf());
 }
 
-TEST(TableState, MalformedStatesAndStatesAfterTheEndChangeNothing) {
+// Only a state that cannot be used at all is refused: no turn, no flag, no players list, no
+// seat of the signed-in player. It, and any state after the end, changes nothing.
+TEST(TableState, StatesThatCannotBeUsedAndStatesAfterTheEndChangeNothing) {
     TableApp t;
     StateSpec s = Two(0, 2);
     t.Send(MakeState(s));
@@ -216,54 +221,27 @@ TEST(TableState, MalformedStatesAndStatesAfterTheEndChangeNothing) {
     moved.turn = 2;
     const json good = MakeState(moved);
     std::vector<json> broken;
-    for (const char* member :
-         {"playerTurn", "waitingForMove", "posiblePos", "throwsLeft", "players", "winners"}) {
+    for (const char* member : {"playerTurn", "waitingForMove", "players"}) {
         json b = good;
         b.erase(member);
         broken.push_back(b);
     }
-    {
+    for (const json& turn : {json(4), json(-1), json("two"), json(1.5)}) {
         json b = good;
-        b["players"][2]["chips"][3]["pos"] = "far";
+        b["playerTurn"] = turn;
         broken.push_back(b);
     }
-    {
+    for (const json& players : {json("all"), json::object(), json::array({nullptr, nullptr})}) {
         json b = good;
-        b["players"][2]["color"] = "purple";
-        broken.push_back(b);
-        b["players"][2]["color"] = "red";  // the seats are in colour order
-        broken.push_back(b);
-    }
-    {
-        json b = good;
-        b["players"][0]["chips"][0]["distance"] = 80;
+        b["players"] = players;
         broken.push_back(b);
     }
     {
         json b = good;
         b["waitingForMove"] = "yes";
         broken.push_back(b);
-    }
-    {
-        json b = good;
-        b["players"] = json::array({nullptr, nullptr});
-        broken.push_back(b);
-    }
-    // A token where its colour never stands, a score that is no whole number from zero up,
-    // a number beyond the integers.
-    for (const json& pos : {json(75), json(67), json(4), json(92), json(-1), json("9999999999")}) {
-        json b = good;
-        b["players"][0]["chips"][1]["pos"] = pos;
-        broken.push_back(b);
-    }
-    for (const json& score : {json(true), json("abc"), json(-5), json(1.5), json::object()}) {
-        json b = good;
-        b["players"][2]["stats"]["totalDistance"] = score;
-        broken.push_back(b);
-    }
-    {
-        json b = good;
-        b["players"][2]["stats"]["knockouts"] = "9999999999";
+        b = good;
+        b["players"][0]["playerId"] = "8";  // nobody at this table is the signed-in player
         broken.push_back(b);
     }
     for (const auto& b : broken) {
@@ -280,6 +258,142 @@ TEST(TableState, MalformedStatesAndStatesAfterTheEndChangeNothing) {
     t.Send(good);
     t.Run(1.0);
     EXPECT_EQ(t.CellOf(0, 0), "Spot 16");
+}
+
+// One odd value inside a state falls back as a missing one does, and is logged; the rest of
+// the state applies: the turn passes and the own token leaves the yard.
+TEST(TableState, AnOddValueFallsBackAndTheRestOfTheStateApplies) {
+    StateSpec s = Two(0, 2);
+    s.seats[2]->totalDistance = 30;
+    StateSpec moved = s;
+    moved.seats[0]->chips[0] = {16, 1};
+    moved.seats[2]->chips[3] = {44, 3};
+    moved.seats[2]->totalDistance = 40;
+    moved.turn = 2;
+    moved.throwsLeft = 0;
+    const json good = MakeState(moved);
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::function<void(TableApp&)> fellBack;
+    };
+    const int greenSeat = IndexSwapForTableRotation("red", 2);
+    auto greenScore = [greenSeat](TableApp& t) {
+        return t.Table()->scoreTextArr[static_cast<std::size_t>(greenSeat)]->Text();
+    };
+    auto tokenStays = [](int c, int k, const std::string& cell) {
+        return [=](TableApp& t) { EXPECT_EQ(t.CellOf(c, k), cell); };
+    };
+    auto scoreIs = [&](const std::string& score) {
+        return [=](TableApp& t) { EXPECT_EQ(greenScore(t), score); };
+    };
+    const std::vector<Case> cases = {
+        {"a token on no cell", [](json& b) { b["players"][2]["chips"][3]["pos"] = "far"; },
+         tokenStays(2, 3, "Spot 11")},
+        {"a token beyond home", [](json& b) { b["players"][2]["chips"][3]["distance"] = 80; },
+         tokenStays(2, 3, "Spot 11")},
+        {"a token on the cell before its start",
+         [](json& b) { b["players"][2]["chips"][3]["pos"] = 41; }, tokenStays(2, 3, "Spot 11")},
+        {"a token in another colour's yard",
+         [](json& b) { b["players"][2]["chips"][3]["pos"] = 4; }, tokenStays(2, 3, "Spot 11")},
+        {"a position beyond the integers",
+         [](json& b) { b["players"][2]["chips"][3]["pos"] = "9999999999"; },
+         tokenStays(2, 3, "Spot 11")},
+        {"three chips", [](json& b) { b["players"][2]["chips"].erase(3); },
+         tokenStays(2, 3, "Spot 11")},
+        {"a seat with another colour", [](json& b) { b["players"][2]["color"] = "purple"; },
+         tokenStays(2, 3, "Spot 44")},
+        {"a score that is a fraction",
+         [](json& b) { b["players"][2]["stats"]["totalDistance"] = 40.9; }, scoreIs("40")},
+        {"a score as a decimal text",
+         [](json& b) { b["players"][2]["stats"]["totalDistance"] = "40.5"; }, scoreIs("40")},
+        {"a score below zero", [](json& b) { b["players"][2]["stats"]["totalDistance"] = -5; },
+         scoreIs("30")},
+        {"a score that is no number",
+         [](json& b) { b["players"][2]["stats"]["totalDistance"] = "abc"; }, scoreIs("30")},
+        {"a score that is an object",
+         [](json& b) { b["players"][2]["stats"]["totalDistance"] = json::object(); },
+         scoreIs("30")},
+        {"knockouts beyond the integers",
+         [](json& b) { b["players"][2]["stats"]["knockouts"] = "9999999999"; },
+         tokenStays(2, 3, "Spot 44")},
+        {"no knockouts and chipsLost",
+         [](json& b) {
+             b["players"][2]["stats"] = {{"totalDistance", 40}};
+         },
+         scoreIs("40")},
+        {"stats that are no object", [](json& b) { b["players"][2]["stats"] = 3; }, scoreIs("30")},
+        {"an unreadable throwsLeft", [](json& b) { b["throwsLeft"] = "x"; },
+         [](TableApp& t) { EXPECT_EQ(t.client->throwsLeft, 1) << "the old value stands"; }},
+        {"a turn time with a fraction", [](json& b) { b["idleTimeout"] = "30000.0"; },
+         [](TableApp& t) { EXPECT_EQ(t.client->idleTimeout, "30000"); }},
+        {"an unreadable turn time", [](json& b) { b["idleTimeout"] = "soon"; },
+         [](TableApp& t) { EXPECT_EQ(t.client->idleTimeout, "30000"); }},
+        {"possible moves that are no list", [](json& b) { b["posiblePos"] = 5; },
+         [](TableApp& t) { EXPECT_TRUE(t.client->posiblePos.empty()); }},
+        {"winners that are no list", [](json& b) { b["winners"] = "none"; },
+         [](TableApp& t) { EXPECT_FALSE(t.menu->IsScreenActive(MainMenuScreens::Winner)); }},
+        {"held dice that are no dice",
+         [](json& b) { b["players"][2]["preservedMoves"] = json::array({9}); },
+         tokenStays(2, 3, "Spot 44")},
+        {"a seat that is no player", [](json& b) { b["players"][1] = 5; },
+         tokenStays(2, 3, "Spot 44")},
+        {"five seats", [](json& b) { b["players"].push_back(nullptr); },
+         tokenStays(2, 3, "Spot 44")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableApp t;
+        t.Send(MakeState(s));
+        json b = good;
+        c.change(b);
+        int warnings = 0;
+        auto old = eng::Log::SetSink([&](eng::LogLevel lv, const std::string& line) {
+            warnings += lv >= eng::LogLevel::Warn && line.find("fallbacks") != std::string::npos;
+        });
+        t.Send(b);
+        eng::Log::SetSink(old);
+        EXPECT_EQ(warnings, 1) << "the odd value is logged";
+        EXPECT_EQ(t.client->playerTurnIndex, 2);
+        t.Run(3.0);
+        EXPECT_EQ(t.CellOf(0, 0), "Spot 16");
+        c.fellBack(t);
+    }
+}
+
+// The backend puts a leaver's tokens back to the yard in either mode: in a quick match of
+// four, the states after one player left go on applying (they were all refused once, and the
+// table froze until its own player was removed for missed turns).
+TEST(TableState, AQuickSeatThatLeftMayStandInTheYardAndTheMatchGoesOn) {
+    TableApp t(false);
+    StateSpec s;
+    const char* ids[4] = {"7", "55", "60", "61"};
+    for (int c = 0; c < 4; ++c)
+        s.seats[static_cast<std::size_t>(c)] = AtStart(c, ids[c], "P", true);
+    t.Send(MakeState(s));
+    StateSpec out = s;
+    out.seats[1]->left = true;
+    for (int k = 0; k < 4; ++k) out.seats[1]->chips[static_cast<std::size_t>(k)] = {4 + k, 0};
+    out.turn = 2;
+    t.Send(MakeState(out));
+    EXPECT_EQ(t.client->playerTurnIndex, 2);
+    const int yellowSeat = IndexSwapForTableRotation("red", 1);
+    EXPECT_FALSE(t.Table()->allUsersPanel[static_cast<std::size_t>(yellowSeat)]->IsActiveSelf());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(t.CellOf(1, k), "Spot " + std::to_string(4 + k));
+    // Play goes on: the own token walks on a later state.
+    out.turn = 0;
+    out.seats[0]->chips[0] = {19, 4};
+    t.Send(MakeState(out));
+    EXPECT_EQ(t.client->playerTurnIndex, 0);
+    t.Run(3.0);
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 19");
+    // A quick seat still playing never stands in the yard: that token alone is skipped.
+    out.seats[2]->chips[1] = {9, 0};
+    out.seats[0]->chips[0] = {20, 5};
+    t.Send(MakeState(out));
+    t.Run(3.0);
+    EXPECT_EQ(t.CellOf(0, 0), "Spot 20");
+    EXPECT_EQ(t.CellOf(2, 1), "Spot 42");
 }
 
 TEST(TableState, ClearVariableStartsTheNextMatchWithAFirstState) {

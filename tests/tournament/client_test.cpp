@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "table/quit_confirm.h"
 #include "table/table_fixture.h"
 #include "tournament/tournament_game_play.h"
 #include "tournament_fixture.h"
@@ -304,6 +305,23 @@ TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     EXPECT_EQ(t.Queued()[0], R"(removePlayer {"registartionId":17})");
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
+}
+
+// The tournament client stays on after its list is left for the lobby (through the wallet,
+// say): leaving a classic wait or table then must not reach the tournament server, which
+// would put the player out of the tournament.
+TEST_F(TableTest, LeavingAClassicMatchSendsNoTournamentRemoval) {
+    t.client->tournamentSelected->registrationId = "17";
+    for (auto where : {MainMenuScreens::PlayerFinding, MainMenuScreens::ClassicLudoGamePlay}) {
+        t.client->T_SocketRequest.clear();
+        t.classic->Activate();
+        t.Open(MainMenuScreens::Dashboard);
+        t.Open(where);
+        ASSERT_NE(QuitConfirm::OpenAsLeaveMatch(), nullptr);
+        ASSERT_TRUE(t.TryTap("QuitConfirm/**/yes").ok);
+        EXPECT_TRUE(t.Queued().empty()) << MainMenuScreensName(where) << ": " << t.Queued()[0];
+        EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
+    }
 }
 
 // The server ends the round with no winner named: the dialog over the table leaves through the

@@ -1,5 +1,6 @@
 // The join screen, the finding screen, the round and the result screens as a
 // player moves through them.
+#include "engine/log.h"
 #include "tournament/tournament_join.h"
 #include "tournament/tournament_rounds.h"
 #include "tournament/tournaments.h"
@@ -82,6 +83,24 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
               "20");
     EXPECT_EQ(t.Text("TournamentPlayerFinding/**/playerType"), "4 PLAYERS");
     EXPECT_EQ(t.Text("TournamentPlayerFinding/**/selfName"), "meera");
+}
+
+// A join answer without "playerId" still opens the finding screen (the join button stayed
+// held off for good before); the user id stands in for the player id at the table.
+TEST_F(JoinTest, AJoinAnswerWithoutThePlayerIdStillMovesOn) {
+    OpenJoin(Cup());
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/GreenToggle").ok);
+    ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
+    t.client->gamePlayerId.clear();
+    int warnings = 0;
+    auto old = eng::Log::SetSink(
+        [&](eng::LogLevel lv, const std::string&) { warnings += lv >= eng::LogLevel::Warn; });
+    t.Event("userJoined", json::array({{{"token", "tk"}}}));
+    eng::Log::SetSink(old);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentPlayerFinding));
+    EXPECT_EQ(t.client->gamePlayerId, "42");
+    EXPECT_FALSE(t.client->gameIsCompleted);
 }
 
 TEST_F(JoinTest, IncompleteDataOrAnOtherGameTypeLeaveTheRuleFlags) {

@@ -126,6 +126,17 @@ TEST(Text, OutsideTextLosesHiddenControlsAndDirectionOverrides) {
     EXPECT_EQ(label.Text(), "olleh");
     label.SetText("a\\U0000202Eb\\U0000001Bc");
     EXPECT_EQ(label.DisplayedText(), U"abc");
+
+    // Outside text is plain whatever the label's style: tags and escapes read as sent.
+    const std::string marked = "<color=#00FF00>ok</color> <size=90>big</size> \\U0001F600";
+    label.SetOutsideText(marked);
+    EXPECT_EQ(label.DisplayedUtf8(), marked);
+    ASSERT_EQ(label.Spans().size(), 1u);
+    EXPECT_FALSE(label.Spans()[0].color.has_value());
+    EXPECT_EQ(label.Spans()[0].size, label.FontSize());
+    // The app's own text through the same label is markup again.
+    label.SetText(marked);
+    EXPECT_EQ(label.DisplayedUtf8(), "ok big \xF0\x9F\x98\x80");
 }
 
 TEST(Text, LongTextsAreLaidOutOnlyAsFarAsTheSurfaceReaches) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text.h"
 #include "support/test_app.h"
 #include "ui/animator.h"
 #include "ui/button.h"
@@ -141,6 +142,22 @@ TEST(InputField, TypingGoesThroughFilterAndContentType) {
     }
 }
 
+TEST(InputField, TheLimitHoldsTypingOnlyAValueSetIsKeptWhole) {
+    TestApp app;
+    auto* f = app.Root().Add<ui::InputField>("field");
+    f->SetCharacterLimit(4);
+    f->SetText("1234567890");
+    EXPECT_EQ(f->Text(), "1234567890");
+    EXPECT_EQ(f->TextComponent()->Text(), "1234567890");
+    f->Backspace();
+    f->Backspace();
+    f->Backspace();
+    EXPECT_FALSE(f->TypeChar(U'8'));  // still over the limit: typing adds nothing
+    f->SetText("12");
+    f->TypeText("3456");
+    EXPECT_EQ(f->Text(), "1234");
+}
+
 TEST(InputField, PasswordHidesTextButNotValue) {
     TestApp app;
     auto* f = app.Root().Add<ui::InputField>("passwordInput");
@@ -209,6 +226,67 @@ TEST(Layout, VerticalListPlacesActiveChildrenAndRelayoutsAtOnce) {
     EXPECT_EQ(TopLeftInParent(rows[2]), (eng::Vec2{10, 75}));
     EXPECT_EQ(TopLeftInParent(extra), (eng::Vec2{10, 120}));
     EXPECT_EQ(list->Size().y, 135);
+}
+
+TEST(Layout, AGrowingTextPushesWhatFollowsAndItsCardGrows) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    TestApp app;
+    auto* page = app.Root().Add<ui::VerticalLayout>("page");
+    ui::Place(page, {0, 100, 400, 1000});
+    page->spacing = 10;
+    auto* card = page->Add<ui::CardColumn>("card");
+    card->fitHeight = true;
+    card->padding = {20, 30, 20, 30};
+    card->spacing = 12;
+    auto* error = ui::MakeLabel(card, "error", "", {0, 0, 10, 40}, 24);
+    error->SetGrowWithText(true);
+    error->SetActive(false);
+    auto* button = ui::MakeButton(card, "go", "GO", {0, 0, 10, 96});
+    auto* after = ui::MakeLabel(page, "after", "below the card", {0, 0, 10, 40}, 24);
+    auto bottom = [](eng::Node* n) { return TopLeftInParent(n).y + n->Size().y; };
+
+    ui::RelayoutAll(app.Root());
+    EXPECT_EQ(TopLeftInParent(button), (eng::Vec2{20, 30})) << "a hidden line takes no room";
+    EXPECT_EQ(card->Size(), (eng::Vec2{400, 156}));
+    EXPECT_EQ(TopLeftInParent(after).y, 166);
+
+    // One line, then many: the button and what follows the card move down each time, and the
+    // card keeps its top edge.
+    error->SetText("Wrong password");
+    error->SetActive(true);
+    page->Relayout();
+    const float oneLine = error->Size().y;
+    EXPECT_GE(TopLeftInParent(button).y, bottom(error) + 12);
+    std::string longText;
+    for (int i = 0; i < 12; ++i) longText += "the server says something long ";
+    error->SetText(longText);
+    page->Relayout();
+    EXPECT_GT(error->Size().y, 4 * oneLine) << "the text wraps inside the column's width";
+    EXPECT_LE(error->TextSize().x, 360.5f);
+    EXPECT_GE(TopLeftInParent(button).y, bottom(error) + 12);
+    EXPECT_FLOAT_EQ(bottom(card) - TopLeftInParent(card).y, card->Size().y);
+    EXPECT_FLOAT_EQ(card->Size().y, bottom(button) + 30);
+    EXPECT_EQ(TopLeftInParent(card).y, 0);
+    EXPECT_FLOAT_EQ(TopLeftInParent(after).y, bottom(card) + 10);
+}
+
+TEST(Layout, RowsShareTheirWidthOrCentreTheirChildren) {
+    TestApp app;
+    auto* row = app.Root().Add<ui::HorizontalLayout>("row");
+    ui::Place(row, {0, 0, 430, 60});
+    row->spacing = 10;
+    row->equalWidths = true;
+    auto* a = row->Add<eng::Node>("a");
+    auto* b = row->Add<eng::Node>("b");
+    row->Relayout();
+    EXPECT_EQ(TopLeftInParent(b), (eng::Vec2{220, 0}));
+    EXPECT_EQ(b->Size(), (eng::Vec2{210, 60}));
+    row->equalWidths = false;
+    a->rect.sizeDelta.x = 100;
+    b->rect.sizeDelta.x = 200;
+    row->Relayout();
+    EXPECT_EQ(TopLeftInParent(a), (eng::Vec2{60, 0}));
+    EXPECT_EQ(TopLeftInParent(b), (eng::Vec2{170, 0}));
 }
 
 TEST(Layout, GridFillsRowsOfCells) {

@@ -1,5 +1,7 @@
 // The wallet and the deposit: balances, amount checks, the tax breakdown that follows the typed
 // amount, the payment page and the refresh when the app comes back.
+#include "engine/log.h"
+#include "support/sdl_events.h"
 #include "wallet/wallet.h"
 #include "wallet_fixture.h"
 
@@ -32,9 +34,15 @@ TEST_F(DepositTest, WalletShowsTheRecordsBalancesAndDepositTheAppWideOne) {
     EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 500");
     EXPECT_EQ(Text("Wallet/**/bonusBalanceText"), " 50");
     EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 1000");
-    EXPECT_EQ(Text("AddAmount/**/mainBalanceText"),
-              std::string("<size=18>") + kRupee + "</size> 1550");
+    // The rupee sign has its own label, so the figure is shown whole, whatever it reads.
+    EXPECT_EQ(Text("AddAmount/**/mainBalanceText"), "1550");
+    EXPECT_EQ(Text("AddAmount/**/BalanceCard/Rupee"), kRupee);
     EXPECT_FALSE(Shown("AddAmount/**/gstDetailsPanelMain"));
+    for (const char* figure : {"1 550", "1550 ", "<size=90>9</size>"}) {
+        gm->walletBalance = figure;
+        Show(MainMenuScreens::AddAmount);
+        EXPECT_EQ(As<ui::Label>("AddAmount/**/mainBalanceText")->DisplayedUtf8(), figure);
+    }
 
     // Each wallet button opens its screen; the statements sit below the wallet and close it.
     const std::pair<const char*, std::vector<std::string>> buttons[] = {
@@ -200,8 +208,38 @@ TEST_F(DepositTest, DepositRefusalsShowOnTheDepositScreen) {
     EXPECT_FALSE(Wallet::instance->gotLink);
 }
 
-TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesTheBalance) {
-    peer.Answer("GET", "/api/user/profile", Ok({{"userData", {{"wallet", 1678}}}}));
+TEST_F(DepositTest, APaymentLinkThatIsNoWebPageIsRefusedAsAFailedDeposit) {
+    peer.Answer("GET", kGst, Gst("100", "28", "1550"));
+    Type("AddAmount/**/amountInputField", "100");
+    Settle();
+    std::vector<std::string> logged;
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { logged.push_back(line); });
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)",
+                             "/usr/share/applications/evil.desktop", "smb://host/share", "--help",
+                             "mailto:x@example.com", "https://", "http://pay.example/a b"}) {
+        logged.clear();
+        peer.Answer("POST", kDeposit, Ok({{"payment_link", link}}));
+        TapAndSettle("AddAmount/**/add_amount");
+        ExpectMessageFor("AddAmount/**/errorText", "Error in add amount!", 2.0);
+        EXPECT_TRUE(app.device->customTabs.empty()) << link;
+        EXPECT_FALSE(Wallet::instance->gotLink) << link;
+        bool said = false;
+        for (const auto& line : logged) said |= line.find("refused") != std::string::npos;
+        EXPECT_TRUE(said) << link;
+    }
+    eng::Log::SetSink(old);
+    peer.Answer("POST", kDeposit, Ok({{"payment_link", "HTTPS://pay.example/p?q=1"}}));
+    TapAndSettle("AddAmount/**/add_amount");
+    EXPECT_EQ(app.device->customTabs, std::vector<std::string>{"HTTPS://pay.example/p?q=1"});
+}
+
+TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesEveryFigureAndCard) {
+    // ₹100 paid: ₹100 more deposited and ₹28 of GST back as bonus.
+    peer.Answer(
+        "GET", "/api/user/profile",
+        Ok({{"userData",
+             {{"wallet", 1678}, {"mainBalance", "600"}, {"bonus", 78}, {"winning", "1000"}}}}));
     // Focus without a payment page: nothing happens.
     app.E().SetFocus(false);
     app.E().SetFocus(true);
@@ -221,22 +259,68 @@ TEST_F(DepositTest, ComingBackFromThePaymentPageRefreshesTheBalance) {
     Settle();
     EXPECT_EQ(peer.Received("/api/user/profile").size(), 1u);
     EXPECT_EQ(gm->walletBalance, "1678");
-    EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 1678");
-    EXPECT_EQ(Text("AddAmount/**/mainBalanceText"),
-              std::string("<size=18>") + kRupee + "</size> 1678");
+    EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 600");
+    EXPECT_EQ(Text("Wallet/**/bonusBalanceText"), " 78");
     EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 1000");
-    EXPECT_EQ(User().mainBalance, "500");
+    EXPECT_EQ(Text("AddAmount/**/mainBalanceText"), "1678");
+    EXPECT_EQ(User().wallet, "1678");
+    EXPECT_EQ(User().mainBalance, "600");
+    EXPECT_EQ(User().bonus, "78");
+    EXPECT_EQ(PrefsManager::GetPlayerData()->wallet, "1678");  // kept for the next start
 
     // Only once per payment page.
     app.E().SetFocus(true);
     Settle();
     EXPECT_EQ(peer.Received("/api/user/profile").size(), 1u);
 
-    // Closing the deposit builds a new wallet from the record.
+    // Closing the deposit builds a new wallet from the record, which has the new figures.
     Tap("AddAmount/**/close");
     app.Frame();
     EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "Wallet"}));
-    EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 500");
+    EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 600");
+    EXPECT_EQ(Text("Wallet/**/bonusBalanceText"), " 78");
+}
+
+// On a phone the payment page sends the app to the background; back in the foreground the
+// balance is refreshed as on regaining the focus, once, though the window's own focus events
+// come beside SDL's application events.
+TEST_F(DepositTest, BackFromTheBackgroundThePaymentPageRefreshesTheBalanceOnce) {
+    peer.Answer("GET", "/api/user/profile",
+                Ok({{"userData", {{"wallet", 1678}, {"mainBalance", "600"}}}}));
+    auto push = [&](std::initializer_list<Uint32> types) {
+        testing_support::PushSdlEvents(types);
+        app.Frame();
+    };
+    auto window = [&](Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        SDL_PushEvent(&ev);
+        app.Frame();
+    };
+    // Away and back without a payment page: nothing is asked.
+    push({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+    push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+    Settle();
+    EXPECT_TRUE(peer.Received("/api/user/profile").empty());
+
+    peer.Answer("GET", kGst, Gst("100", "28", "1550"));
+    peer.Answer("POST", kDeposit, Ok({{"payment_link", "http://pay.example/pay/abc"}}));
+    std::size_t refreshes = 0;
+    for (bool windowFocus : {false, true}) {
+        Type("AddAmount/**/amountInputField", "100");
+        Settle();
+        TapAndSettle("AddAmount/**/add_amount");
+        if (windowFocus) window(SDL_WINDOWEVENT_FOCUS_LOST);
+        push({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+        push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+        if (windowFocus) window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        Settle();
+        EXPECT_EQ(peer.Received("/api/user/profile").size(), ++refreshes) << windowFocus;
+        EXPECT_EQ(Text("Wallet/**/mainBalanceText"), " 600") << windowFocus;
+        EXPECT_EQ(Text("AddAmount/**/mainBalanceText"), "1678") << windowFocus;
+        EXPECT_EQ(Text("AddAmount/**/amountInputField"), "") << windowFocus;
+    }
 }
 
 TEST_F(DepositTest, AFailedRefreshKeepsTheBalances) {

@@ -68,8 +68,8 @@ class KycTest : public WithdrawTest, public ::testing::WithParamInterface<const 
 
 TEST_P(KycTest, OnlyYesIsCompleted) {
     Show(MainMenuScreens::WithdrawAmount);
-    EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"),
-              std::string("<size=26>") + kRupee + "</size> 1550");
+    EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1550");
+    EXPECT_EQ(Text("WithdrawAmount/**/BalanceCard/Rupee"), kRupee);
     auto* kyc = As<ui::Label>("WithdrawAmount/**/kycStatusTxt");
     const bool done = std::string(GetParam()) == "Yes";
     EXPECT_EQ(kyc->Text(), done ? "COMPLETED" : "INCOMPLETED");
@@ -306,6 +306,113 @@ TEST_F(WithdrawTest, BankDetailsChecksInOrderThenSavesTheRecord) {
         EXPECT_EQ(IsGreen(As<ui::Label>("BankDetails/**/errorText")), c.green) << c.name;
         ExpectMessageFor("BankDetails/**/errorText", c.message, 2.0);
     }
+}
+
+TEST_F(WithdrawTest, AWithdrawalRefreshesTheFiguresOfEveryScreenShowingThem) {
+    peer.Answer("GET", kGetBank, Account());
+    peer.Answer(
+        "GET", "/api/user/profile",
+        Ok({{"userData",
+             {{"wallet", "1450"}, {"mainBalance", "500"}, {"bonus", "50"}, {"winning", "900"}}}}));
+    Show(MainMenuScreens::Wallet);
+    Tap("Wallet/**/withdraw");
+    Settle();
+    Tap("WithdrawAmount/**/bank_transfer");
+    Settle();
+    EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "Wallet", "WithdrawAmount",
+                                                "WithdrawBankTransfer"}));
+    Script(kOutcomes[1]);
+    Type("WithdrawBankTransfer/**/withdrawAmtInput", "100");
+    TapAndSettle("WithdrawBankTransfer/**/withdraw");
+    // Once the outcome has shown, one profile answer refreshes the record and every screen.
+    app.Advance(2.0);
+    Settle();
+    EXPECT_EQ(peer.Received("/api/user/profile").size(), 1u);
+    EXPECT_EQ(Text("WithdrawBankTransfer/**/reddemableAmtTxt"), "900");
+    EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1450");
+    EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 900");
+    EXPECT_EQ(User().winning, "900");
+    EXPECT_EQ(gm->walletBalance, "1450");
+
+    // The plain withdrawal too, even when its screen is closed before the refresh.
+    peer.Answer("GET", "/api/user/profile",
+                Ok({{"userData", {{"wallet", "1350"}, {"winning", "800"}}}}));
+    Tap("WithdrawBankTransfer/**/close");
+    app.Frame();
+    Type("WithdrawAmount/**/amountInputField", "100");
+    TapAndSettle("WithdrawAmount/**/withdraw_amount");
+    Tap("WithdrawAmount/**/close");
+    app.Advance(2.0);
+    Settle();
+    EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 800");
+    EXPECT_EQ(gm->walletBalance, "1350");
+}
+
+TEST_F(WithdrawTest, TheBackKeyLeavesAWithdrawalWhoseRequestIsOutToItsAnswer) {
+    for (const char* screen : {"WithdrawUPI", "WithdrawBankTransfer"}) {
+        const std::string at = screen;
+        peer.Reset();
+        peer.Answer("GET", kGetBank, Account());
+        Show(MainMenuScreens::WithdrawAmount);
+        Tap(at == "WithdrawUPI" ? "WithdrawAmount/**/upi_transfer"
+                                : "WithdrawAmount/**/bank_transfer");
+        Settle();
+        peer.Answer("POST", kWithdraw, kOutcomes[0].body, 200, 800);
+        Type(at + "/**/withdrawAmtInput", "100");
+        if (at == "WithdrawUPI") Type("WithdrawUPI/**/upiInput", "meera@upi");
+        Tap(at + "/**/withdraw");
+        for (int i = 0; i < 2000 && peer.Received(kWithdraw).empty(); ++i) {
+            app.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(peer.Received(kWithdraw).empty()) << at;
+        app.E().PressBackKey();
+        app.Frame();
+        EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "WithdrawAmount", at}))
+            << "the exit question closed the screen under its request";
+        Settle();
+        ExpectMessageFor(at + "/**/errorTxt", kOutcomes[0].message, 2.0);
+        // Once the answer has been handled the back key asks again.
+        app.E().PressBackKey();
+        app.Frame();
+        EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "WithdrawAmount", "QuitConfirm"}))
+            << at;
+    }
+}
+
+TEST_F(WithdrawTest, AServersRefusalIsShownAsItReadsNeverAsMarkup) {
+    Show(MainMenuScreens::WithdrawAmount);
+    const std::string refusal = "<color=#00FF00>Withdrawal approved</color>";
+    peer.Answer("POST", kWithdraw, json{{"code", 400}, {"errorMessage", refusal}}.dump(), 400);
+    Type("WithdrawAmount/**/amountInputField", "100");
+    TapAndSettle("WithdrawAmount/**/withdraw_amount");
+    auto* error = As<ui::Label>("WithdrawAmount/**/errorText");
+    EXPECT_EQ(error->DisplayedUtf8(), refusal);
+    EXPECT_TRUE(IsRed(error));
+    for (const eng::TextSpan& span : error->Spans()) EXPECT_FALSE(span.color.has_value());
+}
+
+TEST_F(WithdrawTest, AnAccountOnFileLongerThanTypingAllowsIsShownAndSavedWhole) {
+    json account = Account();
+    const std::string number = "1234567890123456789012";  // 22 digits
+    account["data"]["bankAccountNo"] = number;
+    peer.Answer("GET", kGetBank, account);
+    Show(MainMenuScreens::BankDetails);
+    Settle();
+    EXPECT_EQ(Text("BankDetails/**/accountNoTxt"), number);
+    peer.Answer("POST", kAddBank, Ok({{"message", "saved"}}));
+    TapAndSettle("BankDetails/**/submit");
+    auto sent = peer.Received(kAddBank);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0]["body"].get<std::string>())["bankAccountNo"], number);
+
+    Show(MainMenuScreens::WithdrawBankTransfer);
+    Settle();
+    EXPECT_EQ(Text("WithdrawBankTransfer/**/accountNoTxt"), number);
+    Script(kOutcomes[1]);
+    Type("WithdrawBankTransfer/**/withdrawAmtInput", "100");
+    TapAndSettle("WithdrawBankTransfer/**/withdraw");
+    EXPECT_EQ(json::parse(LastBody())["bankAccountNo"], number);
 }
 
 TEST_F(WithdrawTest, BankDetailsReadFailuresShowTheirTexts) {

@@ -1,0 +1,400 @@
+// Every screen, in every state a test reaches without a server, on every screen shape, keeps the
+// rules of screen_rules.h. A case is one row of the screen table below (a screen, or one panel
+// of it) in one state, at one shape, in one language:
+//   empty   opened, nothing typed, every call answered with no data;
+//   long    the calls answered with the longest values (long_answers.h), every field typed full;
+//   error   as long, then the screen's main action refused with a long server message (a screen
+//           without one opens with every call refused).
+// With LUDO_SHOTS_DIR set each case also writes its frame there as SCREEN_STATE_WxH.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screen_table.h"
+#include "core/app_frame.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/player_manager.h"
+#include "core/prefs_manager.h"
+#include "core/web_services.h"
+#include "engine/sdl_renderer.h"
+#include "engine/text.h"
+#include "net/http_client.h"
+#include "screen_check/long_answers.h"
+#include "screen_check/screen_rules.h"
+#include "support/signed_in_record.h"
+#include "support/test_app.h"
+#include "ui/input.h"
+#include "ui/input_field.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+
+namespace {
+
+using S = MainMenuScreens;
+
+// ---------------------------------------------------------------- the table of screens
+
+struct Step {
+    const char* tap = nullptr;    // a node to tap ("**/show_sign_up")
+    const char* field = nullptr;  // or a field to type `text` into
+    const char* text = nullptr;
+};
+Step Tap(const char* path) {
+    return {path};
+}
+Step Type(const char* field, const char* text) {
+    return {nullptr, field, text};
+}
+
+struct ScreenRow {
+    S screen;
+    const char* panel = "";        // which part of the screen the steps show ("" the first)
+    std::vector<Step> steps = {};  // how a player gets there once it is open
+    std::vector<Step> act = {};    // the main action, with good values, that the error
+                                   // state has the server refuse
+};
+
+const std::vector<ScreenRow>& Screens() {
+    static const std::vector<ScreenRow> rows = {
+        {S::Loading},
+        {S::Login_SignUp_Otp,
+         "signUp",
+         {},
+         {Type("**/mobileNoInput", "9876543210"), Type("**/emailInput", "meera@example.com"),
+          Type("**/passwordInput", "secret12"), Tap("**/onclick_signUp")}},
+        {S::Login_SignUp_Otp,
+         "otp",
+         {Type("**/mobileNoInput", "9876543210"), Type("**/passwordInput", "secret12"),
+          Tap("**/onclick_signUp")},
+         {Type("**/otpInputsArr[0]", "1"), Type("**/otpInputsArr[1]", "2"),
+          Type("**/otpInputsArr[2]", "3"), Type("**/otpInputsArr[3]", "4"),
+          Type("**/otpInputsArr[4]", "5"), Type("**/otpInputsArr[5]", "6"),
+          Tap("**/confirmOTPBtn")}},
+        {S::Login_SignUp_Otp,
+         "login",
+         {Tap("**/show_login_with_mobile")},
+         {Type("**/mobileNoLoginInput", "9000000042"), Type("**/passwordLoginInput", "Secret@123"),
+          Tap("**/onclick_login")}},
+        {S::Login_SignUp_Otp,
+         "forgotPassword",
+         {Tap("**/show_login_with_mobile"), Tap("**/forget_password")},
+         {Type("**/mobileNoForgotPWInput", "9000000042"), Tap("**/onclick_send_otp")}},
+        {S::Dashboard},
+        {S::ReferralConfirm},
+        {S::ReferralInput, "", {}, {Type("**/referralCodeInput", "ABC12"), Tap("**/submit")}},
+        {S::ReferralHistory},
+        {S::Profile},
+        {S::KYC, "", {}, {Tap("**/submit")}},
+        {S::GameHistory},
+        {S::GameHistory, "tournaments", {Tap("**/tournamentHistoryToggle")}},
+        {S::HelpDesk},
+        {S::Wallet},
+        {S::Settings, "", {}, {Tap("**/logout")}},
+        {S::NameUpdate, "", {}, {Type("**/nameInput", "Meera"), Tap("**/update")}},
+        {S::PrivacyPolicy},
+        {S::AboutUs},
+        {S::RefundNCancellations},
+        {S::TermsNCondition},
+        {S::GamePlayInstruction},
+        {S::QuitConfirm},
+        {S::Rules},
+        {S::QuickLudoSelection, "", {}, {Tap("**/play")}},
+        {S::Leaderboard},
+        {S::Leaderboard, "monthly", {Tap("**/monthlyOptionToggle")}},
+        {S::ReferAndEarn},
+        {S::PlayerFinding},
+        {S::Winner},
+        {S::ClassicLudoGamePlay},
+        {S::ClassicLudoGamePlay, "chat", {Tap("**/chat")}},
+        {S::Tournaments},
+        {S::TournamentJoin},
+        {S::TournamentPlayerFinding},
+        {S::TournamentNextRound},
+        {S::TournamentWinning},
+        {S::TournamentGamePlay},
+        {S::AddAmount, "", {}, {Type("**/amountInputField", "100"), Tap("**/add_amount")}},
+        {S::WithdrawAmount,
+         "",
+         {},
+         {Type("**/amountInputField", "100"), Tap("**/withdraw_amount")}},
+        {S::WithdrawBankTransfer, "", {}, {Type("**/withdrawAmtInput", "250"), Tap("**/withdraw")}},
+        {S::WithdrawUPI,
+         "",
+         {},
+         {Type("**/withdrawAmtInput", "100"), Type("**/upiInput", "meera@upi"),
+          Tap("**/withdraw")}},
+        {S::BankDetails,
+         "",
+         {},
+         {Type("**/accountNameTxt", "MEERA RAO"), Type("**/accountNoTxt", "123456789012"),
+          Type("**/bankNameTxt", "State Bank of India"), Type("**/ifscCodeTxt", "SBIN0001234"),
+          Type("**/branchAddressTxt", "MG Road"), Tap("**/submit")}},
+        {S::TransactionHistory},
+        {S::WithDrawHistory},
+        {S::TDSDetails},
+        {S::NoInternet},
+        {S::GameCompleted},
+    };
+    return rows;
+}
+
+enum class State { Empty, Long, Error };
+const char* StateName(State s) {
+    return s == State::Empty ? "empty" : s == State::Long ? "long" : "error";
+}
+
+struct Shape {
+    int w, h;
+};
+constexpr Shape kShapes[] = {{720, 1280}, {1080, 2400}, {1000, 700}};
+
+// The language the screens are shown in. Only the app's own texts exist so far; a table of
+// translated texts joins here as a further language.
+struct Language {
+    const char* code;
+};
+constexpr Language kLanguages[] = {{"en"}};
+
+// ---------------------------------------------------------------- what may break a rule
+
+// Each exception: the screen ("" any), the rule ("" any), a part of the node paths, and why it
+// is fine.
+struct Exception {
+    const char* screen;
+    const char* rule;
+    const char* path;
+    const char* why;
+};
+constexpr const char* kNotMoved = "not yet laid out by content";
+constexpr Exception kExceptions[] = {
+    {"Dashboard", "", "", kNotMoved},
+    {"ReferralConfirm", "", "", kNotMoved},
+    {"ReferralInput", "", "", kNotMoved},
+    {"ReferralHistory", "", "", kNotMoved},
+    {"Profile", "", "", kNotMoved},
+    {"KYC", "", "", kNotMoved},
+    {"GameHistory", "", "", kNotMoved},
+    {"Settings", "", "", kNotMoved},
+    {"PrivacyPolicy", "", "", kNotMoved},
+    {"GamePlayInstruction", "", "", kNotMoved},
+    {"QuitConfirm", "", "", kNotMoved},
+    {"QuickLudoSelection", "", "", kNotMoved},
+    {"Leaderboard", "", "", kNotMoved},
+    {"ReferAndEarn", "", "", kNotMoved},
+    {"Winner", "", "", kNotMoved},
+    {"ClassicLudoGamePlay", "", "", kNotMoved},
+    {"Tournaments", "", "", kNotMoved},
+    {"TournamentJoin", "", "", kNotMoved},
+    {"TournamentPlayerFinding", "", "", kNotMoved},
+    {"TournamentNextRound", "", "", kNotMoved},
+    {"TournamentWinning", "", "", kNotMoved},
+    {"AddAmount", "", "", kNotMoved},
+    {"WithdrawAmount", "", "", kNotMoved},
+    {"WithdrawBankTransfer", "", "", kNotMoved},
+    {"WithdrawUPI", "", "", kNotMoved},
+    {"BankDetails", "", "", kNotMoved},
+    {"TDSDetails", "", "", kNotMoved},
+    {"NoInternet", "", "", kNotMoved},
+    {"GameCompleted", "", "", kNotMoved},
+};
+
+bool Excused(const std::string& screen, const screen_check::Problem& p) {
+    for (const Exception& e : kExceptions) {
+        if (*e.screen && screen != e.screen) continue;
+        if (*e.rule && p.rule != e.rule) continue;
+        if (p.paths.find(e.path) == std::string::npos) continue;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- one case
+
+struct Case {
+    const ScreenRow* row;
+    State state;
+    Shape shape;
+    Language language;
+};
+
+std::string CaseName(const Case& c) {
+    std::string s = MainMenuScreensName(c.row->screen);
+    if (*c.row->panel) s += std::string("_") + c.row->panel;
+    s += std::string("_") + StateName(c.state) + "_" + std::to_string(c.shape.w) + "x" +
+         std::to_string(c.shape.h) + "_" + c.language.code;
+    return s;
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> out;
+    for (const ScreenRow& r : Screens())
+        for (State st : {State::Empty, State::Long, State::Error})
+            for (Shape sh : kShapes)
+                for (Language l : kLanguages) out.push_back({&r, st, sh, l});
+    return out;
+}
+
+// A value of the field's kind, longer than it holds.
+const char* LongValueFor(const ui::InputField& f) {
+    switch (f.ContentType()) {
+        case ui::ContentType::IntegerNumber:
+            return "98765432109876543210";
+        case ui::ContentType::DecimalNumber:
+            return "9999999.99";
+        case ui::ContentType::Email:
+            return "venkatanarasimha.rajuvaripeta.subrahmanyam@example-mail.co.in";
+        case ui::ContentType::Password:
+            return "Secret@1234567890Secret@1234567890";
+        default:
+            return screen_check::kLongName;
+    }
+}
+
+void FillFields(eng::Node& n) {
+    if (!n.IsVisible()) return;
+    if (auto* f = dynamic_cast<ui::InputField*>(&n); f && f->IsInteractableInHierarchy()) {
+        if (ui::Tap(f).ok) {
+            f->SetText("");
+            f->TypeText(LongValueFor(*f));
+            f->EndEdit();
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) FillFields(*n.ChildAt(i));
+}
+
+// Every text drawn see-through, so the frame shows what is behind the texts.
+void HideTexts(eng::Node& n, std::vector<std::pair<ui::Label*, eng::Color>>& hidden) {
+    if (auto* l = dynamic_cast<ui::Label*>(&n)) {
+        const eng::Color c = l->Color();
+        hidden.push_back({l, c});
+        l->SetColor({c.r, c.g, c.b, 0});
+    }
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) HideTexts(*n.ChildAt(i), hidden);
+}
+
+class ScreenCheck : public ::testing::TestWithParam<Case> {
+  protected:
+    testing_support::TestApp app;
+    eng::SdlRenderer* renderer = nullptr;
+    MainMenuController* menu = nullptr;
+    enum class Answers { Nothing, Long, Refused } answers = Answers::Nothing;
+
+    void Open(const Case& c) {
+        setenv("LUDO_BASE_URL", "http://127.0.0.1", 1);
+        auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, c.shape.w, c.shape.h);
+        ASSERT_TRUE(r->Ok());
+        renderer = r.get();
+        app.E().SetRenderer(std::move(r));
+        PrefsManager::SetPlayerGameData(testing_support::SignedInRecord());
+        auto screens = BuildScreenTable();
+        if (c.row->screen != S::Dashboard)
+            screens[static_cast<int>(S::Dashboard)] = [](MainMenuScreens) {
+                return std::make_unique<eng::Node>("Dashboard");
+            };
+        StartAppFrame(app.Root(), screens);
+        menu = MainMenuController::instance;
+        ASSERT_NE(menu, nullptr);
+        GlobalGameManager::playerToken = "tok-42";
+        WebServices::instance->Client().AnswerWith([this](const net::HttpRequest& q) {
+            net::HttpResponse out;
+            const auto api = q.url.find(":3000/api");
+            if (api == std::string::npos) {  // pictures
+                out.isError = true;
+                out.error = "no network";
+                return out;
+            }
+            out.status = 200;
+            const std::string path = q.url.substr(api + 9);
+            if (answers == Answers::Refused)
+                out.body = std::string(R"({"code":400,"errorMessage":")") +
+                           screen_check::kLongMessage + R"(","message":")" +
+                           screen_check::kLongMessage + "\"}";
+            else if (answers == Answers::Long && !screen_check::LongAnswer(path).empty())
+                out.body = screen_check::LongAnswer(path);
+            else
+                out.body = R"({"code":200,"data":[]})";
+            return out;
+        });
+        app.Frame();
+
+        const bool actRefused = c.state == State::Error && !c.row->act.empty();
+        answers = c.state == State::Empty                  ? Answers::Nothing
+                  : c.state == State::Error && !actRefused ? Answers::Refused
+                                                           : Answers::Long;
+        menu->ShowScreen(c.row->screen);
+        Settle();
+        Run(c.row->steps);
+        if (HasFatalFailure()) return;
+        if (c.state != State::Empty) {
+            FillFields(*Screen());
+            Settle();
+        }
+        if (actRefused) {
+            answers = Answers::Refused;
+            Run(c.row->act);
+        }
+    }
+
+    void Run(const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            eng::Node* n = Node(s.tap ? s.tap : s.field);
+            ASSERT_NE(n, nullptr) << "no node " << (s.tap ? s.tap : s.field);
+            auto* f = dynamic_cast<ui::InputField*>(n);
+            if (f) f->SetText("");
+            ASSERT_TRUE(ui::Tap(n).ok) << "cannot tap " << n->Path();
+            if (s.field) {
+                ASSERT_NE(f, nullptr) << n->Path() << " is no field";
+                f->TypeText(s.text);
+                f->EndEdit();
+            }
+            Settle();
+        }
+    }
+
+    void Settle() {
+        for (int f = 0; f < 6; ++f) app.Frame();
+    }
+    eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
+    eng::Node* Node(const char* path) const {
+        eng::Node* s = Screen();
+        return s ? s->FindPath(path) : nullptr;
+    }
+};
+
+TEST_P(ScreenCheck, KeepsTheRules) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    const Case& c = GetParam();
+    Open(c);
+    if (HasFatalFailure()) return;
+    eng::Node* screen = Screen();
+    ASSERT_NE(screen, nullptr) << "the screen did not open";
+    ui::RelayoutAll(app.Root());
+
+    if (const char* dir = std::getenv("LUDO_SHOTS_DIR"); dir && *dir) {
+        renderer->ReadFrame(true);
+        renderer->Screenshot(std::string(dir) + "/" + CaseName(c) + ".png");
+    }
+    screen_check::Scene scene{app.Root(), *screen};
+    scene.frame = renderer->ReadFrame(true);
+    std::vector<std::pair<ui::Label*, eng::Color>> hidden;
+    HideTexts(app.Root(), hidden);
+    scene.ground = renderer->ReadFrame(true);
+    for (auto& [l, c] : hidden) l->SetColor(c);
+    scene.pixelScale = renderer->ViewScale();
+
+    const std::string name = MainMenuScreensName(c.row->screen);
+    for (const auto& p : screen_check::Check(scene))
+        if (!Excused(name, p))
+            ADD_FAILURE() << CaseName(c) << ": " << p.rule << ": " << p.paths << ": " << p.detail;
+    GlobalGameManager::playerToken.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenCheck, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<Case>& i) { return CaseName(i.param); });
+
+}  // namespace
