@@ -225,18 +225,18 @@ TEST_F(ListTest, DatesWithLongFractionsOrNoSecondsStillJoinRegisterAndCountDown)
     for (const auto& [now, start] : clocks) {
         t.Open(MainMenuScreens::Tournaments);
         screen = Tournaments::instance;
-        t.Event("tourneyList", List(json::array({Entry("1", "2", "0", start)}), json::array(),
-                                    json::array(), now));
+        TourneyList(
+            List(json::array({Entry("1", "2", "0", start)}), json::array(), json::array(), now));
         ASSERT_EQ(Rows(screen->upcomingContent), 1u) << now;
         auto* upcoming = Row(screen->upcomingContent, 0);
         EXPECT_EQ(upcoming->regButtonTMP->Text(), "REGISTER") << now;
         EXPECT_EQ(upcoming->startsTMP->Text(), "01H 00M 00S ") << now;
 
         Toggle(screen->joinedToggle);
-        t.Event("tourneyList", List(json::array(),
-                                    json::array({Entry("5", "4", "1", "2026-12-24T09:55:00.123456Z",
-                                                       {Reg("42", "20")})}),
-                                    json::array(), now));
+        TourneyList(List(
+            json::array(),
+            json::array({Entry("5", "4", "1", "2026-12-24T09:55:00.123456Z", {Reg("42", "20")})}),
+            json::array(), now));
         ASSERT_EQ(Rows(screen->joinedContent), 1u) << now;
         ASSERT_TRUE(ui::Tap(Row(screen->joinedContent, 0)->regButton).ok) << now;
         EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin)) << now;
