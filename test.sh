@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the C++ suites through ctest in the debug
 # build, the same suites once more built with the address and undefined-behaviour
-# sanitizers, the format check and the local backend's own tests. Exits non-zero on
-# any failure.
+# sanitizers, the format check and the local backend's own tests; and the release
+# preset's build (the app and the benchmarks, optimised). Exits non-zero on any failure.
 #
 #   LUDO_JOBS=N          build and test jobs (default: every core)
 #   LUDO_SANITIZE=0      leaves out the sanitizer build (a quicker run by hand)
+#   LUDO_RELEASE=0       leaves out the release build
 #   LUDO_LONG=1          adds the long runs: the tests that honour it (the soak) and every
 #                        fuzz target for LUDO_FUZZ_SECONDS each (default 1800)
 #   LUDO_TEST_PRESET=P   the first build's preset (default debug)
@@ -74,6 +75,13 @@ if ((sanitize)); then
     say "FAILED: asan build" >&2
     exit 1
   fi
+fi
+if [[ ${LUDO_RELEASE:-1} != 0 && $first != release ]] && ! build release; then
+  rc=0
+  wait "$first_tests" || rc=$?
+  report "$first" "$rc"
+  say "FAILED: release build" >&2
+  exit 1
 fi
 rc=0
 wait "$first_tests" || rc=$?

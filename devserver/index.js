@@ -15,7 +15,7 @@ const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
                      [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]
-                     [--match-seconds N]`;
+                     [--match-seconds N] [--bot-think-ms N]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -57,6 +57,12 @@ function parseArgs(argv) {
         const n = Number(value());
         if (!Number.isInteger(n) || n < 1) throw new Error('--match-seconds needs a whole number of seconds');
         o.matchSeconds = n;
+        break;
+      }
+      case '--bot-think-ms': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 0) throw new Error('--bot-think-ms needs a whole number of milliseconds');
+        o.botThinkMs = n;
         break;
       }
       case '-h': case '--help': o.help = true; break;
@@ -134,6 +140,9 @@ async function start(options = {}) {
       // A shorter match clock ends classic and quick matches and tournament rounds sooner
       // (end-to-end tests).
       const timings = options.matchSeconds ? { timeLimitSec: options.matchSeconds } : {};
+      // How long a bot takes over each roll and move while a person watches (benchmarks of the
+      // table at rest).
+      if (options.botThinkMs !== undefined) timings.botDelayMs = options.botThinkMs;
       if (createMatchServer) servers.match = await createMatchServer({ ...common, timings, port: options.matchPort ?? 3003 });
       const createTournamentServer = loadGameFactory('lib/game/tournament_server', 'createTournamentServer', log);
       if (createTournamentServer) {

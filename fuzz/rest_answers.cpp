@@ -23,19 +23,15 @@
 #include <vector>
 
 #include "app/screen_table.h"
-#include "core/app_frame.h"
+#include "app_scene.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
-#include "core/prefs_manager.h"
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 #include "net/http_client.h"
 #include "net/json_util.h"
 #include "scene_checks.h"
-#include "support/signed_in_record.h"
-#include "support/test_app.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -152,65 +148,25 @@ const std::vector<Scene>& AllScenes() {
     return scenes;
 }
 
-void QuietLog() {
-    static const bool once = [] {
-        setenv("LUDO_BASE_URL", "http://127.0.0.1", 1);
-        eng::Log::SetSink([](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Error && line.find("exception") != std::string::npos)
-                Fail("logged: " + line);
-        });
-        return true;
-    }();
-    (void)once;
-}
-
-PlayerGameDetails Record() {
-    return testing_support::SignedInRecord();
-}
-
-struct App {
-    testing_support::TestApp app;
-    MainMenuController* menu = nullptr;
-
-    eng::Node* Node(const std::string& path) const {
-        const auto slash = path.find('/');
-        const int s = MainMenuScreensFromName(path.substr(0, slash));
-        eng::Node* screen =
-            s < 0 ? nullptr : menu->ActiveScreenObject(static_cast<MainMenuScreens>(s));
-        if (!screen || slash == std::string::npos) return screen;
-        return screen->FindPath(path.substr(slash + 1));
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QuietLog();
+    fuzz::QuietAppLog(Fail);
     if (size == 0) return 0;
     const auto& scenes = AllScenes();
     const Scene& scene = scenes[data[0] % scenes.size()];
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::string> bodies;
-    for (std::size_t from = 0;;) {
-        const auto to = rest.find('\xFF', from);
-        bodies.emplace_back(rest.substr(from, to == std::string_view::npos ? to : to - from));
-        if (to == std::string_view::npos) break;
-        from = to + 1;
-    }
+    for (std::string_view part : fuzz::SplitAtFF(rest)) bodies.emplace_back(part);
 
     const bool trace = std::getenv("REST_ANSWERS_TRACE") != nullptr;
     if (trace) std::fprintf(stderr, "%s\n", scene.name);
-    App a;
-    PrefsManager::SetPlayerGameData(Record());
     auto screens = BuildScreenTable();
     if (scene.screen != S::Dashboard)
         screens[static_cast<int>(S::Dashboard)] = [](MainMenuScreens) {
             return std::make_unique<eng::Node>("Dashboard");
         };
-    StartAppFrame(a.app.Root(), screens);
-    a.menu = MainMenuController::instance;
-    PlayerManager::instance->SetPlayerGameData(Record());
-    GlobalGameManager::playerToken = "tok-42";
+    fuzz::SignedInApp a(screens);
     std::size_t answered = 0;
     WebServices::instance->Client().AnswerWith([&](const net::HttpRequest& r) {
         net::HttpResponse out;
@@ -261,6 +217,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto why = fuzz::SceneProblem(a.app.Root()); !why.empty()) Fail(why);
     if (WebServices::instance && WebServices::instance->Client().ActiveCount() != 0)
         Fail("a call was never answered");
-    GlobalGameManager::playerToken.clear();
     return 0;
 }

@@ -23,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!packet) return 0;
     switch (packet->type) {
         case 2:
-            if (auto event = net::sio::ParseEvent(packet->data)) {
-                if (!event->args.is_array()) std::abort();
+            net::sio::ReadEvent(packet->data, [](const std::string&, const net::json::json& args) {
+                if (!args.is_array()) std::abort();
                 // What handlers and log lines do with it.
-                (void)net::json::Dump(event->args);
-            }
+                (void)net::json::Dump(args);
+            });
             break;
         case 3:
-            if (auto args = net::sio::ParseAck(packet->data)) (void)net::json::Dump(*args);
+            net::sio::ReadAck(packet->data,
+                              [](const net::json::json& args) { (void)net::json::Dump(args); });
             break;
         case 4:
             if (net::sio::ConnectErrorText(packet->data).size() > 303) std::abort();

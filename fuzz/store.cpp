@@ -1,7 +1,5 @@
 // The key-value store loading any file: it never crashes, keeps what it could
 // not read aside unchanged, and what it loads it saves and loads again alike.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +9,7 @@
 #include <string>
 
 #include "engine/kv_store.h"
-#include "engine/log.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
@@ -19,12 +17,8 @@ namespace {
 
 const fs::path& Dir() {
     static const fs::path dir = [] {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("ludo-fuzz-store-" + std::to_string(getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        eng::Log::SetSink([](eng::LogLevel, const std::string&) {});
-        return d;
+        fuzz::SilenceLog();
+        return fuzz::ScratchDir("store");
     }();
     return dir;
 }

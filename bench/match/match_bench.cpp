@@ -2,8 +2,11 @@
 // (headless, real time), against the local backend on this process's own loopback address:
 //   start    a cold start (fresh data directory) to the first frame drawn, from the
 //            engine's log line; the median of --starts runs;
-//   memory   the resident set sampled every half second while a classic match is on the
-//            table, and the peak of the whole process at the match's end;
+//   memory   the resident set on the dashboard before a four-seat classic match, sampled
+//            every half second while the match is on the table, the peak of the whole process
+//            at the match's end, and on the dashboard again after it;
+//   idle     the CPU the table costs while an opponent thinks (nothing moves but the turn
+//            ring and its seconds), as a share of one core, and the frame loop's wake-ups;
 //   rejoin   an admin drop of the player's connections to the first table state after the
 //            client's "rejoin": the client back in its seat. Both ends are read off the
 //            match record as the app writes it, line by line.
@@ -69,6 +72,14 @@ double CpuMs(int pid) {
         if (f >> t) ns += t;
     }
     return ns / 1e6;
+}
+
+// The main thread's wake-ups (voluntary context switches) so far.
+long Wakeups(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    return 0;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -220,7 +231,15 @@ Rejoin DropAndRejoin(RecordTail& tail) {
     return r;
 }
 
-bool LogIn(App& app) {
+// The dashboard's resident set once its start has settled.
+double SettledDashboardMiB(App& app) {
+    Sleep(3000);
+    return StatusMiB(app.Pid(), "VmRSS");
+}
+
+// Signs in and opens the classic game selection; `dashboardMiB`, when given, gets the
+// dashboard's resident set before that.
+bool LogIn(App& app, double* dashboardMiB = nullptr) {
     const std::string S = "Login_SignUp_Otp";
     if (!app.WaitFor([&] { return app.OnScreen(S); })) return false;
     app.Ask("net online");
@@ -229,13 +248,16 @@ bool LogIn(App& app) {
     app.Ask(std::string("type ") + S + "/**/passwordLoginInput " + kPassword);
     app.Ask("tap " + S + "/**/onclick_login");
     if (!app.WaitFor([&] { return app.OnScreen("Dashboard"); })) return false;
+    if (dashboardMiB) *dashboardMiB = SettledDashboardMiB(app);
     // The button bar slides in before its cards take taps.
     return app.WaitFor([&] { return app.Ask("tap Dashboard/**/classic_ludo") == "ok"; });
 }
 
+// The four-seat classic table (the third entry fee of the seed); the bots fill the seats.
 bool OpenTable(App& app) {
-    if (!app.WaitFor([&] { return app.Visible("QuickLudoSelection/**/Content/0"); })) return false;
-    app.Ask("toggle QuickLudoSelection/**/Content/0 on");
+    const std::string fee = "QuickLudoSelection/**/Content/2";
+    if (!app.WaitFor([&] { return app.Visible(fee); })) return false;
+    app.Ask("toggle " + fee + " on");
     app.Ask("toggle QuickLudoSelection/**/GreenToggle on");
     if (!app.WaitFor([&] { return app.State().value("IsSocketConnected", false); })) return false;
     app.Ask("tap QuickLudoSelection/**/play");
@@ -267,6 +289,7 @@ void PlayStep(App& app) {
 struct Round {
     std::vector<double> rss;
     double peak = 0;
+    double dashboardBefore = 0, dashboardAfter = 0;  // resident set, MiB
     std::vector<Rejoin> rejoins;
     bool ended = false;
 };
@@ -274,7 +297,7 @@ struct Round {
 Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
     Round round;
     App app(dir / "phone", {"LUDO_BASE_URL=http://" + testing_support::OwnLoopback()});
-    if (!LogIn(app)) {
+    if (!LogIn(app, &round.dashboardBefore)) {
         std::fprintf(stderr, "the dashboard did not open; see %s\n", app.Log().c_str());
         return round;
     }
@@ -309,12 +332,53 @@ Round PlayMatch(const fs::path& dir, int drops, double matchSeconds) {
                  MsSince(open) / 1000);
     if (round.ended) {
         app.Ask("tap Winner/**/home");
-        app.WaitFor([&] { return app.OnScreen("Dashboard"); });
+        if (app.WaitFor([&] { return app.OnScreen("Dashboard") && !app.OnScreen("Winner"); }))
+            round.dashboardAfter = SettledDashboardMiB(app);
     } else {
         std::fprintf(stderr, "the match did not end; see %s\n", app.Log().c_str());
     }
     app.Ask("quit");
     return round;
+}
+
+struct Idle {
+    double cpuPercent = -1, wakeupsPerSecond = -1;
+};
+
+// On the table while an opponent thinks (the backend's bots take long over each step): the
+// share of a core the app costs and how often its frame loop wakes, over `seconds`.
+Idle TableAtRest(const fs::path& dir, double seconds) {
+    Idle idle;
+    App app(dir / "phone", {"LUDO_BASE_URL=http://" + testing_support::OwnLoopback()});
+    if (!LogIn(app) || !OpenTable(app)) {
+        std::fprintf(stderr, "the table did not open; see %s\n", app.Log().c_str());
+        return idle;
+    }
+    // Play the own turns until an opponent's comes, then let the table settle.
+    const bool theirs = app.WaitFor(
+        [&] {
+            json s = app.State();
+            if (s.is_object() && s["playerTurnIndex"].is_number() &&
+                s["playerTurnIndex"] != s["myPlayerIndex"])
+                return true;
+            PlayStep(app);
+            return false;
+        },
+        60);
+    if (!theirs) {
+        std::fprintf(stderr, "no opponent's turn came; see %s\n", app.Log().c_str());
+        return idle;
+    }
+    Sleep(2000);
+    const double c0 = CpuMs(app.Pid());
+    const long w0 = Wakeups(app.Pid());
+    const auto t0 = Clock::now();
+    Sleep(seconds * 1000);
+    const double wall = MsSince(t0);
+    idle.cpuPercent = (CpuMs(app.Pid()) - c0) / wall * 100;
+    idle.wakeupsPerSecond = static_cast<double>(Wakeups(app.Pid()) - w0) / (wall / 1000);
+    app.Ask("quit");
+    return idle;
 }
 
 double Median(std::vector<double> v) {
@@ -355,33 +419,63 @@ int main(int argc, char** argv) {
     Figure("cold_start_first_frame_ms", "ms", cold.frame);
     Figure("cold_start_cpu_ms", "ms", cold.cpu);
 
-    // A match long enough for the drops, ended by the backend's clock at the latest.
-    const double matchSeconds = 8.0 * drops + 20;
-    testing_support::LocalBackend backend(
-        dir / "backend", kPassword,
-        {"--admin", "--match-seconds", std::to_string(static_cast<int>(matchSeconds))});
-    if (!backend.Ok()) {
-        std::fprintf(stderr, "match_bench: %s\n", backend.Why().c_str());
+    {
+        // A match long enough for the drops, ended by the backend's clock at the latest.
+        const double matchSeconds = 8.0 * drops + 20;
+        testing_support::LocalBackend backend(
+            dir / "backend", kPassword,
+            {"--admin", "--match-seconds", std::to_string(static_cast<int>(matchSeconds))});
+        if (!backend.Ok()) {
+            std::fprintf(stderr, "match_bench: %s\n", backend.Why().c_str());
+            return 1;
+        }
+        std::vector<double> rss, peaks, before, after, rejoin, request, connect;
+        for (int r = 0; r < rounds; ++r) {
+            std::fprintf(stderr, "match %d of %d\n", r + 1, rounds);
+            const fs::path roundDir = dir / ("round" + std::to_string(r));
+            Round m = PlayMatch(roundDir, drops, matchSeconds);
+            if (!m.rss.empty()) rss.push_back(Median(m.rss));
+            if (m.peak > 0) peaks.push_back(m.peak);
+            if (m.dashboardBefore > 0 && m.dashboardAfter > 0) {
+                before.push_back(m.dashboardBefore);
+                after.push_back(m.dashboardAfter);
+            }
+            for (const Rejoin& j : m.rejoins)
+                if (j.total >= 0) {
+                    rejoin.push_back(j.total);
+                    request.push_back(j.toRequest);
+                    connect.push_back(j.toConnect);
+                }
+        }
+        Figure("match_rss_mib", "MiB", rss);
+        Figure("match_peak_rss_mib", "MiB", peaks);
+        Figure("dashboard_rss_before_match_mib", "MiB", before);
+        Figure("dashboard_rss_after_match_mib", "MiB", after);
+        std::vector<double> kept;
+        for (std::size_t i = 0; i < before.size(); ++i) kept.push_back(after[i] - before[i]);
+        Figure("dashboard_rss_kept_by_match_mib", "MiB", kept);
+        Figure("rejoin_ms", "ms", rejoin);
+        Figure("rejoin_request_ms", "ms", request);
+        Figure("rejoin_connect_ms", "ms", connect);
+    }
+
+    // A second backend (on the same address, the first one gone) whose bots think long: the
+    // table at rest.
+    testing_support::LocalBackend slow(dir / "slow-backend", kPassword,
+                                       {"--admin", "--bot-think-ms", "20000"});
+    if (!slow.Ok()) {
+        std::fprintf(stderr, "match_bench: %s\n", slow.Why().c_str());
         return 1;
     }
-    std::vector<double> rss, peaks, rejoin, request, connect;
+    std::vector<double> idleCpu, idleWakeups;
     for (int r = 0; r < rounds; ++r) {
-        std::fprintf(stderr, "match %d of %d\n", r + 1, rounds);
-        const fs::path roundDir = dir / ("round" + std::to_string(r));
-        Round m = PlayMatch(roundDir, drops, matchSeconds);
-        if (!m.rss.empty()) rss.push_back(Median(m.rss));
-        if (m.peak > 0) peaks.push_back(m.peak);
-        for (const Rejoin& j : m.rejoins)
-            if (j.total >= 0) {
-                rejoin.push_back(j.total);
-                request.push_back(j.toRequest);
-                connect.push_back(j.toConnect);
-            }
+        std::fprintf(stderr, "table at rest %d of %d\n", r + 1, rounds);
+        const Idle i = TableAtRest(dir / ("idle" + std::to_string(r)), 10);
+        if (i.cpuPercent < 0) continue;
+        idleCpu.push_back(i.cpuPercent);
+        idleWakeups.push_back(i.wakeupsPerSecond);
     }
-    Figure("match_rss_mib", "MiB", rss);
-    Figure("match_peak_rss_mib", "MiB", peaks);
-    Figure("rejoin_ms", "ms", rejoin);
-    Figure("rejoin_request_ms", "ms", request);
-    Figure("rejoin_connect_ms", "ms", connect);
+    Figure("table_idle_cpu_percent", "%", idleCpu);
+    Figure("table_idle_wakeups_per_s", "/s", idleWakeups);
     return 0;
 }

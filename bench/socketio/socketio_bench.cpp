@@ -2,10 +2,13 @@
 // tests/peers/sio_bench_server.js), and the time from Open() to the connect
 // handler. Prints one JSON line per measurement.
 //
-//   socketio_bench URL [--count N] [--connects K] [--frame-ms F]
+//   socketio_bench URL [--count N] [--connects K] [--frame-ms F] [--burst B --every-ms E]
 //
 // The receive loop polls like the app's frame loop: PollAll(), then sleep
-// for the rest of the frame (F ms, default 16).
+// for the rest of the frame (F ms, default 16). With --burst the server paces
+// the events (B every E ms) and the client runs in the engine's own frame loop
+// (headless, 30 frames a second, nothing drawn), which sleeps on the socket and
+// wakes once for each burst, as the app does on the table.
 #include <time.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine.h"
 #include "net/socketio.h"
 
 using net::SocketIoClient;
@@ -78,20 +82,63 @@ void MeasureConnects(const std::string& url, int connects) {
                             .c_str());
 }
 
-int Receive(const std::string& url, int count, int frameMs) {
-    SocketIoClient c(url, {});
-    bool connected = false, done = false;
+// The events, touching a field of each as a real handler would.
+struct Counts {
     int received = 0, tables = 0;
-    c.OnConnect([&] { connected = true; });
+    bool done = false;
+};
+void Listen(SocketIoClient& c, Counts& n) {
     c.OnError(
         [](const std::string& e) { std::fprintf(stderr, "socketio_bench: %s\n", e.c_str()); });
-    // Touch a field of each, as a real handler would.
-    c.On("move", [&](const json& a) { received += a[0].value("to", -1) >= 0 ? 1 : 0; });
+    c.On("move", [&](const json& a) { n.received += a[0].value("to", -1) >= 0 ? 1 : 0; });
     c.On("gameObject", [&](const json& a) {
-        ++received;
-        tables += a[0]["players"].size() > 0 ? 1 : 0;
+        ++n.received;
+        n.tables += a[0]["players"].size() > 0 ? 1 : 0;
     });
-    c.On("done", [&](const json&) { done = true; });
+    c.On("done", [&](const json&) { n.done = true; });
+}
+
+int ReceivePaced(const std::string& url, int count, int burst, int everyMs) {
+    eng::EngineOptions options;
+    options.headless = true;
+    options.audio = false;
+    eng::Engine engine(std::move(options));
+    engine.SetTargetFrameRate(30);
+    SocketIoClient c(url, {});
+    Counts n;
+    Listen(c, n);
+    Clock::time_point wallStart;
+    double cpuStart = 0, wallMs = 0, cpuMs = 0;
+    c.OnConnect([&] {
+        wallStart = Clock::now();
+        cpuStart = CpuMs();
+        c.Emit("start", json{{"count", count}, {"burst", burst}, {"everyMs", everyMs}});
+    });
+    c.On("done", [&](const json&) {
+        wallMs = MsSince(wallStart);
+        cpuMs = CpuMs() - cpuStart;
+        engine.Quit();
+    });
+    c.Open();
+    engine.Run();
+    std::printf("%s\n", json{{"client", "ours (C++)"},
+                             {"events", n.received},
+                             {"tables", n.tables},
+                             {"wallMs", wallMs},
+                             {"cpuMs", cpuMs},
+                             {"burst", burst},
+                             {"everyMs", everyMs}}
+                            .dump()
+                            .c_str());
+    return n.received == count ? 0 : 1;
+}
+
+int Receive(const std::string& url, int count, int frameMs) {
+    SocketIoClient c(url, {});
+    bool connected = false;
+    Counts n;
+    Listen(c, n);
+    c.OnConnect([&] { connected = true; });
     auto t0 = Clock::now();
     c.Open();
     if (!PollUntil(connected, 10, 1)) return 1;
@@ -100,22 +147,22 @@ int Receive(const std::string& url, int count, int frameMs) {
     auto wallStart = Clock::now();
     double cpuStart = CpuMs();
     c.Emit("start", json{{"count", count}});
-    if (!PollUntil(done, 120, frameMs)) {
-        std::fprintf(stderr, "socketio_bench: no \"done\" after %d events\n", received);
+    if (!PollUntil(n.done, 120, frameMs)) {
+        std::fprintf(stderr, "socketio_bench: no \"done\" after %d events\n", n.received);
         return 1;
     }
     double wallMs = MsSince(wallStart);
     double cpuMs = CpuMs() - cpuStart;
     std::printf("%s\n", json{{"client", "ours (C++)"},
-                             {"events", received},
-                             {"tables", tables},
+                             {"events", n.received},
+                             {"tables", n.tables},
                              {"connectMs", connectMs},
                              {"wallMs", wallMs},
                              {"cpuMs", cpuMs},
                              {"frameMs", frameMs}}
                             .dump()
                             .c_str());
-    return received == count ? 0 : 1;
+    return n.received == count ? 0 : 1;
 }
 
 }  // namespace
@@ -123,11 +170,12 @@ int Receive(const std::string& url, int count, int frameMs) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: socketio_bench URL [--count N] [--connects K] [--frame-ms F]\n");
+                     "usage: socketio_bench URL [--count N] [--connects K] [--frame-ms F] "
+                     "[--burst B --every-ms E]\n");
         return 2;
     }
     std::string url = argv[1];
-    int count = 100000, connects = 0, frameMs = 16;
+    int count = 100000, connects = 0, frameMs = 16, burst = 0, everyMs = 5;
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string k = argv[i];
         int v = std::atoi(argv[i + 1]);
@@ -137,7 +185,12 @@ int main(int argc, char** argv) {
             connects = v;
         else if (k == "--frame-ms")
             frameMs = v;
+        else if (k == "--burst")
+            burst = v;
+        else if (k == "--every-ms")
+            everyMs = v;
     }
     if (connects > 0) MeasureConnects(url, connects);
+    if (count > 0 && burst > 0) return ReceivePaced(url, count, burst, everyMs);
     return count > 0 ? Receive(url, count, frameMs) : 0;
 }

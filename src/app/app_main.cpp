@@ -1,5 +1,7 @@
 #include "app/app_main.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -34,12 +36,23 @@ int RunApp(int argc, char** argv) {
         options.offscreenWidth = cl.screenWidth;
         options.offscreenHeight = cl.screenHeight;
     }
+    options.safeAreaTop = cl.safeTop;
+    options.safeAreaBottom = cl.safeBottom;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);
     // A replay writes nothing: its store lives in memory only.
     if (!cl.replayFile.empty()) options.dataDir.clear();
     std::unique_ptr<eng::Engine> engine;
     try {
         engine = std::make_unique<eng::Engine>(std::move(options));
+    } catch (const eng::DataDirInUse& e) {
+        // A second copy on the same data would break the first one's store: it says so and
+        // goes.
+        std::fprintf(stderr, "ludo: %s\n", e.what());
+        if (!cl.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Ludo",
+                                     "Ludo is already open. Close it before you start it again.",
+                                     nullptr);
+        return 4;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ludo: %s\n", e.what());
         return 3;

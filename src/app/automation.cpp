@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,22 @@ Json Describe(const eng::Node* n, bool withChildren) {
     if (auto* img = dynamic_cast<const ui::Image*>(n)) {
         if (img->FillAmount() < 1) j["fillAmount"] = img->FillAmount();
         if (const auto& p = img->Picture()) j["picture"] = {p->width, p->height};
+    }
+    if (!withChildren) {
+        // Where it is drawn, in output pixels: the bounds of its turned and scaled rect.
+        const eng::Rect lr = n->LocalRect();
+        const eng::Affine m = n->WorldMatrix();
+        auto* e = eng::Engine::TryGet();
+        const float k = e && e->renderer() ? e->renderer()->CanvasScale() : 1.f;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (eng::Vec2 p : {eng::Vec2{lr.x, lr.y}, eng::Vec2{lr.x + lr.w, lr.y},
+                            eng::Vec2{lr.x, lr.y + lr.h}, eng::Vec2{lr.x + lr.w, lr.y + lr.h}}) {
+            const eng::Vec2 q = m.Apply(p);
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+        j["box"] = {std::lround(x0 * k), std::lround(y0 * k), std::lround((x1 - x0) * k),
+                    std::lround((y1 - y0) * k)};
     }
     if (withChildren) {
         Json kids = Json::array();

@@ -46,6 +46,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--screen needs WIDTHxHEIGHT, for example 1080x2400";
             cl.screenWidth = w;
             cl.screenHeight = h;
+        } else if (a == "--safe-area" || a.rfind("--safe-area=", 0) == 0) {
+            std::string insets;
+            value(insets);
+            int top = -1, bottom = -1;
+            char comma = 0, extra = 0;
+            if (cl.error.empty() &&
+                (std::sscanf(insets.c_str(), "%d%c%d%c", &top, &comma, &bottom, &extra) != 3 ||
+                 comma != ',' || top < 0 || bottom < 0 || top > 2000 || bottom > 2000))
+                cl.error = "--safe-area needs TOP,BOTTOM in pixels, for example 132,96";
+            cl.safeTop = top;
+            cl.safeBottom = bottom;
         } else if (a == "--replay" || a.rfind("--replay=", 0) == 0)
             value(cl.replayFile);
         else if (a == "--speed" || a.rfind("--speed=", 0) == 0) {
@@ -84,7 +95,7 @@ std::filesystem::path DefaultDataDir() {
 const char* CommandLineUsage() {
     return "usage: ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config "
            "FILE] [--screen WxH]\n"
-           "            [--replay FILE [--speed N]]\n"
+           "            [--safe-area T,B] [--replay FILE [--speed N]]\n"
            "  --automation    read console commands on stdin, answer on stdout (see "
            "docs/automation.md)\n"
            "  --headless      no window; frames are drawn offscreen\n"
@@ -92,6 +103,8 @@ const char* CommandLineUsage() {
            "  --data-dir DIR  where the app keeps its private files\n"
            "  --config FILE   deployment settings file\n"
            "  --screen WxH    window size, or the offscreen size headless (default 720x1280)\n"
+           "  --safe-area T,B pixels at the top and bottom that a notch or rounded corners cut "
+           "off\n"
            "  --replay FILE   play a match record on the table, with no network; writes nothing\n"
            "  --speed N       with --replay: N times the recorded pace (default 1)\n";
 }

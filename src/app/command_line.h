@@ -2,7 +2,7 @@
 // The command line of the ludo binary.
 //
 //   ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config FILE]
-//        [--screen WxH] [--replay FILE [--speed N]]
+//        [--screen WxH] [--safe-area T,B] [--replay FILE [--speed N]]
 //
 // Options it does not know are kept, in order, for the app to read.
 #include <filesystem>
@@ -17,6 +17,7 @@ struct CommandLine {
     std::string dataDir;                    // empty: the default data directory
     std::string configFile;                 // empty: the default config file
     int screenWidth = 0, screenHeight = 0;  // --screen WxH: the window or offscreen size
+    int safeTop = 0, safeBottom = 0;        // --safe-area T,B: output pixels a notch cuts off
     std::string replayFile;                 // --replay FILE: play a match record, no network
     double replaySpeed = 1;                 // --speed N: that many times the recorded pace
     std::vector<std::string> rest;

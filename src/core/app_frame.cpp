@@ -3,6 +3,7 @@
 #include "core/aspect_ratio.h"
 #include "core/player_manager.h"
 #include "core/sound_manager.h"
+#include "core/storage_notice.h"
 #include "core/web_services.h"
 #include "ui/image.h"
 
@@ -28,6 +29,8 @@ void MainDashboardScene::Start() {
     webServices_ = std::make_unique<WebServices>();
     auto* menu = Add<MainMenuController>();
     menu->screens = screens_;
+    // Over every screen: the notice that the phone's storage is full.
+    Add<StorageNotice>();
     players->Start();  // the record is loaded before the screen manager decides
     menu->Start();
 }

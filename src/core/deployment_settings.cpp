@@ -1,5 +1,7 @@
 #include "core/deployment_settings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -112,8 +114,9 @@ DeploymentSettings DeploymentSettings::Parse(const std::optional<std::string>& f
 
     std::optional<int> eio;
     if (auto it = file.find("engineIoVersion"); it != file.end()) {
+        // Read whole, so that 4294967299 is not taken for 3.
         if (it->is_number_integer())
-            eio = it->get<int>();
+            eio = static_cast<int>(std::clamp<std::int64_t>(it->get<std::int64_t>(), -1, 99));
         else
             problem("engineIoVersion in the config file is not a number; ignored");
     }

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "ui/image.h"
+#include "ui/safe_area.h"
 
 namespace {
 using L = ScreenLayer;
@@ -98,12 +99,12 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
     for (int i = 0; i < kScreenLayerCount; ++i) {
-        auto* layer = Add<eng::Node>(ScreenLayerName(static_cast<ScreenLayer>(i)));
+        // Clear of a notch and rounded corners: the scene's backdrop fills what they cut off.
+        auto* layer = Add<ui::SafeArea>(ScreenLayerName(static_cast<ScreenLayer>(i)));
         // Screens are laid out 720 wide: centred on a wider screen, cut evenly on a narrower
         // one, and as tall as the screen (bottom-anchored parts sit at its bottom).
-        layer->rect.anchorMin = {0.5f, 0};
-        layer->rect.anchorMax = {0.5f, 1};
-        layer->rect.sizeDelta = {eng::Engine::kRefWidth, 0};
+        layer->rect.anchorMin.x = layer->rect.anchorMax.x = 0.5f;
+        layer->rect.sizeDelta.x = eng::Engine::kRefWidth;
         screenLayers[i] = layer;
     }
     Own(eng::Engine::Get().OnBackKey([this] {

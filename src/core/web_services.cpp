@@ -14,6 +14,8 @@ namespace {
 
 // The longest side of a downloaded picture as it is kept for drawing.
 constexpr int kMaxPictureSide = 1024;
+// A picture file larger than this is not downloaded to the end (a phone photo is a few MB).
+constexpr std::size_t kMaxPictureBytes = 16u << 20;
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -107,6 +109,7 @@ eng::Routine Picture(std::weak_ptr<net::HttpClient> client, std::string url,
     req.caFile = DeploymentSettings::Get().caFile;
     // No headers to leak; picture hosts often redirect.
     req.redirects = net::HttpRequest::Redirects::Anywhere;
+    req.maxAnswerBytes = kMaxPictureBytes;
     net::HttpResponse r = co_await net::HttpAwaiter(std::move(client), std::move(req));
 
     auto finish = [&](bool isError, const char* message) {
@@ -128,7 +131,7 @@ eng::Routine Picture(std::weak_ptr<net::HttpClient> client, std::string url,
     eng::FileLoad decoded = co_await eng::DecodeInBackground(std::move(r.body), kMaxPictureSide);
     auto picture = std::move(decoded.picture);
     if (!picture) {
-        eng::Log::Warn("picture ", url, ": ", size, " bytes that are no picture");
+        eng::Log::Warn("picture ", url, ": ", size, " bytes refused: ", decoded.error);
         finish(true, "Error in Download");
         co_return;
     }

@@ -1,12 +1,16 @@
 #include "engine/engine.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -33,6 +37,7 @@ Engine::Engine(EngineOptions o)
       clock_(o.virtualTime),
       offscreenW_(o.offscreenWidth),
       offscreenH_(o.offscreenHeight) {
+    SetSafeArea(o.safeAreaTop, o.safeAreaBottom);
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
 
@@ -49,6 +54,7 @@ Engine::Engine(EngineOptions o)
         std::filesystem::remove(probe, ec);
         std::filesystem::permissions(dataDir_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
+        LockDataDir();
         store_.Open(dataDir_ / "prefs.json");
     } else {
         store_.OpenInMemory();
@@ -87,6 +93,28 @@ Engine::Engine(EngineOptions o)
     root_->rect.sizeDelta = {kRefWidth, kRefHeight};
 }
 
+void Engine::LockDataDir() {
+    // Held until the process ends, however it ends: the kernel drops the lock with the file.
+    const std::filesystem::path lock = dataDir_ / ".lock";
+    dataDirLock_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (dataDirLock_ < 0) {
+        g_engine = nullptr;
+        throw std::runtime_error("data directory " + dataDir_.string() +
+                                 " cannot be locked: " + std::strerror(errno));
+    }
+    if (::flock(dataDirLock_, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(dataDirLock_);
+        dataDirLock_ = -1;
+        g_engine = nullptr;
+        if (why == EWOULDBLOCK)
+            throw DataDirInUse("the app is already running with the data directory " +
+                               dataDir_.string() + "; close it first");
+        throw std::runtime_error("data directory " + dataDir_.string() +
+                                 " cannot be locked: " + std::strerror(why));
+    }
+}
+
 Engine::~Engine() {
     if (root_) {
         root_->Destroy();
@@ -112,11 +140,25 @@ Engine::~Engine() {
     else if (sdlVideo_)
         SDL_Quit();
     g_engine = nullptr;
+    if (dataDirLock_ >= 0) ::close(dataDirLock_);
 }
 
 void Engine::SetRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = std::move(r);
     root_->rect.sizeDelta = renderer_ ? renderer_->CanvasSize() : Vec2{kRefWidth, kRefHeight};
+}
+
+void Engine::SetSafeArea(int topPixels, int bottomPixels) {
+    safeTop_ = std::max(0, topPixels);
+    safeBottom_ = std::max(0, bottomPixels);
+}
+
+float Engine::SafeAreaTop() const {
+    return static_cast<float>(safeTop_) / (renderer_ ? renderer_->CanvasScale() : 1.f);
+}
+
+float Engine::SafeAreaBottom() const {
+    return static_cast<float>(safeBottom_) / (renderer_ ? renderer_->CanvasScale() : 1.f);
 }
 
 Subscription Engine::OnPoll(std::function<void()> poll) {

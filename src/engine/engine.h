@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class WakeSet {
     std::vector<std::function<void()>> services_;
 };
 
+// Another copy of the app runs on the same data directory: two writers would break its store.
+struct DataDirInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // What the platform says of the app's life: sent to the background (another app, the home
 // screen, a browser tab over it) and back, short of memory, or about to be ended.
 enum class LifeCycle { Background, Foreground, LowMemory, Terminating };
@@ -65,6 +71,8 @@ struct EngineOptions {
     std::unique_ptr<DeviceServices> device;
     int windowWidth = 405, windowHeight = 720;
     int offscreenWidth = 720, offscreenHeight = 1280;  // the frame's size headless
+    // Output pixels at the top and bottom that a notch or rounded corners cut off.
+    int safeAreaTop = 0, safeAreaBottom = 0;
     std::string title = "Ludo";
 };
 
@@ -72,7 +80,9 @@ class Engine {
   public:
     static constexpr float kRefWidth = 720, kRefHeight = 1280;
 
-    // Throws std::runtime_error when the data directory cannot be created or written.
+    // Throws std::runtime_error when the data directory cannot be created or written, and
+    // DataDirInUse when another copy of the app holds it. The directory stays locked (an
+    // exclusive lock on its ".lock" file) while the engine lives.
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -96,6 +106,14 @@ class Engine {
 
     void SetRenderer(std::unique_ptr<Renderer> r);
     Renderer* renderer() const { return renderer_.get(); }
+
+    // The parts of the output that a notch, a camera hole or rounded corners cut off, in output
+    // pixels at its top and bottom: from the platform (SDL 2 reports none; a phone's port sets
+    // the display cutout here) or --safe-area. SafeAreaTop/Bottom give them in layout units at
+    // the current output scale; ui::SafeArea keeps the screens' layers clear of them.
+    void SetSafeArea(int topPixels, int bottomPixels);
+    float SafeAreaTop() const;
+    float SafeAreaBottom() const;
 
     // Work done once per frame in the network phase (HTTP multi, Socket.IO io_context),
     // for as long as the subscription is kept.
@@ -217,9 +235,11 @@ class Engine {
     // when the wait was cut short by a signal or an event of the window.
     bool WaitOnce(std::vector<::pollfd>& fds, double timeout);
     void FreeGraveyard();
+    void LockDataDir();
 
     bool headless_;
     std::filesystem::path dataDir_;
+    int dataDirLock_ = -1;
     Clock clock_;
     Scheduler scheduler_;
     TweenRunner tweens_;
@@ -260,6 +280,7 @@ class Engine {
     bool vsync_ = true;
     bool sdlVideo_ = false;
     int offscreenW_ = 720, offscreenH_ = 1280;
+    int safeTop_ = 0, safeBottom_ = 0;
 };
 
 // Engine::Receive on the running engine; without one, `one` until it finds nothing.

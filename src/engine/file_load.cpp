@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string_view>
 #include <thread>
 
@@ -17,14 +18,30 @@ namespace eng {
 
 namespace {
 std::atomic<int> g_pending{0};
+
+// Nothing may leave a worker thread: an exception there would end the app. A picture that
+// takes more memory than the phone has is a failed load like any other.
+FileLoad RunJob(const std::function<FileLoad()>& job) {
+    try {
+        return job();
+    } catch (const std::bad_alloc&) {
+        FileLoad r;
+        r.error = "out of memory";
+        return r;
+    } catch (const std::exception& e) {
+        FileLoad r;
+        r.error = e.what();
+        return r;
+    } catch (...) {
+        FileLoad r;
+        r.error = "failed";
+        return r;
+    }
 }
+}  // namespace
 
 bool IsPictureData(const std::string& b) {
-    auto starts = [&b](std::string_view magic, std::size_t at = 0) {
-        return b.size() >= at + magic.size() && b.compare(at, magic.size(), magic) == 0;
-    };
-    return starts("\x89PNG\r\n\x1A\n") || starts("\xFF\xD8\xFF") || starts("GIF87a") ||
-           starts("GIF89a") || starts("BM") || (starts("RIFF") && starts("WEBP", 8));
+    return LooksLikePicture(b);
 }
 
 FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options) {
@@ -53,7 +70,8 @@ FileLoad ReadFileNow(const std::string& path, const FileLoadOptions& options) {
         return r;
     }
     r.readOk = true;
-    if (options.decode) r.picture = FitPicture(DecodePicture(r.bytes), options.maxSide);
+    if (options.decode)
+        r.picture = FitPicture(DecodePicture(r.bytes, options.limits, &r.error), options.maxSide);
     return r;
 }
 
@@ -110,7 +128,7 @@ void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type>
     auto job = std::make_shared<std::function<FileLoad()>>(std::move(job_));
     try {
         std::thread([st = state_, job] {
-            st->result = (*job)();
+            st->result = RunJob(*job);
             // SDL keeps an error text per thread (a failed decode sets one); free it here.
             SDL_TLSCleanup();
             st->done.store(true, std::memory_order_release);
@@ -118,7 +136,7 @@ void FileLoadAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type>
     } catch (const std::exception& e) {
         // No thread to be had: do it here rather than not at all.
         Log::Warn("file load: no worker thread (", e.what(), "); reading on the main thread");
-        state_->result = (*job)();
+        state_->result = RunJob(*job);
         state_->done.store(true, std::memory_order_release);
     }
     PredicateAwaiter{[st = state_] {

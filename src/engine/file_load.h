@@ -26,13 +26,15 @@ struct FileLoadOptions {
     // When decoding, scale the picture down so neither side exceeds this (0: full size). The
     // bytes stay as read.
     int maxSide = 0;
+    // The largest picture decoded; a file whose header states more is left undecoded.
+    PictureLimits limits = kPhotoLimits;
 };
 
 struct FileLoad {
     bool readOk = false;                     // the whole file was read
     std::string bytes;                       // its content, as stored
     std::shared_ptr<const Picture> picture;  // set when asked for and the bytes are a picture
-    std::string error;                       // why the read failed
+    std::string error;                       // why the read or the decoding failed
 };
 
 // Whether the bytes start like a picture file (PNG, JPEG, GIF, BMP, WebP); cheap, no decoding.
@@ -101,15 +103,15 @@ inline FileLoadAwaiter LoadFile(std::string path, FileLoadOptions options = {}) 
         [path = std::move(path), options] { return ReadFileNow(path, options); });
 }
 
-// Decodes downloaded bytes as a picture, scaled to fit `maxSide` (0: full size); the result's
-// `picture` is null when they are no picture.
+// Decodes downloaded bytes as a picture within the server's limits, scaled to fit `maxSide`
+// (0: full size); the result's `picture` is null when they are no picture (`error` says why).
 //
 //   eng::FileLoad f = co_await eng::DecodeInBackground(std::move(body), 1024);
 inline FileLoadAwaiter DecodeInBackground(std::string bytes, int maxSide = 0) {
     return FileLoadAwaiter([bytes = std::move(bytes), maxSide] {
         FileLoad r;
         r.readOk = true;
-        r.picture = FitPicture(DecodePicture(bytes), maxSide);
+        r.picture = FitPicture(DecodePicture(bytes, kServerPictureLimits, &r.error), maxSide);
         return r;
     });
 }

@@ -96,10 +96,23 @@ std::optional<fs::path> MoveAside(const fs::path& file, const fs::path& base, st
     return std::nullopt;
 }
 
-bool WriteFileAtomically(const fs::path& file, const std::string& content) {
+// "<file>.tmp-<pid>-<n>": a name of this write's own, never another's half-written one.
+fs::path TemporaryName(const fs::path& file) {
+    static unsigned long counter = 0;
     fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return tmp;
+}
+
+bool IsTemporaryOf(const fs::path& candidate, const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp";
+    const std::string name = candidate.filename().string();
+    return name.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool WriteFileAtomically(const fs::path& file, const std::string& content) {
+    const fs::path tmp = TemporaryName(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         Log::Error("store: cannot write ", tmp.string(), ": ", std::strerror(errno));
         return false;
@@ -125,13 +138,17 @@ void KeyValueStore::Open(const fs::path& file) {
     inMemory_ = false;
     values_.clear();
     setAside_.clear();
+    unsaved_ = false;
     std::error_code ec;
-    fs::path tmp = file;
-    tmp += ".tmp";
-    if (fs::exists(tmp, ec)) {
-        Log::Warn("store: ignoring unfinished write ", tmp.string());
-        fs::remove(tmp, ec);
+    // Writes a crash cut short (the data directory is this app's alone while it runs).
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!IsTemporaryOf(it->path(), file)) continue;
+        Log::Warn("store: ignoring unfinished write ", it->path().string());
+        std::error_code ec2;
+        fs::remove(it->path(), ec2);
     }
+    ec.clear();
     if (!fs::exists(file, ec)) return;
 
     std::ifstream in(file, std::ios::binary);
@@ -228,19 +245,32 @@ void KeyValueStore::KeepAside(const std::string& key, const std::string& why) {
         Log::Warn("store: value of ", key, " is unusable (", why, "); kept as ", aside->string());
 }
 
+bool KeyValueStore::WriteOnce() {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values_) j[k] = v;
+    return WriteFileAtomically(file_,
+                               j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool KeyValueStore::Save(bool announce) {
+    if (inMemory_) return true;
+    // A second try at once: a write can fail for a moment (space freed meanwhile).
+    if (WriteOnce() || WriteOnce()) {
+        if (unsaved_) Log::Info("store: written after all");
+        unsaved_ = false;
+        return true;
+    }
+    if (!unsaved_)
+        Log::Error("store: not written; the values are kept in memory until a write succeeds");
+    unsaved_ = true;
+    if (announce && onWriteFailed_) onWriteFailed_();
+    return false;
+}
+
 bool KeyValueStore::Flush() {
     if (!unsaved_) return true;
     Log::Info("store: writing the changes an earlier write lost");
-    return Save();
-}
-
-bool KeyValueStore::Save() {
-    if (inMemory_) return true;
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) j[k] = v;
-    unsaved_ = !WriteFileAtomically(
-        file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
-    return !unsaved_;
+    return Save(false);
 }
 
 }  // namespace eng

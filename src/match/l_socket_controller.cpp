@@ -1,5 +1,6 @@
 #include "match/l_socket_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -133,7 +134,10 @@ void L_SocketController::OnCountdown(const json& p) {
     }
     if (auto* finding = PlayerFindingListener::instance) {
         finding->ShowCountdownTimer();
-        timeRemaining = static_cast<float>(*c + 1);
+        // The label shows up to 99:59: a server's figure is held within that many seconds either
+        // way before it is counted on (below zero shows 00:00).
+        timeRemaining =
+            static_cast<float>(std::clamp<std::int64_t>(*c, -kMaxCountdown, kMaxCountdown) + 1);
         isStartTime = true;
     }
 }
@@ -199,6 +203,12 @@ void L_SocketController::OnRemovePlayer(const json&) {
 
 void L_SocketController::FrameExtra() {
     if (PlayerFindingListener::instance && isStartTime) StartTimer();
+}
+
+double L_SocketController::FrameDueIn() const {
+    if (!PlayerFindingListener::instance || !isStartTime) return kOnChange;
+    // The countdown's text changes as the time left passes a whole second.
+    return timeRemaining > 0 ? timeRemaining - std::floor(timeRemaining) : 0;
 }
 
 void L_SocketController::StartTimer() {

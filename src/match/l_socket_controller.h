@@ -39,6 +39,8 @@ class L_SocketController : public SocketControllerCore {
     void SendRejoin();
 
     // --- events
+    // The longest countdown the finding screen shows (99:59), in seconds.
+    static constexpr std::int64_t kMaxCountdown = 99 * 60 + 59;
     // One frame of the countdown on the player-finding screen.
     void StartTimer();
     // The match-end sequence for a state's "winners": 2 s later the result screen opens over
@@ -60,6 +62,7 @@ class L_SocketController : public SocketControllerCore {
     void SendRejoinRequest() override { SendRejoin(); }
     MainMenuScreens GamePlayScreen() const override { return MainMenuScreens::ClassicLudoGamePlay; }
     void FrameExtra() override;
+    double FrameDueIn() const override;
     void OnFirstActivation() override { instance = this; }
     MatchTableListener* TableListener() const override;
     ChatPanelListener* ChatListener() const override;

@@ -4,6 +4,7 @@
 // of SocketControllerCore.
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
@@ -286,6 +287,8 @@ void L_SocketController::ReadPrizeOnFirstState(const TableState& s) {
     if (auto* table = TableListener()) table->SetWinAmountText("\u20B9" + *s.winnigAmount);
     char* end = nullptr;
     const double v = std::strtod(s.winnigAmount->c_str(), &end);
-    if (end && *end == '\0' && end != s.winnigAmount->c_str() && std::isfinite(v))
+    // Beyond a float's range it is no prize (the label shows the text as it came).
+    if (end && *end == '\0' && end != s.winnigAmount->c_str() && std::isfinite(v) &&
+        std::fabs(v) <= std::numeric_limits<float>::max())
         winAmount = static_cast<float>(v);
 }

@@ -1,5 +1,6 @@
 #include "match/match_record.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
@@ -67,6 +69,58 @@ std::string Seconds(double t) {
     return buf;
 }
 
+// Room kept under the size cap for the header and the last line.
+constexpr std::uintmax_t kEndRoom = 512;
+
+// The records folder opened without following a link: a real folder of this user's, or -1
+// (said in the log). A link there could lead the pruning into any folder of the phone's.
+int OpenRecordDir(const fs::path& dir, bool create) {
+    if (create) {
+        std::error_code ec;
+        fs::create_directories(dir.parent_path(), ec);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+            eng::Log::Warn("record: cannot make ", dir.string(), ": ", std::strerror(errno));
+            return -1;
+        }
+    }
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            eng::Log::Warn("record: ", dir.string(), " is not a folder (", std::strerror(errno),
+                           "); no records there");
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        eng::Log::Warn("record: ", dir.string(), " is not this user's folder; no records there");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The names of the records in the open folder, oldest first: regular files only, never a link.
+std::vector<std::string> RecordNames(int dirFd) {
+    std::vector<std::string> out;
+    const int fd = ::dup(dirFd);
+    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        if (fd >= 0) ::close(fd);
+        return out;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        struct stat st {};
+        if (IsRecordName(name) && ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            out.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
 
 fs::path MatchRecorder::Directory(const fs::path& dataDir) {
@@ -75,22 +129,18 @@ fs::path MatchRecorder::Directory(const fs::path& dataDir) {
 
 std::vector<fs::path> MatchRecorder::List(const fs::path& dir) {
     std::vector<fs::path> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        if (it->is_regular_file(ec2) && IsRecordName(it->path().filename().string()))
-            out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end());
+    const int fd = OpenRecordDir(dir, false);
+    if (fd < 0) return out;
+    for (const std::string& name : RecordNames(fd)) out.push_back(dir / name);
+    ::close(fd);
     return out;
 }
 
 std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file) {
     // Records are small; a file far larger is not one of ours.
-    constexpr std::uintmax_t kMaxBytes = 64u << 20;
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxBytes) return std::nullopt;
+    if (ec || size > kMaxReadBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line)) return std::nullopt;
@@ -111,7 +161,7 @@ std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file)
         char* end = nullptr;
         const double t = std::strtod(line.c_str() + kTime.size(), &end);
         // A cut or reordered line ends the record here, as it ends its replay.
-        if (end == line.c_str() + kTime.size() || !(t >= lastT)) break;
+        if (end == line.c_str() + kTime.size() || !(t >= lastT) || t > kMaxSeconds) break;
         lastT = t;
         if (wallT < 0 && line.find("\"kind\":\"out\"") != std::string::npos) wallT = t;
         if (line.find("\"kind\":\"context\"") == std::string::npos) continue;
@@ -156,10 +206,26 @@ void MatchRecorder::Begin(const fs::path& dir, std::string client, double now) {
 
 void MatchRecorder::End() {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (dirFd_ >= 0) ::close(dirFd_);
+    fd_ = dirFd_ = -1;
     armed_ = false;
     file_.clear();
     pending_.clear();
+    bytes_ = pendingBytes_ = 0;
+}
+
+void MatchRecorder::Stop(const char* why, double now) {
+    eng::Log::Warn("record: ", file_.string(), " stops at ", bytes_ + pendingBytes_,
+                   " bytes: ", why);
+    if (fd_ >= 0) {
+        Put("{\"t\":" + Seconds(now - start_) +
+            ",\"kind\":\"end\",\"why\":" + net::json::Dump(nlohmann::json(why)) + "}\n");
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    armed_ = false;
+    pending_.clear();
+    pendingBytes_ = 0;
 }
 
 void MatchRecorder::Received(std::string_view event, const nlohmann::json& args, double now) {
@@ -175,7 +241,7 @@ void MatchRecorder::Sent(std::string_view event, const std::string& bodyJson, do
     std::string body = net::RedactBody(bodyJson, std::string::npos);
     if (body.empty() || body[0] == '<') body = "null";  // not JSON: never shown
     Write("out", ",\"event\":" + net::json::Dump(nlohmann::json(event)) + ",\"body\":" + body, now);
-    if (fd_ < 0) Open(now);
+    if (armed_ && fd_ < 0) Open(now);
 }
 
 void MatchRecorder::Connection(bool connected, double now) {
@@ -194,11 +260,20 @@ void MatchRecorder::Context(const nlohmann::json& context, double now) {
 void MatchRecorder::Write(std::string_view kind, std::string_view rest, double now) {
     std::string line = "{\"t\":" + Seconds(now - start_) + ",\"kind\":\"" + std::string(kind) +
                        "\"" + std::string(rest) + "}\n";
+    if (fd_ < 0 && pending_.size() >= kPendingLines) {
+        pendingBytes_ -= pending_.front().size();
+        pending_.erase(pending_.begin());
+    }
+    // Stopped where the readers still take the whole record, with a line that says so.
+    if (bytes_ + pendingBytes_ + line.size() + kEndRoom > kMaxBytes) {
+        Stop("the record reached its size limit; the match went on unrecorded", now);
+        return;
+    }
     if (fd_ >= 0) {
         Put(std::move(line));
         return;
     }
-    if (pending_.size() >= kPendingLines) pending_.erase(pending_.begin());
+    pendingBytes_ += line.size();
     pending_.push_back(std::move(line));
 }
 
@@ -216,24 +291,33 @@ void MatchRecorder::Put(std::string line) {
             return;
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
+        bytes_ += static_cast<std::uintmax_t>(n);
     }
 }
 
 bool MatchRecorder::Open(double now) {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    dirFd_ = OpenRecordDir(dir_, true);
+    if (dirFd_ < 0) {
+        armed_ = false;
+        pending_.clear();
+        pendingBytes_ = 0;
+        return false;
+    }
+    ::fchmod(dirFd_, 0700);
     const auto wall = std::chrono::system_clock::now();
     const std::string stem = UtcText(wall, true) + "-" + client_.substr(0, 1);
     for (int i = 0; i < 100 && fd_ < 0; ++i) {
-        file_ = dir_ / (stem + (i ? "-" + std::to_string(i) : "") + std::string(kSuffix));
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        const std::string name = stem + (i ? "-" + std::to_string(i) : "") + std::string(kSuffix);
+        file_ = dir_ / name;
+        fd_ = ::openat(dirFd_, name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         eng::Log::Warn("record: cannot create a match record in ", dir_.string());
         armed_ = false;
         pending_.clear();
+        pendingBytes_ = 0;
         return false;
     }
     ::fchmod(fd_, 0600);
@@ -243,6 +327,7 @@ bool MatchRecorder::Open(double now) {
         UtcText(wall, false) + "\"}\n");
     auto pending = std::move(pending_);
     pending_.clear();
+    pendingBytes_ = 0;
     for (auto& l : pending)
         if (fd_ >= 0) Put(std::move(l));
     Prune();
@@ -250,11 +335,10 @@ bool MatchRecorder::Open(double now) {
 }
 
 void MatchRecorder::Prune() const {
-    auto all = List(dir_);
+    // By name in the folder opened above: nothing behind a link is ever removed.
+    const auto all = RecordNames(dirFd_);
     if (all.size() <= kKeep) return;
-    for (std::size_t i = 0; i + kKeep < all.size(); ++i) {
-        if (all[i] == file_) continue;
-        std::error_code ec;
-        fs::remove(all[i], ec);
-    }
+    const std::string own = file_.filename().string();
+    for (std::size_t i = 0; i + kKeep < all.size(); ++i)
+        if (all[i] != own) ::unlinkat(dirFd_, all[i].c_str(), 0);
 }

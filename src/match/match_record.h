@@ -10,6 +10,8 @@
 //   {"t":3.0,"kind":"connect"} / {"t":9.1,"kind":"disconnect"}
 //   {"t":3.1,"kind":"context","at":"2026-12-24T08:31:20Z","context":{...}}
 //       the match fields changed ("at" is the wall clock then; older records have none)
+//   {"t":80.2,"kind":"end","why":"..."}
+//       the last line of a record that stopped before the match did (it grew to kMaxBytes)
 // Secrets are masked by member name before a line is made, as in the logs.
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,13 @@ class MatchRecorder {
     // Lines kept in memory before the first message goes out (a screen left open while
     // nothing is played makes no file).
     static constexpr std::size_t kPendingLines = 32;
+    // A record stops growing here (with an "end" line); a match is a few hundred KB, a flood
+    // of events is not worth the phone's storage.
+    static constexpr std::uintmax_t kMaxBytes = 8u << 20;
+    // The readers take up to this much; larger files are none of ours.
+    static constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
+    // A line's time past this (a week) is none a match has: the record ends before that line.
+    static constexpr double kMaxSeconds = 7 * 24 * 3600.0;
 
     MatchRecorder() = default;
     MatchRecorder(const MatchRecorder&) = delete;
@@ -48,7 +57,8 @@ class MatchRecorder {
     ~MatchRecorder() { End(); }
 
     static std::filesystem::path Directory(const std::filesystem::path& dataDir);
-    // The records in `dir`, oldest first.
+    // The records in `dir`, oldest first: regular files of ours only, and none at all when
+    // `dir` is not a real folder of this user's (a link, or someone else's).
     static std::vector<std::filesystem::path> List(const std::filesystem::path& dir);
     // The record's summary; nullopt for a file that is not a readable record.
     static std::optional<MatchRecordSummary> Summarize(const std::filesystem::path& file);
@@ -74,9 +84,12 @@ class MatchRecorder {
     void Put(std::string line);
     bool Open(double now);
     void Prune() const;
+    void Stop(const char* why, double now);
 
     bool armed_ = false;
     int fd_ = -1;
+    int dirFd_ = -1;
+    std::uintmax_t bytes_ = 0, pendingBytes_ = 0;  // in the file, and waiting for it
     std::filesystem::path dir_, file_;
     std::string client_;
     double start_ = 0;

@@ -16,9 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-// A record is a few hundred lines; anything far larger is not one of ours.
-constexpr std::uintmax_t kMaxRecordBytes = 64u << 20;
-
 // Why a line cannot be played ("" when it can), filling `out`.
 std::string ReadLine(std::string_view text, double lastT, const std::string& client,
                      const std::function<bool(std::string_view, std::string_view)>& knowsEvent,
@@ -31,10 +28,15 @@ std::string ReadLine(std::string_view text, double lastT, const std::string& cli
         return "no time";
     out.t = t->get<double>();
     if (out.t < lastT) return "earlier than the line before (reordered)";
+    if (out.t > MatchRecorder::kMaxSeconds) return "a time past any match";
     const json* kind = net::json::Member(*j, "kind");
     if (!kind || !kind->is_string()) return "no kind";
     out.kind = kind->get<std::string>();
     if (out.kind == "connect" || out.kind == "disconnect") return "";
+    if (out.kind == "end") {
+        const auto why = net::json::MemberText(*j, "why");
+        return "the recording stopped: " + (why && !why->empty() ? *why : "no reason given");
+    }
     if (out.kind == "context") {
         const json* c = net::json::Member(*j, "context");
         if (!c || !c->is_object()) return "a context without its fields";
@@ -107,7 +109,7 @@ MatchRecordScript ReadMatchRecordFile(
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     MatchRecordScript s;
-    if (ec || size > kMaxRecordBytes) {
+    if (ec || size > MatchRecorder::kMaxReadBytes) {
         s.why = ec ? "cannot read the file: " + ec.message() : "too large for a match record";
         return s;
     }

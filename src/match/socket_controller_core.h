@@ -217,6 +217,10 @@ class SocketControllerCore : public eng::Node {
     virtual nlohmann::json StateJson() const;
 
     void Update() override;
+    // What Update follows changes only with what runs a frame anyway (an answer, a pump, a
+    // tap, the network's state read by the pumps' frames): a table at rest is not drawn 30
+    // times a second for it. The finding countdown asks for the frame of its next second.
+    double UpdateDueIn() const override { return FrameDueIn(); }
 
     // The signed-in user's id ("" when signed out).
     static std::string UserIdText();
@@ -244,8 +248,10 @@ class SocketControllerCore : public eng::Node {
     virtual void SendRejoinRequest() = 0;
     // The table screen over which NoInternet opens when the network is gone.
     virtual MainMenuScreens GamePlayScreen() const = 0;
-    // Per-frame work of one client only (the finding countdown).
+    // Per-frame work of one client only (the finding countdown), and when it next needs a
+    // frame of its own.
     virtual void FrameExtra() {}
+    virtual double FrameDueIn() const { return kOnChange; }
     // First activation: publish the instance.
     virtual void OnFirstActivation() {}
     virtual MatchTableListener* TableListener() const = 0;

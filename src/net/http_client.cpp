@@ -15,7 +15,6 @@ namespace net {
 namespace {
 
 // A larger answer is cut off as a failed transfer rather than filling memory.
-constexpr std::size_t kMaxAnswerBytes = 64u << 20;
 
 // libcurl and the TLS, DNS and auth libraries under it are loaded with the first request.
 struct CurlApi {
@@ -77,14 +76,6 @@ const CurlApi* Curl() {
     return api.Get();
 }
 
-std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* out = static_cast<std::string*>(user);
-    const std::size_t n = size * count;
-    if (out->size() + n > kMaxAnswerBytes) return 0;  // curl reports a write error
-    out->append(data, n);
-    return n;
-}
-
 // A header value from outside (a token from the server) must not be able to add headers.
 std::string HeaderLine(const std::string& name, const std::string& value) {
     std::string clean;
@@ -131,6 +122,7 @@ struct HttpClient::Transfer {
     curl_mime* mime = nullptr;
     std::string body;  // curl reads the request body from here
     std::string answer;
+    std::size_t maxAnswerBytes = HttpRequest::kMaxAnswerBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     HttpResponse early;  // the outcome of a transfer that never reached curl
     Completion completion;
@@ -152,6 +144,14 @@ struct HttpClient::Transfer {
         if (headers) curl->slistFreeAll(headers);
     }
 };
+
+std::size_t HttpClient::CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->answer.size() + n > t->maxAnswerBytes) return 0;  // curl reports a write error
+    t->answer.append(data, n);
+    return n;
+}
 
 int HttpClient::UploadProgress(void* arg, curl_off_t, curl_off_t, curl_off_t total,
                                curl_off_t sent) {
@@ -217,6 +217,12 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
     };
     if (answerer_) {
         tr.early = answerer_(request);
+        if (!tr.early.isError && tr.early.body.size() > request.maxAnswerBytes) {
+            tr.early = {};
+            tr.early.isError = true;
+            tr.early.error =
+                "answer larger than " + std::to_string(request.maxAnswerBytes) + " bytes";
+        }
         endedEarly_.push_back(id);
         return id;
     }
@@ -239,7 +245,10 @@ HttpRequestId HttpClient::Start(HttpRequest request, Completion completion) {
     curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
     curl->easySetopt(e, CURLOPT_ERRORBUFFER, tr.errorText);
     curl->easySetopt(e, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl->easySetopt(e, CURLOPT_WRITEDATA, &tr.answer);
+    tr.maxAnswerBytes = request.maxAnswerBytes;
+    curl->easySetopt(e, CURLOPT_WRITEDATA, &tr);
+    // A stated length over the cap fails before any of the body is read.
+    curl->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));
     curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl->easySetopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     if (!request.caFile.empty()) curl->easySetopt(e, CURLOPT_CAINFO, request.caFile.c_str());

@@ -64,6 +64,9 @@ struct HttpRequest {
     };
     Redirects redirects = Redirects::Answer;
     static constexpr int kMaxRedirects = 10;
+    // An answer body larger than this fails the transfer (read no further).
+    static constexpr std::size_t kMaxAnswerBytes = 64u << 20;
+    std::size_t maxAnswerBytes = kMaxAnswerBytes;
 };
 
 struct HttpResponse {
@@ -109,6 +112,7 @@ class HttpClient {
 
   private:
     struct Transfer;
+    static std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user);
     static int UploadProgress(void* arg, std::int64_t, std::int64_t, std::int64_t total,
                               std::int64_t sent);
     bool FollowSameServer(Transfer& t, long status, std::string* refusal);

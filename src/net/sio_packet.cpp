@@ -1,6 +1,7 @@
 #include "net/sio_packet.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "net/json_parse.h"
 #include "net/json_util.h"
@@ -42,20 +43,42 @@ std::optional<Packet> ParsePacket(std::string_view p) {
     return out;
 }
 
-std::optional<Event> ParseEvent(std::string_view data) {
+bool ReadEvent(std::string_view data, const EventSink& deliver) {
     Json j = ParseJson(data);
-    if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
-    Event e;
-    e.name = std::move(j[0].get_ref<std::string&>());
+    if (!j.is_array() || j.empty() || !j[0].is_string()) return false;
+    const std::string name = std::move(j[0].get_ref<std::string&>());
     j.erase(j.begin());
-    e.args = std::move(j);
-    return e;
+    deliver(name, j);
+    return true;
 }
 
-std::optional<Json> ParseAck(std::string_view data) {
+bool ReadAck(std::string_view data, const std::function<void(const Json& args)>& deliver) {
     Json j = ParseJson(data);
-    if (!j.is_array()) return std::nullopt;
-    return j;
+    if (!j.is_array()) return false;
+    deliver(j);
+    return true;
+}
+
+namespace {
+template <class J>
+std::string EventPacketOf(std::string_view event, const J& arg, std::int64_t ackId) {
+    std::string packet = "2";
+    if (ackId >= 0) packet += std::to_string(ackId);
+    packet += '[';
+    packet += js::Dump(Json(event));
+    packet += ',';
+    packet += js::Dump(arg);
+    packet += ']';
+    return packet;
+}
+}  // namespace
+
+std::string EventPacket(std::string_view event, const Json& arg, std::int64_t ackId) {
+    return EventPacketOf(event, arg, ackId);
+}
+std::string EventPacket(std::string_view event, const nlohmann::ordered_json& arg,
+                        std::int64_t ackId) {
+    return EventPacketOf(event, arg, ackId);
 }
 
 std::string ConnectErrorText(std::string_view data, std::size_t max) {

@@ -4,7 +4,8 @@
 // here takes text from the peer as it came and never throws; JSON is read
 // with net::ParseJson (so with its depth limit).
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,16 +31,20 @@ struct Packet {
 };
 std::optional<Packet> ParsePacket(std::string_view text);
 
-// An event's data `["name", args...]`: the name and the other arguments as an
-// array. nullopt when it is no array starting with a string.
-struct Event {
-    std::string name;
-    nlohmann::json args;
-};
-std::optional<Event> ParseEvent(std::string_view data);
+// An event's data `["name", args...]`: calls `deliver` with the name and the
+// other arguments as an array, and gives true; false (and no call) when it is
+// no array starting with a string. The values live only during the call.
+using EventSink = std::function<void(const std::string& name, const nlohmann::json& args)>;
+bool ReadEvent(std::string_view data, const EventSink& deliver);
 
-// An acknowledgement's arguments (an array); nullopt otherwise.
-std::optional<nlohmann::json> ParseAck(std::string_view data);
+// An acknowledgement's arguments (an array) to `deliver`; false otherwise.
+bool ReadAck(std::string_view data, const std::function<void(const nlohmann::json& args)>& deliver);
+
+// The event packet `2<ack id>["event",<arg>]` for one argument (no id when
+// `ackId` is negative); invalid UTF-8 in the name or argument is replaced.
+std::string EventPacket(std::string_view event, const nlohmann::json& arg, std::int64_t ackId);
+std::string EventPacket(std::string_view event, const nlohmann::ordered_json& arg,
+                        std::int64_t ackId);
 
 // The text of a connect error (`{"message": ...}`, a string, or any JSON),
 // at most `max` bytes; "connect error" when the data is unreadable.

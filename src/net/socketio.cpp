@@ -12,25 +12,30 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
+#include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/basic_waitable_timer.hpp>
+#include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/role.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <deque>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/engine.h"
 #include "engine/log.h"
-#include "net/json_util.h"
 #include "net/sio_packet.h"
 #include "net/tls_library.h"
 #include "net/url.h"
@@ -45,16 +50,91 @@ namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Ms = std::chrono::milliseconds;
+// Everything runs on the one io_context: its own executor type, not the type-erased
+// any_io_executor, which every operation would copy several times.
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using Resolver = asio::ip::basic_resolver<tcp, Executor>;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock,
+                                         asio::wait_traits<std::chrono::steady_clock>, Executor>;
 
 asio::io_context& Io() {
     // Deliberately never destroyed: a client that lives in a static object must
     // still find the io_context's services when it is torn down at exit.
-    static auto* io = new asio::io_context(1);
+    static auto* io = new asio::io_context(BOOST_ASIO_CONCURRENCY_HINT_UNSAFE_IO);
     return *io;
 }
 
-// Empty again once the engine that polled us is gone.
-eng::Subscription g_poller, g_waiter;
+// What Beast hands back to be run "later" on a read or a write (a message that was already in
+// the read buffer, a completion) runs from this queue as soon as PollAll has control again,
+// not through the io_context's queue, each turn of which asks epoll for news first: the
+// messages of one read from the socket then cost no system call each.
+class SoonQueue {
+  public:
+    template <class F>
+    void Push(F&& f) {
+        queue_.push_back(std::make_unique<Job<std::decay_t<F>>>(std::forward<F>(f)));
+    }
+    // Runs the first job queued; false when there was none.
+    bool RunOne() {
+        if (queue_.empty()) return false;
+        auto job = std::move(queue_.front());
+        queue_.pop_front();
+        job->Run();
+        return true;
+    }
+
+  private:
+    struct Base {
+        virtual ~Base() = default;
+        virtual void Run() = 0;
+    };
+    template <class F>
+    struct Job final : Base {
+        explicit Job(F fn) : f(std::move(fn)) {}
+        void Run() override { std::move(f)(); }
+        F f;
+    };
+    std::deque<std::unique_ptr<Base>> queue_;
+};
+
+SoonQueue& Soon() {
+    static auto* soon = new SoonQueue;  // never destroyed, as the io_context
+    return *soon;
+}
+
+// The executor of our read and write handlers: never runs anything inline, always through
+// the SoonQueue.
+class SoonExecutor {
+  public:
+    asio::execution_context& query(asio::execution::context_t) const noexcept { return Io(); }
+    static constexpr asio::execution::blocking_t query(asio::execution::blocking_t) noexcept {
+        return asio::execution::blocking.never;
+    }
+    SoonExecutor require(asio::execution::blocking_t::never_t) const noexcept { return *this; }
+    template <class F>
+    void execute(F&& f) const {
+        Soon().Push(std::forward<F>(f));
+    }
+    friend bool operator==(const SoonExecutor&, const SoonExecutor&) noexcept { return true; }
+    friend bool operator!=(const SoonExecutor&, const SoonExecutor&) noexcept { return false; }
+};
+
+// A handler of ours that completes through the SoonQueue.
+template <class F>
+struct Soonly {
+    using executor_type = SoonExecutor;
+    executor_type get_executor() const noexcept { return {}; }
+    template <class... Args>
+    void operator()(Args&&... args) {
+        f(std::forward<Args>(args)...);
+    }
+    F f;
+};
+template <class F>
+Soonly<F> RunSoon(F f) {
+    return {std::move(f)};
+}
 
 using sio::Clip;
 
@@ -141,15 +221,15 @@ class Session : public std::enable_shared_from_this<Session> {
 
     // What the frame loop sleeps on for this connection: its socket's data, and while it
     // connects or a write is out, its writability (the completion waits in the io_context).
-    void AddWake(eng::WakeSet& w) {
+    void AddWake(std::vector<SocketIoClient::Wake>& fds, bool& soon) {
         if (!Active()) return;
         const int fd = Fd();
         if (fd < 0) {
             // A name being resolved on asio's own thread, or a failure posted at the start.
-            w.Within(0.005);
+            soon = true;
             return;
         }
-        w.Watch(fd, static_cast<short>(POLLIN | (!tcpUp_ || writing_ ? POLLOUT : 0)));
+        fds.push_back({fd, static_cast<short>(POLLIN | (!tcpUp_ || writing_ ? POLLOUT : 0))});
     }
 
     void Start() {
@@ -166,9 +246,9 @@ class Session : public std::enable_shared_from_this<Session> {
                 self->End(Ending::Failure, "Connection timed out");
             });
         }
-        beast::error_code ec;
-        auto ip = asio::ip::make_address(address_.host, ec);
-        if (!ec) {
+        beast::error_code notIp;
+        auto ip = asio::ip::make_address(address_.host, notIp);
+        if (!notIp) {
             auto port = static_cast<unsigned short>(std::stoi(address_.port));
             Connect(tcp::resolver::results_type::create(tcp::endpoint(ip, port), address_.host,
                                                         address_.port));
@@ -189,7 +269,9 @@ class Session : public std::enable_shared_from_this<Session> {
         if (phase_ == Phase::Connected) {
             SendEngine("4" + packet);
         } else {
+            queued_ += packet.size() + 1;
             pending_.push_back(std::move(packet));
+            OverCap();
         }
     }
 
@@ -204,7 +286,7 @@ class Session : public std::enable_shared_from_this<Session> {
     // politely when the WebSocket is up, otherwise just closes the socket.
     void Shutdown() {
         CancelTimers();
-        pending_.clear();
+        ForgetPending();
         acks_.clear();
         if (!transportOpen_ || shuttingDown_) {
             shuttingDown_ = true;
@@ -212,7 +294,10 @@ class Session : public std::enable_shared_from_this<Session> {
             return;
         }
         shuttingDown_ = true;
-        if (phase_ == Phase::Connected) out_.push_back("41");
+        if (phase_ == Phase::Connected) {
+            out_.push_back("41");
+            queued_ += 2;
+        }
         // Don't let a peer that never answers the close keep us around.
         auto self = shared_from_this();
         closeTimer_.expires_after(Ms(2000));
@@ -231,6 +316,7 @@ class Session : public std::enable_shared_from_this<Session> {
     bool Active() const { return !owner_->detached && owner_->session.get() == this; }
     const ServerAddress& address() const { return address_; }
     static constexpr std::size_t kReadLimit = 64u << 20;  // one message
+    static constexpr std::size_t kMaxQueued = 8u << 20;   // bytes waiting to be sent
 
     void OnTcpUp() { tcpUp_ = true; }
 
@@ -250,6 +336,7 @@ class Session : public std::enable_shared_from_this<Session> {
             }
             return;
         }
+        queued_ -= out_.front().size();
         out_.pop_front();
         StartWrite();
     }
@@ -322,8 +409,20 @@ class Session : public std::enable_shared_from_this<Session> {
   private:
     void SendEngine(std::string packet) {
         if (shuttingDown_) return;
+        queued_ += packet.size();
         out_.push_back(std::move(packet));
+        if (OverCap()) return;
         if (!writing_ && transportOpen_) StartWrite();
+    }
+
+    // A peer that stops reading (while it still pings, say) must not make the queue grow
+    // without end: past the cap the connection ends as a dropped one would.
+    bool OverCap() {
+        if (queued_ <= kMaxQueued) return false;
+        eng::Log::Warn("socketio: ", queued_, " bytes wait to be sent to a peer that does not read",
+                       "; the connection is dropped");
+        End(Ending::Drop, "transport error");
+        return true;
     }
 
     void StartWrite() {
@@ -400,8 +499,12 @@ class Session : public std::enable_shared_from_this<Session> {
         connectTimer_.cancel();
         owner_->state = SocketState::Open;
         // Emits made while opening go out first, in order.
-        for (auto& pkt : pending_) SendEngine("4" + pkt);
+        auto waiting = std::move(pending_);
         pending_.clear();
+        for (auto& pkt : waiting) {
+            queued_ -= pkt.size() + 1;
+            SendEngine("4" + pkt);
+        }
         owner_->CallConnect();
     }
 
@@ -410,31 +513,28 @@ class Session : public std::enable_shared_from_this<Session> {
             eng::Log::Warn("socketio: event before connect skipped");
             return;
         }
-        auto event = sio::ParseEvent(data);
-        if (!event) {
-            eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
-            return;
-        }
-        if (id >= 0)
-            eng::Log::Debug("socketio: server asked for an ack of '", Clip(event->name),
-                            "'; none is sent");
-        owner_->CallEvent(event->name, event->args);
+        const bool read =
+            sio::ReadEvent(data, [&](const std::string& name, const nlohmann::json& args) {
+                if (id >= 0)
+                    eng::Log::Debug("socketio: server asked for an ack of '", Clip(name),
+                                    "'; none is sent");
+                owner_->CallEvent(name, args);
+            });
+        if (!read) eng::Log::Warn("socketio: malformed event skipped: ", Clip(data));
     }
 
     void OnAck(std::string_view data, std::int64_t id) {
-        auto args = sio::ParseAck(data);
-        if (id < 0 || !args) {
-            eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
-            return;
-        }
-        auto it = acks_.find(id);
-        if (it == acks_.end()) {
-            eng::Log::Warn("socketio: ack ", id, " matches no emit, skipped");
-            return;
-        }
-        auto h = std::move(it->second);
-        acks_.erase(it);
-        SocketIoClient::Impl::Guard("ack", [&] { h(*args); });
+        const bool read = id >= 0 && sio::ReadAck(data, [&](const nlohmann::json& args) {
+                              auto it = acks_.find(id);
+                              if (it == acks_.end()) {
+                                  eng::Log::Warn("socketio: ack ", id, " matches no emit, skipped");
+                                  return;
+                              }
+                              auto h = std::move(it->second);
+                              acks_.erase(it);
+                              SocketIoClient::Impl::Guard("ack", [&] { h(args); });
+                          });
+        if (!read) eng::Log::Warn("socketio: malformed ack skipped: ", Clip(data));
     }
 
     void ArmPingDeadline(std::int64_t ms) {
@@ -459,6 +559,11 @@ class Session : public std::enable_shared_from_this<Session> {
         });
     }
 
+    void ForgetPending() {
+        for (const auto& p : pending_) queued_ -= p.size() + 1;
+        pending_.clear();
+    }
+
     void CancelTimers() {
         ++pingGen_;
         connectTimer_.cancel();
@@ -477,7 +582,7 @@ class Session : public std::enable_shared_from_this<Session> {
         owner->session.reset();
         owner->state = SocketState::Closed;
         CancelTimers();
-        pending_.clear();
+        ForgetPending();
         acks_.clear();
         shuttingDown_ = true;
         CloseTransport(false);
@@ -499,25 +604,125 @@ class Session : public std::enable_shared_from_this<Session> {
     bool awaitingPong_ = false;
     std::int64_t pingInterval_ = 25000, pingTimeout_ = 20000;
     std::uint64_t pingGen_ = 0;
-    tcp::resolver resolver_;
-    asio::steady_timer connectTimer_, pingTimer_, pingSendTimer_, closeTimer_;
+    Resolver resolver_;
+    Timer connectTimer_, pingTimer_, pingSendTimer_, closeTimer_;
     std::deque<std::string> out_;      // Engine.IO packets waiting for the socket
     std::deque<std::string> pending_;  // Socket.IO packets waiting for the namespace
+    std::size_t queued_ = 0;           // bytes in both
     std::unordered_map<std::int64_t, SocketIoClient::ArgsHandler> acks_;
     std::int64_t nextAckId_ = 0;
 };
 
 namespace {
 
-template <bool Tls>
-class WsSession final : public Session {
-    using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+// The one stream under the WebSocket: TCP, or TLS over it. Its reads and writes take a
+// type-erased handler, so that Beast's WebSocket and HTTP code is compiled once for both
+// kinds of connection, and the TCP and TLS reads and writes once each.
+class Transport {
+  public:
+    using executor_type = Executor;
+    using Done = asio::any_completion_handler<void(beast::error_code, std::size_t)>;
 
+    explicit Transport(asio::io_context& io) : socket_(io) {}
+    executor_type get_executor() noexcept { return socket_.get_executor(); }
+    Socket& Lowest() { return socket_; }
+    // From now on reads and writes go through TLS.
+    ssl::stream<Socket&>& UseTls(ssl::context& ctx) { return tls_.emplace(socket_, ctx); }
+
+    template <class Buffers, class Handler>
+    auto async_read_some(const Buffers& buffers, Handler&& handler) {
+        // Reading less than asked is a read_some's right: the first buffer that has room.
+        asio::mutable_buffer first;
+        for (auto it = asio::buffer_sequence_begin(buffers);
+             it != asio::buffer_sequence_end(buffers) && first.size() == 0; ++it)
+            first = *it;
+        return asio::async_initiate<Handler, void(beast::error_code, std::size_t)>(
+            [this](Done done, asio::mutable_buffer b) { ReadSome(b, std::move(done)); }, handler,
+            first);
+    }
+
+    template <class Buffers, class Handler>
+    auto async_write_some(const Buffers& buffers, Handler&& handler) {
+        Gather g;
+        for (auto it = asio::buffer_sequence_begin(buffers);
+             it != asio::buffer_sequence_end(buffers) && g.count < g.parts.size(); ++it)
+            if (asio::const_buffer b = *it; b.size() > 0) g.parts[g.count++] = b;
+        return asio::async_initiate<Handler, void(beast::error_code, std::size_t)>(
+            [this](Done done, const Gather& parts) { WriteSome(parts, std::move(done)); }, handler,
+            g);
+    }
+
+  private:
+    // Up to eight pieces of one write (a frame's header and payload); the rest waits for the
+    // next write_some.
+    struct Gather {
+        std::array<asio::const_buffer, 8> parts{};
+        std::size_t count = 0;
+    };
+    // Beast reads through a buffer of 1.5 kB; ours takes what the socket has in one system
+    // call (a burst of messages, a TLS record) and hands it out without another.
+    void ReadSome(asio::mutable_buffer b, Done done) {
+        if (inAt_ < inEnd_) {
+            const std::size_t n = Take(b);
+            // Never inline, and without the io_context's round: from the quick queue.
+            Soon().Push(
+                [done = std::move(done), n]() mutable { std::move(done)(beast::error_code{}, n); });
+            return;
+        }
+        if (b.size() >= in_.size()) return Fill(b, std::move(done));  // a large payload
+        inAt_ = inEnd_ = 0;
+        Fill(asio::buffer(in_),
+             [this, b, done = std::move(done)](beast::error_code ec, std::size_t got) mutable {
+                 inEnd_ = ec ? 0 : got;
+                 std::move(done)(ec, ec ? 0 : Take(b));
+             });
+    }
+    template <class Handler>
+    void Fill(asio::mutable_buffer b, Handler&& h) {
+        if (tls_)
+            tls_->async_read_some(b, Done(std::forward<Handler>(h)));
+        else
+            socket_.async_read_some(b, Done(std::forward<Handler>(h)));
+    }
+    std::size_t Take(asio::mutable_buffer b) {
+        const std::size_t n = std::min(b.size(), inEnd_ - inAt_);
+        std::memcpy(b.data(), in_.data() + inAt_, n);
+        inAt_ += n;
+        return n;
+    }
+    void WriteSome(const Gather& g, Done done) {
+        const auto parts = std::span(g.parts.data(), g.count);
+        if (tls_)
+            tls_->async_write_some(parts, std::move(done));
+        else
+            socket_.async_write_some(parts, std::move(done));
+    }
+
+    Socket socket_;
+    std::optional<ssl::stream<Socket&>> tls_;
+    std::array<char, 32 * 1024> in_;
+    std::size_t inAt_ = 0, inEnd_ = 0;  // what Beast has not taken yet
+};
+
+// After the WebSocket's close handshake (or a close from the server) the socket just closes:
+// nothing more is read from a peer that has said goodbye.
+void beast_close_socket(Transport& t) {
+    beast::error_code ignored;
+    t.Lowest().close(ignored);
+}
+template <class Handler>
+void async_teardown(beast::role_type, Transport& t, Handler&& handler) {
+    beast_close_socket(t);
+    asio::post(t.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
+class WsSession final : public Session {
   public:
     WsSession(std::shared_ptr<SocketIoClient::Impl> owner, ServerAddress address,
               std::string target)
-        : Session(owner, std::move(address)), target_(std::move(target)) {
-        if constexpr (Tls) {
+        : Session(owner, std::move(address)), target_(std::move(target)), ws_(Io()) {
+        if (this->address().tls) {
             ctx_.emplace(ssl::context::tls_client);
             ctx_->set_options(ssl::context::default_workarounds | ssl::context::no_tlsv1 |
                               ssl::context::no_tlsv1_1);
@@ -530,12 +735,9 @@ class WsSession final : public Session {
                 ctx_->load_verify_file(caFile, ec);
                 if (ec) eng::Log::Warn("socketio: CA file ", caFile, " not loaded: ", ec.message());
             }
-            ws_.emplace(Io(), *ctx_);
-        } else {
-            ws_.emplace(Io());
         }
-        ws_->read_message_max(kReadLimit);
-        ws_->set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
+        ws_.read_message_max(kReadLimit);
+        ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
             req.set(beast::http::field::user_agent, "ludo-socketio");
         }));
     }
@@ -544,26 +746,26 @@ class WsSession final : public Session {
     std::shared_ptr<WsSession> Self() {
         return std::static_pointer_cast<WsSession>(shared_from_this());
     }
+    Socket& Lowest() { return ws_.next_layer().Lowest(); }
 
     void Connect(tcp::resolver::results_type endpoints) override {
-        beast::get_lowest_layer(*ws_).async_connect(endpoints, [self = Self()](
-                                                                   beast::error_code ec,
-                                                                   const tcp::endpoint&) {
-            if (!self->Active()) return;
-            if (ec) return self->OnTransportFailure("connect", ec);
-            self->OnTcpUp();
-            beast::error_code ignored;
-            beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true), ignored);
-            if constexpr (Tls) {
-                self->TlsHandshake();
-            } else {
-                self->WsHandshake();
-            }
-        });
+        asio::async_connect(Lowest(), endpoints,
+                            [self = Self()](beast::error_code ec, const tcp::endpoint&) {
+                                if (!self->Active()) return;
+                                if (ec) return self->OnTransportFailure("connect", ec);
+                                self->OnTcpUp();
+                                beast::error_code ignored;
+                                self->Lowest().set_option(tcp::no_delay(true), ignored);
+                                if (self->ctx_) {
+                                    self->TlsHandshake();
+                                } else {
+                                    self->WsHandshake();
+                                }
+                            });
     }
 
     void TlsHandshake() {
-        auto& stream = ws_->next_layer();
+        auto& stream = ws_.next_layer().UseTls(*ctx_);
         const std::string& host = address().host;
         beast::error_code ec;
         asio::ip::make_address(host, ec);
@@ -572,9 +774,9 @@ class WsSession final : public Session {
             eng::Log::Warn("socketio: could not set the TLS server name");
         }
         stream.set_verify_callback(ssl::host_name_verification(host));
-        stream.async_handshake(ssl::stream_base::client, [self = Self()](beast::error_code ec) {
+        stream.async_handshake(ssl::stream_base::client, [self = Self()](beast::error_code e) {
             if (!self->Active()) return;
-            if (ec) return self->OnTransportFailure("tls", ec);
+            if (e) return self->OnTransportFailure("tls", e);
             self->WsHandshake();
         });
     }
@@ -584,29 +786,30 @@ class WsSession final : public Session {
         bool defaultPort = a.port == (a.tls ? "443" : "80");
         std::string host = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
         if (!defaultPort) host += ":" + a.port;
-        ws_->async_handshake(host, target_, [self = Self()](beast::error_code ec) {
+        ws_.async_handshake(host, target_, [self = Self()](beast::error_code ec) {
             if (!self->Active()) return;
             if (ec) return self->OnTransportFailure("websocket", ec);
-            self->ws_->text(true);
+            self->ws_.text(true);
             self->Read();
             self->OnTransportOpen();
         });
     }
 
     void Read() {
-        ws_->async_read(buf_, [self = Self()](beast::error_code ec, std::size_t) {
-            if (!self->Active()) return;  // closing: the close handshake reads on its own
-            if (ec) return self->OnReadError(ec);
-            auto data = self->buf_.cdata();
-            std::string_view msg(static_cast<const char*>(data.data()), data.size());
-            self->OnFrame(msg, self->ws_->got_binary());
-            self->buf_.consume(self->buf_.size());
-            if (self->Active()) self->Read();
-        });
+        ws_.async_read(buf_, RunSoon([self = Self()](beast::error_code ec, std::size_t) {
+                           if (!self->Active())
+                               return;  // closing: the close handshake reads on its own
+                           if (ec) return self->OnReadError(ec);
+                           auto data = self->buf_.cdata();
+                           std::string_view msg(static_cast<const char*>(data.data()), data.size());
+                           self->OnFrame(msg, self->ws_.got_binary());
+                           self->buf_.consume(self->buf_.size());
+                           if (self->Active()) self->Read();
+                       }));
     }
 
     void Write(const std::string& text) override {
-        ws_->async_write(asio::buffer(text), [self = Self()](beast::error_code ec, std::size_t) {
+        ws_.async_write(asio::buffer(text), [self = Self()](beast::error_code ec, std::size_t) {
             self->OnWritten(ec);
         });
     }
@@ -614,22 +817,21 @@ class WsSession final : public Session {
     void CloseTransport(bool graceful) override {
         if (graceful && !closing_) {
             closing_ = true;
-            ws_->async_close(websocket::close_code::normal,
-                             [self = Self()](beast::error_code) { self->CloseTransport(false); });
+            ws_.async_close(websocket::close_code::normal,
+                            [self = Self()](beast::error_code) { self->CloseTransport(false); });
             return;
         }
         beast::error_code ec;
-        beast::get_lowest_layer(*ws_).socket().close(ec);
+        Lowest().close(ec);
     }
 
     int Fd() override {
-        auto& socket = beast::get_lowest_layer(*ws_).socket();
-        return socket.is_open() ? static_cast<int>(socket.native_handle()) : -1;
+        return Lowest().is_open() ? static_cast<int>(Lowest().native_handle()) : -1;
     }
 
     std::string target_;
-    std::optional<ssl::context> ctx_;  // before the stream, which refers to it
-    std::optional<websocket::stream<Next>> ws_;
+    std::optional<ssl::context> ctx_;         // before the stream, which refers to it
+    websocket::stream<Transport, false> ws_;  // no compression is offered
     beast::flat_buffer buf_;
     bool closing_ = false;
 };
@@ -694,12 +896,8 @@ void SocketIoClient::Open() {
         a.valid = false;  // the session then fails with this text, as a bad address does
         a.error = "TLS unavailable: OpenSSL cannot be loaded";
     }
-    std::shared_ptr<Session> s;
-    if (a.tls && a.valid) {
-        s = std::make_shared<WsSession<true>>(impl_, std::move(a), std::move(target));
-    } else {
-        s = std::make_shared<WsSession<false>>(impl_, std::move(a), std::move(target));
-    }
+    if (!a.valid) a.tls = false;
+    auto s = std::make_shared<WsSession>(impl_, std::move(a), std::move(target));
     impl_->session = s;
     impl_->state = SocketState::Opening;
     s->Start();
@@ -721,49 +919,38 @@ void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const nlohmann::json& arg, ArgsHandler ack) {
-    EmitText(event, json::Dump(arg), std::move(ack));
+    if (auto id = AckIdFor(event, std::move(ack)))
+        impl_->session->SendSocketPacket(sio::EventPacket(event, arg, *id));
 }
 
 void SocketIoClient::EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
                                  ArgsHandler ack) {
-    EmitText(event, json::Dump(arg), std::move(ack));
+    if (auto id = AckIdFor(event, std::move(ack)))
+        impl_->session->SendSocketPacket(sio::EventPacket(event, arg, *id));
 }
 
-void SocketIoClient::EmitText(const std::string& event, const std::string& argJson,
-                              ArgsHandler ack) {
+std::optional<std::int64_t> SocketIoClient::AckIdFor(const std::string& event, ArgsHandler ack) {
     if (!impl_->session) {
         eng::Log::Warn("socketio: emit of '", event, "' dropped: not connected");
-        return;
+        return std::nullopt;
     }
-    std::string packet = "2";
-    if (ack) packet += std::to_string(impl_->session->AddAck(std::move(ack)));
-    packet += '[';
-    packet += json::Dump(nlohmann::json(event));
-    packet += ',';
-    packet += argJson;
-    packet += ']';
-    impl_->session->SendSocketPacket(std::move(packet));
+    return ack ? impl_->session->AddAck(std::move(ack)) : -1;
 }
 
 void SocketIoClient::PollAll() {
     auto& io = Io();
-    if (io.stopped()) io.restart();
-    // One handler at a time, as much as the frame takes on; the rest stays queued, in order.
-    eng::ReceiveBounded([&io] { return io.poll_one() > 0; });
+    // One handler at a time, as many as the frame takes on; the rest stays queued, in order.
+    // The quick queue first: its jobs hand out messages already read, without asking epoll;
+    // once it runs dry, the io_context's turn reads the socket.
+    eng::ReceiveBounded([&io] {
+        if (Soon().RunOne()) return true;
+        if (io.stopped()) io.restart();
+        return io.poll_one() > 0;
+    });
 }
 
-void SocketIoClient::AttachToEngine() {
-    if (g_poller && g_waiter) return;
-    auto* engine = eng::Engine::TryGet();
-    if (!engine) return;
-    g_poller = engine->OnPoll([] { PollAll(); });
-    // Data on a socket is read as it arrives, also while the loop sleeps between frames: a
-    // handshake or a rejoin does not wait a frame for each of its steps.
-    g_waiter = engine->OnWait(
-        [](eng::WakeSet& w) {
-            for (Session* s : LiveSessions()) s->AddWake(w);
-        },
-        [] { PollAll(); });
+void SocketIoClient::CollectWakes(std::vector<Wake>& fds, bool& soon) {
+    for (Session* session : LiveSessions()) session->AddWake(fds, soon);
 }
 
 }  // namespace net

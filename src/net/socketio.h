@@ -3,12 +3,15 @@
 // Everything runs on the engine's io_context, polled once per frame, so every
 // handler is called on the main thread between frames. The implementation
 // keeps Boost.Beast inside socketio.cpp; this header stays light.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace net {
 
@@ -66,11 +69,20 @@ class SocketIoClient {
     static void PollAll();
     // Registers PollAll with the engine's network phase (once).
     static void AttachToEngine();
+    // What the frame loop sleeps on for every connection: each socket with the poll() events
+    // to wake for; `soon` is set while one has no socket yet (a name being resolved).
+    struct Wake {
+        int fd;
+        short events;
+    };
+    static void CollectWakes(std::vector<Wake>& fds, bool& soon);
 
     struct Impl;
 
   private:
-    void EmitText(const std::string& event, const std::string& argJson, ArgsHandler ack);
+    // The acknowledgement id of an emit (-1 without `ack`); nullopt, with a log line, while
+    // there is no connection.
+    std::optional<std::int64_t> AckIdFor(const std::string& event, ArgsHandler ack);
     std::shared_ptr<Impl> impl_;
 };
 

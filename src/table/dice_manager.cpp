@@ -49,8 +49,8 @@ void DiceFace::DrawFace(eng::Renderer& r, const eng::Affine& w, const eng::Rect&
     }
 }
 
-void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    DrawFace(r, world, LocalRect(), face, alpha, dim);
+void DiceFace::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    DrawFace(r, world, LocalRect(), face, opacity, dim);
 }
 
 // ---------------------------------------------------------------- DiceManager
@@ -105,20 +105,27 @@ eng::Routine DiceManager::DiceTime(int diceValue, std::function<void(int)> actio
     if (action) action(diceValue);
 }
 
-void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     // A gold halo marks the dice that is to be rolled now.
     if (IsInteractable()) {
         const eng::Rect b = LocalRect();
-        // The pulse counts from the offer, so a replayed table pulses as the live one did.
-        const double t = eng::Engine::Get().clock().Time() - offeredAt_;
-        eng::Engine::Get().RequestFrame();  // the halo breathes every frame
-        const float beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
+        // The pulse counts from the offer, so a replayed table pulses as the live one did. It
+        // breathes (a frame every frame) only on the player's own roll: an opponent's dice
+        // keeps a still halo, and the table rests while they think.
+        const auto* client = table_ ? table_->Client() : nullptr;
+        const bool own = client && client->playerTurnIndex == client->myPlayerIndex;
+        float beat = 1;
+        if (own) {
+            const double t = eng::Engine::Get().clock().Time() - offeredAt_;
+            eng::Engine::Get().RequestFrame();
+            beat = 0.5f + 0.5f * static_cast<float>(std::sin(t * 6.0));
+        }
         const float grow = 0.3f + 0.12f * beat;
         // Light round the dice's edge, not a blob behind it: it reads at a glance.
-        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * alpha}, b.w * 0.22f,
+        r.FillHalo(world, b, {1.f, 0.84f, 0.25f, (0.6f + 0.35f * beat) * opacity}, b.w * 0.22f,
                    b.w * grow * 0.6f);
         r.StrokeRect(world, {b.x - 6, b.y - 6, b.w + 12, b.h + 12},
-                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * alpha}, 3, b.w * 0.3f);
+                     {1.f, 0.86f, 0.3f, (0.6f + 0.4f * beat) * opacity}, 3, b.w * 0.3f);
     }
 }
 

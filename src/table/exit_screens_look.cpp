@@ -102,20 +102,20 @@ void DrawTrophy(eng::Renderer& r, const eng::Affine& w, eng::Vec2 c, float s, bo
 
 }  // namespace
 
-void Badge::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void Badge::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     const eng::Rect box = LocalRect();
     const eng::Vec2 c{box.x + box.w / 2, box.y + box.h / 2};
     const float s = std::min(box.w, box.h);
     const eng::Rect disc{c.x - s / 2, c.y - s / 2, s, s};
     const bool trophy = glyph == Glyph::Trophy;
     if (trophy && !dull)
-        r.FillGlow(world, {c.x - s, c.y - s, 2 * s, 2 * s}, WithAlpha(th::kGold, 0.45f * alpha));
+        r.FillGlow(world, {c.x - s, c.y - s, 2 * s, 2 * s}, WithAlpha(th::kGold, 0.45f * opacity));
     // A ring in the card's border colour around an indigo disc.
-    r.FillEllipse(world, disc, WithAlpha(th::kCardBorder, alpha));
+    r.FillEllipse(world, disc, WithAlpha(th::kCardBorder, opacity));
     const float in = s * 0.06f;
     r.FillEllipse(world, {disc.x + in, disc.y + in, s - 2 * in, s - 2 * in},
-                  WithAlpha(th::kBackgroundTop, alpha));
-    const eng::Color ink = WithAlpha(th::kGold, alpha);
+                  WithAlpha(th::kBackgroundTop, opacity));
+    const eng::Color ink = WithAlpha(th::kGold, opacity);
     switch (glyph) {
         case Glyph::Question:
             break;  // a label child carries the mark

@@ -19,7 +19,7 @@ enum class Glyph { Question, NoSignal, Flag, Trophy };
 
 class Badge : public eng::Node {
   public:
-    Badge(std::string name, Glyph glyph) : eng::Node(std::move(name)), glyph(glyph) {}
+    Badge(std::string name, Glyph g) : eng::Node(std::move(name)), glyph(g) {}
     const char* TypeName() const override { return "Badge"; }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
     Glyph glyph;

@@ -70,6 +70,8 @@ void Panel_Controller::PlaySound(int soundType) {
 
 namespace {
 
+constexpr long long kMaxTurnMs = 3'600'000;
+
 std::shared_ptr<const eng::AudioClip> MakeClip(const char* name, double hz, double toHz,
                                                double seconds) {
     auto c = std::make_shared<eng::AudioClip>();
@@ -531,7 +533,8 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
     long long ms = 0;
     if (c) {
         auto n = SocketControllerCore::NumberOf(c->idleTimeout);
-        if (!n) {
+        // Below zero or over an hour is no turn time either (the count would overflow).
+        if (!n || *n < 0 || *n > kMaxTurnMs) {
             eng::Log::Warn("table: turn time '", c->idleTimeout, "' is no number");
             co_return;
         }

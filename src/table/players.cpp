@@ -31,10 +31,10 @@ class TokenPin : public ui::Animator {
         pulseAmount = 0.22f;
         period = 0.7f;
     }
-    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override {
         // A token that may move must stand out on any cell, pale or coloured.
-        if (Glowing()) look::DrawTokenHighlight(r, world, LocalRect(), alpha);
-        look::DrawToken(r, world, LocalRect(), owner_->sprite, alpha);
+        if (Glowing()) look::DrawTokenHighlight(r, world, LocalRect(), opacity);
+        look::DrawToken(r, world, LocalRect(), owner_->sprite, opacity);
     }
 
   private:
@@ -46,7 +46,7 @@ class TokenPin : public ui::Animator {
 class OptionBubble : public eng::Node {
   public:
     OptionBubble() : eng::Node("tokenOptionForMove") {}
-    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override {
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (const auto& c : Children()) {
             if (!c->IsActiveSelf()) continue;
@@ -58,12 +58,12 @@ class OptionBubble : public eng::Node {
         }
         if (x1 < x0) return;
         const eng::Rect box{x0 - 5, y0 - 5, x1 - x0 + 10, y1 - y0 + 10};
-        r.FillRect(world, {box.x + 1, box.y + 2, box.w, box.h}, {0, 0, 0, 0.35f * alpha}, 9);
+        r.FillRect(world, {box.x + 1, box.y + 2, box.w, box.h}, {0, 0, 0, 0.35f * opacity}, 9);
         r.FillPolygon(world,
                       {{-6, box.y + box.h - 1}, {6, box.y + box.h - 1}, {0, box.y + box.h + 7}},
-                      {0.11f, 0.08f, 0.27f, 0.95f * alpha});
-        r.FillRect(world, box, {0.11f, 0.08f, 0.27f, 0.95f * alpha}, 9);
-        r.StrokeRect(world, box, {1, 0.84f, 0.3f, alpha}, 1.5f, 9);
+                      {0.11f, 0.08f, 0.27f, 0.95f * opacity});
+        r.FillRect(world, box, {0.11f, 0.08f, 0.27f, 0.95f * opacity}, 9);
+        r.StrokeRect(world, box, {1, 0.84f, 0.3f, opacity}, 1.5f, 9);
     }
 };
 
@@ -331,11 +331,11 @@ void Players::OptionMove(const std::vector<WayPoints*>& list) {
                     name(e[5]));
 }
 
-void Players::OptionMoveX(const std::vector<WayPoints*>& list, std::size_t index,
+void Players::OptionMoveX(const std::vector<WayPoints*>& list, std::size_t at,
                           const std::string& leftA, const std::string& leftB,
                           const std::string& leftC, const std::string& rightA,
                           const std::string& rightB, const std::string& rightC) {
-    WayPoints* cell = index < list.size() ? list[index] : nullptr;
+    WayPoints* cell = at < list.size() ? list[at] : nullptr;
     if (!cell) return;
     const std::string& n = cell->Name();
     std::vector<Players*> tokens;

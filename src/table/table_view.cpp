@@ -47,9 +47,9 @@ class BoardImage : public eng::Node {
   public:
     BoardImage() : eng::Node("boardImage") {}
     const char* TypeName() const override { return "Image"; }
-    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override {
         const Rect lr = LocalRect();
-        look::DrawBoard(r, world * eng::Affine::Translate({lr.x, lr.y}), alpha);
+        look::DrawBoard(r, world * eng::Affine::Translate({lr.x, lr.y}), opacity);
     }
 };
 
@@ -57,27 +57,27 @@ class BoardImage : public eng::Node {
 class SeatCard : public eng::Node {
   public:
     SeatCard(Panel_Controller* table, int seat) : eng::Node("card"), table_(table), seat_(seat) {}
-    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& w, float opacity) override {
         const Rect b = LocalRect();
         const int color = table_->ColorOfSeat(seat_);
         const Color accent = look::PlayerColor(table_->DisplayColor(color));
         auto* glow = table_->highlightPanelAnims[static_cast<std::size_t>(color)];
         const bool onTurn = glow && glow->GetBool("highlightOn");
         const Rect shadow{b.x + 2, b.y + 6, b.w, b.h};
-        auto drawShadow = [&] { r.FillRect(w, shadow, {0, 0, 0, 0.3f * alpha}, 26); };
+        auto drawShadow = [&] { r.FillRect(w, shadow, {0, 0, 0, 0.3f * opacity}, 26); };
         // The card is opaque: only the shadow's rim shows.
-        if (alpha >= 1)
+        if (opacity >= 1)
             r.DrawAround(w, shadow, b, 26, drawShadow);
         else
             drawShadow();
-        if (onTurn) r.FillHalo(w, b, {accent.r, accent.g, accent.b, 0.8f * alpha}, 26, 22);
-        r.FillGradient(w, b, {0.29f, 0.22f, 0.62f, alpha}, {0.2f, 0.15f, 0.46f, alpha}, 26);
+        if (onTurn) r.FillHalo(w, b, {accent.r, accent.g, accent.b, 0.8f * opacity}, 26, 22);
+        r.FillGradient(w, b, {0.29f, 0.22f, 0.62f, opacity}, {0.2f, 0.15f, 0.46f, opacity}, 26);
         r.StrokeRect(w, b,
-                     onTurn ? Color{1, 0.86f, 0.3f, alpha}
-                            : Color{accent.r, accent.g, accent.b, 0.9f * alpha},
+                     onTurn ? Color{1, 0.86f, 0.3f, opacity}
+                            : Color{accent.r, accent.g, accent.b, 0.9f * opacity},
                      onTurn ? 5.f : 3.f, 26);
         const float stripX = RightSide(seat_) ? b.x + b.w - 14 : b.x + 8;
-        r.FillRect(w, {stripX, b.y + 22, 6, b.h - 44}, {accent.r, accent.g, accent.b, alpha}, 3);
+        r.FillRect(w, {stripX, b.y + 22, 6, b.h - 44}, {accent.r, accent.g, accent.b, opacity}, 3);
     }
 
   private:
@@ -90,15 +90,15 @@ class Avatar : public ui::Image {
   public:
     Avatar(Panel_Controller* table, int seat, std::string name)
         : ui::Image(std::move(name)), table_(table), seat_(seat) {}
-    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& w, float opacity) override {
         if (Picture()) {
-            ui::Image::Draw(r, w, alpha);
+            ui::Image::Draw(r, w, opacity);
             return;
         }
         const int color = table_->ColorOfSeat(seat_);
         look::DrawDefaultAvatar(r, w, LocalRect(),
                                 look::Darker(look::PlayerColor(table_->DisplayColor(color)), 0.1f),
-                                alpha);
+                                opacity);
     }
 
   private:
@@ -336,15 +336,15 @@ void BuildBoard(Panel_Controller* p) {
 class HeldDiceTray : public eng::Node {
   public:
     explicit HeldDiceTray(Panel_Controller* table) : eng::Node("heldDiceTray"), table_(table) {}
-    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& w, float opacity) override {
         int shown = 0;
         for (auto* d : table_->blueUserDiceWhen6) shown += d && d->IsActiveSelf();
         if (shown == 0) return;
         const Rect lr = LocalRect();  // the screen, from its top-left corner
         const Rect tray{lr.x + kHeldDiceX - 8, lr.y + kHeldDiceY - 6, shown * kHeldDiceStep + 8,
                         50};
-        r.FillRect(w, tray, Color{0.05f, 0.03f, 0.15f, 0.55f * alpha}, 14);
-        r.StrokeRect(w, tray, Color{1, 0.84f, 0.3f, 0.7f * alpha}, 1.5f, 14);
+        r.FillRect(w, tray, Color{0.05f, 0.03f, 0.15f, 0.55f * opacity}, 14);
+        r.StrokeRect(w, tray, Color{1, 0.84f, 0.3f, 0.7f * opacity}, 1.5f, 14);
     }
 
   private:

@@ -27,7 +27,7 @@ class Celebration : public eng::Node {
     explicit Celebration(std::string name) : eng::Node(std::move(name)) { EnableUpdate(true); }
     const char* TypeName() const override { return "Celebration"; }
     void Update() override { t_ += static_cast<float>(eng::Engine::Get().clock().DeltaTime()); }
-    void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override {
         const eng::Rect box = LocalRect();
         // Pieces on fixed lanes, each falling at its own pace and wrapping round.
         for (int i = 0; i < 36; ++i) {
@@ -36,7 +36,7 @@ class Celebration : public eng::Node {
             const float y = std::fmod(i * 131.f + t_ * speed, box.h);
             const float sway = std::sin(t_ * 2 + i) * 14;
             eng::Color c = th::kPlayer[i % 4];
-            c.a = 0.85f * alpha;
+            c.a = 0.85f * opacity;
             const float s = 10 + (i % 3) * 4;
             r.FillRect(world, {box.x + lane + sway, box.y + y, s, s * 0.6f}, c, 2);
         }

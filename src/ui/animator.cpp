@@ -97,14 +97,14 @@ float Animator::PulseAt(double now) const {
     return 1 + pulseAmount * 0.5f * (1 - std::cos(phase * 2 * 3.14159265f));
 }
 
-void Animator::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void Animator::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     if (!Glowing()) return;
     double t = eng::Engine::TryGet() ? eng::Engine::Get().clock().Time() - start_ : 0;
     float beat = 0.75f + 0.25f * static_cast<float>(std::sin(t * 2 * 3.14159265 / period));
     eng::Rect lr = LocalRect();
     float grow = std::max(lr.w, lr.h) * 0.35f;
     r.FillGlow(world, {lr.x - grow, lr.y - grow, lr.w + 2 * grow, lr.h + 2 * grow},
-               Faded(glowColor, alpha * beat));
+               Faded(glowColor, opacity * beat));
 }
 
 void Animator::OnDestroy() {

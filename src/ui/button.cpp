@@ -59,25 +59,25 @@ void Button::SetSprite(std::shared_ptr<const eng::Picture> normal,
     disabledSprite_ = std::move(disabled);
 }
 
-void Button::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    eng::Rect rect = LocalRect();
+void Button::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    eng::Rect box = LocalRect();
     bool on = IsInteractableInHierarchy();
     float shade = Pressed() ? 0.82f : 1.f;
     auto tone = [&](eng::Color c) {
-        return eng::Color{c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
+        return eng::Color{c.r * shade, c.g * shade, c.b * shade, c.a * opacity};
     };
     const auto& pic = on ? sprite_ : (disabledSprite_ ? disabledSprite_ : sprite_);
     if (pic) {
         eng::Color tint =
             on ? eng::Color{1, 1, 1, 1} : (disabledSprite_ ? eng::Color{1, 1, 1, 1} : disabled_);
-        r.DrawPicture(world, rect, pic, tone(tint),
-                      radius_ >= std::min(rect.w, rect.h) / 2 && radius_ > 0);
+        r.DrawPicture(world, box, pic, tone(tint),
+                      radius_ >= std::min(box.w, box.h) / 2 && radius_ > 0);
     } else if (on && gradient_) {
-        r.FillGradient(world, rect, tone(gradTop_), tone(gradBottom_), radius_);
+        r.FillGradient(world, box, tone(gradTop_), tone(gradBottom_), radius_);
     } else {
-        r.FillRect(world, rect, tone(on ? normal_ : disabled_), radius_);
+        r.FillRect(world, box, tone(on ? normal_ : disabled_), radius_);
     }
-    if (borderWidth_ > 0) r.StrokeRect(world, rect, Faded(border_, alpha), borderWidth_, radius_);
+    if (borderWidth_ > 0) r.StrokeRect(world, box, Faded(border_, opacity), borderWidth_, radius_);
 }
 
 }  // namespace ui

@@ -43,28 +43,28 @@ eng::Rect ToScreenEdges(const eng::Renderer& r, const eng::Affine& world, eng::R
 }
 }  // namespace
 
-void Image::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    eng::Rect rect = DrawRect();
-    if (rect.w <= 0 || rect.h <= 0) return;
-    if (bleed_) rect = ToScreenEdges(r, world, rect);
-    bool round = radius_ >= std::min(rect.w, rect.h) / 2 - 0.01f && radius_ > 0;
-    eng::Color c = Faded(color_, alpha);
+void Image::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    eng::Rect box = DrawRect();
+    if (box.w <= 0 || box.h <= 0) return;
+    if (bleed_) box = ToScreenEdges(r, world, box);
+    bool round = radius_ >= std::min(box.w, box.h) / 2 - 0.01f && radius_ > 0;
+    eng::Color c = Faded(color_, opacity);
     if (fill_ <= 0) return;
     if (radial_ && (fill_ < 1 || ringInner_ > 0)) {
-        r.FillRadial(world, rect, fill_, c, picture_, round, ringInner_);
+        r.FillRadial(world, box, fill_, c, picture_, round, ringInner_);
         return;
     }
-    if (fill_ < 1) rect.w *= fill_;  // horizontal fill from the left
+    if (fill_ < 1) box.w *= fill_;  // horizontal fill from the left
     if (picture_) {
-        r.DrawPicture(world, rect, picture_, c, round);
+        r.DrawPicture(world, box, picture_, c, round);
     } else if (gradient_) {
-        r.FillGradient(world, rect, Times(gradient_->first, c), Times(gradient_->second, c),
+        r.FillGradient(world, box, Times(gradient_->first, c), Times(gradient_->second, c),
                        radius_);
     } else {
-        r.FillRect(world, rect, c, radius_);
+        r.FillRect(world, box, c, radius_);
     }
     if (borderWidth_ > 0)
-        r.StrokeRect(world, rect, Faded(borderColor_, alpha), borderWidth_, radius_);
+        r.StrokeRect(world, box, Faded(borderColor_, opacity), borderWidth_, radius_);
 }
 
 }  // namespace ui

@@ -171,8 +171,8 @@ void InputField::EndEdit() {
     onEndEdit(text_);
 }
 
-void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    eng::Rect rect = LocalRect();
+void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    eng::Rect box = LocalRect();
     // A text longer than the field shows its end, where the typing goes; the start is cut at
     // the field's edge.
     const bool longText = textLabel_->TextSize().x > textLabel_->LocalRect().w;
@@ -185,8 +185,8 @@ void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
         showsEnd_ = false;
     }
     float dim = IsInteractableInHierarchy() ? 1.f : 0.5f;
-    r.FillRect(world, rect, Faded(background_, alpha * dim), radius_);
-    r.StrokeRect(world, rect, Faded(focused_ ? focusBorder_ : border_, alpha * dim),
+    r.FillRect(world, box, Faded(background_, opacity * dim), radius_);
+    r.StrokeRect(world, box, Faded(focused_ ? focusBorder_ : border_, opacity * dim),
                  focused_ ? 3.f : 2.f, radius_);
     if (!focused_) return;
     // Blinking caret after the text (0.53 s on, 0.53 s off, on when focus starts).
@@ -199,8 +199,8 @@ void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     float tw = text_.empty() ? 0 : textLabel_->TextSize().x;
     float h = textLabel_->FontSize() * 1.2f;
     // The text label is centred on the field; its left edge is 16 units in.
-    float x = rect.x + 16 + std::min(tw, tr.w) + 2;
-    r.FillRect(world, {x, rect.y + (rect.h - h) / 2, 2.5f, h}, Faded(textLabel_->Color(), alpha));
+    float x = box.x + 16 + std::min(tw, tr.w) + 2;
+    r.FillRect(world, {x, box.y + (box.h - h) / 2, 2.5f, h}, Faded(textLabel_->Color(), opacity));
 }
 
 }  // namespace ui

@@ -91,7 +91,7 @@ float Label::FitScale(float boxWidth) const {
     return fitScale_;
 }
 
-void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void Label::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     const eng::Rect box = LocalRect();
     if (plate_.a > 0 && !block_.Text().empty()) {
         const eng::Rect t = TextRect();
@@ -103,7 +103,7 @@ void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
                    {plate_.r, plate_.g, plate_.b, plate_.a * alpha}, platePad_);
     }
     const float s = fitWidth_ ? FitScale(box.w) : 1;
-    if (s >= 1) return r.DrawText(world, box, block_, alpha);
+    if (s >= 1) return r.DrawText(world, box, block_, opacity);
     // Scaled about the point the alignment holds still, into a box as much wider as the text
     // is, so the text keeps its side and its line.
     const int col = static_cast<int>(style_.align) % 3, row = static_cast<int>(style_.align) / 3;
@@ -111,7 +111,7 @@ void Label::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
     const eng::Affine m = world * eng::Affine::Translate(p) * eng::Affine::Scale({s, s}) *
                           eng::Affine::Translate({-p.x, -p.y});
     const eng::Rect wide{p.x + (box.x - p.x) / s, p.y + (box.y - p.y) / s, box.w / s, box.h / s};
-    r.DrawText(m, wide, block_, alpha);
+    r.DrawText(m, wide, block_, opacity);
 }
 
 }  // namespace ui

@@ -153,12 +153,12 @@ void GridLayout::Relayout() {
     FitHeight(contentHeight_);
 }
 
-void CardColumn::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
+void CardColumn::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     const eng::Rect box = LocalRect();
-    r.FillRect(world, box, {color.r, color.g, color.b, color.a * alpha}, radius);
+    r.FillRect(world, box, {color.r, color.g, color.b, color.a * opacity}, radius);
     if (borderWidth > 0)
         r.StrokeRect(world, box,
-                     {borderColor.r, borderColor.g, borderColor.b, borderColor.a * alpha},
+                     {borderColor.r, borderColor.g, borderColor.b, borderColor.a * opacity},
                      borderWidth, radius);
 }
 

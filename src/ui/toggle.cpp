@@ -73,22 +73,22 @@ void Toggle::OnDestroy() {
     group_ = nullptr;
 }
 
-void Toggle::Draw(eng::Renderer& r, const eng::Affine& world, float alpha) {
-    eng::Rect rect = LocalRect();
+void Toggle::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    eng::Rect area = LocalRect();
     bool enabled = IsInteractableInHierarchy();
     float dim = enabled ? 1.f : 0.5f;
     if (!drawCheck_) {
-        r.FillRect(world, rect, Faded(isOn_ ? onColor_ : offColor_, alpha * dim), radius_);
+        r.FillRect(world, area, Faded(isOn_ ? onColor_ : offColor_, opacity * dim), radius_);
         return;
     }
     // A square box at the left holding the check.
-    float s = std::min(rect.w, rect.h);
-    eng::Rect box{rect.x, rect.y + (rect.h - s) / 2, s, s};
-    r.FillRect(world, box, Faded(offColor_, alpha * dim), radius_);
+    float s = std::min(area.w, area.h);
+    eng::Rect box{area.x, area.y + (area.h - s) / 2, s, s};
+    r.FillRect(world, box, Faded(offColor_, opacity * dim), radius_);
     if (isOn_ && !graphic_) {
         float in = s * 0.22f;
         r.FillRect(world, {box.x + in, box.y + in, s - 2 * in, s - 2 * in},
-                   Faded(onColor_, alpha * dim), std::max(0.f, radius_ - in / 2));
+                   Faded(onColor_, opacity * dim), std::max(0.f, radius_ - in / 2));
     }
 }
 

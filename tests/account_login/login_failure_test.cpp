@@ -308,9 +308,9 @@ std::vector<std::tuple<Call, Kind>> Cases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, FailureTable, ::testing::ValuesIn(Cases()), [](const auto& info) {
-    return std::string(InfoOf(std::get<0>(info.param)).name) + "_" +
-           KindName(std::get<1>(info.param));
+INSTANTIATE_TEST_SUITE_P(Calls, FailureTable, ::testing::ValuesIn(Cases()), [](const auto& test) {
+    return std::string(InfoOf(std::get<0>(test.param)).name) + "_" +
+           KindName(std::get<1>(test.param));
 });
 
 // --- the user-exists check speaks only for a failed transfer or a refusal with a text
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistCase{"RefusedWithoutText", false, 409, R"({"code":409})", nullptr, 0},
                       ExistCase{"NoCode", false, 200, R"({"errorMessage":"odd"})", nullptr, 0},
                       ExistCase{"NotJson", false, 500, "oops", nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace login_test

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"ForgotElevenDigits", "forgot", "98765432101", "",
               "Please enter 10 digit mobile no."},
         Check{"ForgotTenDigitsPasses", "forgot", "9876543210", "", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LoginScreenTest, OtpChecksRunInOrderInBothModesAndSendNothing) {
     // The confirm button opens only with six digits; it is opened by hand here to reach the

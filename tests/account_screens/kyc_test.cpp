@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"NoBack", true, true, false, "A", "1", "Please select Aadhar Back photo"},
         Check{"NoPanNumber", true, true, true, "", "1", "Please enter pan number"},
         Check{"NoAadhaarNumber", true, true, true, "A", "", "Please enter aadhaar number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KycTest, ABadPickLeavesTheDocumentAsItWasWithAMessage) {
     const std::string good = files.Png("good.png");
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadFailure{"NoCode", R"({"x":1})", "Error in upload Kyc!"},
                       UploadFailure{"ServerText", R"({"code":400,"errorMessage":"Bad PAN"})",
                                     "Bad PAN"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class KycHeldTest : public AccountTest {};
 

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error in Profile Picture Link", true, true},
         ChainFailure{"AddressWithoutUrl", "GET", "/api/user/profile-picture?", 200,
                      R"({"code":200,"data":{}})", "Error in Profile Picture Link", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PictureTest, TheSameAddressAgainIsNotLoadedAgain) {
     Record()->avatarURL = peer.Url("/files/avatar.png");

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"NoCode", "user_1", "N", R"({"data":{}})", "Error in Update User!", false},
         UpdateCase{"ServerText", "user_1", "N", R"({"code":409,"errorMessage":"Taken"})", "Taken",
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, NamesFromTheServerAreShownAndSavedWhole) {
     const std::string longName(46, 'n'), longUser(30, 'u');
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SendFailure{"Refused", R"({"code":400})", "Error in Send OTP to Email."},
                       SendFailure{"NoCode", R"({})", "Error in Send OTP to Email!"},
                       SendFailure{"ServerText", R"({"code":409,"errorMessage":"Used"})", "Used"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, EmptyAddressAsksForOneAndStaysOnTheProfile) {
     MyProfile* p = OpenProfile();

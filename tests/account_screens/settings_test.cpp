@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LogoutFailure{"NoCode", R"({"ok":false})", "Error in logout!"},
                       LogoutFailure{"ServerText", R"({"code":401,"errorMessage":"Expired"})",
                                     "Expired"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SettingsRestart, SoundSwitchedOffStaysOffAfterARestart) {
     const auto dir =

@@ -263,6 +263,11 @@ TEST_F(WebServicesTest, LoadImageFromUrlOutcomes) {
         {peer.Url("/redirect-png"), false, "Download Successfull"},
         {peer.Url("/404"), true, "Error in Download"},
         {peer.Url("/notpng"), true, "Error in Download"},
+        // A header that states more than the app shows: refused unread.
+        {peer.Url("/hugepng"), true, "Error in Download"},
+        // More bytes than any avatar: not downloaded to the end.
+        {peer.Url("/bytes/" + std::to_string((16 << 20) + 1)), true, "Download failed"},
+        {peer.Url("/bytes/" + std::to_string(16 << 20)), true, "Error in Download"},
         {"http://127.0.0.1:" + std::to_string(testing_support::UnusedPort()) + "/a.png", true,
          "Download failed"},
     };

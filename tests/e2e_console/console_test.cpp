@@ -156,6 +156,34 @@ TEST(Console, TheSystemEndingTheAppWritesTheStoreAndEndsItCleanly) {
     EXPECT_EQ(prefs.value("Sound", ""), "true");
 }
 
+// A phone with a notch and rounded corners: the screens keep clear of the pixels they cut off,
+// and a command line that names them badly is refused.
+TEST(Console, TheScreensKeepClearOfTheCutOutsTheCommandLineNames) {
+    TempDir dir;
+    for (bool cut : {false, true}) {
+        std::vector<std::string> args{"--automation",
+                                      "--headless",
+                                      "--virtual-time",
+                                      "--screen",
+                                      "1080x2400",
+                                      "--data-dir",
+                                      (dir.path / (cut ? "cut" : "plain")).string()};
+        if (cut) args.insert(args.end(), {"--safe-area", "132,96"});
+        testing_support::ChildProcess app(testing_support::AppArgv(args),
+                                          {{}, {"LUDO_BASE_URL=http://127.0.0.1:9"}});
+        ASSERT_TRUE(app.Started());
+        EXPECT_EQ(app.Ask("wait 2.5"), "ok");
+        const auto screen = Value(app.Ask("get Login_SignUp_Otp"));
+        EXPECT_EQ(screen["box"],
+                  (cut ? nlohmann::json{0, 132, 1080, 2172} : nlohmann::json{0, 0, 1080, 2400}));
+        EXPECT_EQ(app.Finish(), 0);
+    }
+    for (const char* bad : {"132", "132,-1", "a,b", "132,96,4"}) {
+        App app({"--automation", "--headless", "--safe-area", bad});
+        EXPECT_EQ(app.Finish(), 2) << bad;
+    }
+}
+
 TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
     TempDir dir;
     App app({"--automation", "--headless", "--virtual-time", "--data-dir",
@@ -183,6 +211,28 @@ TEST(Console, TheStartMapsNoSoundPictureNetworkOrTlsLibrary) {
     EXPECT_FALSE(mapped("libSDL2_mixer"));
     EXPECT_EQ(app.Ask("quit"), "ok");
     EXPECT_EQ(app.Finish(), 0);
+}
+
+TEST(Console, ASecondCopyOnTheSameDataSaysSoAndLeavesTheFirstAlone) {
+    TempDir dir;
+    const std::string data = (dir.path / "data").string();
+    const std::vector<std::string> args{"--automation", "--headless", "--virtual-time",
+                                        "--data-dir", data};
+    App first(args);
+    ASSERT_TRUE(first.Started());
+    ASSERT_EQ(first.Ask("screens").rfind("ok", 0), 0u);
+    App second(args);
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Finish(), 4);
+    EXPECT_EQ(first.Ask("wait 0.1"), "ok");
+    // The lock goes with the process, however it ends.
+    ::kill(first.Pid(), SIGKILL);
+    EXPECT_EQ(first.Finish(), -1);
+    App third(args);
+    ASSERT_TRUE(third.Started());
+    EXPECT_EQ(third.Ask("screens").rfind("ok", 0), 0u);
+    EXPECT_EQ(third.Ask("quit"), "ok");
+    EXPECT_EQ(third.Finish(), 0);
 }
 
 TEST(Console, UnusableDataDirectoryExitsWithThree) {

@@ -1,13 +1,19 @@
 #include "engine/kv_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/engine.h"
+#include "support/full_disk.h"
 #include "support/test_app.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +148,104 @@ TEST(KeyValueStore, SideFilesNeverReplaceEachOther) {
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"{first", "{one", "{second", "{third", "{two"}));
+}
+
+TEST(KeyValueStore, TwoWritersOfOneFileNeverLeaveItBroken) {
+    // Two copies of the app once wrote through one temporary name: a reader saw half files
+    // and renames failed. Each write now has a name of its own.
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.json";
+    {
+        eng::KeyValueStore s;
+        s.Open(file);
+        s.Set("k", "0");
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0}, broken{0}, reads{0};
+    auto writer = [&](const char* key) {
+        eng::KeyValueStore s;
+        s.Open(file);
+        for (int i = 0; i < 300; ++i)
+            if (!s.Set(key, std::string(200, static_cast<char>('a' + i % 26)))) ++failed;
+    };
+    std::thread reader([&] {
+        while (!done) {
+            const std::string text = Slurp(file);
+            ++reads;
+            if (!nlohmann::json::accept(text)) ++broken;
+        }
+    });
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    int temporaries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        temporaries += e.path().filename().string() != "prefs.json";
+    EXPECT_EQ(temporaries, 0);
+}
+
+TEST(KeyValueStore, AFullDiskKeepsTheValuesTellsOnEachChangeAndWritesThemLater) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.json";
+    eng::KeyValueStore s;
+    s.Open(file);
+    ASSERT_TRUE(s.Set("Sound", "true"));
+    int told = 0;
+    s.OnWriteFailed([&] { ++told; });
+    {
+        testing_support::FullDisk full(16);
+        EXPECT_FALSE(s.Set("PlayerGameData", R"({"token":"tok-1"})"));
+        EXPECT_TRUE(s.Unsaved());
+        EXPECT_EQ(s.GetOr("PlayerGameData", ""), R"({"token":"tok-1"})");  // kept in memory
+        EXPECT_FALSE(s.Flush());
+        EXPECT_EQ(told, 1) << "a retry is not a change";
+        EXPECT_FALSE(s.Set("Sound", "false"));
+        EXPECT_EQ(told, 2);
+    }
+    // The file as it was: nothing half written, no temporary left.
+    EXPECT_EQ(nlohmann::json::parse(Slurp(file)), (nlohmann::json{{"Sound", "true"}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_FALSE(s.Unsaved());
+    eng::KeyValueStore again;
+    again.Open(file);
+    EXPECT_EQ(again.GetOr("PlayerGameData", ""), R"({"token":"tok-1"})");
+    EXPECT_EQ(again.GetOr("Sound", ""), "false");
+}
+
+TEST(Engine, TheDataDirectoryIsLockedWhileTheAppRuns) {
+    TempDir dir;
+    auto options = [&] {
+        eng::EngineOptions o;
+        o.headless = true;
+        o.virtualTime = true;
+        o.audio = false;
+        o.dataDir = dir.path / "data";
+        o.device = std::make_unique<eng::ScriptedDevice>();
+        return o;
+    };
+    auto tryLock = [&] {
+        const int fd = ::open((dir.path / "data" / ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        const bool got = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        return std::pair{fd, got};
+    };
+    {
+        eng::Engine e(options());
+        auto [fd, got] = tryLock();
+        EXPECT_FALSE(got) << "a second copy would get the directory";
+        ::close(fd);
+    }
+    // Taken by another copy: the engine says so and starts nothing.
+    auto [fd, got] = tryLock();
+    ASSERT_TRUE(got);
+    EXPECT_THROW(eng::Engine e(options()), eng::DataDirInUse);
+    EXPECT_EQ(eng::Engine::TryGet(), nullptr);
+    ::close(fd);
+    EXPECT_NO_THROW(eng::Engine e(options()));
 }
 
 TEST(Engine, UnwritableDataDirectoryIsAClearError) {

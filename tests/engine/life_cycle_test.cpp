@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/sdl_renderer.h"
+#include "support/full_disk.h"
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
@@ -53,12 +54,10 @@ struct LifeCycleApp {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    // A change the store could not write: its temporary file's place is taken by a folder.
+    // A change the store could not write: the disk is full while it is made.
     void FailAWrite(const std::string& key, const std::string& value) {
-        const fs::path blocker = fs::path(app.E().store().File()).concat(".tmp");
-        fs::create_directory(blocker);
+        testing_support::FullDisk full(0);
         EXPECT_FALSE(app.E().store().Set(key, value));
-        fs::remove(blocker);
     }
     std::string Stored(const std::string& key) {
         std::ifstream in(app.E().store().File());

@@ -6,7 +6,7 @@
 
 #include "engine/device.h"
 
-namespace {
+namespace link_test {
 
 using eng::IsOpenableLink;
 using eng::LinkKind;
@@ -62,4 +62,4 @@ TEST(OpenableLink, TheDeviceOpensOnlyWhatPasses) {
     EXPECT_EQ(d.customTabs, std::vector<std::string>{"https://pay.example/"});
 }
 
-}  // namespace
+}  // namespace link_test

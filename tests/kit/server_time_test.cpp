@@ -70,7 +70,8 @@ TEST(ServerTime, OneReaderForEveryIsoForm) {
         EXPECT_EQ((*t - *base).count(), ms) << text;
     }
     for (const char* bad : {"", "tomorrow", "2026-13-01T00:00:00Z", "2026-12-24T10:00:00Zjunk",
-                            "1766570400", "2026-12-24T10:00:00.Z", "2026-12-24T10:0Z"})
+                            "1766570400", "2026-12-24T10:00:00.Z", "2026-12-24T10:0Z",
+                            "2026-12-24T19:3-:00Z", "2026-12-24T19:30:-5Z"})
         EXPECT_FALSE(kit::ReadServerTime(bad)) << bad;
 }
 

@@ -96,6 +96,24 @@ TEST_F(FindingTest, ACountdownOfThirtyRunsToZeroAndStays) {
     EXPECT_EQ(Text("PlayerFinding/**/timer2"), "00:00");
 }
 
+TEST_F(FindingTest, ACountdownBeyondWhatTheLabelShowsIsHeldToIt) {
+    // Numbers from the server are held to 00:00 .. 99:59 before they are converted.
+    const std::pair<json, const char*> cases[] = {
+        {json(std::numeric_limits<std::int64_t>::max()), "99:59"},
+        {json(std::int64_t{100000000000000000}), "99:59"},
+        {json("9223372036854775807"), "99:59"},
+        {json(std::numeric_limits<std::int64_t>::min()), "00:00"},
+        {json(-5), "00:00"},
+        {json(65), "01:05"},
+    };
+    for (const auto& [value, shown] : cases) {
+        client->HandleEvent("countdown", json::array({{{"countDown", value}}}));
+        app.Frame();
+        EXPECT_EQ(Text("PlayerFinding/**/timer2"), shown) << value.dump();
+        app.Advance(1.0);
+    }
+}
+
 TEST_F(FindingTest, BackAsksWhetherToLeave) {
     Tap("PlayerFinding/**/back");
     EXPECT_TRUE(menu->IsScreenActive(MainMenuScreens::QuitConfirm));

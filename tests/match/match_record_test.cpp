@@ -8,7 +8,9 @@
 
 #include <fstream>
 
+#include "lobby/history_replay.h"
 #include "match/match_fixture.h"
+#include "match/match_replay.h"
 
 using match_test::MatchApp;
 using nlohmann::json;
@@ -17,10 +19,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("ludo_record_" + std::to_string(getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() {
+    fs::path path;
+    explicit TempDir(const std::string& suffix = "")
+        : path(fs::temp_directory_path() /
+               ("ludo_record_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix)) {
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -143,6 +146,80 @@ TEST(MatchRecord, The21stMatchRemovesTheOldestRecordOnly) {
     EXPECT_TRUE(fs::exists(dir.path / "notes.jsonl"));
 }
 
+TEST(MatchRecord, AFloodStopsTheRecordAtItsCapWithALineThatSaysWhy) {
+    TempDir dir;
+    MatchRecorder r;
+    r.Begin(dir.path, "L_", 0);
+    r.Sent("register", "{}", 0);
+    const json chat = json::array({{{"senderId", "55"}, {"text", std::string(4000, 'x')}}});
+    int sent = 0;
+    for (double t = 1; r.Recording() && sent < 100000; t += 0.001, ++sent)
+        r.Received("getMessage", chat, t);
+    EXPECT_FALSE(r.Recording());
+    EXPECT_LT(sent, 100000);
+    r.Received("getMessage", chat, 999);  // nothing more goes in
+    const auto files = MatchRecorder::List(dir.path);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_LE(fs::file_size(files[0]), MatchRecorder::kMaxBytes);
+    EXPECT_GT(fs::file_size(files[0]), MatchRecorder::kMaxBytes - 16000);
+    const auto lines = LinesOf(files[0]);
+    const json last = json::parse(lines.back());
+    EXPECT_EQ(last["kind"], "end");
+    EXPECT_NE(last["why"].get<std::string>().find("size limit"), std::string::npos);
+    // The reader takes all of it and says where and why it stops.
+    const auto script = ReadMatchRecordFile(files[0]);
+    EXPECT_EQ(script.stoppedAt, static_cast<int>(lines.size()));
+    EXPECT_NE(script.why.find("size limit"), std::string::npos) << script.why;
+    EXPECT_EQ(script.lines.size(), lines.size() - 2);
+    EXPECT_TRUE(MatchRecorder::Summarize(files[0]));
+}
+
+TEST(MatchRecord, AMatchesFolderThatIsALinkOrAnotherUsersIsNeitherWrittenNorPruned) {
+    TempDir dir, outside("_outside");
+    // Someone else's folder, full of files named like records.
+    fs::permissions(outside.path, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    for (int i = 0; i < 25; ++i)
+        std::ofstream(outside.path / ("2026010" + std::to_string(i % 10) + "T00000" +
+                                      std::to_string(i / 10) + ".000000Z-L.jsonl"))
+            << "theirs\n";
+    const fs::path matches = MatchRecorder::Directory(dir.path);
+    fs::create_directory_symlink(outside.path, matches);
+    const auto before = fs::status(outside.path).permissions();
+    auto record = [&] {
+        MatchRecorder r;
+        r.Begin(matches, "L_", 0);
+        r.Sent("register", "{}", 0);
+        EXPECT_FALSE(r.Recording());
+        EXPECT_TRUE(r.File().empty() || !fs::exists(r.File()));
+    };
+    record();
+    EXPECT_TRUE(MatchRecorder::List(matches).empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path), fs::directory_iterator()), 25);
+    EXPECT_EQ(fs::status(outside.path).permissions(), before);
+
+    // A real folder, but not this user's.
+    fs::remove(matches);
+    fs::create_directory(matches);
+    ASSERT_EQ(::chown(matches.c_str(), geteuid() + 1, getegid()), 0);
+    record();
+    EXPECT_TRUE(fs::is_empty(matches));
+
+    // In our own folder a link named like a record is neither listed nor removed.
+    fs::remove(matches);
+    for (int i = 0; i < 21; ++i) {
+        MatchRecorder r;
+        r.Begin(matches, "L_", 0);
+        r.Sent("register", "{}", 0);
+        if (i == 0)
+            fs::create_symlink(outside.path / "20260100T000000.000000Z-L.jsonl",
+                               matches / "20000101T000000.000000Z-L.jsonl");
+    }
+    EXPECT_EQ(MatchRecorder::List(matches).size(), MatchRecorder::kKeep);
+    EXPECT_TRUE(fs::is_symlink(matches / "20000101T000000.000000Z-L.jsonl"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path), fs::directory_iterator()), 25);
+}
+
 TEST(MatchRecord, ASummaryNamesTheMatchItsStakeModeUserAndEnd) {
     TempDir dir;
     MatchApp m("42", dir.path);
@@ -198,6 +275,20 @@ TEST(MatchRecord, AnOlderRecordIsSummarizedFromItsHeaderAndLastLine) {
          "{\"t\":12.000,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n"
          "{\"t\":9999.0,\"ki",
          true, 1798113610},
+        // A time no match has ends the record before it, as it ends its replay.
+        {"a last line at 9.3e18 s",
+         "{\"t\":0.000,\"kind\":\"record\",\"version\":1,\"client\":\"L_\","
+         "\"started\":\"2026-12-24T12:00:00Z\"}\n"
+         "{\"t\":2.000,\"kind\":\"out\",\"event\":\"register\",\"body\":{}}\n"
+         "{\"t\":12.000,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n"
+         "{\"t\":9.3e18,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n",
+         true, 1798113610},
+        {"a last line at 1e300 s",
+         "{\"t\":0.000,\"kind\":\"record\",\"version\":1,\"client\":\"L_\","
+         "\"started\":\"2026-12-24T12:00:00Z\"}\n"
+         "{\"t\":2.000,\"kind\":\"out\",\"event\":\"register\",\"body\":{}}\n"
+         "{\"t\":1e300,\"kind\":\"in\",\"event\":\"gameObject\",\"args\":[{}]}\n",
+         true, 1798113600},
         {"no header", "{\"t\":1,\"kind\":\"in\"}\n", false, 0},
         {"not JSON", "\x01\x02binary", false, 0},
     };
@@ -209,6 +300,18 @@ TEST(MatchRecord, AnOlderRecordIsSummarizedFromItsHeaderAndLastLine) {
         if (!s) continue;
         EXPECT_EQ(s->ended, c.ended) << c.what;
         EXPECT_EQ(s->matchId, "") << c.what;
+        // The history pairs it without overflowing: a row of that time finds it.
+        MatchRecordSummary summary = *s;
+        summary.userId = "42";
+        summary.stake = "10";
+        history_replay::RowKey row;
+        row.stake = 10;
+        row.at = c.ended;
+        EXPECT_EQ(history_replay::Pair({row}, {summary}, "42"), std::vector<int>{0}) << c.what;
+        const auto script = ReadMatchRecord(c.text);
+        if (c.text.find("e18") != std::string::npos || c.text.find("e300") != std::string::npos) {
+            EXPECT_EQ(script.why, "a time past any match") << c.what;
+        }
     }
     const fs::path older = dir.path / "20261224T120000.000000Z-L.jsonl";
     std::ofstream(older, std::ios::trunc) << cases[0].text;

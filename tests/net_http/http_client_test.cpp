@@ -143,6 +143,22 @@ TEST_F(HttpClientTest, HttpErrorStatusesAreAnswersAndTransportFailuresAreErrors)
     EXPECT_FALSE(rejected.error.empty());
 }
 
+TEST_F(HttpClientTest, AnAnswerOverItsRequestsCapFails) {
+    // The stated length is refused before the body comes; a body without one as it grows.
+    for (const char* path : {"/bytes/5000", "/deep/3000"}) {
+        HttpRequest r;
+        r.url = peer.Url(path);
+        r.maxAnswerBytes = 4000;
+        HttpResponse over = Fetch(r);
+        EXPECT_TRUE(over.isError) << path;
+        EXPECT_TRUE(over.body.empty()) << path;
+        r.maxAnswerBytes = 6000;
+        HttpResponse within = Fetch(r);
+        EXPECT_FALSE(within.isError) << path << ": " << within.error;
+        EXPECT_EQ(within.status, 200) << path;
+    }
+}
+
 TEST_F(HttpClientTest, LibcurlIsOpenedWithTheFirstRequestOnly) {
     // Earlier tests in the same process may have opened it already.
     if (!testing_support::LibraryMapped("libcurl.so.4")) {

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,7 @@ TEST_P(SocketIoVersionTest, ConnectsReceivesEventsAcksAndKeepsAlive) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, SocketIoVersionTest,
                          ::testing::Values(VersionCase{4, {}}, VersionCase{3, {"--eio3"}}),
-                         [](const auto& info) { return "EIO" + std::to_string(info.param.eio); });
+                         [](const auto& test) { return "EIO" + std::to_string(test.param.eio); });
 
 TEST_F(SocketIoTest, EmitsWhileOpeningAreSentInOrderOnceOpen) {
     PeerProcess server("sio_server.js", {});
@@ -335,6 +336,23 @@ TEST_F(SocketIoTest, DeeplyNestedPacketsAreSkipped) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "after:[{\"ok\":true}]"}));
     EXPECT_TRUE(c.IsOpen());
     for (const auto& w : warnings_) EXPECT_LE(w.size(), 300u);
+}
+
+// A peer that stops reading but keeps pinging: the replies wait in the send queue only up to
+// its cap, then the connection ends as a lost one does (the caller reconnects).
+TEST_F(SocketIoTest, PeerThatStopsReadingIsDroppedAtTheSendQueueCap) {
+    PeerProcess peer("sio_raw.js", {"deaf", "200"});
+    SocketIoClient c(Url(peer.Port()), {});
+    Recorder r;
+    r.Attach(c, {});
+    c.Open();
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }, 60))
+        << ::testing::PrintToString(r.log);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:transport error"}));
+    EXPECT_EQ(c.State(), SocketState::Closed);
+    EXPECT_TRUE(std::any_of(warnings_.begin(), warnings_.end(), [](const std::string& w) {
+        return w.find("does not read") != std::string::npos;
+    })) << ::testing::PrintToString(warnings_);
 }
 
 // A connect error nested too deep reads as a plain connect error; a long one

@@ -17,6 +17,8 @@
 //   /redirect-loop  302 to itself
 //   /api/login      a login answer carrying a token
 //   /deep/N         200 with an array nested N levels deep
+//   /hugepng        a few hundred bytes of PNG whose header states 9000 x 9000
+//   /bytes/N        N bytes that start like a PNG
 //   anything else   404
 const http = require('node:http');
 const https = require('node:https');
@@ -123,6 +125,19 @@ function handle(req, res, body) {
     return;  // never answered
   }
   if (path === '/stats') return sendJson(res, 200, stats);
+  if (path === '/hugepng') {
+    const head = Buffer.from(PNG);
+    head.writeUInt32BE(9000, 16);
+    head.writeUInt32BE(9000, 20);
+    res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': head.length });
+    return res.end(head);
+  }
+  if (path.startsWith('/bytes/')) {
+    const body = Buffer.alloc(Number(path.slice(7)));
+    PNG.copy(body, 0, 0, 8);
+    res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length });
+    return res.end(body);
+  }
   if (path.startsWith('/deep/')) {
     const n = Number(path.slice(6));
     res.writeHead(200, { 'Content-Type': 'application/json' });

@@ -2,12 +2,15 @@
 // comparison with ours. Prints one JSON line with the receive window's wall
 // and CPU time (the whole process: every thread).
 //
-//   node sio_bench_client.js URL COUNT
+//   node sio_bench_client.js URL COUNT [BURST EVERY_MS]
+//
+// With BURST and EVERY_MS the server paces the events: BURST of them every EVERY_MS ms.
 const { io } = require("socket.io-client");
 const { performance } = require("perf_hooks");
 
-const [urlText, countText] = process.argv.slice(2);
+const [urlText, countText, burstText, everyText] = process.argv.slice(2);
 const count = Number(countText || 100000);
+const pace = burstText ? { burst: Number(burstText), everyMs: Number(everyText || 5) } : {};
 const url = new URL(urlText);
 const t0 = performance.now();
 const socket = io(url.origin, { path: url.pathname, transports: ["websocket"], reconnection: false });
@@ -27,6 +30,6 @@ socket.on("connect", () => {
   });
   wallStart = performance.now();
   cpuStart = process.cpuUsage();
-  socket.emit("start", { count });
+  socket.emit("start", { count, ...pace });
 });
 socket.on("connect_error", (e) => { console.error(`connect_error: ${e.message}`); process.exit(1); });

@@ -1,6 +1,7 @@
 // The benchmark's server: on "start" {count} it emits `count` events at once,
 // a small move update nine times in ten and a ~1.5 kB table state every
-// tenth, then "done" {count}. Prints "PORT <n>" once it listens.
+// tenth, then "done" {count}. With {burst, everyMs} it paces them instead:
+// `burst` events every `everyMs` milliseconds. Prints "PORT <n>" once it listens.
 //
 //   node sio_bench_server.js [--path /socket.io/socket.io]
 const http = require("http");
@@ -28,12 +29,24 @@ function tableState(i) {
 const server = http.createServer();
 const io = new Server(server, { path, transports: ["websocket"], maxHttpBufferSize: 8 * 1024 * 1024 });
 io.on("connection", (socket) => {
-  socket.on("start", ({ count }) => {
-    for (let i = 0; i < count; i++) {
-      if (i % 10 === 9) socket.emit("gameObject", tableState(i));
-      else socket.emit("move", { i, seat: i % 4, token: i % 4, from: i % 57, to: (i + 3) % 57 });
+  const send = (i) => {
+    if (i % 10 === 9) socket.emit("gameObject", tableState(i));
+    else socket.emit("move", { i, seat: i % 4, token: i % 4, from: i % 57, to: (i + 3) % 57 });
+  };
+  socket.on("start", ({ count, burst, everyMs }) => {
+    if (!burst) {
+      for (let i = 0; i < count; i++) send(i);
+      socket.emit("done", { count });
+      return;
     }
-    socket.emit("done", { count });
+    let i = 0;
+    const timer = setInterval(() => {
+      for (let k = 0; k < burst && i < count; k++) send(i++);
+      if (i < count) return;
+      clearInterval(timer);
+      socket.emit("done", { count });
+    }, everyMs);
+    socket.on("disconnect", () => clearInterval(timer));
   });
 });
 server.listen(0, "127.0.0.1", () => process.stdout.write(`PORT ${server.address().port}\n`));

@@ -7,6 +7,8 @@
 //   node sio_raw.js deep N    connect, then an event and an ack N levels deep, then "after"
 //   node sio_raw.js refuse-deep N   answers the connect with an error N levels deep
 //   node sio_raw.js refuse-long N   answers the connect with an error message of N characters
+//   node sio_raw.js deaf N    connect, then stops reading and pings with N-byte payloads until
+//                             the client goes (at most 400,000 pings)
 const { WebSocketServer } = require("ws");
 
 const mode = process.argv[2] || "garbage";
@@ -46,6 +48,17 @@ wss.on("connection", (ws) => {
         for (const g of garbage) ws.send(g);
         ws.send(Buffer.from([0xde, 0xad, 0xbe, 0xef]), { binary: true });
         ws.send("42[\"after\",{\"ok\":true}]");
+      }
+      if (mode === "deaf") {
+        ws._socket.pause();
+        const ping = "2" + "p".repeat(size);
+        let sent = 0;
+        const more = () => {
+          if (ws.readyState !== ws.OPEN || sent >= 400000) return;
+          for (let i = 0; i < 2000; i++, sent++) ws.send(ping);
+          setImmediate(more);
+        };
+        more();
       }
       if (mode === "deep") {
         ws.send("42[\"move\"," + deep() + "]");

@@ -147,10 +147,13 @@ const char* StateName(State s) {
     return s == State::Empty ? "empty" : s == State::Long ? "long" : "error";
 }
 
+// The tall phone has a notch at the top and rounded corners at the bottom: output pixels they
+// cut off.
 struct Shape {
     int w, h;
+    int cutTop = 0, cutBottom = 0;
 };
-constexpr Shape kShapes[] = {{720, 1280}, {1080, 2400}, {1000, 700}};
+constexpr Shape kShapes[] = {{720, 1280}, {1080, 2400, 132, 96}, {1000, 700}};
 
 // The language the screens are shown in. Only the app's own texts exist so far; a table of
 // translated texts joins here as a further language.
@@ -203,6 +206,8 @@ constexpr Exception kExceptions[] = {
 };
 
 bool Excused(const std::string& screen, const screen_check::Problem& p) {
+    // Every screen keeps clear of the cut-outs, laid out by content or not.
+    if (p.rule == "cut-out") return false;
     for (const Exception& e : kExceptions) {
         if (*e.screen && screen != e.screen) continue;
         if (*e.rule && p.rule != e.rule) continue;
@@ -290,6 +295,7 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         ASSERT_TRUE(r->Ok());
         renderer = r.get();
         app.E().SetRenderer(std::move(r));
+        app.E().SetSafeArea(c.shape.cutTop, c.shape.cutBottom);
         PrefsManager::SetPlayerGameData(testing_support::SignedInRecord());
         auto screens = BuildScreenTable();
         if (c.row->screen != S::Dashboard)
@@ -356,8 +362,9 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         }
     }
 
+    // A few frames, and on until what slides in has come to rest.
     void Settle() {
-        for (int f = 0; f < 6; ++f) app.Frame();
+        for (int f = 0; f < 6 || (app.E().tweens().Count() > 0 && f < 90); ++f) app.Frame();
     }
     eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
     eng::Node* Node(const char* path) const {
@@ -384,8 +391,10 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     std::vector<std::pair<ui::Label*, eng::Color>> hidden;
     HideTexts(app.Root(), hidden);
     scene.ground = renderer->ReadFrame(true);
-    for (auto& [l, c] : hidden) l->SetColor(c);
+    for (auto& [l, color] : hidden) l->SetColor(color);
     scene.pixelScale = renderer->ViewScale();
+    scene.safeTop = app.E().SafeAreaTop();
+    scene.safeBottom = app.E().SafeAreaBottom();
 
     const std::string name = MainMenuScreensName(c.row->screen);
     for (const auto& p : screen_check::Check(scene))

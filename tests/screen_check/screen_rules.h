@@ -9,7 +9,9 @@
 //   text fits  a label's text fits its box on one line or wraps inside it (a label fitted to
 //              its width counts at the size it is drawn);
 //   contrast   text reaches 4.5:1 against what is drawn behind it (3:1 for large text),
-//              sampled from the frame.
+//              sampled from the frame;
+//   cut-out    no text and no tappable node reaches into what a notch or rounded corners cut
+//              off at the top and bottom of the screen.
 // Each problem names the rule, the node paths and what was measured.
 #include <algorithm>
 #include <cmath>
@@ -124,6 +126,8 @@ struct Scene {
     // layout unit; null skips the contrast rule.
     std::shared_ptr<const eng::Picture> frame, ground;
     float pixelScale = 1;
+    // Layout units at the top and bottom of the canvas that the screen's cut-outs cover.
+    float safeTop = 0, safeBottom = 0;
 };
 
 namespace detail {
@@ -192,6 +196,16 @@ inline std::vector<Problem> Check(const Scene& s) {
             if (!ShownArea(*n, canvas, shown)) continue;
             taps.push_back({n, Overlap(WorldBox(*n), shown)});
         }
+    // What reaches past the edges the cut-outs leave.
+    const auto cutOff = [&](const eng::Node& n, const eng::Rect& box, const char* what) {
+        const float top = canvas.y + s.safeTop, bottom = canvas.y + canvas.h - s.safeBottom;
+        if (box.w <= 0 || box.h <= 0 || (box.y >= top - 0.5f && box.y + box.h <= bottom + 0.5f))
+            return;
+        out.push_back({"cut-out", PathIn(n, s.screen),
+                       std::string(what) + " at " + Box(box) + " reaches under a cut-out"});
+    };
+    if (s.safeTop > 0 || s.safeBottom > 0)
+        for (const auto& [n, shown] : taps) cutOff(*n, shown, "a tap target");
 
     for (const eng::Node* n : nodes) {
         const eng::Rect box = WorldBox(*n);
@@ -233,6 +247,7 @@ inline std::vector<Problem> Check(const Scene& s) {
         if (!ShownArea(*l, canvas, shown)) continue;
         const eng::Rect seen = Overlap(text, shown);
         if (seen.w <= 0 || seen.h <= 0) continue;
+        if (s.safeTop > 0 || s.safeBottom > 0) cutOff(*n, seen, "text");
 
         // Text runs out of its box: wider than the box, or taller by more than the line's
         // spare room above the capitals and below the descenders.

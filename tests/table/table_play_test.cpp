@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/sdl_renderer.h"
 #include "table/table_fixture.h"
 #include "ui/input.h"
 
@@ -383,6 +384,26 @@ TEST(TableDice, OneRollPerTurnAndOnlyOnTheOwnTurn) {
     EXPECT_EQ(own->rend->face, 1);
 }
 
+// While an opponent thinks nothing on the table moves but the turn ring and its seconds: the
+// frame loop may sleep until the next pump or second, not draw 30 frames a second. The own
+// roll's halo still breathes in every frame.
+TEST(TableAtRest, AnOpponentsTurnAsksForNoFrameBeforeThePumpsOnTheOwnRollTheHaloBreathes) {
+    Duel d;
+    auto& t = d.t;
+    auto& engine = t.app.E();
+    engine.SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr));
+    t.Run(0.5);
+    EXPECT_EQ(engine.NextFrameDue(), 0) << "the own dice is offered: its halo breathes";
+    d.s.turn = 2;
+    t.Send(MakeState(d.s));
+    t.Run(0.5);
+    ASSERT_TRUE(GameManager::instance->manageRollingDice[1]->IsVisible());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_GT(engine.NextFrameDue(), 0.02) << "after frame " << i;
+        t.app.Frame();
+    }
+}
+
 TEST(TableTimer, TheTurnRingCountsDownOncePerSecondWithTheWarningAtFive) {
     Duel d;
     auto& t = d.t;
@@ -407,6 +428,30 @@ TEST(TableTimer, TheTurnRingCountsDownOncePerSecondWithTheWarningAtFive) {
     // Stopping sets every ring empty and every label to "00s".
     p->StopIdleTimerFunc();
     for (auto* l : p->timerTexts) EXPECT_EQ(l->Text(), "00s");
+}
+
+TEST(TableTimer, ATurnTimeNoTurnHasRunsNoTimer) {
+    // Milliseconds from the server, held before they become seconds on the ring.
+    const std::pair<const char*, const char*> cases[] = {
+        {"9223372036854775807", nullptr},
+        {"3600001", nullptr},
+        {"-1", nullptr},
+        {"3600000", "3600s"},
+    };
+    for (const auto& [ms, shown] : cases) {
+        TableApp t;
+        StateSpec s;
+        s.seats[0] = AtStart(0, "7", "You", false);
+        s.seats[2] = AtStart(2, "55", "Meera", false);
+        s.idleTimeout = ms;
+        t.Send(MakeState(s));
+        auto* p = t.Table();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->IdleTimerRunning(), shown != nullptr) << ms;
+        if (shown) {
+            EXPECT_EQ(p->timerTexts[3]->Text(), shown) << ms;
+        }
+    }
 }
 
 TEST(TableButtons, SkipSendsOnceAndCardsOpenAndClose) {

@@ -35,6 +35,13 @@ bool Near(Px p, int r, int g, int b, int tol = 3) {
     return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
 
+// A node's box in layout units, from its world matrix.
+eng::Rect LayoutBox(const eng::Node& n) {
+    const eng::Rect r = n.LocalRect();
+    const eng::Vec2 p = n.WorldMatrix().Apply({r.x, r.y});
+    return {p.x, p.y, r.w, r.h};
+}
+
 struct Offscreen : ::testing::Test {
     TestApp app;
     eng::SdlRenderer* renderer = nullptr;
@@ -357,6 +364,52 @@ TEST(ScreenFit, TheCanvasFillsAnyOutputShape) {
     }
 }
 
+// A tall phone shows the reference layout, only sharper: a label has the same box in layout
+// units, and its text is drawn 1.5 times as large in pixels, rasterised at that size.
+TEST(ScreenFit, TextIsSizedInLayoutUnitsAndRasterisedAtTheOutputScale) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    struct Ink {
+        eng::Rect layout;
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    };
+    auto draw = [](int w, int h) {
+        TestApp app;
+        auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, w, h);
+        r->SetMatchWidthOrHeight(h > 2 * w ? 0 : 1);  // as the app's aspect rule chooses
+        auto* renderer = r.get();
+        app.E().SetRenderer(std::move(r));
+        auto* bg = ui::MakeBackground(&app.Root());
+        bg->ClearGradient();
+        bg->SetColor({0, 0, 0, 1});
+        auto* l = ui::MakeLabel(&app.Root(), "name", "Ludo", {100, 100, 400, 80}, 40, {1, 1, 1, 1},
+                                ui::TextAlign::Left);
+        app.Frame();
+        Ink ink;
+        ink.layout = LayoutBox(*l);
+        auto pic = renderer->ReadFrame();
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x) {
+                const int v = At(*pic, x, y).r;
+                if (v < 40) continue;
+                ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+            }
+        return ink;
+    };
+    const Ink small = draw(720, 1280), tall = draw(1080, 2400);
+    EXPECT_EQ(small.layout.x, tall.layout.x);
+    EXPECT_EQ(small.layout.y, tall.layout.y);
+    EXPECT_EQ(small.layout.w, tall.layout.w);
+    EXPECT_EQ(small.layout.h, tall.layout.h);
+    ASSERT_GT(small.x1, 0);
+    ASSERT_GT(tall.x1, 0);
+    const float wide = static_cast<float>(tall.x1 - tall.x0) / (small.x1 - small.x0);
+    const float high = static_cast<float>(tall.y1 - tall.y0) / (small.y1 - small.y0);
+    EXPECT_NEAR(wide, 1.5f, 0.1f);  // glyphs hinted at each size round by a pixel
+    EXPECT_NEAR(high, 1.5f, 0.1f);
+    EXPECT_NEAR(tall.x0, 1.5f * small.x0, 3);
+}
+
 // A pip more or less on a dice face, a token joining a stack: something drawn comes or goes,
 // and still only that part of the screen is drawn again, with what a full drawing gives.
 TEST_F(Offscreen, SomethingComingOrGoingDrawsOnlyItsPart) {
@@ -563,17 +616,18 @@ namespace {
 class ShadowedCard : public eng::Node {
   public:
     explicit ShadowedCard(bool around) : eng::Node("card"), around_(around) {}
-    void Draw(eng::Renderer& r, const eng::Affine& w, float alpha) override {
+    void Draw(eng::Renderer& r, const eng::Affine& w, float opacity) override {
         const eng::Rect b = LocalRect(), shadow{b.x + 3, b.y + 7, b.w, b.h};
         auto drawShadow = [&] {
-            r.FillRect(w, shadow, {0, 0, 0, 0.4f * alpha}, 24);
-            r.FillGlow(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, {1, 0.8f, 0.2f, 0.6f * alpha});
+            r.FillRect(w, shadow, {0, 0, 0, 0.4f * opacity}, 24);
+            r.FillGlow(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40},
+                       {1, 0.8f, 0.2f, 0.6f * opacity});
         };
         if (around_)
             r.DrawAround(w, {b.x - 20, b.y - 20, b.w + 40, b.h + 40}, b, 24, drawShadow);
         else
             drawShadow();
-        r.FillGradient(w, b, {0.3f, 0.2f, 0.6f, alpha}, {0.2f, 0.1f, 0.5f, alpha}, 24);
+        r.FillGradient(w, b, {0.3f, 0.2f, 0.6f, opacity}, {0.2f, 0.1f, 0.5f, opacity}, 24);
     }
 
   private:

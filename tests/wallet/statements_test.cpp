@@ -97,11 +97,12 @@ TEST_F(StatementsTest, AnythingButAListWithRowsShowsTheNote) {
             else
                 peer.Answer("GET", path, body);
             Show(screen);
-            const std::string name = MainMenuScreensName(screen);
-            EXPECT_FALSE(Shown(name + "/noDataTextObject")) << name << " before the answer";
+            const std::string screenName = MainMenuScreensName(screen);
+            EXPECT_FALSE(Shown(screenName + "/noDataTextObject"))
+                << screenName << " before the answer";
             Settle();
-            EXPECT_TRUE(Shown(name + "/noDataTextObject")) << name << ": " << name;
-            EXPECT_EQ(Rows(name), 0u) << name;
+            EXPECT_TRUE(Shown(screenName + "/noDataTextObject")) << screenName << ": " << name;
+            EXPECT_EQ(Rows(screenName), 0u) << screenName;
         }
 }
 
