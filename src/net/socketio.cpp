@@ -75,6 +75,12 @@ class SoonQueue {
     void Push(F&& f) {
         queue_.push_back(std::make_unique<Job<std::decay_t<F>>>(std::forward<F>(f)));
     }
+    // Runs what is queued, and what that queues, until nothing is left; how many ran.
+    std::size_t Drain() {
+        std::size_t ran = 0;
+        while (RunOne()) ++ran;
+        return ran;
+    }
     // Runs the first job queued; false when there was none.
     bool RunOne() {
         if (queue_.empty()) return false;
@@ -939,14 +945,20 @@ std::optional<std::int64_t> SocketIoClient::AckIdFor(const std::string& event, A
 
 void SocketIoClient::PollAll() {
     auto& io = Io();
-    // One handler at a time, as many as the frame takes on; the rest stays queued, in order.
-    // The quick queue first: its jobs hand out messages already read, without asking epoll;
-    // once it runs dry, the io_context's turn reads the socket.
-    eng::ReceiveBounded([&io] {
-        if (Soon().RunOne()) return true;
+    // Each io.poll() asks epoll first; once the quick queue runs dry, what its jobs started
+    // waits for the socket, and io.poll() already ran everything else that was ready.
+    do {
         if (io.stopped()) io.restart();
-        return io.poll_one() > 0;
-    });
+        io.poll();
+    } while (Soon().Drain() > 0);
+}
+
+bool SocketIoClient::PollOne() {
+    // The quick queue first: its jobs hand out messages already read, without asking epoll.
+    if (Soon().RunOne()) return true;
+    auto& io = Io();
+    if (io.stopped()) io.restart();
+    return io.poll_one() > 0;
 }
 
 void SocketIoClient::CollectWakes(std::vector<Wake>& fds, bool& soon) {
