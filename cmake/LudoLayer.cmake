@@ -1,11 +1,13 @@
 # ludo_layer(<name> DEPS <libs...>)
-# One static library per source folder, made of every .cpp in it. A folder
-# with no sources yet becomes an interface library so dependants still link.
+# One library per source folder, made of every .cpp in it: static, or shared with
+# LUDO_SHARED_LAYERS (the debug builds, where each of the three dozen test programs would
+# otherwise carry its own copy of the app's code and debug information). A folder with no
+# sources yet becomes an interface library so dependants still link.
 function(ludo_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${LUDO_LAYER_KIND} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ludo_warnings)
   else()

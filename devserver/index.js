@@ -15,7 +15,8 @@ const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
                      [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]
-                     [--match-seconds N] [--bot-think-ms N]`;
+                     [--match-seconds N] [--turn-seconds N] [--round-pause-seconds N]
+                     [--bot-think-ms N]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -57,6 +58,18 @@ function parseArgs(argv) {
         const n = Number(value());
         if (!Number.isInteger(n) || n < 1) throw new Error('--match-seconds needs a whole number of seconds');
         o.matchSeconds = n;
+        break;
+      }
+      case '--turn-seconds': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 1) throw new Error('--turn-seconds needs a whole number of seconds');
+        o.turnSeconds = n;
+        break;
+      }
+      case '--round-pause-seconds': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 0) throw new Error('--round-pause-seconds needs a whole number of seconds');
+        o.roundPauseSeconds = n;
         break;
       }
       case '--bot-think-ms': {
@@ -140,6 +153,10 @@ async function start(options = {}) {
       // A shorter match clock ends classic and quick matches and tournament rounds sooner
       // (end-to-end tests).
       const timings = options.matchSeconds ? { timeLimitSec: options.matchSeconds } : {};
+      // A longer turn clock keeps a slow test from missing turns.
+      if (options.turnSeconds) timings.idleTimeoutMs = options.turnSeconds * 1000;
+      // The pause between tournament rounds.
+      if (options.roundPauseSeconds !== undefined) timings.roundPauseMs = options.roundPauseSeconds * 1000;
       // How long a bot takes over each roll and move while a person watches (benchmarks of the
       // table at rest).
       if (options.botThinkMs !== undefined) timings.botDelayMs = options.botThinkMs;

@@ -210,10 +210,10 @@ test('drop, refused connections, rejoin and the player count', async (t) => {
   back.emit('move', { gameId, playerId: 1, pos: 4, number: 0, chipsToMove: 1 });
   back.emit('move', { gameId, pos: 4 });
   await back.next('gameError', (m) => /Malformed/.test(m));
-  assert.deepEqual(server.receivedFrom(1), { rolls: 2, moves: 1, rejoins: 2, refused: 1 });
-  assert.deepEqual(server.receivedFrom('2'), { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
+  assert.deepEqual(server.receivedFrom(1), { rolls: 2, moves: 1, rejoins: 2, refused: 1, removals: 0 });
+  assert.deepEqual(server.receivedFrom('2'), { rolls: 0, moves: 0, rejoins: 0, refused: 0, removals: 0 });
   server.reset();
-  assert.deepEqual(server.receivedFrom(1), { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
+  assert.deepEqual(server.receivedFrom(1), { rolls: 0, moves: 0, rejoins: 0, refused: 0, removals: 0 });
 });
 
 test('the real state serves the match server', async (t) => {
@@ -238,4 +238,66 @@ test('the real state serves the match server', async (t) => {
   assert.equal((await c.next('playerAdded')).playerId, String(demo.id));
   c.emit('removePlayer', { userid: String(demo.id) });
   await c.next('removePlayer');
+});
+
+test('admin endings: a winner named, a seat that leaves, turns that time out', async (t) => {
+  const { state, server, client } = await setup(t, { idleTimeoutMs: 10000 });
+  const c = await client();
+  const play = async (gameId, userId) => {
+    c.emit('register', { gameId, varient: '1', userId });
+    return c.next('gameObject');
+  };
+  // Turns that time out: the third in a row removes the player, and the bot wins.
+  let s = await play(1, 1);
+  const bot = s.players[2].playerId;
+  assert.deepEqual(server.tableState(1).players.map((p) => p && p.playerId), ['1', null, bot, null]);
+  assert.equal(server.expireTurns(1, 3), true);
+  const out = await c.next('gameObject', (x) => x.players[0].status === '1');
+  assert.equal(out.players[0].turnsIdle, 3);
+  assert.deepEqual(out.winners, [2]);
+  await c.next('gameCompleted');
+  assert.equal(server.tableState(1), null, 'the table is gone');
+  assert.equal(server.expireTurns(1, 1), false);
+
+  // The bot leaves: the player is the last one left and wins the prize.
+  s = await play(1, 1);
+  assert.equal(server.leaveSeat(1, s.players[2].playerId), true);
+  const won = await c.next('gameObject', (x) => x.winners.length > 0);
+  assert.equal(won.players[2].status, '1');
+  assert.deepEqual(won.winners, [0]);
+  await c.next('gameCompleted');
+
+  // A named winner, a bot too; a player who is not at the table cannot win it.
+  s = await play(3, 1);
+  assert.equal(server.endMatch(1, { winnerId: '42' }), false);
+  assert.equal(server.endMatch(1, { winnerId: s.players[2].playerId }), true);
+  assert.deepEqual((await c.next('gameObject', (x) => x.winners.length > 0)).winners, [2]);
+  await c.next('gameCompleted');
+  assert.deepEqual(state.data.gameHistory.map((g) => g.won), [false, true, false]);
+  assert.equal(state.balance.get(1), 1000 - 10 + 18 - 10 - 10);
+});
+
+test('a drop at the end: before the last state, after it, after the end; the rejoin gets the end', async (t) => {
+  const { state, server, client } = await setup(t, { idleTimeoutMs: 10000 });
+  for (const drop of ['before-state', 'after-state', 'after-completed']) {
+    const c = await client();
+    c.emit('register', { gameId: 1, varient: '1', userId: 1 });
+    const gameId = await c.next('gameStart');
+    await c.next('gameObject');
+    const gone = new Promise((resolve) => c.once('disconnect', resolve));
+    assert.equal(server.endMatch(1, { winnerId: 1, drop }), true);
+    await gone;
+    const got = c.events.map((e) => e.event);
+    const lastStates = c.events.filter((e) => e.event === 'gameObject' && e.data.winners.length);
+    assert.equal(lastStates.length, drop === 'before-state' ? 0 : 1, drop);
+    assert.equal(got.includes('gameCompleted'), drop === 'after-completed', drop);
+    // The match is over on the server: paid, and a rejoin brings its last state and its end.
+    const back = await client();
+    back.emit('rejoin', { playerId: 1, gameId });
+    assert.deepEqual((await back.next('gameObject')).winners, [0], drop);
+    assert.deepEqual(await back.next('gameCompleted'), { gameId });
+    back.close();
+  }
+  assert.equal(state.balance.get(1), 1000 + 3 * (18 - 10));
+  assert.equal(state.data.gameHistory.length, 3);
 });

@@ -72,7 +72,12 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
     setNextDice: (id, v) => calls.push([name, 'dice', id, v]),
     reset: () => calls.push([name, 'reset']),
     playerCount: () => 2,
-    receivedFrom: (id) => ({ rolls: 1, moves: name === 'match' ? 2 : 0, rejoins: id === '7' ? 1 : 0, refused: 0 }),
+    receivedFrom: (id) => ({ rolls: 1, moves: name === 'match' ? 2 : 0, rejoins: id === '7' ? 1 : 0, refused: 0, removals: 1 }),
+    // Only the tournament server has user 7 at a table.
+    endMatch: (id, o) => calls.push([name, 'end', id, o]) && name === 'tournament' && id === 7,
+    leaveSeat: (id, p) => calls.push([name, 'leave', id, p]) && name === 'tournament' && id === 7,
+    expireTurns: (id, n) => calls.push([name, 'expire', id, n]) && name === 'tournament' && id === 7,
+    tableState: (id) => (name === 'tournament' && id === '7' ? { gameId: 'g' } : null),
   });
   const state = new State({ dataDir: null });
   const app = createRestApp({
@@ -97,14 +102,39 @@ test('admin hooks: off by default, forward to both game servers, reset restores 
   }
   assert.equal((await post('/admin/pause-accept', { seconds: -1 })).status, 400);
   const received = await (await fetch(`http://127.0.0.1:${server.address().port}/admin/received?userId=7`)).json();
-  assert.deepEqual(received.data, { userId: '7', rolls: 2, moves: 2, rejoins: 2, refused: 0, servers: ['match', 'tournament'] });
+  assert.deepEqual(received.data, {
+    userId: '7', rolls: 2, moves: 2, rejoins: 2, refused: 0, removals: 2, servers: ['match', 'tournament'],
+    byServer: {
+      match: { rolls: 1, moves: 2, rejoins: 1, refused: 0, removals: 1 },
+      tournament: { rolls: 1, moves: 0, rejoins: 1, refused: 0, removals: 1 },
+    },
+  });
   assert.equal((await fetch(`http://127.0.0.1:${server.address().port}/admin/received`)).status, 400);
+  assert.equal((await post('/admin/pause-accept', { seconds: 0 })).status, 200, '0 ends a pause');
+  assert.equal((await post('/admin/end-match', { userId: 7, winnerId: 900001, drop: 'after-state' })).status, 200);
+  assert.equal((await post('/admin/end-match', { userId: 8, winnerId: 1 })).status, 404);
+  assert.equal((await post('/admin/end-match', { userId: 7, winnerId: 1, drop: 'sometime' })).status, 400);
+  assert.equal((await post('/admin/end-match', { userId: 7 })).status, 400);
+  assert.equal((await post('/admin/leave-seat', { userId: 7, playerId: '900001' })).status, 200);
+  assert.equal((await post('/admin/expire-turns', { userId: 7, turns: 3 })).status, 200);
+  assert.equal((await post('/admin/expire-turns', { userId: 7, turns: 0 })).status, 400);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  assert.deepEqual((await (await fetch(`${base}/admin/table?userId=7`)).json()).data, { gameId: 'g' });
+  assert.equal((await fetch(`${base}/admin/table?userId=8`)).status, 404);
+  const demo = state.userByMobile(state.config.demoMobile);
+  assert.deepEqual((await (await fetch(`${base}/admin/balances?userId=${demo.id}`)).json()).data,
+    { wallet: 1550, mainBalance: 500, bonus: 50, winning: 1000 });
   const reset = await post('/admin/reset', {});
   assert.equal(reset.status, 200);
   assert.deepEqual(calls, [
     ['match', 'drop', 7], ['tournament', 'drop', 7],
     ['match', 'pause', 3], ['tournament', 'pause', 3],
     ['match', 'dice', '7', [6, 6, 1]], ['tournament', 'dice', '7', [6, 6, 1]],
+    ['match', 'pause', 0], ['tournament', 'pause', 0],
+    ['match', 'end', 7, { winnerId: 900001, drop: 'after-state' }], ['tournament', 'end', 7, { winnerId: 900001, drop: 'after-state' }],
+    ['match', 'end', 8, { winnerId: 1, drop: null }], ['tournament', 'end', 8, { winnerId: 1, drop: null }],
+    ['match', 'leave', 7, '900001'], ['tournament', 'leave', 7, '900001'],
+    ['match', 'expire', 7, 3], ['tournament', 'expire', 7, 3],
     ['match', 'reset'], ['tournament', 'reset'],
   ]);
   assert.equal(state.userByMobile('9400000001'), null);

@@ -133,3 +133,54 @@ test('leaving a running tournament forfeits the table', async (t) => {
   assert.notEqual(status.winnerId, '1');
   assert.equal(state.data.tournamentHistory[0].prize, 0);
 });
+
+test('a drop at the end of the final: the rejoin brings the round and the tournament result', async (t) => {
+  const { state, server, client } = await setup(t, [{ id: 1, name: 'Asha' }]);
+  const c = await client();
+  c.emit('getTourneyList', {});
+  const running = (await c.next('tourneyList')).active.find((e) => e.status === '1');
+  const reg = running.registered_users.find((r) => r.userId === '1');
+  c.emit('joinTournament', { registartionId: Number(reg.registrationId), userId: 1, tourneyId: Number(running.id) });
+  await c.next('gameObject');
+  const gone = new Promise((resolve) => c.once('disconnect', resolve));
+  assert.equal(server.endMatch(1, { winnerId: '1', drop: 'before-state' }), true);
+  await gone;
+  assert.ok(!c.events.some((e) => e.event === 'tournamentStatus'));
+  const back = await client();
+  back.emit('rejoinTournament', { registartionId: Number(reg.registrationId), playerId: 1 });
+  assert.deepEqual((await back.next('gameObject')).winners, [0]);
+  assert.deepEqual(await back.next('tournamentStatus'), { id: running.id, winnerId: '1' });
+  assert.equal(state.data.tournamentHistory[0].prize, Number(running.winningAmount));
+  assert.deepEqual(server.receivedFrom(1).removals, 0);
+});
+
+test('a round that starts while the player is away is introduced on the rejoin', async (t) => {
+  const { server, client } = await setup(t, [{ id: 1, name: 'Asha' }]);
+  const c = await client();
+  c.emit('registerTournament', { userId: 1, tourneyId: 1 });
+  const registartionId = Number((await c.next('playerAdded')).registartionId);
+  for (;;) {
+    c.emit('getTourneyList', {});
+    if ((await c.next('tourneyList')).active.find((e) => e.id === '1').status === '1') break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  c.emit('joinTournament', { registartionId, userId: 1, tourneyId: 1 });
+  const first = await c.next('gameObject');
+  // Round one won, and the connection cut at its end: the final starts while the player is away.
+  const gone = new Promise((resolve) => c.once('disconnect', resolve));
+  assert.equal(server.endMatch(1, { winnerId: '1', drop: 'after-completed' }), true);
+  await gone;
+  for (let i = 0; i < 100 && !server.tableState(1); i++) await new Promise((r) => setTimeout(r, 50));
+  const final = server.tableState(1);
+  assert.ok(final && final.gameId !== first.gameId, 'the final runs');
+  const back = await client();
+  back.emit('rejoinTournament', { registartionId, playerId: 1 });
+  assert.equal((await back.next('playerName')).length, 2);
+  assert.equal(await back.next('gameStart'), final.gameId);
+  assert.equal((await back.next('gameObject')).gameId, final.gameId);
+  // A second rejoin is seated at once.
+  back.emit('rejoinTournament', { registartionId, playerId: 1 });
+  await back.next('gameObject');
+  assert.ok(!back.events.slice(back.cursor).some((e) => e.event === 'gameStart'));
+  assert.equal(back.events.filter((e) => e.event === 'gameStart').length, 1);
+});

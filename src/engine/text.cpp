@@ -431,7 +431,7 @@ void TextBlock::SetPlainText(std::string text) {
     Replace(std::move(text), true);
 }
 
-void TextBlock::Replace(std::string text, bool plain) {
+void TextBlock::Replace(std::string&& text, bool plain) {
     if (text == text_ && plain == plain_) return;
     text_ = std::move(text);
     plain_ = plain;

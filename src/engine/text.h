@@ -65,7 +65,7 @@ class TextBlock {
     static constexpr std::size_t kMaxLaidOut = 20000;
 
   private:
-    void Replace(std::string text, bool plain);
+    void Replace(std::string&& text, bool plain);
     std::string text_;
     bool plain_ = false;
     TextStyle style_;

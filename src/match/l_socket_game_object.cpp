@@ -84,6 +84,10 @@ void SocketControllerCore::OnGameObject(const json& state) {
         return;
     }
     const TableState& S = *parsed;
+    if (IsStaleState(S)) {
+        eng::Log::Info(LogTag(), ": the last state of a round already over, skipped");
+        return;
+    }
     eng::Log::Debug(LogTag(), ": table state received");
     if (!S.oddValues.empty()) {
         std::string odd;

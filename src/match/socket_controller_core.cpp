@@ -265,7 +265,7 @@ void SocketControllerCore::SendSocketRequest() {
     requestQueue.pop_front();
     if (socketManager->State() == net::SocketState::Opening) sentWhileOpening_.push_back(r);
     if (r.emitEvent == "move" || r.emitEvent == "sendMessage")
-        answersDue_.push_back(r.emitEvent == "move");
+        answersDue_.push_back(r.emitEvent == "move" ? Due::Pick : Due::Chat);
     if (r.plainDataToBeSend) {
         eng::Log::Debug(LogTag(), ": send ", r.emitEvent, " ", net::Redacted{*r.plainDataToBeSend});
         Record(r.emitEvent, net::json::Dump(json(*r.plainDataToBeSend)));
@@ -348,7 +348,12 @@ eng::Routine SocketControllerCore::RejoinWait() {
         co_await eng::Wait(0.1);
         if (!Reachable()) break;
     }
-    if (!gameIsCompleted) SendRejoinRequest();
+    if (!gameIsCompleted) {
+        const int sent = rejoinCount;
+        SendRejoinRequest();
+        // It goes out before anything held in the queue, so its answer comes first.
+        if (rejoinCount > sent) answersDue_.push_back(Due::Rejoin);
+    }
     isCalledRejoinOnce = false;
 }
 
@@ -579,15 +584,20 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
     // the queue (held through a drop), what arrives answers something else: the rejoin, or a
     // move before it.
     bool answersPick = e.name == "gameObject" || e.name == "INVALID";
+    bool rejoinRefused = false;
+    if (e.name == "gameObject" || e.name == "waitingforPlayers" || e.name == "tournamentStatus")
+        AnswerArrived(Due::Rejoin);  // seated again, or told where the player stands
     if (answersPick) {
-        AnswerArrived(true);
+        AnswerArrived(Due::Pick);
     } else if (e.name == "gameError") {
-        // A refusal answers the oldest request out: a pick's, or a chat message's.
-        answersPick = answersDue_.empty() || answersDue_.front();
+        // A refusal answers the oldest request out.
+        const Due front = answersDue_.empty() ? Due::Pick : answersDue_.front();
         if (!answersDue_.empty()) answersDue_.pop_front();
+        answersPick = front == Due::Pick;
+        rejoinRefused = front == Due::Rejoin;
     } else if (e.name == "getMessage" && args.is_array() && !args.empty() &&
                net::json::MemberText(args[0], "senderId") == UserIdText()) {
-        AnswerArrived(false);  // the own chat message, taken
+        AnswerArrived(Due::Chat);  // the own chat message, taken
     }
     if (answersPick && !PickQueued()) pickAwaitingAnswer = false;
     if (!e.handle) {
@@ -611,19 +621,25 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
             listsDue_ = StartRoutine(HandleNewestLists());
         return;
     }
-    Handle(e, args);
+    Handle(e, args, rejoinRefused);
 }
 
-void SocketControllerCore::Handle(const MatchEvent& e, const json& args) {
+void SocketControllerCore::Handle(const MatchEvent& e, const json& args, bool rejoinRefused) {
     e.handle(*this, e.payload == PayloadKind::None ? args : args[0]);
+    if (rejoinRefused) OnRejoinRefused();
     // What the event changed (the match id, its completion) is in the record at once, with the
     // wall clock, so a history row can find this record.
     NoteRecordContext();
 }
 
-void SocketControllerCore::AnswerArrived(bool pick) {
-    auto it = std::find(answersDue_.begin(), answersDue_.end(), pick);
+void SocketControllerCore::AnswerArrived(Due what) {
+    auto it = std::find(answersDue_.begin(), answersDue_.end(), what);
     if (it != answersDue_.end()) answersDue_.erase(it);
+}
+
+void SocketControllerCore::OnRejoinRefused() {
+    eng::Log::Info(LogTag(), ": rejoin refused, the match is over for the server");
+    OnGameCompleted(json());
 }
 
 void SocketControllerCore::NoteRecordContext() {

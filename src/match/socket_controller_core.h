@@ -274,6 +274,9 @@ class SocketControllerCore : public eng::Node {
     // Seat pictures straight from the first state's "image" instead of the
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
+    // A state this client has no use for: the last state of a round whose end it has shown
+    // already (a rejoin brings it again).
+    virtual bool IsStaleState(const TableState& /*s*/) const { return false; }
 
     // The events both servers send alike.
     static const std::vector<MatchEvent>& SharedEvents();
@@ -292,7 +295,7 @@ class SocketControllerCore : public eng::Node {
   private:
     void Record(std::string_view event, const std::string& bodyJson);
     void Dispatch(const MatchEvent& event, const nlohmann::json& args);
-    void Handle(const MatchEvent& event, const nlohmann::json& args);
+    void Handle(const MatchEvent& event, const nlohmann::json& args, bool rejoinRefused = false);
     void OnReconnectAttempt(const nlohmann::json& args);
     void OnAnimateDice(const nlohmann::json& value);
     void OnGameTimeLeft(const nlohmann::json& text);
@@ -332,9 +335,13 @@ class SocketControllerCore : public eng::Node {
     // client holds them until it is open and loses them if it never opens, so they go back to
     // the front of the queue when that connection is replaced before it opened.
     std::vector<SocketRequest> sentWhileOpening_;
-    // The requests on this connection the server may answer with "gameError", oldest first:
-    // true for a pick, false for a chat message. A refusal answers the oldest, so a refused
-    // chat message never frees the pick that waits behind it.
-    std::deque<bool> answersDue_;
-    void AnswerArrived(bool pick);
+    // The requests on this connection the server may answer with "gameError", oldest first. A
+    // refusal answers the oldest: a refused chat message never frees the pick that waits behind
+    // it, and a refused rejoin means the server has no match left to seat the player at.
+    enum class Due { Pick, Chat, Rejoin };
+    std::deque<Due> answersDue_;
+    void AnswerArrived(Due what);
+    // The server refused the rejoin: for it the match is over, so the player is told so and
+    // leaves from there instead of waiting at a table that gets no more states.
+    void OnRejoinRefused();
 };

@@ -271,7 +271,16 @@ void T_SocketController::OpenRoundScreen(bool qualified) {
                                           this);
 }
 
+bool T_SocketController::IsStaleState(const TableState& s) const {
+    // A rejoin after the round's end brings its last state again: the round screen (or the
+    // result) is up already, and handling it as the first state of a round would rebuild the
+    // table over them.
+    return isGameObjectFirstTime == 0 && !s.winners.empty() && !roundEndedGameId_.empty() &&
+           s.gameId.value_or(gameId) == roundEndedGameId_;
+}
+
 void T_SocketController::ShowRoundResult(const json& winners) {
+    roundEndedGameId_ = gameId;
     const json* first = winners.is_array() && !winners.empty() ? &winners[0] : nullptr;
     const bool qualified = first && js::AsText(first) == std::to_string(myPlayerIndex);
     StartRoutine(RoundResultAfterPause(qualified));
@@ -279,6 +288,9 @@ void T_SocketController::ShowRoundResult(const json& winners) {
 
 eng::Routine T_SocketController::RoundResultAfterPause(bool qualified) {
     co_await eng::Wait(0.2);
+    // The player may have left the table meanwhile ("waitingforPlayers" can bring the round
+    // screen first, and its Home leads away): the round's end is not forced over the lobby.
+    if (!IsOpen(MainMenuScreens::TournamentGamePlay)) co_return;
     OpenRoundScreen(qualified);
 }
 
@@ -287,6 +299,7 @@ eng::Routine T_SocketController::RoundResultAfterPause(bool qualified) {
 void T_SocketController::ClearVariable() {
     SocketControllerCore::ClearVariable();
     winAmount = 0;
+    roundEndedGameId_.clear();
 }
 
 json T_SocketController::StateJson() const {

@@ -99,6 +99,7 @@ class T_SocketController : public SocketControllerCore {
     bool SkipButtonAfterTokens() const override { return true; }
     void StartMatchEnd(const nlohmann::json& winners) override { ShowRoundResult(winners); }
     bool PicturesFromFirstState() const override { return true; }
+    bool IsStaleState(const TableState& s) const override;
     void OnDestroy() override;
 
   private:
@@ -113,6 +114,8 @@ class T_SocketController : public SocketControllerCore {
 
     // The round screen over the table, qualified or out.
     void OpenRoundScreen(bool qualified);
+    // The game whose round end was shown last.
+    std::string roundEndedGameId_;
     eng::Routine RoundResultAfterPause(bool qualified);
 };
 

@@ -2,6 +2,8 @@
 // spell of refused ones, played through the console as a person plays it (taps on the dice
 // and the tokens): every drop rejoins once, the match ends on its result screen, and the
 // server received exactly the rolls and moves that were tapped, none lost and none twice.
+// Nothing here waits on a clock: the match and turn clocks are long, the refused spell ends
+// once the app has been refused, and the backend ends the match after the fiftieth drop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,16 +25,17 @@ namespace {
 const char* kDemoPassword = "E2e-faults-pass1";
 const std::string T = "ClassicLudoGamePlay";
 constexpr int kDrops = 50;
-constexpr int kRefusedDrop = 25;  // this drop comes while the game servers refuse connections
-constexpr int kRefusedSeconds = 3;
-constexpr int kMatchSeconds = 45;  // the match clock, should the player not have won by then
+constexpr int kRefusedDrop = 25;        // this drop comes while the game servers refuse connections
+constexpr int kRefusedConnections = 2;  // connection objects refused before the spell ends
+// A limit for a hung run only: a loaded machine plays slower, never differently.
+constexpr int kDeadlineSeconds = 240;
 
 class FaultE2E : public testing_support::BackendE2E {
   protected:
     FaultE2E()
-        : BackendE2E(kDemoPassword, "faults",
-                     {"--admin", "--seed", "7", "--match-seconds", std::to_string(kMatchSeconds)}) {
-    }
+        : BackendE2E(
+              kDemoPassword, "faults",
+              {"--admin", "--seed", "7", "--match-seconds", "900", "--turn-seconds", "120"}) {}
 };
 
 // What the game servers received from the demo player's sockets.
@@ -67,28 +70,37 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
     int rolls = 0, moves = 0, doubleTaps = 0, tapsInGap = 0;
     int drops = 0, tapsSinceDrop = 0, connectionsAtDrop = 0;
     double lastDropAt = 0;
-    bool rejoining = false;
+    bool rejoining = false, refusing = false;
     std::vector<int> connectionsPerDrop;
     const std::string dice = T + "/**/manageRollingDice[3]";
-    const auto deadline = start + std::chrono::seconds(kMatchSeconds + 30);
-    while (std::chrono::steady_clock::now() < deadline && !Contains(app->Screens(), "Winner")) {
+    const auto deadline = start + std::chrono::seconds(kDeadlineSeconds);
+    while (std::chrono::steady_clock::now() < deadline && (drops < kDrops || rejoining)) {
         json s = app->State();
         const int rejoins = s["rejoinCount"];
         ASSERT_LE(rejoins, drops) << "a drop rejoined more than once";
+        ASSERT_FALSE(Contains(app->Screens(), "Winner")) << "the match ended first";
+        // The refused spell ends once the app has been refused that often.
+        if (refusing && s["reConnectCount"].get<int>() - connectionsAtDrop > kRefusedConnections) {
+            ASSERT_EQ(LocalBackend::Post("/admin/pause-accept", R"({"seconds":0})"), 200);
+            refusing = false;
+        }
         if (rejoining && rejoins == drops && s["IsSocketConnected"] == true) {
             rejoining = false;
             connectionsPerDrop.push_back(s["reConnectCount"].get<int>() - connectionsAtDrop);
         }
+        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
+        const bool rollPrompt = ownTurn && s["waitingForMove"] == false && app->Visible(dice) &&
+                                app->Get(dice).value("interactable", false);
         // The next drop once the last one has rejoined and nothing tapped is still on its way
-        // (a message the server has not read when it cuts the line is lost in any client).
+        // (a message the server has not read when it cuts the line is lost in any client); until
+        // a tap has landed in the gap, only at a roll prompt, so that the roll below does.
         if (!rejoining && drops < kDrops && tapsSinceDrop > 0 && !s["pickAwaitingAnswer"] &&
-            s["L_SocketRequest"].empty()) {
+            s["L_SocketRequest"].empty() && (tapsInGap > 0 || rollPrompt)) {
             const Received r = ServerReceived();
             if (r.rolls == rolls && r.moves == moves) {
                 if (drops + 1 == kRefusedDrop) {
-                    const std::string pause =
-                        R"({"seconds":)" + std::to_string(kRefusedSeconds) + "}";
-                    ASSERT_EQ(LocalBackend::Post("/admin/pause-accept", pause), 200);
+                    ASSERT_EQ(LocalBackend::Post("/admin/pause-accept", R"({"seconds":600})"), 200);
+                    refusing = true;
                 }
                 ASSERT_EQ(LocalBackend::Post("/admin/drop-user", R"({"userId":1})"), 200);
                 ++drops;
@@ -106,9 +118,7 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
         if (shots && rejoining && drops == kRefusedDrop &&
             s["reConnectCount"].get<int>() - connectionsAtDrop == 3)
             app->Ok("shot " + std::string(shots) + "/fault-refused.png");
-        const bool ownTurn = s["playerTurnIndex"] == s["myPlayerIndex"];
-        if (ownTurn && s["waitingForMove"] == false && app->Visible(dice) &&
-            app->Get(dice).value("interactable", false)) {
+        if (rollPrompt) {
             if (app->Ask("tap " + dice) == "ok") {
                 ++rolls;
                 ++tapsSinceDrop;
@@ -141,12 +151,23 @@ TEST_F(FaultE2E, FiftyDropsAndRefusedConnectionsLoseNoPickAndSendNoneTwice) {
         app->Ask("wait 0.1");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ASSERT_TRUE(drops == kDrops && !rejoining)
+        << "no " << kDrops << " drops and rejoins within " << kDeadlineSeconds << " s";
+    // The last rejoin is in and nothing tapped is on its way: the backend ends the match, won
+    // by the player (the bot never left its yard).
+    ASSERT_TRUE(app->WaitFor(
+        [&] {
+            const json s = app->State();
+            const Received r = ServerReceived();
+            return s["rejoinCount"] == drops && s["IsSocketConnected"] == true &&
+                   !s["pickAwaitingAnswer"] && r.rolls == rolls && r.moves == moves;
+        },
+        60));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_TRUE(Contains(app->Screens(), "Winner"))
-        << "no result screen after " << seconds << " s, " << drops << " drops";
-    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }));
-    EXPECT_EQ(drops, kDrops) << "the match ended first: " << app->State().dump();
+    ASSERT_EQ(LocalBackend::Post("/admin/end-match", R"({"userId":1,"winnerId":1})"), 200);
+    ASSERT_TRUE(app->WaitFor([&] { return !app->Text("Winner/**/youWonTMP").empty(); }, 60));
+    EXPECT_EQ(app->Text("Winner/**/youWonTMP"), "You Won");
 
     json s = app->State();
     EXPECT_EQ(s["rejoinCount"], drops) << "one rejoin per drop";

@@ -32,24 +32,9 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
     const std::string row = "Tournaments/**/upcomingContent/tournyItem[3]";
     ASSERT_TRUE(app->WaitFor([&] { return app->Text(row + "/**/regButton") == "REGISTER"; }));
     EXPECT_EQ(app->Text(row + "/**/playersTMP"), "4 PLAYERS");
-    app->Ok("tap " + row + "/**/regButton");
-    ASSERT_TRUE(app->WaitFor([&] {
-        return app->Text("Tournaments/**/waitingParentMsgText") == "Registration Success";
-    }));
-    app->Ok("tap Tournaments/**/close_waiting");
-
-    // Registered: the row under the registered tab turns to JOIN once the tournament runs.
-    const std::string joined = "Tournaments/**/joinedContent/tournyItem[3]";
-    app->Ok("tap Tournaments/**/joinedToggle");
-    ASSERT_TRUE(app->WaitFor(
-        [&] {
-            if (app->Text(joined + "/**/regButton") == "JOIN") return true;
-            app->Ask("wait 0.5");
-            app->Ask("tap Tournaments/**/upcomingToggle");
-            app->Ask("tap Tournaments/**/joinedToggle");
-            return false;
-        },
-        30));
+    RegisterForTournament(3);
+    if (HasFatalFailure()) return;
+    const std::string joined = JoinedRow(3);
     EXPECT_EQ(app->Text(joined + "/**/startsLabel"), "RUNNING");
     app->Ok("tap " + joined + "/**/regButton");
     ASSERT_TRUE(app->WaitForScreens(json::array({"TournamentJoin"})));

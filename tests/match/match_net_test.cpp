@@ -280,6 +280,29 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
     }
 }
 
+// The match ended while the connection was down and the server refuses the rejoin: the table
+// gets no more states, so the match is shown as over (its dialog leads to the lobby) instead
+// of leaving the player at a table that waits for ever. A refusal of a held pick after it
+// changes nothing more.
+TEST(MatchNet, ARefusedRejoinShowsTheMatchAsOver) {
+    Connected k;
+    auto* c = k.c;
+    ASSERT_TRUE(k.StartsOnTheTable(true));
+    k.peer.Command(R"({"cmd":"drop"})");
+    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    c->PlayerMove(16, 0);  // held for the next connection, behind the rejoin
+    ASSERT_TRUE(k.Sees("rejoin", 1));
+    ASSERT_TRUE(k.Sees("move", 1));
+    EXPECT_FALSE(c->gameIsCompleted);
+    k.peer.Emit("gameError", R"(["Game not found"])");
+    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameIsCompleted; }));
+    EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::GameCompleted));
+    EXPECT_TRUE(c->pickAwaitingAnswer) << "the refusal was the rejoin's";
+    k.peer.Emit("gameError", R"(["Game not found"])");
+    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    EXPECT_EQ(c->rejoinCount, 1);
+}
+
 // Sent to the background during a match, the connection dies there: the match comes back with
 // one rejoin, exactly as after a drop, whether the loop ran on in the background (the app keeps
 // running while a match is on) or was held until the app came back (a phone that froze it).

@@ -166,6 +166,50 @@ class BackendE2E : public ::testing::Test {
             << app->Screens().dump();
     }
 
+    // On the tournament list: REGISTER on the upcoming tournament `id`; ends once the
+    // tournament runs and its row under the registered tab offers JOIN.
+    void RegisterForTournament(int id) {
+        const std::string row =
+            "Tournaments/**/upcomingContent/tournyItem[" + std::to_string(id) + "]";
+        ASSERT_TRUE(app->WaitFor([&] { return app->Text(row + "/**/regButton") == "REGISTER"; }));
+        app->Ok("tap " + row + "/**/regButton");
+        ASSERT_TRUE(app->WaitFor([&] {
+            return app->Text("Tournaments/**/waitingParentMsgText") == "Registration Success";
+        }));
+        app->Ok("tap Tournaments/**/close_waiting");
+        app->Ok("tap Tournaments/**/joinedToggle");
+        const std::string joined = JoinedRow(id);
+        ASSERT_TRUE(app->WaitFor(
+            [&] {
+                if (app->Text(joined + "/**/regButton") == "JOIN") return true;
+                app->Ask("wait 0.5");
+                app->Ask("tap Tournaments/**/upcomingToggle");
+                app->Ask("tap Tournaments/**/joinedToggle");
+                return false;
+            },
+            30));
+    }
+    static std::string JoinedRow(int id) {
+        return "Tournaments/**/joinedContent/tournyItem[" + std::to_string(id) + "]";
+    }
+    // On the tournament list: JOIN on the registered running tournament `id`, a colour and
+    // join; ends on the tournament table once its first state is in.
+    void JoinTournament(int id, const std::string& colourToggle) {
+        const std::string row = JoinedRow(id);
+        app->Ok("tap Tournaments/**/joinedToggle");
+        ASSERT_TRUE(app->WaitFor([&] { return app->Text(row + "/**/regButton") == "JOIN"; }));
+        app->Ok("tap " + row + "/**/regButton");
+        ASSERT_TRUE(app->WaitForScreens(nlohmann::json::array({"TournamentJoin"})));
+        app->Ok("tap TournamentJoin/**/" + colourToggle);
+        app->Ok("tap TournamentJoin/**/join");
+        ASSERT_TRUE(app->WaitFor(
+            [&] {
+                return app->Screens() == nlohmann::json::array({"TournamentGamePlay"}) &&
+                       app->State("tournament")["myPlayerIndex"] >= 0;
+            },
+            30));
+    }
+
     // Rolls and moves on the own turns at `table` (the console's `state <client>` tells whose
     // turn it is) until one of the screens `ends` opens or `seconds` of real time pass. `midway`
     // runs once, after the first own move.

@@ -234,6 +234,25 @@ TEST_F(TableTest, WinnersEndTheRoundQualifiedOrOutAndTheNextRoundOpensAFreshTabl
     EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000009");
 }
 
+// "waitingforPlayers" can bring the round screen before the pause after the last state is
+// over: a player who leaves it for the list is not brought the round screen again there.
+TEST_F(TableTest, TheRoundsEndIsNotForcedOverTheListThePlayerWentTo) {
+    t.Event("gameObject", State());
+    t.Event("gameObject", State({2}));
+    t.Event("waitingforPlayers", json::array({{{"tourneyId", "1"}}}));
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+    ASSERT_TRUE(t.TryTap("TournamentNextRound/**/home").ok);
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
+    t.app.Advance(0.5);
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+    EXPECT_TRUE(t.IsOpen(MainMenuScreens::Tournaments));
+    // The round's last state again (a rejoin brings it): the round's end is not shown twice.
+    t.Open(MainMenuScreens::TournamentGamePlay);
+    t.Event("gameObject", State({2}));
+    t.app.Advance(0.5);
+    EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
+}
+
 // Next after a round opens the result: the trophy and the prize headline are the winner's; a
 // player who is out, or one still in the running, sees their own outcome with the summary.
 TEST_F(TableTest, TheResultAfterNextShowsThePlayersOwnOutcome) {

@@ -24,6 +24,10 @@ async function createMatchServer({
   const dice = new Dice({ seed });
   const rooms = new Map(); // "gameId:varient" -> waiting room
   const tables = new Map(); // match id -> { table, game, humans }
+  // Matches that ended, for a while: a player whose connection dropped at the end rejoins to
+  // the last state and the end instead of to nothing.
+  const finished = new Map(); // match id -> { state, humans, at }
+  const FINISHED_KEPT_MS = 10 * 60 * 1000;
   const where = new Map(); // userId -> { room } | { match }
 
   const srv = await createIoServer({
@@ -206,6 +210,9 @@ async function createMatchServer({
       if (w && w.match === entry) where.delete(userId);
     }
     tables.delete(matchId);
+    const now = Date.now();
+    for (const [id, f] of finished) if (now - f.at > FINISHED_KEPT_MS) finished.delete(id);
+    finished.set(matchId, { state: table.state(), humans: entry.humans, at: now });
   }
 
   function removePlayer(socket, raw, ack) {
@@ -222,6 +229,7 @@ async function createMatchServer({
       reply({ success: false, message: 'That player is not yours' });
       return;
     }
+    received.add(socket.data.userId || userId, 'removals');
     const w = where.get(userId);
     if (w && w.room) leaveRoom(userId, w.room, 'left before the start');
     if (w && w.match) {
@@ -244,6 +252,14 @@ async function createMatchServer({
       return;
     }
     const entry = tables.get(gameId);
+    const done = entry ? null : finished.get(gameId);
+    if (done && done.humans.includes(userId)) {
+      // The match ended while the player was away: its last state (with the winner) and its end.
+      users.bind(socket, userId);
+      socket.emit('gameObject', done.state);
+      socket.emit('gameCompleted', { gameId });
+      return;
+    }
     if (!entry || !entry.table.hasPlayer(userId) || entry.table.seats[entry.table.colorOf(userId)].isBot) {
       sendError(socket, 'Game not found');
       return;
@@ -257,13 +273,15 @@ async function createMatchServer({
     socket.emit('gameObject', entry.table.state());
   }
 
+  const tableOfUser = (userId) => {
+    const w = where.get(userId);
+    return w && w.match ? w.match.table : null;
+  };
+
   io.on('connection', (socket) => {
     attachTableEvents(socket, {
       tableById: (id) => (tables.get(id) || {}).table || null,
-      tableOfUser: (userId) => {
-        const w = where.get(userId);
-        return w && w.match ? w.match.table : null;
-      },
+      tableOfUser,
       error: sendError,
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
       received,
@@ -289,11 +307,12 @@ async function createMatchServer({
     for (const { table } of tables.values()) table.stop();
     rooms.clear();
     tables.clear();
+    finished.clear();
     where.clear();
     dice.clear();
   }
 
-  return serverHandle({ srv, io, users, dice, received, reset });
+  return serverHandle({ srv, io, users, dice, received, reset, tableOfUser });
 }
 
 module.exports = { createMatchServer };

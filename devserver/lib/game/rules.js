@@ -333,6 +333,7 @@ module.exports = {
   missTurn,
   removePlayer,
   finishAtTimeLimit,
+  finish,
   rankAtTimeLimit,
   totalDistance,
   tokensHome,

@@ -56,11 +56,13 @@ async function createIoServer({ host = '127.0.0.1', port, tls = null, onRequest 
 
 // What createMatchServer and createTournamentServer hand back: the contract's
 // test hooks over the pieces both servers have.
-function serverHandle({ srv, io, users, dice, received, reset, onClose }) {
+function serverHandle({ srv, io, users, dice, received, reset, onClose, tableOfUser }) {
   const resetAll = () => {
     reset();
     received.clear();
   };
+  const idOf = (userId) => parseId(userId) || String(userId);
+  const tableAt = (userId) => tableOfUser(idOf(userId));
   return {
     port: srv.port,
     async close() {
@@ -72,6 +74,37 @@ function serverHandle({ srv, io, users, dice, received, reset, onClose }) {
     pauseAccept: (seconds) => srv.pauseAccept(seconds),
     setNextDice: (userId, values) => dice.setNext(parseId(userId) || String(userId), values),
     receivedFrom: (userId) => received.of(parseId(userId) || String(userId)),
+    // The table the user sits at, as its state (null when none).
+    tableState: (userId) => {
+      const table = tableAt(userId);
+      return table ? table.state() : null;
+    },
+    // Ends the user's match now, won by `winnerId`; `drop` cuts the user's connections right
+    // before the last state ("before-state"), right after it ("after-state", so "gameCompleted"
+    // and the result are missed) or after the end ("after-completed"). False when the user sits
+    // at no running table or the winner is not playing there.
+    endMatch: (userId, { winnerId, drop = null } = {}) => {
+      const table = tableAt(userId);
+      const color = table ? table.colorOf(idOf(winnerId)) : -1;
+      if (color < 0) return false;
+      const dropNow = () => users.drop(idOf(userId));
+      const ended = table.forceEnd(color, {
+        beforeLastState: drop === 'before-state' ? dropNow : null,
+        afterLastState: drop === 'after-state' ? dropNow : null,
+      });
+      if (ended && drop === 'after-completed') dropNow();
+      return ended;
+    },
+    // The seat of `playerId` (a bot's too) at the user's table leaves, as the table takes a leave.
+    leaveSeat: (userId, playerId) => {
+      const table = tableAt(userId);
+      return Boolean(table && table.leave(idOf(playerId)));
+    },
+    // The user's next `turns` turns time out at once.
+    expireTurns: (userId, turns) => {
+      const table = tableAt(userId);
+      return Boolean(table && table.hurry(table.colorOf(idOf(userId)), turns));
+    },
     reset: resetAll,
     playerCount: () => io.of('/').sockets.size,
   };
@@ -169,9 +202,9 @@ class UserSockets {
   }
 }
 
-// How many in-match requests each user's sockets sent (rolls, token moves, rejoins), whether
-// the table took them or not, and how many of the rolls and moves it refused, so a test can
-// hold a client's taps against what arrived.
+// How many in-match requests each user's sockets sent (rolls, token moves, rejoins, removals),
+// whether the table took them or not, and how many of the rolls and moves it refused, so a
+// test can hold a client's taps against what arrived.
 class ReceivedCounts {
   constructor() {
     this.byUser = new Map();
@@ -180,12 +213,12 @@ class ReceivedCounts {
   add(userId, kind) {
     if (!userId) return;
     const id = String(userId);
-    if (!this.byUser.has(id)) this.byUser.set(id, { rolls: 0, moves: 0, rejoins: 0, refused: 0 });
+    if (!this.byUser.has(id)) this.byUser.set(id, { rolls: 0, moves: 0, rejoins: 0, refused: 0, removals: 0 });
     this.byUser.get(id)[kind] += 1;
   }
 
   of(userId) {
-    return { rolls: 0, moves: 0, rejoins: 0, refused: 0, ...this.byUser.get(String(userId)) };
+    return { rolls: 0, moves: 0, rejoins: 0, refused: 0, removals: 0, ...this.byUser.get(String(userId)) };
   }
 
   clear() {

@@ -31,6 +31,8 @@ class Table {
     this.startedAt = 0;
     this.ended = false;
     this.stopped = false;
+    this.hurried = new Map(); // color -> turns whose clock runs out at once (admin hook)
+    this.afterLastState = null; // runs between the last state and the end (admin hook)
   }
 
   start() {
@@ -115,6 +117,29 @@ class Table {
     this.clearTimers();
   }
 
+  // Test hooks (admin): the match ends now with `winnerColor` as the winner, as the time limit
+  // would end it; `hooks.beforeLastState` runs right before the last state goes out and
+  // `hooks.afterLastState` right after it, before the end ("gameCompleted").
+  forceEnd(winnerColor, hooks = {}) {
+    if (this.ended || this.stopped) return false;
+    const p = this.game.players[winnerColor];
+    if (!p || p.left) return false;
+    this.clearTurnTimer();
+    rules.finish(this.game, winnerColor);
+    if (hooks.beforeLastState) hooks.beforeLastState();
+    this.afterLastState = hooks.afterLastState || null;
+    this.changed();
+    return true;
+  }
+
+  // The next `turns` turns of `color` time out at once, as an idle player's do.
+  hurry(color, turns) {
+    if (this.ended || this.stopped || !this.game.players[color]) return false;
+    this.hurried.set(color, turns);
+    if (this.game.turn === color) this.arm();
+    return true;
+  }
+
   clearTimers() {
     this.clearTurnTimer();
     clearInterval(this.clockTimer);
@@ -132,6 +157,7 @@ class Table {
     if (this.stopped || this.ended) return;
     this.emit('gameObject', this.state());
     if (this.game.over) {
+      if (this.afterLastState) this.afterLastState();
       this.ended = true;
       this.clearTimers();
       const color = this.game.winners.length ? this.game.winners[0] : -1;
@@ -154,12 +180,14 @@ class Table {
       else this.botImmediate = setImmediate(act);
       return;
     }
+    const hurried = this.hurried.get(this.game.turn) || 0;
+    if (hurried > 0) this.hurried.set(this.game.turn, hurried - 1);
     this.turnTimer = setTimeout(this.guarded(() => {
       this.turnTimer = null;
       const result = rules.missTurn(this.game);
       this.log(`table ${this.gameId}: ${seat.name} missed a turn${result.removed ? ' and was removed' : ''}`);
       this.changed();
-    }), this.timings.idleTimeoutMs);
+    }), hurried > 0 ? 0 : this.timings.idleTimeoutMs);
   }
 
   // Timer callbacks: a fault is logged, and the table stops instead of the process.

@@ -63,6 +63,9 @@ async function createTournamentServer({
   const runtimes = new Map(); // tournament id -> what runs in memory
   const tables = new Map(); // game id -> table entry
   const seatOf = new Map(); // userId -> table entry the user sits at now
+  // userId -> the last state of the last table the user played, once it ended: a player whose
+  // connection dropped at the round's end rejoins to its outcome.
+  const lastTable = new Map();
 
   const srv = await createIoServer({ host, port, tls });
   const io = srv.io;
@@ -211,10 +214,12 @@ async function createTournamentServer({
       });
       tables.set(gameId, entry);
       rt.running.add(entry);
+      entry.missedStart = new Set(); // players away when the round started
       for (const s of seats) {
         if (!s || s.isBot) continue;
         seatOf.set(s.userId, entry);
         users.join(s.userId, channel);
+        if (!users.of(s.userId).length) entry.missedStart.add(s.userId);
       }
       const names = order.map((c) => seats[c]).map((s) => ({ playerId: s.playerId, playerName: s.name, image: s.image, winningAmount: prize }));
       io.to(channel).emit('playerName', names);
@@ -227,8 +232,10 @@ async function createTournamentServer({
     const { t, rt, table } = entry;
     rt.running.delete(entry);
     tables.delete(entry.gameId);
+    const last = table.state();
     for (const s of table.seats) {
       if (!s) continue;
+      if (!s.isBot) lastTable.set(s.userId, { tourneyId: t.id, state: last });
       if (!s.isBot && seatOf.get(s.userId) === entry) seatOf.delete(s.userId);
       if (s !== winner && !s.isBot) rt.outRound.set(s.userId, rt.round);
     }
@@ -306,7 +313,8 @@ async function createTournamentServer({
       socket.join(entry.channel);
       const names = SEAT_ORDER[entry.t.playerType === '4' ? 4 : 2].map((c) => entry.table.seats[c])
         .map((s) => ({ playerId: s.playerId, playerName: s.name, image: s.image, winningAmount: entry.table.prize }));
-      return { entry, names };
+      const missedStart = entry.missedStart.delete(userId);
+      return { entry, names, missedStart };
     }
     if (rt && rt.advancing.some((s) => s.playerId === userId)) return { waiting: true };
     return {};
@@ -359,8 +367,24 @@ async function createTournamentServer({
     if (!found || found.reg.userId !== userId) return sendError(socket, 'Registration not found');
     users.bind(socket, userId);
     const back = resume(socket, userId, runtimes.get(found.t.id));
-    if (back.entry) socket.emit('gameObject', back.entry.table.state());
-    else if (back.waiting) socket.emit('waitingforPlayers', { tourneyId: found.t.id });
+    if (back.entry) {
+      // A round that started while the player was away is introduced as at its start.
+      if (back.missedStart) {
+        socket.emit('playerName', back.names);
+        socket.emit('gameStart', back.entry.gameId);
+      }
+      socket.emit('gameObject', back.entry.table.state());
+    } else if (back.waiting) {
+      socket.emit('waitingforPlayers', { tourneyId: found.t.id });
+    } else {
+      // The player's round ended while they were away: its last state tells them its outcome,
+      // and the tournament's end its result.
+      const last = lastTable.get(userId);
+      if (last && last.tourneyId === found.t.id) socket.emit('gameObject', last.state);
+      if (found.t.status === '2') {
+        socket.emit('tournamentStatus', { id: found.t.id, ...(found.t.winnerId ? { winnerId: found.t.winnerId } : {}) });
+      }
+    }
     return undefined;
   }
 
@@ -375,6 +399,7 @@ async function createTournamentServer({
       return;
     }
     const userId = found.reg.userId;
+    received.add(socket.data.userId || userId, 'removals');
     if (socket.data.userId && socket.data.userId !== userId) {
       sendError(socket, 'That registration is not yours');
       reply({ success: false });
@@ -398,10 +423,12 @@ async function createTournamentServer({
     socket.emit('removePlayer', { registartionId: registrationId });
   }
 
+  const tableOfUser = (userId) => (seatOf.get(userId) || {}).table || null;
+
   io.on('connection', (socket) => {
     attachTableEvents(socket, {
       tableById: (id) => (tables.get(id) || {}).table || null,
-      tableOfUser: (userId) => (seatOf.get(userId) || {}).table || null,
+      tableOfUser,
       error: sendError,
       emojis: () => loadEmojis(state, DEFAULT_EMOJIS),
       received,
@@ -431,10 +458,13 @@ async function createTournamentServer({
     tables.clear();
     runtimes.clear();
     seatOf.clear();
+    lastTable.clear();
     dice.clear();
   }
 
-  return serverHandle({ srv, io, users, dice, received, reset, onClose: () => clearInterval(ticker) });
+  return serverHandle({
+    srv, io, users, dice, received, reset, onClose: () => clearInterval(ticker), tableOfUser,
+  });
 }
 
 module.exports = { createTournamentServer, seedTournaments };
