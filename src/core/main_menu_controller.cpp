@@ -107,8 +107,9 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta.x = eng::Engine::kRefWidth;
         screenLayers[i] = layer;
     }
+    // The open question answers the back key itself.
     Own(eng::Engine::Get().OnBackKey([this] {
-        if (!mayCloseForBack_.All()) return;
+        if (!mayCloseForBack_.All() || IsScreenActive(MainMenuScreens::QuitConfirm)) return;
         ShowScreen(MainMenuScreens::QuitConfirm);
     }));
 }

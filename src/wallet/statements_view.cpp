@@ -28,6 +28,8 @@ void BuildStatement(T* c, kit::Form& f, const std::string& title, const std::str
     f.Header(c, "close", title);
     c->scrollContent = th::MakeScrollList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, 16);
     c->scrollContent->SetName("scrollContent");
+    // All the height below the header, however tall the screen.
+    ui::StretchBelow(c->scrollContent->Parent(), kListTop, 20, kCardX);
     auto* note = c->template Add<eng::Node>("noDataTextObject");
     ui::Place(note, {kCardX, 420, kCardW, 300});
     wallet::Coin(note, {kCardW / 2 - 60, 0, 120, 120})->alpha = 0.5f;
@@ -130,18 +132,17 @@ std::unique_ptr<eng::Node> BuildTDSDetailsScreen() {
             c->OnClickCloseButton();
     }};
     th::MakeBlocker(c, "Backdrop");
-    auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 620});
+    auto* card = f.CardColumn(f.SheetColumn(c, 330), "Card");
     f.Titles(card, "TDS Details", "TDS on your net winnings this financial year");
-    auto* figures =
-        th::MakePanel(card, "Figures", {kInnerX, 160, kInnerW, 170}, th::kCardLight, 18);
+    auto* figures = th::MakePanel(card, "Figures", {0, 0, kInnerW, 170}, th::kCardLight, 18);
     c->totalAmountTDS = wallet::FigureLine(figures, "totalAmountTDS", "Total Withdrawals",
                                            {28, 20, kInnerW - 56, 56}, true);
     th::MakePanel(figures, "Rule", {28, 84, kInnerW - 56, 2}, th::kCardBorder, 0);
     c->tdsAmountTDS = wallet::FigureLine(figures, "tdsAmountTDS", "TDS Deducted",
                                          {28, 94, kInnerW - 56, 56}, true);
-    c->errorTextTDS = f.ErrorLabel(card, "errorTextTDS", 346);
-    f.Link(card, "read_more", "Read more about TDS", {kInnerX, 396, kInnerW, 56}, th::kBodySize);
-    f.PrimaryButton(card, "close", "OKAY", {kInnerX, 476, kInnerW, kButtonH});
+    c->errorTextTDS = f.ErrorLabel(card, "errorTextTDS");
+    f.Link(card, "read_more", "Read more about TDS", th::kBodySize);
+    f.PrimaryButton(card, "close", "OKAY");
     c->Init();
     return screen;
 }
