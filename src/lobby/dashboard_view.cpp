@@ -246,12 +246,9 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
     BuildBottomBar(d, d);
     // On a phone taller than the layout the logo and the cards keep to the middle between the
     // two bars instead of leaving all the extra height below them.
-    for (eng::Node* n :
-         {static_cast<eng::Node*>(d->logoBG), d->classicLudoObj->Parent(),
-          d->quickLudoObj->Parent(), d->tournamentsObj->Parent(), d->noGamesParent}) {
-        n->rect.anchorMin.y = n->rect.anchorMax.y = 0.5f;
-        n->rect.anchoredPosition.y -= 1280 / 2.f;  // the middle of the layout sheet
-    }
+    for (eng::Node* n : {static_cast<eng::Node*>(d->logoBG), d->classicLudoObj->Parent(),
+                         d->quickLudoObj->Parent(), d->tournamentsObj->Parent(), d->noGamesParent})
+        ui::KeepToMiddle(n);
     d->Init();
     return screen;
 }

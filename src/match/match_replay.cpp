@@ -139,22 +139,62 @@ void MatchReplay::OnDestroy() {
 
 void MatchReplay::Play() {
     // Nothing the replay makes the client do may reach a server or a record.
-    client_.recordMatch = false;
-    client_.replaying = true;
+    client_.BeginReplay();
     StartRoutine(Run());
 }
 
+double MatchReplay::LeadIn() const {
+    for (const RecordLine& line : script_.lines)
+        if (line.kind == "in" && line.event == "gameObject") return line.t;
+    return 0;
+}
+
+void MatchReplay::SkipTo(double recordTime) {
+    // In whole frames of the fixed clock, so a replay in virtual time still shows the record's
+    // moments in the frames the live table showed them.
+    const double frame = eng::Clock::kVirtualFrame;
+    const double skip = std::floor((recordTime - RecordTime()) / frame) * frame;
+    if (skip > 0) start_ -= skip / speed_;
+}
+
 eng::Routine MatchReplay::Run() {
+    // The record's clock starts at the first table state: the choice of the fee and the wait
+    // for opponents before it play at once, so the table is there from the first frame.
     start_ = eng::Engine::Get().clock().Time();
-    for (const RecordLine& line : script_.lines) {
-        // Times are written to the millisecond: a line is due in the frame its time rounds to.
-        // Lines due together play in one frame, as they arrived. The speed may change on the
-        // way, so the due time is asked again in every frame.
-        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
-        const double t = std::max(0.0, line.t - 0.0005);
-        while (RecordTime() < t) co_await eng::NextFrame();
+    started_ = true;
+    SkipTo(LeadIn());
+    const auto& lines = script_.lines;
+    std::size_t next = 0, looked = lines.size();
+    bool left = false;
+    double last = 0;
+    // Times are written to the millisecond: a line is due in the frame its time rounds to.
+    // Lines due together play in one frame, as they arrived, as far as the frame loop's bound
+    // on received work goes; the rest follow in the next frames, in order. The speed may
+    // change on the way, so the due time is asked again in every frame.
+    const auto playDue = [&] {
+        if (next >= lines.size()) return false;
+        const RecordLine& line = lines[next];
+        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") {
+            left = true;
+            return false;
+        }
+        if (looked != next) {
+            looked = next;
+            // Nothing came for a long while (a drop, the phone in a pocket): the replay goes
+            // on after a short pause instead of showing a table that does nothing.
+            if (line.t - last > kLongSilence) SkipTo(line.t - kLongSilence);
+            last = line.t;
+        }
+        if (RecordTime() < std::max(0.0, line.t - 0.0005)) return false;
+        ++next;
         Apply(line);
         ++played_;
+        return true;
+    };
+    for (;;) {
+        eng::ReceiveBounded(playDue);
+        if (left || next >= lines.size()) break;
+        co_await eng::NextFrame();
     }
     finished_ = true;
     if (onFinished) onFinished();

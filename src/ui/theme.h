@@ -38,6 +38,9 @@ inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
 inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
 inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
 inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
+// Money in and money out on a statement: readable on a card and on a light card (4.5:1).
+inline constexpr eng::Color kCredit = eng::Color::Rgb(0x4C, 0xD9, 0x64);
+inline constexpr eng::Color kDebit = eng::Color::Rgb(0xFF, 0xA6, 0xA6);
 // Behind a red failure text, so it reads on any card.
 inline constexpr eng::Color kErrorPlate = eng::Color::Rgb(0x0D, 0x08, 0x1F);
 // The four player colours, in colour-index order (red, yellow, green, blue).
@@ -63,6 +66,10 @@ void Place(eng::Node* n, const eng::Rect& box);
 // Places a node at a box of the 720 x 1280 sheet held in the vertical middle of its parent: on a
 // taller screen the sheet's parts keep together in the middle instead of leaving one band.
 void PlaceOnSheet(eng::Node* n, const eng::Rect& box);
+// The same for a node already placed on the sheet from the top; KeepToBottom holds it as far
+// above the bottom edge as it stood above the sheet's.
+void KeepToMiddle(eng::Node* n);
+void KeepToBottom(eng::Node* n);
 // Spans the parent's width less `side` on each side, from `top` down to `bottom` above the
 // parent's lower edge: a list below a screen's heading that takes all the height left.
 void StretchBelow(eng::Node* n, float top, float bottom = 0, float side = 0);
@@ -108,6 +115,8 @@ VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const
                                float spacing = 12, ScrollView** scrollOut = nullptr);
 
 namespace theme {
+using ui::KeepToBottom;
+using ui::KeepToMiddle;
 using ui::MakeBackground;
 using ui::MakeBlocker;
 using ui::MakeButton;

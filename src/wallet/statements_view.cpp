@@ -1,4 +1,8 @@
 // The statements' and the TDS summary's views, on the 720 x 1280 sheet.
+#include <strings.h>
+
+#include <initializer_list>
+
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "ui/button.h"
@@ -88,15 +92,19 @@ eng::Node* WithdrawalRow(eng::Node* content, int index) {
     return row;
 }
 
-// A withdrawal's state in the colour it reads as.
+// A withdrawal's state in the colour it reads as, whatever its capitals.
 void ColourStatus(eng::Node* row) {
     auto* status = row->FindAs<ui::Label>("status");
     if (!status) return;
-    const std::string& s = status->Text();
-    if (s == "Paid" || s == "Success" || s == "Completed" || s == "Approved")
-        status->SetColor(eng::Color::Rgb(0x4C, 0xD9, 0x64));
-    else if (s == "Rejected" || s == "Failed" || s == "Cancelled")
-        status->SetColor(eng::Color::Rgb(0xFF, 0x5A, 0x5A));
+    const auto is = [status](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (strcasecmp(status->Text().c_str(), w) == 0) return true;
+        return false;
+    };
+    if (is({"paid", "success", "completed", "approved"}))
+        status->SetColor(th::kCredit);
+    else if (is({"rejected", "failed", "cancelled"}))
+        status->SetColor(th::kDebit);
 }
 
 }  // namespace
