@@ -36,8 +36,8 @@ class Label : public eng::Node {
     const std::string& Text() const { return source_.args.empty() ? source_.english : english_; }
     // The text as shown, in the player's language.
     const std::string& ShownText() const { return block_.Text(); }
-    // True for the app's own texts, false for outside texts.
-    bool IsAppText() const { return appText_; }
+    // True for the app's own texts, false for outside texts and what a player types.
+    bool IsAppText() const { return appText_ && translate_; }
     // What the text is looked up by: the English text or template.
     const std::string& Source() const { return source_.english; }
     // Takes the text in the current language if the language changed since it was set.

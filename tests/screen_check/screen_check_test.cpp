@@ -193,47 +193,7 @@ constexpr Exception kExceptions[] = {
 };
 
 // Screens whose texts are not in the Hindi table yet: they show English there.
-constexpr const char* kNotTranslated[] = {"AboutUs",
-                                          "AddAmount",
-                                          "BankDetails",
-                                          "ClassicLudoGamePlay",
-                                          "Dashboard",
-                                          "GameCompleted",
-                                          "GameHistory",
-                                          "GamePlayInstruction",
-                                          "HelpDesk",
-                                          "KYC",
-                                          "Leaderboard",
-                                          "Loading",
-                                          "Login_SignUp_Otp",
-                                          "NameUpdate",
-                                          "NoInternet",
-                                          "PlayerFinding",
-                                          "PrivacyPolicy",
-                                          "Profile",
-                                          "QuickLudoSelection",
-                                          "QuitConfirm",
-                                          "ReferAndEarn",
-                                          "ReferralConfirm",
-                                          "ReferralHistory",
-                                          "ReferralInput",
-                                          "RefundNCancellations",
-                                          "Rules",
-                                          "TDSDetails",
-                                          "TermsNCondition",
-                                          "TournamentGamePlay",
-                                          "TournamentJoin",
-                                          "TournamentNextRound",
-                                          "TournamentPlayerFinding",
-                                          "TournamentWinning",
-                                          "Tournaments",
-                                          "TransactionHistory",
-                                          "Wallet",
-                                          "Winner",
-                                          "WithDrawHistory",
-                                          "WithdrawAmount",
-                                          "WithdrawBankTransfer",
-                                          "WithdrawUPI"};
+constexpr const char* kNotTranslated[] = {""};
 
 bool NotTranslated(const std::string& screen) {
     for (const char* s : kNotTranslated)
