@@ -453,6 +453,9 @@ constexpr Entry kTournament[] = {
     {"NEXT ROUND STARTS SOON", "अगला राउंड जल्द शुरू होगा"},
     {"ROUND OVER", "राउंड ख़त्म"},
     {"TOURNAMENT RESULT", "टूर्नामेंट का नतीजा"},
+    {"JOIN", "जुड़ें"},
+    {"LATER", "बाद में"},
+    {"{0} has started", "{0} शुरू हो गया है"},
 };
 
 constexpr Entry kMessages[] = {
