@@ -9,6 +9,7 @@
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
+#include "tournament/tournament_look.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -95,10 +96,10 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
 
     row->id = text("id");
     row->tournyNameTMP->SetOutsideText(text("title"));
-    row->playersTMP->SetOutsideText(text("playerType") + " PLAYERS");
+    row->playersTMP->SetText(tournament::PlayersText(text("playerType")));
     row->playersOutOfTMP->SetOutsideText(std::to_string(registered) + "/" + text("playerSize"));
     row->amountTMP->SetOutsideText(kit::Rupees(text("winningAmount")));
-    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + kit::Rupees(text("entryFee")));
+    row->enterAmountTMP->SetText(ui::Fmt("ENTRY AMOUNT {0}", {kit::Rupees(text("entryFee"))}));
     row->startsTMP->SetText("");
     row->callFrom = origin == Origin::upcoming     ? "upcoming"
                     : origin == Origin::registered ? "registered"
