@@ -142,9 +142,8 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
     th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
-    d->mainBalanceText =
-        th::MakeLabel(wallet, "mainBalanceText", kit::Rupees(lobby::KnownBalance()),
-                      {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    d->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", lobby::KnownBalance(),
+                                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
     d->mainBalanceText->SetFitWidth(true);
 

@@ -5,6 +5,8 @@
 // counts down to its start on the server's clock.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/math.h"
@@ -53,6 +55,8 @@ class TournamentsItem : public eng::Node {
     std::string callFrom;  // "upcoming", "registered" or "finished"
     std::string gameTypeId;
     TournamentSelected tournamentSelected;  // registered rows
+    // "REGISTERED" on the card's top edge, for a tournament the player is registered in.
+    eng::Node* registeredBadge = nullptr;
 
     // Counts `totalSeconds` real seconds down from the server's time to the start, in
     // `startsTMPTemp`; then the button loses its tap action and the label empties.
@@ -82,6 +86,7 @@ struct TournamentRow {
     // The caption over the countdown; null keeps the template's "STARTS".
     const char* caption = nullptr;
     bool interactable = true;
+    bool registeredBadge = false;  // the player is registered in it
     enum class Tap { none, registration, join } tap = Tap::none;
     // A start `seconds` ahead (at least 1 when it counts down) of the server's clock `now` as
     // it was when the list came, at `arrivedAt` on the real clock.
@@ -119,7 +124,9 @@ class Tournaments : public kit::Screen<Tournaments> {
     eng::Node* bottomParent = nullptr;
     eng::Node* waitingParent = nullptr;
     ui::Label* waitingParentMsgText = nullptr;
-
+    // A tournament the player registered for has started: its name and JOIN, over the list.
+    eng::Node* startedPrompt = nullptr;
+    ui::Label* startedPromptText = nullptr;
     bool isRegisterResponseSuccess = false;
 
     // "back", "wallet", "rules".
@@ -128,6 +135,8 @@ class Tournaments : public kit::Screen<Tournaments> {
     // "multiWinner": each acts only while its own tab is on.
     void OnToggleValueChanged(const std::string& toggleName);
     void OnClickCloseWaiting();
+    // The started tournament's prompt: JOIN (true) or LATER.
+    void OnClickStartedPrompt(bool join);
 
     // --- from the tournament client
     // The first argument of "tourneyList".
@@ -164,6 +173,14 @@ class Tournaments : public kit::Screen<Tournaments> {
     friend std::unique_ptr<eng::Node> BuildTournamentsScreen();
     void Register(const std::string& tournamentId);
     void Join(const TournamentSelected& ts);
+    // The prompt for the first running tournament of the player's that was not put aside.
+    void OfferStartedTournament(const nlohmann::json& list);
+    // While a registration's start lies ahead, the list is asked again once it is due, so the
+    // prompt comes when the tournament runs (the server does not tell of its own accord).
+    void WatchForStart(const nlohmann::json& list, const std::optional<tournament::Instant>& now);
+    eng::Routine AskAgainAt(double realSeconds);
+    std::optional<TournamentSelected> started_;
+    eng::RoutineHandle watch_;
 
     kit::RestCall balance_;
 };

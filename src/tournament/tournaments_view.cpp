@@ -74,6 +74,13 @@ eng::Node* Tournaments::MakeItem(eng::Node* content) {
     row->durationTMP->SetActive(false);
 
     row->regButton = th::MakeButton(card, "regButton", "", {430, 142, 186, 56});
+    // A tag standing on the card's top edge, clear of what the card says.
+    auto* badge = th::MakePanel(row, "registeredBadge", {28, -12, 190, 30},
+                                eng::Color::Rgb(0x2E, 0x9D, 0x3E), 15);
+    badge->SetBorder(th::kWhite, 1.5f);
+    th::MakeLabel(badge, "Text", "REGISTERED", {0, 0, 190, 30}, 18)->SetBold(true);
+    badge->SetActive(false);
+    row->registeredBadge = badge;
     row->regButtonImage = row->regButton;
     row->regButtonTMP = row->regButton->Caption();
     return row;
@@ -127,8 +134,13 @@ TournamentRow Tournaments::RowFor(const json& entry, TournamentsItem::callFromEn
             return r ? TextOf(r->userId) : std::string();
         }();
         for (const json& r : *users)
-            if (!self.empty() && js::MemberText(r, "userId") == self) row.interactable = false;
+            if (!self.empty() && js::MemberText(r, "userId") == self) {
+                row.interactable = false;
+                // The player sees at a glance why REGISTER does nothing.
+                row.registeredBadge = true;
+            }
     }
+    if (origin == Origin::registered) row.registeredBadge = true;
     if (origin == Origin::registered && registration) {
         row.gameTypeId = text("gameTypeId");
         row.tournamentSelected = *registration;
@@ -176,6 +188,7 @@ void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
         b->SetColors(th::kGold, th::kDisabled);  // the template's
     b->SetInteractable(row.interactable);
     b->SetOnClick(nullptr);
+    item->registeredBadge->SetActive(row.registeredBadge);
 
     // The countdown runs on the server's clock as it was when the list came, advanced by the
     // real seconds since: a row filled later takes it up where it is. Once it has ended, the
@@ -275,6 +288,23 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     }
     t->noTournamentText =
         th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");
+
+    // A registered tournament that has started: its name and JOIN, at the foot of the list.
+    auto* prompt = f.Card(bottom, "startedPrompt", {40, 1090, 640, 170});
+    prompt->SetBorder(eng::Color::Rgb(0x5C, 0xD6, 0x6A), 3);
+    prompt->blocksInput = true;
+    t->startedPromptText =
+        th::MakeLabel(prompt, "startedPromptText", "", {24, 14, 592, 44}, 28, th::kGold);
+    t->startedPromptText->SetBold(true);
+    t->startedPromptText->SetFitWidth(true);
+    auto* join = f.PrimaryButton(prompt, "join", "JOIN", {336, 70, 280, 80});
+    join->SetGradient(t->joinSprite.top, t->joinSprite.bottom);
+    join->SetOnClick([t] { t->OnClickStartedPrompt(true); });
+    auto* later = f.SecondaryButton(prompt, "later", "LATER", {24, 70, 280, 80});
+    later->SetBorder(th::kCardBorder, 2);
+    later->SetOnClick([t] { t->OnClickStartedPrompt(false); });
+    prompt->SetActive(false);
+    t->startedPrompt = prompt;
 
     // The waiting panel over everything while a request is out.
     auto* waiting = t->Add<eng::Node>("waitingParent");
