@@ -45,8 +45,8 @@ std::size_t TreeSize(const eng::Node& root) {
 }
 
 // What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens,
-// the allocator's bytes in use; and what draws: SDL's video driver and renderer, and the GPU
-// behind it.
+// HTTP transfers under way, the allocator's bytes in use; and what draws: SDL's video driver
+// and renderer, and the GPU behind it.
 nlohmann::json EngineStateJson() {
     auto& engine = eng::Engine::Get();
     const auto* r = dynamic_cast<const eng::SdlRenderer*>(engine.renderer());
@@ -56,6 +56,7 @@ nlohmann::json EngineStateJson() {
             {"liveNodes", eng::Node::LiveCount()},
             {"routines", engine.scheduler().Count()},
             {"tweens", engine.tweens().Count()},
+            {"requests", WebServices::instance ? WebServices::instance->Client().ActiveCount() : 0},
             {"heapBytes", eng::Engine::HeapBytesInUse()},
             {"video", video ? video : ""},
             {"renderer", r ? r->DriverName() : ""},

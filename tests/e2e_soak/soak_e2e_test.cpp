@@ -75,8 +75,22 @@ class SoakE2E : public testing_support::BackendE2E {
         ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"}))) << app->Screens().dump();
         ASSERT_TRUE(app->WaitFor([&] { return app->State()["active"] == false; }))
             << "the match client stays on after the match";
-        // What the dashboard starts on its return (the bar sliding in, the answers) is over.
+        ASSERT_NO_FATAL_FAILURE(SettleOnTheDashboard());
+    }
+
+    // What the dashboard starts on its return is over: its answers are in (the server answers
+    // in real time, while game time moves only by "wait"), and then the bar and the tiles have
+    // slid in.
+    void SettleOnTheDashboard() {
+        ASSERT_TRUE(AnswersIn()) << "the dashboard's answers are not in: "
+                                 << app->State("engine").dump();
         app->Ok("wait 3");
+    }
+    bool AnswersIn() {
+        return app->WaitFor([&] {
+            return app->Visible("Dashboard/**/classicLudoObj") &&
+                   app->State("engine")["requests"] == 0;
+        });
     }
 
     json Counts() {
@@ -88,11 +102,13 @@ class SoakE2E : public testing_support::BackendE2E {
     // The bytes in use as the dashboard alone needs them: once a screen over it closes, the
     // next frame draws it in full and the caches drop what that frame did not draw; one frame
     // later the heap holds the dashboard and what outlives a screen. Read at any other moment
-    // it also holds font sizes and pictures that the last frames happened to draw.
+    // it also holds font sizes and pictures that the last frames happened to draw. Back from
+    // the settings the dashboard asks the server again; its answers are awaited first.
     double SettledHeapBytes() {
         app->TapWhenIn("Dashboard/**/settings");
         EXPECT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/close"); }));
         app->Ok("tap Settings/**/close");
+        EXPECT_TRUE(AnswersIn()) << app->State("engine").dump();
         app->Ok("wait 0.1");
         return app->State("engine")["heapBytes"].get<double>();
     }
@@ -104,7 +120,7 @@ TEST_F(SoakE2E, BotMatchesInARowLeaveNoNodeRoutineOrMemoryBehind) {
     LogInDemo();
     app->Ok("wait 1");
     const auto start = std::chrono::steady_clock::now();
-    json base;
+    json base, last;
     std::vector<double> heap;  // settled, after each match from the base on
     for (int m = 1; m <= matches; ++m) {
         SCOPED_TRACE("match " + std::to_string(m));
@@ -115,13 +131,13 @@ TEST_F(SoakE2E, BotMatchesInARowLeaveNoNodeRoutineOrMemoryBehind) {
         std::printf("soak: after match %d (%s): %s\n", m, m % 2 ? "classic" : "quick",
                     c.dump().c_str());
         std::fflush(stdout);
+        last = c;
         if (m == baseAfter) base = c;
         if (m >= baseAfter) heap.push_back(c["settledHeapBytes"].get<double>());
         if (m <= baseAfter) continue;
         for (const char* k : {"nodes", "liveNodes", "routines", "tweens"})
             EXPECT_EQ(c[k], base[k]) << k << " after match " << m << " against match " << baseAfter;
     }
-    const json last = Counts();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double trend = Trend(heap);
@@ -130,8 +146,8 @@ TEST_F(SoakE2E, BotMatchesInARowLeaveNoNodeRoutineOrMemoryBehind) {
         "soak: %d matches in %.0f s; settled heap %.0f kB after match %d, %.0f kB after match %d, "
         "trend %+.1f kB a match (%+.0f kB over the run); resident %ld kB, then %ld kB; nodes %d "
         "(%d alive), routines %d, tweens %d\n",
-        matches, seconds, heap.front() / 1024, baseAfter, heap.back() / 1024, matches,
-        trend / 1024, grown / 1024, base["rssKb"].get<long>(), last["rssKb"].get<long>(),
+        matches, seconds, heap.front() / 1024, baseAfter, heap.back() / 1024, matches, trend / 1024,
+        grown / 1024, base["rssKb"].get<long>(), last["rssKb"].get<long>(),
         last["nodes"].get<int>(), last["liveNodes"].get<int>(), last["routines"].get<int>(),
         last["tweens"].get<int>());
     EXPECT_GT(heap.front(), 0);
