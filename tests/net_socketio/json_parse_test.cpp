@@ -15,6 +15,7 @@
 #include "net/json_util.h"
 #include "net/redact.h"
 #include "support/same_json.h"
+#include "support/streamed_json.h"
 
 using nlohmann::json;
 
@@ -36,21 +37,10 @@ void ExpectLikeNlohmann(const std::string& text) {
 // The streaming reader gives what the whole reading gives, once the elements it handed out are
 // put back into their list.
 void ExpectStreamedLikeWhole(const std::string& text) {
-    std::vector<json> elements;
-    int resets = 0;
-    json got = net::ParseJsonStreaming(
-        text, "data", [&](json&& e) { elements.push_back(std::move(e)); },
-        [&] {
-            elements.clear();
-            ++resets;
-        });
-    if (got.is_object() && got.contains("data") && got["data"].is_array()) {
-        EXPECT_TRUE(got["data"].empty()) << text.substr(0, 200);
-        got["data"] = elements;
-    } else if (!got.is_discarded()) {
-        EXPECT_TRUE(elements.empty()) << text.substr(0, 200);
-    }
-    json whole = net::ParseJson(text);
+    bool stray = false;
+    const json got = testing_support::StreamedAndReassembled(text, stray);
+    EXPECT_FALSE(stray) << text.substr(0, 200);
+    const json whole = net::ParseJson(text);
     EXPECT_TRUE(SameJson(got, whole))
         << "text: " << text.substr(0, 200)
         << "\n streamed: " << got.dump(-1, ' ', false, json::error_handler_t::replace)
