@@ -170,7 +170,7 @@ void BuildPictureOverlay(MyProfile* c) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildMyProfileScreen() {
-    auto screen = std::make_unique<MyProfile>();
+    auto screen = kit::MakeScreen<MyProfile>();
     MyProfile* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -183,7 +183,7 @@ std::unique_ptr<eng::Node> BuildMyProfileScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildNameUpdateScreen() {
-    auto screen = std::make_unique<NameUpdate>();
+    auto screen = kit::MakeScreen<NameUpdate>();
     NameUpdate* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);

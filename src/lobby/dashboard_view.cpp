@@ -220,7 +220,7 @@ void Dashboard::ShowKycState() {
 }
 
 std::unique_ptr<eng::Node> BuildDashboardScreen() {
-    auto screen = std::make_unique<Dashboard>();
+    auto screen = kit::MakeScreen<Dashboard>();
     Dashboard* d = screen.get();
     ui::MakeBackground(d);
     BuildTopBar(d, d);

@@ -229,7 +229,7 @@ void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
-    auto screen = std::make_unique<GameHistory>();
+    auto screen = kit::MakeScreen<GameHistory>();
     GameHistory* g = screen.get();
     kit::Form form{[g](const std::string&) { g->OnClickClose(); }};
     ui::MakeBackground(g);

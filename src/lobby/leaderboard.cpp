@@ -171,7 +171,7 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
-    auto screen = std::make_unique<Leaderboard>();
+    auto screen = kit::MakeScreen<Leaderboard>();
     Leaderboard* b = screen.get();
     kit::Form form{[b](const std::string&) { b->OnClickCloseButton(); }};
     ui::MakeBackground(b);

@@ -60,7 +60,7 @@ void PlayerFinding::SetCountdownText(const std::string& text) {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
-    auto screen = std::make_unique<PlayerFinding>();
+    auto screen = kit::MakeScreen<PlayerFinding>();
     PlayerFinding* f = screen.get();
     kit::Form form{[f](const std::string&) { f->OnClickBackButton(); }};
     ui::MakeBackground(f);

@@ -51,7 +51,7 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
 }
 
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
-    auto screen = std::make_unique<QuickLudoSelection>();
+    auto screen = kit::MakeScreen<QuickLudoSelection>();
     QuickLudoSelection* s = screen.get();
     kit::Form form{[s](const std::string& name) { s->OnClickOnButton(name); }};
     ui::MakeBackground(s);

@@ -20,7 +20,7 @@ constexpr const char* kGift = "\xF0\x9F\x8E\x81";
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
-    auto screen = std::make_unique<ReferralConfirm>();
+    auto screen = kit::MakeScreen<ReferralConfirm>();
     ReferralConfirm* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "yes")
@@ -44,7 +44,7 @@ std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildReferralInputScreen() {
-    auto screen = std::make_unique<ReferralInput>();
+    auto screen = kit::MakeScreen<ReferralInput>();
     ReferralInput* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "submit")
@@ -69,7 +69,7 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
-    auto screen = std::make_unique<ReferAndEarn>();
+    auto screen = kit::MakeScreen<ReferAndEarn>();
     ReferAndEarn* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "invite")
@@ -159,7 +159,7 @@ void ReferralHistory::AddRow(int position, const std::string& name, const std::s
 }
 
 std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
-    auto screen = std::make_unique<ReferralHistory>();
+    auto screen = kit::MakeScreen<ReferralHistory>();
     ReferralHistory* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     th::MakeBackground(c);

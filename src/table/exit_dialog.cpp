@@ -72,7 +72,7 @@ void ExitDialog::OnClickOnButton(const std::string& buttonName) {
 }
 
 std::unique_ptr<eng::Node> BuildNoInternetScreen() {
-    auto screen = std::make_unique<ExitDialog>();
+    auto screen = kit::MakeScreen<ExitDialog>();
     ExitDialog* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     constexpr float m = 130;

@@ -59,7 +59,7 @@ void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
 }
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen() {
-    auto screen = std::make_unique<QuitConfirm>();
+    auto screen = kit::MakeScreen<QuitConfirm>();
     QuitConfirm* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     constexpr float m = 80;

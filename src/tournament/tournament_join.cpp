@@ -107,7 +107,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
-    auto screen = std::make_unique<TournamentJoin>();
+    auto screen = kit::MakeScreen<TournamentJoin>();
     TournamentJoin* j = screen.get();
     kit::Form f{[j](const std::string& name) { j->OnClickOnButton(name); }};
     ui::MakeBackground(j);

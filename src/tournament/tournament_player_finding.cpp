@@ -27,7 +27,7 @@ void TournamentPlayerFinding::OnPlayerName(const nlohmann::json& playerNameData)
 }
 
 std::unique_ptr<eng::Node> BuildTournamentPlayerFindingScreen() {
-    auto screen = std::make_unique<TournamentPlayerFinding>();
+    auto screen = kit::MakeScreen<TournamentPlayerFinding>();
     TournamentPlayerFinding* f = screen.get();
     kit::Form form{[f](const std::string&) { f->OnClickOnCloseButton(); }};
     ui::MakeBackground(f);

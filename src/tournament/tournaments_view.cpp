@@ -156,7 +156,7 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
 }
 
 std::unique_ptr<eng::Node> BuildTournamentsScreen() {
-    auto screen = std::make_unique<Tournaments>();
+    auto screen = kit::MakeScreen<Tournaments>();
     Tournaments* t = screen.get();
     kit::Form f{[t](const std::string& name) { t->OnClickOnButton(name); }};
     ui::MakeBackground(t);

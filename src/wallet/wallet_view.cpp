@@ -67,7 +67,7 @@ ui::Label* BalanceCard(kit::Form& f, eng::Node* screen, const std::string& cardN
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildWalletScreen() {
-    auto screen = std::make_unique<Wallet>();
+    auto screen = kit::MakeScreen<Wallet>();
     Wallet* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -100,7 +100,7 @@ std::unique_ptr<eng::Node> BuildWalletScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildAddAmountScreen() {
-    auto screen = std::make_unique<AddAmount>();
+    auto screen = kit::MakeScreen<AddAmount>();
     AddAmount* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
