@@ -10,6 +10,7 @@
 #include "engine/file_load.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/picture_pick.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -34,11 +35,15 @@ struct DocumentInfo {
     const char* formField;
     const char* fileStem;
     const char* serverMember;  // in the KYC data
+    const char* unreadable;    // when its picked file cannot be sent any more
 };
 constexpr DocumentInfo kDocs[KYC::kDocuments] = {
-    {"uploadpan", "pan_doc", "pan", "panDoc"},
-    {"uploadaadharfront", "adhar_front_doc", "aadharFront", "adharFrontDoc"},
-    {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc"},
+    {"uploadpan", "pan_doc", "pan", "panDoc",
+     "Could not read the PAN photo, please select it again"},
+    {"uploadaadharfront", "adhar_front_doc", "aadharFront", "adharFrontDoc",
+     "Could not read the Aadhar Front photo, please select it again"},
+    {"uploadaadharback", "adhar_back_doc", "aadharBack", "adharBackDoc",
+     "Could not read the Aadhar Back photo, please select it again"},
 };
 
 // Puts a photo in a document's tile; the tile's hint goes once there is one.
@@ -126,17 +131,19 @@ void KYC::GetKyc() {
 
 eng::Routine KYC::Pick(Document d) {
     const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
-    if (!picked || picked->empty()) co_return;  // cancelled: the old pick stays
+    // A cancel keeps the old pick quietly; every other failure says why.
+    const auto failed = [this](const char* problem) {
+        if (problem)
+            kit::ShowMessage(this, errorText, problem, kit::Tone::Failure, kit::kProblemSeconds);
+    };
+    if (!picked || picked->empty()) co_return failed(kit::NoPickProblem());
+    if (const char* problem = kit::PickedFileProblem(*picked)) co_return failed(problem);
     // Decoded beside the frame loop: a large photo must not stall the screen.
     eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
     if (!file.picture) {
         eng::Log::Warn("kyc: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
-        kit::ShowMessage(
-            this, errorText,
-            file.readOk ? "Please select a PNG or JPEG photo" : "Could not read the selected photo",
-            kit::Tone::Failure, kit::kProblemSeconds);
-        co_return;
+        co_return failed(kit::NoPictureProblem(file));
     }
     ShowPreview(Preview(d), file.picture);
     PathOf(d) = *picked;
@@ -170,11 +177,13 @@ eng::Routine KYC::Submit() {
                                            aadharImageBPathStr};
     std::vector<kit::FilePart> files;
     for (int i = 0; i < kDocuments; ++i) {
-        eng::FileLoad file = co_await eng::LoadFile(paths[i]);
-        // Only a file that is a picture goes into the form.
+        // A photo moved, changed or grown since it was picked: the form never goes without it.
+        eng::FileLoad file;
+        if (!kit::PickedFileProblem(paths[i])) file = co_await eng::LoadFile(paths[i]);
         if (!file.readOk || !eng::IsPictureData(file.bytes)) {
-            eng::Log::Warn("kyc: ", paths[i], " left out of the form: no picture");
-            continue;
+            eng::Log::Warn("kyc: ", paths[i], " can no longer be sent");
+            ShowProblemThenEnable(kDocs[i].unreadable);
+            co_return;
         }
         files.push_back({kDocs[i].formField, SentFileName(static_cast<Document>(i), paths[i]),
                          "application/octet-stream", std::move(file.bytes)});

@@ -11,6 +11,7 @@
 #include "engine/file_load.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/picture_pick.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/image.h"
@@ -68,17 +69,19 @@ eng::Routine MyProfilePicture::PickAndUpload() {
     profile_->ShowMaskForWaitingMyProfile();
     const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
     if (isChangingProfile && picked) profileImagePath = *picked;
-    if (!picked || picked->empty()) {
+    const auto failed = [this](const char* problem) {
+        if (problem)
+            kit::ShowMessage(this, profile_->errorText, problem, kit::Tone::Failure, kSeconds);
         profile_->ShowMyProfile();
-        co_return;
-    }
+    };
+    if (!picked || picked->empty()) co_return failed(kit::NoPickProblem());
+    if (const char* problem = kit::PickedFileProblem(*picked)) co_return failed(problem);
     // Read and decoded beside the frame loop: a large photo must not stall the screen.
     eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
     if (!file.picture) {
         eng::Log::Warn("profile picture: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
-        profile_->ShowMyProfile();
-        co_return;
+        co_return failed(kit::NoPictureProblem(file));
     }
     profileImage->SetPicture(file.picture);
     profileImage->SetColor({1, 1, 1, 1});

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -224,17 +225,29 @@ void DesktopDevice::ShareText(const std::string& subject, const std::string& tex
 
 void DesktopDevice::PickImage(const std::string& title, PickDone done) {
     if (HoldPickForScript(done)) return;
-    // A desktop file chooser (zenity) beside the running app, showing pictures only; without it
-    // nothing is picked.
+    // A desktop file chooser (zenity, which scripts/setup installs) beside the running app,
+    // showing pictures only. Without a display it cannot open (and exits as a cancel would);
+    // one that cannot start answers at once, before Spawn returns.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SetPickerMissing(!(x11 && *x11) && !(wayland && *wayland));
+    if (PickerMissing()) {
+        Log::Warn("device: no display for the file chooser");
+        done(std::nullopt);
+        return;
+    }
+    auto starting = std::make_shared<bool>(true);
     Spawn({"zenity", "--file-selection", "--title=" + title,
            "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.bmp *.gif"},
-          true, [done = std::move(done)](bool ok, std::string path) {
+          true, [this, starting, done = std::move(done)](bool ok, std::string path) {
+              if (!ok && *starting) SetPickerMissing(true);
               while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
               if (!ok || path.empty())
                   done(std::nullopt);
               else
                   done(path);
           });
+    *starting = false;
 }
 
 }  // namespace eng

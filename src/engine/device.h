@@ -58,13 +58,17 @@ class DeviceServices {
     bool PickPending() const { return static_cast<bool>(pendingPick_); }
     // False when no pick waits.
     bool AnswerPick(std::optional<std::string> path);
+    // True when the last pick found no chooser that could start, so the screen can say so.
+    bool PickerMissing() const { return pickerMissing_; }
 
   protected:
     // Keeps `done` for AnswerPick when the picker is scripted; true then.
     bool HoldPickForScript(PickDone& done);
+    void SetPickerMissing(bool missing) { pickerMissing_ = missing; }
 
   private:
     bool pickerScripted_ = false;
+    bool pickerMissing_ = false;
     PickDone pendingPick_;
 };
 
@@ -117,6 +121,8 @@ class ScriptedDevice : public DeviceServices {
     // What the picker answers at once; nothing is a cancel.
     std::optional<std::string> nextPickedImage;
     std::vector<std::string> pickTitles;
+    // The picker answers as if no chooser could start.
+    bool noChooser = false;
     bool keepAwake = false, runInBackground = false;
 
     bool IsReachable() override { return reachable; }
@@ -133,7 +139,8 @@ class ScriptedDevice : public DeviceServices {
     void PickImage(const std::string& title, PickDone done) override {
         pickTitles.push_back(title);
         if (HoldPickForScript(done)) return;
-        done(nextPickedImage);
+        SetPickerMissing(noChooser);
+        done(noChooser ? std::nullopt : nextPickedImage);
     }
 };
 

@@ -1,6 +1,7 @@
 // The KYC screen: what the server holds, the three picks, the checks in their order, and the
 // multipart form with its five parts in order.
 #include "account_fixture.h"
+#include "kit/picture_pick.h"
 
 namespace account_test {
 namespace {
@@ -170,7 +171,52 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Bad PAN"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(KycTest, APhotoThatCannotBeSentAnyMoreStopsTheUploadWithAMessage) {
+    // Each picked, then changed on the phone before the press.
+    const std::pair<const char*, void (*)(const std::string&)> changes[] = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"no picture now", [](const std::string& path) { std::ofstream(path) << "Dear sir"; }},
+        {"grown too large",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, kit::kMaxPickedPhotoBytes + 1);
+         }},
+    };
+    PickFor("uploadpan", files.Png("p.png"));
+    PickFor("uploadaadharback", files.Png("b.png"));
+    Type(k->panInputField, "ABCDE1234F");
+    Type(k->aadharInputField, "234567890123");
+    app.Advance(2.0);
+    for (const auto& [name, change] : changes) {
+        const std::string front = files.Png(std::string("front ") + name + ".png");
+        PickFor("uploadaadharfront", front);
+        change(front);
+        Tap(k, "**/submit");
+        Settle();
+        EXPECT_TRUE(IsRed(k->errorText)) << name;
+        ExpectMessageFor(k->errorText,
+                         "Could not read the Aadhar Front photo, please select it again", 1.5);
+        EXPECT_TRUE(k->submitBtn->IsInteractable()) << name;
+        EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/user-kyc").empty()) << name;
+    }
+    PickFor("uploadaadharfront", files.Png("front again.png"));
+    TapAndSettle(k, "**/submit");
+    EXPECT_EQ(peer.RequestsTo("POST", "/api/user/user-kyc").size(), 1u);
+}
+
 class KycHeldTest : public AccountTest {};
+
+TEST_F(KycTest, APickThatBringsNothingUsableSaysWhyAndKeepsTheOldPick) {
+    app.device->noChooser = true;
+    PickFor("uploadpan", std::nullopt);
+    ExpectMessageFor(k->errorText, "Could not open the photo picker on this device", 1.5);
+    app.device->noChooser = false;
+    const std::string big = (files.dir / "huge.jpeg").string();
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, kit::kMaxPickedPhotoBytes + 1);
+    PickFor("uploadpan", big);
+    ExpectMessageFor(k->errorText, "Please select a photo of at most 25 MB", 1.5);
+    EXPECT_EQ(k->panImagePathStr, "");
+}
 
 TEST_F(KycTest, NumbersGetNoLengthCheckTypedOrFromTheServer) {
     Type(k->panInputField, "ABCDE1234FGHIJ");

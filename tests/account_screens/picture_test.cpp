@@ -1,6 +1,7 @@
 // The profile picture chain: pick, upload (multipart "image" named by the file's own name),
 // save the key, fetch the address; its overlays and its messages.
 #include "account_fixture.h"
+#include "kit/picture_pick.h"
 
 namespace account_test {
 namespace {
@@ -27,6 +28,26 @@ class PictureTest : public AccountTest {
         return Shown(p->myProfileParent) && !Shown(p->maskForWaitingMyProfile);
     }
 };
+
+TEST_F(PictureTest, EveryPickThatBringsNothingUsableSaysWhy) {
+    app.device->noChooser = true;
+    PickPicture(std::nullopt);
+    EXPECT_TRUE(OnProfilePanel());
+    EXPECT_TRUE(IsRed(p->errorText));
+    ExpectMessageFor(p->errorText, "Could not open the photo picker on this device", 2.0);
+    app.device->noChooser = false;
+    PickPicture(std::nullopt);  // a cancel says nothing
+    EXPECT_FALSE(Shown(p->errorText));
+
+    // A file over the limit is refused before it is read; one that is no picture after.
+    const std::string big = (files.dir / "huge.png").string();
+    std::ofstream(big) << "x";
+    std::filesystem::resize_file(big, kit::kMaxPickedPhotoBytes + 1);
+    PickPicture(big);
+    ExpectMessageFor(p->errorText, "Please select a photo of at most 25 MB", 2.0);
+    EXPECT_TRUE(OnProfilePanel());
+    EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
+}
 
 TEST_F(PictureTest, TheChainUploadsSavesTheKeyAndShowsTheNewAddress) {
     std::filesystem::create_directories(files.dir / "Private Folder");
@@ -83,13 +104,18 @@ TEST_F(PictureTest, CancellingThePickerReturnsToTheProfileWithTheOldPicture) {
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }
 
-TEST_F(PictureTest, AFileThatIsNoPictureChangesNothing) {
+TEST_F(PictureTest, AFileThatIsNoPictureChangesNothingAndSaysWhy) {
     const auto before = pic->profileImage->Picture();
-    for (auto path :
-         {files.Write("notes.png", "just some text"), files.dir.string() + "/gone.png"}) {
+    const std::pair<std::string, const char*> picks[] = {
+        {files.Write("notes.png", "just some text"), "Please select a PNG or JPEG photo"},
+        {files.dir.string() + "/gone.png", "Could not read the selected photo"},
+        {files.dir.string(), "Could not read the selected photo"}};
+    for (const auto& [path, message] : picks) {
         PickPicture(path);
         EXPECT_TRUE(OnProfilePanel()) << path;
         EXPECT_EQ(pic->profileImage->Picture(), before) << path;
+        EXPECT_TRUE(IsRed(p->errorText)) << path;
+        ExpectMessageFor(p->errorText, message, 2.0);
     }
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/user/profile-picture").empty());
 }
@@ -152,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         ChainFailure{"AddressRefused", "GET", "/api/user/profile-picture?", 404,
                      R"({"code":404,"errorMessage":"Picture not found"})",
+                     "Error in Profile Picture Link", true, true},
+        ChainFailure{"AddressDropped", "GET", "/api/user/profile-picture?", 0, nullptr,
                      "Error in Profile Picture Link", true, true},
         ChainFailure{"AddressWithoutUrl", "GET", "/api/user/profile-picture?", 200,
                      R"({"code":200,"data":{}})", "Error in Profile Picture Link", true, true}),

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "engine/engine.h"
@@ -274,21 +276,62 @@ TEST(Engine, DeviceIdIsCreatedOnceAndKept) {
     EXPECT_EQ(eng::DeviceIdFromStore(again), id);
 }
 
-TEST(Engine, DesktopPickerWithoutAChooserPicksNothingAndNeverBlocks) {
-    if (std::system("command -v zenity >/dev/null 2>&1") == 0)
-        GTEST_SKIP() << "a real chooser would open";
+// The desktop picker with stand-in choosers on PATH: what each way of ending reports, and that
+// a missing one is told apart from a cancel.
+TEST(Engine, DesktopPickerTellsAMissingChooserFromACancel) {
+    struct Case {
+        const char* name;
+        const char* chooser;  // the script, or nullptr for none on PATH
+        const char* display;  // DISPLAY, or nullptr for none at all
+        std::optional<std::string> picked;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"none on PATH", nullptr, ":99", std::nullopt, true},
+        {"no display", "printf '/x/a.png\\n'", nullptr, std::nullopt, true},
+        {"cancelled", "exit 1", ":99", std::nullopt, false},
+        {"picked", "printf '/photos/my pic.png\\n'", ":99", "/photos/my pic.png", false},
+    };
+    TempDir dir;
+    const std::string saved[] = {
+        std::getenv("PATH") ? std::getenv("PATH") : "",
+        std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+        std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : ""};
     eng::EngineOptions o;
     o.headless = true;
     o.virtualTime = true;
     o.audio = false;
     eng::Engine e(std::move(o));  // the desktop services
-    int calls = 0;
-    std::optional<std::string> picked = "unset";
-    e.device().PickImage("Select a PNG image", [&](std::optional<std::string> p) {
-        ++calls;
-        picked = p;
-    });
-    for (int i = 0; i < 5 && calls == 0; ++i) e.RunFrame();
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(picked.has_value());
+    for (const Case& c : cases) {
+        const fs::path bin = dir.path / c.name;
+        fs::create_directories(bin);
+        if (c.chooser) {
+            std::ofstream(bin / "zenity") << "#!/bin/sh\n" << c.chooser << "\n";
+            fs::permissions(bin / "zenity", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
+        int calls = 0;
+        std::optional<std::string> picked = "unset";
+        e.device().PickImage("Select a PNG image", [&](std::optional<std::string> p) {
+            ++calls;
+            picked = p;
+        });
+        // The chooser runs beside the app; its end is seen by a frame.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (calls == 0 && std::chrono::steady_clock::now() < until) e.RunFrame();
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(picked, c.picked) << c.name;
+        EXPECT_EQ(e.device().PickerMissing(), c.missing) << c.name;
+    }
+    setenv("PATH", saved[0].c_str(), 1);
+    for (auto [name, value] : {std::pair{"DISPLAY", saved[1]}, {"WAYLAND_DISPLAY", saved[2]}})
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
 }
