@@ -50,8 +50,10 @@ endfunction()
 # unless LUDO_UNITY is off: most of a test file's compile time goes to the headers it shares with
 # its neighbours (gtest, nlohmann/json, the engine), so this about halves a clean build. Names at
 # file scope, in an anonymous namespace too, must then differ between the files of one program.
-# With LUDO_TEST_PCH it uses the precompiled headers of tests/CMakeLists.txt.
+# With LUDO_TEST_PCH it uses the precompiled headers of tests/CMakeLists.txt. Every test program
+# fails the running test on a failed ENG_CHECK (tests/support/check_failures.cpp).
 function(ludo_test_program target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/check_failures.cpp)
   if(LUDO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     # GCC takes the files as headers included by the generated one and warns of types from

@@ -157,8 +157,8 @@ std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
         auto* pin = th::MakePanel(t, "Pin", {27, 27, 56, 56}, th::kPlayer[c], 28);
         pin->SetBorder(th::kWhite, 6);
         t->SetGroup(group);
+        if (c == 3) t->SetIsOnWithoutNotify(true);  // blue until the player picks
     }
-    if (auto* blue = group->FindAs<ui::Toggle>("BlueToggle")) blue->SetIsOnWithoutNotify(true);
 
     j->errorTMP = f.ErrorLabel(j, "errorTMP", 820);
 
