@@ -17,21 +17,17 @@ function(ludo_layer name)
   endif()
 endfunction()
 
-# ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [LOCK] [TIMEOUT s])
+# ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [TIMEOUT s])
 # A GoogleTest executable whose cases are registered with ctest one by one.
 # Tests that need the backend's fixed ports listen on a loopback address of
-# their own process (tests/support/loopback.h) and run side by side; LOCK
-# queues a test that still takes the fixed ports on 127.0.0.1 behind the others.
+# their own process (tests/support/loopback.h) and run side by side.
 function(ludo_test name)
-  cmake_parse_arguments(T "LOCK" "TIMEOUT" "LABELS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LABELS;LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main ludo_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   ludo_test_program(${name})
   set(props LABELS "${T_LABELS}")
-  if(T_LOCK)
-    list(APPEND props RESOURCE_LOCK ludo_backend_ports)
-  endif()
   # Seconds; without it ctest's own limit holds.
   if(T_TIMEOUT)
     list(APPEND props TIMEOUT ${T_TIMEOUT})
