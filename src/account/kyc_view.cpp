@@ -1,5 +1,5 @@
-// The KYC screen's view on the 720 x 1280 sheet: the two numbers on a card, one tile per
-// document photo (a tap picks the photo, the tile shows it), the submit button below.
+// The KYC screen's view: a column of the two numbers on a card, one tile per document photo (a
+// tap picks the photo, the tile shows it) and the submit button below.
 #include <optional>
 
 #include "account/kyc.h"
@@ -8,6 +8,7 @@
 #include "ui/image.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 
 namespace th = ui::theme;
 
@@ -32,7 +33,7 @@ ui::Image* Tile(kit::Form& f, eng::Node* parent, const std::string& button,
         ->SetBold(true);
     auto* well = th::MakePanel(b, "Well", {16, 52, w - 32, h - 68}, {0, 0, 0, 0.22f}, 16);
     well->SetBorder(th::kCardBorder, 2);
-    th::MakeLabel(well, "Plus", "+", {0, (h - 68) / 2 - 56, w - 32, 64}, 60, th::kMuted);
+    th::MakeLabel(well, "Plus", "+", {0, (h - 68) / 2 - 76, w - 32, 84}, 60, th::kMuted);
     th::MakeLabel(well, "Hint", "Tap to add a photo", {0, (h - 68) / 2 + 6, w - 32, 34}, 22,
                   th::kMuted);
     auto* preview = well->Add<ui::Image>(previewName);
@@ -50,39 +51,30 @@ std::unique_ptr<eng::Node> BuildKycScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "KYC Verification");
-    c->statusText = th::MakeLabel(c, "statusText", "Verify your identity to withdraw your winnings",
-                                  {kit::kCardX, 134, kit::kCardW, 40}, th::kSmallSize, th::kMuted);
+    auto* page = f.Page(c, kit::kHeaderH + 16);
+    c->statusText = f.Text(page, "statusText", "Verify your identity to withdraw your winnings");
 
-    auto* card = f.Card(c, "NumbersCard", {kit::kCardX, 188, kit::kCardW, 262});
-    f.Caption(card, "PAN Number", 18);
-    c->panInputField =
-        th::MakeInput(card, "panInputField", "ABCDE1234F", {kit::kInnerX, 50, kit::kInnerW, 76});
-    c->panInputField->SetCornerRadius(16);
+    auto* card = f.CardColumn(page, "NumbersCard");
+    card->padding.top = card->padding.bottom = 22;
+    f.Caption(card, "PAN Number");
+    c->panInputField = f.Field(card, "panInputField", "ABCDE1234F");
     c->panInputField->SetCharFilter(&PanChars);
-    f.Caption(card, "Aadhaar Number", 138);
-    c->aadharInputField =
-        th::MakeInput(card, "aadharInputField", "12 digit Aadhaar number",
-                      {kit::kInnerX, 170, kit::kInnerW, 76}, ui::ContentType::IntegerNumber);
-    c->aadharInputField->SetCornerRadius(16);
+    f.Caption(card, "Aadhaar Number");
+    c->aadharInputField = f.Field(card, "aadharInputField", "12 digit Aadhaar number",
+                                  ui::ContentType::IntegerNumber);
     c->aadharInputField->SetCharFilter(&kit::DigitsOnly);
 
-    c->panImage =
-        Tile(f, c, "uploadpan", "panImage", "PAN Card", {kit::kCardX, 466, kit::kCardW, 246});
-    c->aadharImageF = Tile(f, c, "uploadaadharfront", "aadharImageF", "Aadhaar Front",
-                           {kit::kCardX, 728, 312, 236});
-    c->aadharImageB = Tile(f, c, "uploadaadharback", "aadharImageB", "Aadhaar Back",
-                           {kit::kCardX + 328, 728, 312, 236});
+    c->panImage = Tile(f, page, "uploadpan", "panImage", "PAN Card", {0, 0, kit::kCardW, 230});
+    auto* backs = f.Row(page, "AadhaarPhotos", 220, 16);
+    c->aadharImageF =
+        Tile(f, backs, "uploadaadharfront", "aadharImageF", "Aadhaar Front", {0, 0, 312, 220});
+    c->aadharImageB =
+        Tile(f, backs, "uploadaadharback", "aadharImageB", "Aadhaar Back", {0, 0, 312, 220});
 
-    c->errorText = th::MakeLabel(c, "errorText", "", {kit::kCardX, 976, kit::kCardW, 40},
-                                 th::kSmallSize, th::kRed);
-    c->errorText->SetWrap(true);
-    c->errorText->SetActive(false);
-    c->uploadProgressText = th::MakeLabel(c, "uploadProgressText", "",
-                                          {kit::kCardX, 1018, kit::kCardW, 36}, 22, th::kGold);
-    c->submitBtn =
-        f.PrimaryButton(c, "submit", "SUBMIT", {kit::kCardX, 1064, kit::kCardW, kit::kButtonH});
-    th::MakeLabel(c, "Note", "Your documents are kept safe and used for verification only",
-                  {kit::kCardX, 1176, kit::kCardW, 36}, 20, th::kMuted);
+    c->errorText = f.ErrorLabel(page, "errorText");
+    c->uploadProgressText = f.Text(page, "uploadProgressText", "", 22, th::kGold);
+    c->submitBtn = f.PrimaryButton(page, "submit", "SUBMIT");
+    f.Text(page, "Note", "Your documents are kept safe and used for verification only", 20);
     c->Init();
     return screen;
 }

@@ -1,15 +1,19 @@
-// The settings screen's view on the 720 x 1280 sheet: a card of three switches, a card of
-// information pages, then logout and quit.
+// The settings screen's view: a column of a card of three switches, the information pages,
+// then logout and quit.
 #include "account/settings.h"
 #include "kit/form.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/toggle.h"
 
 namespace th = ui::theme;
 
 namespace {
+
+// Deep enough for the white caption to read on it.
+constexpr eng::Color kLogoutRed = eng::Color::Rgb(0xC6, 0x28, 0x28);
 
 // A pill switch: gold with its knob at the right while on, grey with the knob at the left off.
 ui::Toggle* Switch(eng::Node* row, const std::string& name, const std::string& caption,
@@ -42,7 +46,8 @@ std::unique_ptr<eng::Node> BuildSettingsScreen() {
     th::MakeBackground(c);
     f.Header(c, "close", "Settings");
 
-    auto* prefs = f.Card(c, "Preferences", {kit::kCardX, 150, kit::kCardW, 318});
+    auto* page = f.Page(c, kit::kHeaderH + 30);
+    auto* prefs = f.Card(page, "Preferences", {0, 0, kit::kCardW, 318});
     const char* rows[3][3] = {
         {"notificationToggle", "Notifications", "Tournament and offer alerts"},
         {"soundToggle", "Sound", "Music and button sounds"},
@@ -70,26 +75,22 @@ std::unique_ptr<eng::Node> BuildSettingsScreen() {
         c->OnVibrationToggleChange();
     };
 
-    auto* pages = c->Add<eng::Node>("Pages");
-    ui::Place(pages, {kit::kCardX, 488, kit::kCardW, 460});
+    auto* pages = page->Add<ui::VerticalLayout>("Pages");
+    ui::Place(pages, {0, 0, kit::kCardW, 0});
+    pages->fitHeight = true;
+    pages->spacing = 10;
     const char* links[5][2] = {{"helpdesk", "Help Desk"},
                                {"about_us", "About Us"},
                                {"privacy_policy", "Privacy Policy"},
                                {"terms_and_condition", "Terms & Conditions"},
                                {"refund_and_cancellation", "Refund & Cancellation"}};
-    for (int i = 0; i < 5; ++i) {
-        auto* row = f.ListRow(pages, links[i][0], links[i][1], "\xE2\x80\xBA", 80);
-        ui::Place(row, {0, i * 90.f, kit::kCardW, 80});
-    }
+    for (const auto& link : links) f.ListRow(pages, link[0], link[1], "\xE2\x80\xBA", 80);
 
-    c->errorText = th::MakeLabel(c, "errorText", "", {kit::kCardX, 954, kit::kCardW, 64},
-                                 th::kSmallSize, th::kRed);
-    c->errorText->SetWrap(true);
-    c->errorText->SetActive(false);
-    auto* logout = f.PrimaryButton(c, "logout", "LOGOUT", {kit::kCardX, 1024, kit::kCardW, 92});
-    logout->SetColors(th::kPlayer[0], th::kDisabled);
+    c->errorText = f.ErrorLabel(page, "errorText");
+    auto* logout = f.PrimaryButton(page, "logout", "LOGOUT");
+    logout->SetColors(kLogoutRed, th::kDisabled);
     logout->Caption()->SetColor(th::kWhite);
-    f.SecondaryButton(c, "quit", "QUIT GAME", {kit::kCardX, 1132, kit::kCardW, 92});
+    f.SecondaryButton(page, "quit", "QUIT GAME");
 
     c->Init();
     SyncKnob(c->notificationToggle);

@@ -11,6 +11,7 @@
 #include "core/app_frame.h"
 #include "core/deployment_settings.h"
 #include "core/main_menu_controller.h"
+#include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
@@ -18,6 +19,7 @@
 #include "match/match_replay.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
+#include "table/replay_overlay.h"
 #include "tournament/t_socket_controller.h"
 
 namespace {
@@ -117,11 +119,20 @@ SocketControllerCore* ClientFor(std::string_view client) {
     return gm->socketController;
 }
 
+// The app's own replay: closing it ends the app.
+class StandaloneReplay : public ReplayOverlay {
+  public:
+    StandaloneReplay() : ReplayOverlay("StandaloneReplay") {}
+    void Close() override { eng::Engine::Get().RequestQuit(); }
+};
+
 // The app frame with no first screen: the record's first table state opens the table, fed
-// through the recorded client's own handler.
+// through the recorded client's own handler. Nothing goes to any server: the REST client is
+// offline and no game-server connection is made.
 void BuildReplay(eng::Engine& engine, const CommandLine& commandLine) {
     MainMenuController::openFirstScreen = false;
     StartAppFrame(engine.root(), BuildScreenTable(), CreateClients);
+    if (auto* web = WebServices::instance) web->SetOffline(true);
     auto script = ReadMatchRecordFile(commandLine.replayFile,
                                       [](std::string_view client, std::string_view event) {
                                           auto* c = ClientFor(client);
@@ -133,8 +144,17 @@ void BuildReplay(eng::Engine& engine, const CommandLine& commandLine) {
     if (!client) throw std::runtime_error("no match client");
     eng::Log::Info("replay: ", commandLine.replayFile, ": ", script.lines.size(), " lines to play",
                    script.stoppedAt ? ", up to line " + std::to_string(script.stoppedAt) : "");
-    auto* replay = engine.root().Add<MatchReplay>(std::move(script), *client,
-                                                  commandLine.replaySpeed, commandLine.replayFile);
+    auto* frame = MainMenuController::instance;
+    if (!frame) throw std::runtime_error("no screen manager");
+    auto* overlay = frame->Add<StandaloneReplay>();
+    if (auto summary = MatchRecorder::Summarize(commandLine.replayFile))
+        overlay->SetRoomCode(summary->matchId);
+    auto* replay = overlay->Add<MatchReplay>(std::move(script), *client, commandLine.replaySpeed,
+                                             commandLine.replayFile);
+    // What the player did after leaving the table (the dashboard, the next game) is no part
+    // of the match, and would call the servers.
+    replay->endAtLeave = true;
+    overlay->Follow(replay);
     replay->Play();
 }
 

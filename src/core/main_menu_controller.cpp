@@ -107,8 +107,9 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta.x = eng::Engine::kRefWidth;
         screenLayers[i] = layer;
     }
+    // The open question answers the back key itself.
     Own(eng::Engine::Get().OnBackKey([this] {
-        if (!mayCloseForBack_.All()) return;
+        if (!mayCloseForBack_.All() || IsScreenActive(MainMenuScreens::QuitConfirm)) return;
         ShowScreen(MainMenuScreens::QuitConfirm);
     }));
 }
@@ -195,6 +196,9 @@ void MainMenuController::DestroyWhere(
         }
     }
     for (auto* n : doomed) n->Destroy();
+    // What the closed screens had drawn and allocated goes once the next frame is up.
+    if (!doomed.empty())
+        if (auto* engine = eng::Engine::TryGet()) engine->TrimMemorySoon();
 }
 
 void MainMenuController::DestroyScreen(MainMenuScreens screenName) {

@@ -147,6 +147,20 @@ eng::Routine Picture(std::weak_ptr<net::HttpClient> client, std::string url,
     finish(false, "Download Successfull");
 }
 
+constexpr const char* kOffline = "offline: a replay sends nothing";
+
+eng::Routine Refused(std::string uri, WebServices::Callback cb) {
+    eng::Log::Info("http: not sent (", kOffline, "): ", uri);
+    co_await eng::NextFrame();  // an answer never comes before the caller has set up
+    if (cb) cb("", true, kOffline);
+}
+
+eng::Routine RefusedPicture(std::string url, WebServices::PictureCallback cb) {
+    eng::Log::Info("picture: not fetched (", kOffline, "): ", url);
+    co_await eng::NextFrame();
+    if (cb) cb(true, "Download failed");
+}
+
 }  // namespace
 
 WebServices::WebServices() : client_(std::make_shared<net::HttpClient>()) {
@@ -167,18 +181,21 @@ void WebServices::EnsureAttached() {
 }
 
 eng::Routine WebServices::GETRequestData(std::string uri, Callback callbackOnFinish) {
+    if (offline_) return Refused(std::move(uri), std::move(callbackOnFinish));
     EnsureAttached();
     return Data(client_, "GET", std::move(uri), std::nullopt, std::move(callbackOnFinish));
 }
 
 eng::Routine WebServices::POSTRequestData(std::string uri, std::string json,
                                           Callback callbackOnFinish) {
+    if (offline_) return Refused(std::move(uri), std::move(callbackOnFinish));
     EnsureAttached();
     return Data(client_, "POST", std::move(uri), std::move(json), std::move(callbackOnFinish));
 }
 
 eng::Routine WebServices::PUTRequestData(std::string uri, std::string json,
                                          Callback callbackOnFinish) {
+    if (offline_) return Refused(std::move(uri), std::move(callbackOnFinish));
     EnsureAttached();
     return Data(client_, "PUT", std::move(uri), std::move(json), std::move(callbackOnFinish));
 }
@@ -187,6 +204,7 @@ eng::Routine WebServices::POSTFormData(std::string uri,
                                        std::vector<std::pair<std::string, std::string>> fields,
                                        std::vector<FormFile> files, Callback callbackOnFinish,
                                        bool httpErrorIsError, ProgressCallback onProgress) {
+    if (offline_) return Refused(std::move(uri), std::move(callbackOnFinish));
     EnsureAttached();
     return Form(client_, std::move(uri), std::move(fields), std::move(files),
                 std::move(callbackOnFinish), httpErrorIsError, std::move(onProgress));
@@ -200,6 +218,7 @@ eng::Routine WebServices::LoadImageFromUrl(std::string URL, PictureSink setPictu
 
 eng::Routine WebServices::LoadImageFromUrl(std::string URL, PictureSink setPicture,
                                            TintSink setTint, PictureCallback callbackOnFinish) {
+    if (offline_) return RefusedPicture(std::move(URL), std::move(callbackOnFinish));
     EnsureAttached();
     return Picture(client_, std::move(URL), std::move(setPicture), std::move(setTint),
                    std::move(callbackOnFinish));

@@ -92,10 +92,16 @@ class WebServices {
     // Whether the device reports any network (not whether the server answers).
     bool IsInternetAvailable();
 
+    // Offline (a replay of a match record): nothing is sent; every request fails at once as a
+    // failed transfer, and pictures as failed downloads.
+    void SetOffline(bool offline) { offline_ = offline; }
+    bool Offline() const { return offline_; }
+
     net::HttpClient& Client() { return *client_; }
 
   private:
     void EnsureAttached();
     std::shared_ptr<net::HttpClient> client_;
     eng::Engine* engine_ = nullptr;
+    bool offline_ = false;
 };

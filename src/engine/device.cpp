@@ -60,22 +60,41 @@ bool IsOpenableLink(std::string_view url, LinkKind kind) {
     return !authority.empty() && authority[0] != ':';
 }
 
+namespace {
+
+// A link as the log may show it: a payment page's query or fragment can carry the player's
+// session, and a user part a password, so neither is written.
+std::string LinkForLog(std::string_view url) {
+    const std::size_t cut = url.find_first_of("?#");
+    std::string out(url.substr(0, std::min<std::size_t>(cut, 200)));
+    if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
+        const std::size_t at = out.rfind('@', out.find('/', scheme + 3));
+        if (at != std::string::npos && at > scheme) out.replace(scheme + 3, at - scheme - 3, "***");
+    }
+    if (cut != std::string_view::npos) out += " (query not shown)";
+    return out;
+}
+
+}  // namespace
+
 bool DeviceServices::OpenLink(const std::string& url, LinkKind kind) {
     if (!IsOpenableLink(url, kind)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200), "\": not ",
+        Log::Warn("device: refused to open \"", LinkForLog(url), "\": not ",
                   kind == LinkKind::Mail ? "a mailto: address" : "an http or https link");
         return false;
     }
+    Log::Info("device: open ", LinkForLog(url));
     OpenUrl(url);
     return true;
 }
 
 bool DeviceServices::OpenLinkInTab(const std::string& url) {
     if (!IsOpenableLink(url, LinkKind::Web)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200),
+        Log::Warn("device: refused to open \"", LinkForLog(url),
                   "\" in a tab: not an http or https link");
         return false;
     }
+    Log::Info("device: open in a tab ", LinkForLog(url));
     OpenCustomTab(url);
     return true;
 }
@@ -207,10 +226,9 @@ void DesktopDevice::OpenUrl(const std::string& url) {
     // The last guard before a program sees it, whoever calls. xdg-open takes no "--" (it
     // refuses it as an unknown option); a checked link starts with its scheme, never a "-".
     if (!IsOpenableLink(url, LinkKind::Web) && !IsOpenableLink(url, LinkKind::Mail)) {
-        Log::Warn("device: refused to open \"", url.substr(0, 200), "\"");
+        Log::Warn("device: refused to open \"", LinkForLog(url), "\"");
         return;
     }
-    Log::Info("device: open ", url);
     Spawn({"xdg-open", url}, false, nullptr);
 }
 

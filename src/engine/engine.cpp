@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace eng {
 
@@ -386,7 +388,29 @@ void Engine::RunFrame(std::uint64_t steps) {
     stillFrames_ = still && !input_ ? stillFrames_ + 1 : 0;
     input_ = false;
     FreeGraveyard();
+    TrimAfterFrame();
     inFrame_ = false;
+}
+
+void Engine::TrimMemorySoon() {
+    trimAsked_ = true;
+}
+
+void Engine::TrimAfterFrame() {
+    // The frame after the request draws in full what stays on screen; after it, what it did not
+    // use goes: the renderer's textures and masks, the font sizes, and the allocator's free
+    // pages (freed nodes, caches), which glibc would otherwise keep for the process.
+    if (trimDue_) {
+        trimDue_ = false;
+        if (renderer_) renderer_->TrimCaches();
+        TrimFonts();
+        malloc_trim(0);
+    }
+    if (trimAsked_) {
+        trimAsked_ = false;
+        trimDue_ = true;
+        if (renderer_) renderer_->Invalidate();
+    }
 }
 
 int Engine::CurrentFrameRate() const {

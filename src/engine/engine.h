@@ -180,6 +180,9 @@ class Engine {
     // A screen on which nothing has changed for a few frames (nothing drawn, no input) is
     // looked at less often, at this rate (at most the target rate; 0: never slower), until a
     // frame draws or input arrives. A phone then sleeps most of the time a player reads.
+    // A screen closed: once the next frame has drawn what stays, the caches let go of what it
+    // did not use and the allocator gives its free memory back.
+    void TrimMemorySoon();
     void SetIdleFrameRate(int fps) { idleFps_ = fps; }
     // The rate the frame loop runs at now.
     int CurrentFrameRate() const;
@@ -215,6 +218,7 @@ class Engine {
     // when the wait was cut short by a signal or an event of the window.
     bool WaitOnce(std::vector<::pollfd>& fds, double timeout);
     void FreeGraveyard();
+    void TrimAfterFrame();
     void LockDataDir();
 
     bool headless_;
@@ -248,6 +252,7 @@ class Engine {
     int exitCode_ = 0;
     int targetFps_ = 60;
     int idleFps_ = 30;
+    bool trimAsked_ = false, trimDue_ = false;
     int stillFrames_ = 0;  // frames in a row that drew nothing and had no input
     bool input_ = false;   // input arrived since the frame began
     double slept_ = 0;     // how long the loop slept before this frame

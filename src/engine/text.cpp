@@ -58,6 +58,7 @@ struct Face {
     const void* data = nullptr;
     std::size_t size = 0;
     std::unordered_map<int, TTF_Font*> sizes;
+    std::unordered_map<int, std::uint64_t> used;  // the trim round each size was last used in
 };
 
 // Maps a whole file read-only; null when it cannot.
@@ -87,6 +88,27 @@ class Fonts {
     }
     TTF_Font* Emoji() { return Open(emoji_, kEmojiFontSize); }
 
+    // Each open size costs its own FreeType face and HarfBuzz tables (about half a megabyte):
+    // the sizes left unused since the last trim are closed. No text holds a font between
+    // frames, so this runs between them.
+    std::size_t Trim() {
+        std::size_t open = 0;
+        for (Face* f : {&regular_, &bold_, &emoji_}) {
+            for (auto it = f->sizes.begin(); it != f->sizes.end();) {
+                if (f->used[it->first] != round_ && it->second) {
+                    TTF_CloseFont(it->second);
+                    f->used.erase(it->first);
+                    it = f->sizes.erase(it);
+                } else {
+                    ++open;
+                    ++it;
+                }
+            }
+        }
+        ++round_;
+        return open;
+    }
+
   private:
     Fonts() {
         regular_.names = {"NotoSans-Regular.ttf", "DejaVuSans.ttf", "LiberationSans-Regular.ttf"};
@@ -113,6 +135,7 @@ class Fonts {
                 Log::Error("text: no ", f.what, " font found (looked for ", f.names.front(), ")");
         }
         if (f.path.empty()) return nullptr;
+        f.used[px] = round_;
         auto it = f.sizes.find(px);
         if (it != f.sizes.end()) return it->second;
         if (!f.data) f.data = MapFile(f.path, f.size);
@@ -128,6 +151,7 @@ class Fonts {
     }
     bool initTried_ = false, initOk_ = false;
     Face regular_, bold_, emoji_;
+    std::uint64_t round_ = 0;
 };
 
 // ---------------------------------------------------------------- layout
@@ -417,6 +441,10 @@ std::atomic<std::uint64_t> g_nextBlockId{1};
 
 bool TextFontAvailable() {
     return Fonts::Get().Text(16, false) != nullptr;
+}
+
+std::size_t TrimFonts() {
+    return Fonts::Get().Trim();
 }
 
 // ---------------------------------------------------------------- TextBlock

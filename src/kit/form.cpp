@@ -9,6 +9,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/scroll_view.h"
 
 namespace th = ui::theme;
 
@@ -222,14 +223,28 @@ ui::Image* Form::Panel(eng::Node* screen, const std::string& name, float cardHei
 }
 
 ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& name) {
-    auto* page = screen->Add<ui::VerticalLayout>(name);
-    page->rect.anchorMin = {0, 0};
-    page->rect.anchorMax = {1, 1};
-    page->rect.pivot = {0.5f, 0.5f};
-    page->rect.anchoredPosition = {0, top / 2};
-    page->rect.sizeDelta = {-2 * kCardX, -top};
-    page->spacing = kGap;
+    // It scrolls only when what it holds is taller than the screen (a long server message on
+    // a small phone).
+    auto* view = screen->Add<ui::ScrollView>(name);
+    view->rect.anchorMin = {0, 0};
+    view->rect.anchorMax = {1, 1};
+    view->rect.pivot = {0.5f, 0.5f};
+    view->rect.anchoredPosition = {0, top / 2};
+    view->rect.sizeDelta = {-2 * kCardX, -top};
+    auto* page = view->MakeListContent(kGap);
+    page->padding.bottom = 24;
     return page;
+}
+
+ui::VerticalLayout* Form::Column(eng::Node* screen, float top, const std::string& name) {
+    auto* column = screen->Add<ui::VerticalLayout>(name);
+    column->rect.anchorMin = {0, 0};
+    column->rect.anchorMax = {1, 1};
+    column->rect.pivot = {0.5f, 0.5f};
+    column->rect.anchoredPosition = {0, top / 2};
+    column->rect.sizeDelta = {-2 * kCardX, -top - 24};
+    column->spacing = kGap;
+    return column;
 }
 
 ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, const eng::Rect& box) {
@@ -245,14 +260,19 @@ ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, con
     return card;
 }
 
+ui::VerticalLayout* Form::SheetColumn(eng::Node* parent, float top) {
+    auto* column = parent->Add<ui::VerticalLayout>("Column");
+    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
+    column->spacing = 24;
+    return column;
+}
+
 ui::CardColumn* Form::PanelColumn(eng::Node* screen, const std::string& name, eng::Node** panelOut,
                                   float top, eng::Node** columnOut) {
     auto* panel = screen->Add<eng::Node>(name);
     ui::Stretch(panel);
     if (panelOut) *panelOut = panel;
-    auto* column = panel->Add<ui::VerticalLayout>("Column");
-    ui::PlaceOnSheet(column, {kCardX, top, kCardW, eng::Engine::kRefHeight - top});
-    column->spacing = 24;
+    auto* column = SheetColumn(panel, top);
     if (columnOut) *columnOut = column;
     return CardColumn(column, "Card");
 }

@@ -125,12 +125,20 @@ struct Form {
     }
 
     // The screen's content column: below the header (or from the top with `top` 0) to the
-    // bottom of the screen, the card column's width. What it holds stacks from its top.
+    // bottom of the screen, the card column's width. What it holds stacks from its top, and
+    // scrolls when it is taller than the screen.
     ui::VerticalLayout* Page(eng::Node* screen, float top = kHeaderH + 24,
                              const std::string& name = "Page");
+    // The same below the header without scrolling, for a screen whose list takes the height
+    // the rest leaves (ui::VerticalLayout::fill).
+    ui::VerticalLayout* Column(eng::Node* screen, float top = kHeaderH + 24,
+                               const std::string& name = "Column");
     // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
     ui::CardColumn* CardColumn(eng::Node* parent, const std::string& name,
                                const eng::Rect& box = {kCardX, kCardTop, kCardW, 0});
+    // A column from `top` of the 720 x 1280 sheet held in the middle of the screen (see
+    // ui::PlaceOnSheet): a screen without a header keeps its proportions on a taller phone.
+    ui::VerticalLayout* SheetColumn(eng::Node* parent, float top);
     // A panel of the screen (`*panelOut`, a full-screen node: panels of one screen are shown
     // one at a time) holding its content column from `top`, with a card that grows (returned)
     // first in it.

@@ -84,8 +84,8 @@ eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int ind
     th::MakeLabel(info, "typeTag", look.tag, {190, 74, 300, 30}, 22, th::kWhite,
                   ui::TextAlign::Left)
         ->SetBold(true);
-    auto* desc = th::MakeLabel(info, "typeDescription", "", {190, 104, 300, 64}, 21, th::kMuted,
-                               ui::TextAlign::Left);
+    auto* desc = th::MakeLabel(info, "typeDescription", "", {190, 104, 300, 64}, 21,
+                               {1, 1, 1, 0.85f}, ui::TextAlign::Left);
     desc->SetWrap(true);
     th::MakeLabel(info, "typeId", "", {0, 0, 10, 10}, 10)->SetActive(false);
 
@@ -121,6 +121,7 @@ void BuildNoGames(Dashboard* d, eng::Node* screen) {
 
 void BuildTopBar(Dashboard* d, eng::Node* screen) {
     auto* bar = th::MakePanel(screen, "TopBar", {0, 0, 720, 150}, {0, 0, 0, 0.25f}, 0);
+    bar->SetBleed(true);
     auto* profile = bar->Add<ui::Button>("profile");
     ui::Place(profile, {24, 22, 106, 106});
     profile->SetOnClick([d] { d->OnClickOnButton("profile"); });
@@ -147,8 +148,8 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     d->mainBalanceText->SetBold(true);
     d->mainBalanceText->SetFitWidth(true);
 
-    auto* kyc = th::MakeButton(bar, "kyc", "", {496, 104, 174, 34}, ui::ButtonStyle::Ghost);
-    kyc->SetCornerRadius(17);
+    auto* kyc = th::MakeButton(bar, "kyc", "", {484, 100, 200, 44}, ui::ButtonStyle::Ghost);
+    kyc->SetCornerRadius(22);
     kyc->Caption()->SetFontSize(18);
     d->kycButton = kyc;
     d->ShowKycState();
@@ -157,11 +158,11 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
 
 void BuildLogo(Dashboard* d, eng::Node* screen) {
     auto* logo = screen->Add<ui::Animator>("logoBG");
-    ui::Place(logo, {210, 170, 300, 220});
+    ui::Place(logo, {210, 156, 300, 252});
     Beat(logo, 0.05f);
     d->logoBG = logo;
     auto* emblem = logo->Add<eng::Node>("Emblem");
-    ui::Place(emblem, {90, 6, 120, 120});
+    ui::Place(emblem, {90, 28, 120, 120});
     emblem->rect.rotation = 45;
     const eng::Rect yards[4] = {{0, 0, 56, 56}, {64, 0, 56, 56}, {64, 64, 56, 56}, {0, 64, 56, 56}};
     for (int i = 0; i < 4; ++i) {
@@ -169,7 +170,7 @@ void BuildLogo(Dashboard* d, eng::Node* screen) {
         th::MakePanel(y, "Pin", {16, 16, 24, 24}, {1, 1, 1, 0.9f}, 12);
     }
     th::MakePanel(emblem, "Centre", {44, 44, 32, 32}, th::kWhite, 16);
-    th::MakeLabel(logo, "AppName", "LUDO", {0, 136, 300, 76}, 70, th::kGold)->SetBold(true);
+    th::MakeLabel(logo, "AppName", "LUDO", {0, 158, 300, 94}, 70, th::kGold)->SetBold(true);
 }
 
 void BuildBottomBar(Dashboard* d, eng::Node* screen) {
@@ -181,8 +182,9 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
     group->rect.anchoredPosition = {0, Dashboard::kBottomPanelY + kBarH + 40};
     group->SetAlpha(0);
     d->bottomPanel = group;
-    auto* bar = th::MakePanel(group, "Bar", {0, 0, 720, kBarH + 30}, th::kCard, 36);
-    bar->SetBorder(th::kCardBorder, 2);
+    auto* bar = th::MakePanel(group, "Bar", {0, 0, 720, kBarH}, th::kCard, 0);
+    bar->SetBleed(true);
+    th::MakePanel(bar, "Line", {0, 0, 720, 2}, th::kCardBorder, 0)->SetBleed(true);
     struct Item {
         const char* name;
         const char* icon;
@@ -202,7 +204,9 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
         b->SetCornerRadius(20);
         b->SetOnClick([d, name = std::string(items[i].name)] { d->OnClickOnButton(name); });
         th::MakeLabel(b, "Icon", items[i].icon, {0, 6, 114, 64}, 46);
-        th::MakeLabel(b, "Caption", items[i].caption, {0, 74, 114, 36}, 20, th::kWhite);
+        // One line always: a long caption draws smaller rather than wrapping.
+        th::MakeLabel(b, "Caption", items[i].caption, {4, 74, 106, 36}, 20, th::kWhite)
+            ->SetFitWidth(true);
     }
 }
 
@@ -230,8 +234,8 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
     const CardLook looks[3] = {
         {"classicLudoObj", "classic_ludo", "4 GOTIS HOME", eng::Color::Rgb(0x58, 0x45, 0xC4),
          eng::Color::Rgb(0x3A, 0x2C, 0x8C)},
-        {"quickLudoObj", "quick_ludo", "2 GOTIS HOME", eng::Color::Rgb(0x1F, 0x7A, 0xB8),
-         eng::Color::Rgb(0x17, 0x4E, 0x80)},
+        {"quickLudoObj", "quick_ludo", "2 GOTIS HOME", eng::Color::Rgb(0x1A, 0x5F, 0x94),
+         eng::Color::Rgb(0x12, 0x3D, 0x66)},
         {"tournamentsObj", "tournaments", "KNOCK-OUT ROUNDS", eng::Color::Rgb(0xB0, 0x35, 0x78),
          eng::Color::Rgb(0x7A, 0x1F, 0x55)},
     };

@@ -250,14 +250,17 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     if (auto* c = dynamic_cast<ui::Label*>(g->gameHistoryToggle->Child("Label")))
         c->SetColor(th::kTextOnGold);
 
+    // The lists take all the height below the tabs.
     g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
-    ui::Place(g->gameHistoryPanel, {40, 226, 640, 1030});
+    ui::StretchBelow(g->gameHistoryPanel, 226, 24, 40);
     g->scrollContent =
         lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
+    ui::Stretch(g->scrollContent->Parent());
     g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
-    ui::Place(g->tournamentHistoryPanel, {40, 226, 640, 1030});
+    ui::StretchBelow(g->tournamentHistoryPanel, 226, 24, 40);
     g->tournamentScrollContent = lobby::MakeCulledList(
         g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
+    ui::Stretch(g->tournamentScrollContent->Parent());
     g->tournamentHistoryPanel->SetActive(false);
 
     g->noDataTextObject =

@@ -9,19 +9,13 @@
 #include "core/sound_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "kit/screen.h"
 #include "kit/server_time.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
-#include "ui/button.h"
-#include "ui/image.h"
-#include "ui/label.h"
-#include "ui/theme.h"
 
 namespace fs = std::filesystem;
 namespace js = net::json;
-namespace th = ui::theme;
 using nlohmann::json;
 
 namespace history_replay {
@@ -161,59 +155,16 @@ bool HistoryReplay::Open(const fs::path& record) {
     gm->socketController = client;
     L_SocketController::instance = client;
     eng::Log::Info("history: replaying ", record.string(), " (", script.lines.size(), " lines)");
-    self->replay_ = self->Add<MatchReplay>(std::move(script), *client, 1.0, record.string());
-    self->replay_->endAtLeave = true;
-    self->replay_->onFinished = [self] {
-        const int cut = self->replay_ ? self->replay_->Script().stoppedAt : 0;
-        if (self->status_)
-            self->status_->SetText(cut ? "STOPPED AT LINE " + std::to_string(cut) : "REPLAY ENDED");
-    };
-    if (auto summary = MatchRecorder::Summarize(record); summary && !summary->matchId.empty())
-        self->room_->SetText("ROOM CODE " + summary->matchId);
+    auto* replay = self->Add<MatchReplay>(std::move(script), *client, 1.0, record.string());
+    replay->endAtLeave = true;
+    self->Follow(replay);
+    if (auto summary = MatchRecorder::Summarize(record)) self->SetRoomCode(summary->matchId);
     self->replay_->Play();
     return true;
 }
 
-HistoryReplay::HistoryReplay() : eng::Node("HistoryReplay") {
+HistoryReplay::HistoryReplay() : ReplayOverlay("HistoryReplay") {
     instance = this;
-    // Laid out like a screen layer: 720 wide, centred, as tall as the screen.
-    rect.anchorMin = {0.5f, 0};
-    rect.anchorMax = {0.5f, 1};
-    rect.sizeDelta = {eng::Engine::kRefWidth, 0};
-    // The table beneath plays by itself: no tap reaches it.
-    th::MakeBlocker(this, "Blocker", {0, 0, 0, 0});
-    BuildBar();
-    Own(eng::Engine::Get().OnBackKey([this] { Close(); }));
-}
-
-void HistoryReplay::BuildBar() {
-    auto* bar = th::MakePanel(this, "ReplayBar", {16, 12, 688, 76}, th::kBackgroundTop, 38);
-    bar->SetBorder(th::kGold, 2);
-    auto* pill = th::MakePanel(bar, "Marker", {10, 10, 168, 56}, th::kGold, 28);
-    pill->SetGradient(th::kGoldLight, th::kGold);
-    th::MakePanel(pill, "Dot", {18, 20, 16, 16}, eng::Color::Rgb(0xD3, 0x2F, 0x2F), 8);
-    th::MakeLabel(pill, "Text", "REPLAY", {38, 0, 124, 56}, 28, th::kTextOnGold)->SetBold(true);
-    status_ = th::MakeLabel(bar, "replayStatusText", "PLAYING", {192, 8, 244, 34}, 24, th::kWhite,
-                            ui::TextAlign::Left);
-    status_->SetBold(true);
-    // The bar covers the table's header; the room code stays readable here.
-    room_ =
-        th::MakeLabel(bar, "roomText", "", {192, 40, 244, 28}, 19, th::kMuted, ui::TextAlign::Left);
-    // x1, x2, x4 and round again: a long match need not be watched at its own pace.
-    auto* speed = th::MakeButton(bar, "speed", "x1", {442, 10, 78, 56}, ui::ButtonStyle::Secondary);
-    speed->SetOnClick([this, speed] {
-        kit::PlayButtonSound();
-        if (!replay_) return;
-        const double next = replay_->Speed() >= 4 ? 1 : replay_->Speed() * 2;
-        replay_->SetSpeed(next);
-        if (auto* caption = dynamic_cast<ui::Label*>(speed->Child("Text")))
-            caption->SetText("x" + std::to_string(static_cast<int>(next)));
-    });
-    auto* close = th::MakeButton(bar, "close", "CLOSE", {528, 10, 150, 56}, ui::ButtonStyle::Ghost);
-    close->SetOnClick([this] {
-        kit::PlayButtonSound();
-        Close();
-    });
 }
 
 void HistoryReplay::Close() {

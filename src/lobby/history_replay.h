@@ -12,12 +12,9 @@
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
 #include "match/match_record.h"
+#include "table/replay_overlay.h"
 
 class L_SocketController;
-class MatchReplay;
-namespace ui {
-class Label;
-}
 
 namespace history_replay {
 
@@ -53,10 +50,9 @@ std::vector<MatchRecordSummary> LocalRecords();
 
 // A record played on the table over the app's screens: the table, its animations and
 // result screens as in the live match, fed by a client of its own that has no connection,
-// under a bar with the "REPLAY" marker and its close button. Nothing below the bar takes a
-// tap. Closing it (the button or the back key) puts back the screens it covered and the live
-// match client, untouched.
-class HistoryReplay : public eng::Node {
+// under the replay's bar. Closing it (the button or the back key) puts back the screens it
+// covered and the live match client, untouched.
+class HistoryReplay : public ReplayOverlay {
   public:
     static inline HistoryReplay* instance = nullptr;
 
@@ -65,21 +61,17 @@ class HistoryReplay : public eng::Node {
 
     HistoryReplay();
     const char* TypeName() const override { return "HistoryReplay"; }
-    void Close();
+    void Close() override;
 
   protected:
     void OnDestroy() override;
 
   private:
-    void BuildBar();
     void Restore();
 
     std::vector<MainMenuScreens> covered_;
     L_SocketController* liveClient_ = nullptr;
     L_SocketController* liveInstance_ = nullptr;
     L_SocketController* replayClient_ = nullptr;
-    MatchReplay* replay_ = nullptr;
-    ui::Label* status_ = nullptr;
-    ui::Label* room_ = nullptr;
     bool closed_ = false;
 };

@@ -160,10 +160,9 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
             th::MakeLabel(place, "top3Amount" + idx, "", {xs[i], top - 46, 200, 40}, 26, medals[i]);
         b->top3Amount[i]->SetFitWidth(true);
         auto* block = th::MakePanel(place, "Block" + std::to_string(i + 1),
-                                    {xs[i], top, 200, heights[i]}, th::kCardLight, 18);
+                                    {xs[i], top, 200, heights[i]}, th::kCard, 18);
         block->SetBorder(ui::Faded(medals[i], 0.8f), 3);
-        th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64,
-                      ui::Faded(medals[i], 0.5f))
+        th::MakeLabel(block, "Rank", std::to_string(i + 1), {0, 0, 200, heights[i]}, 64, medals[i])
             ->SetBold(true);
     }
 }
@@ -219,11 +218,13 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         });
         *s.toggle = t;
         *s.text = caption;
+        // Below the podium, all the height left.
         auto* page = b->Add<eng::Node>(pageNames[i]);
-        ui::Place(page, {40, 600, 640, 670});
+        ui::StretchBelow(page, 600, 16, 40);
         page->SetActive(false);
         *s.page = page;
         *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
+        ui::Stretch((*s.list)->Parent());
     }
     // With nothing to rank, the podium and the headings go and the line stands alone in the
     // middle, under a trophy.

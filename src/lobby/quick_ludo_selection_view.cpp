@@ -72,7 +72,8 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     s->mainBalanceText->SetBold(true);
     s->mainBalanceText->SetFitWidth(true);
 
-    auto* rule = th::MakePanel(s, "RuleCard", {40, 146, 640, 120}, th::kCard);
+    auto* column = form.Column(s, 146);
+    auto* rule = th::MakePanel(column, "RuleCard", {0, 0, 640, 120}, th::kCard);
     rule->SetBorder(th::kCardBorder, 2);
     for (int i = 0; i < 2; ++i) {
         auto* pin = th::MakePanel(rule, "Pin", {24.f + i * 30, 34, 52, 52}, th::kPlayer[i * 3], 26);
@@ -80,23 +81,29 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     }
     s->info1Text = th::MakeLabel(rule, "info1Text", QuickLudoSelection::kClassicInfo,
                                  {120, 10, 500, 100}, 26, th::kWhite, ui::TextAlign::Left);
-    s->info1Text->SetWrap(true);
+    // One line: wrapped, the rule broke inside "GOTIS/PAWNS".
+    s->info1Text->SetFitWidth(true);
     s->info1Text->SetBold(true);
 
-    th::MakeLabel(s, "FeeCaption", "SELECT ENTRY FEE", {44, 290, 640, 36}, 24, th::kMuted,
+    th::MakeLabel(column, "FeeCaption", "SELECT ENTRY FEE", {0, 0, 640, 36}, 24, th::kMuted,
                   ui::TextAlign::Left)
         ->SetBold(true);
     s->amountItemToggleGroup = s->Add<ui::ToggleGroup>("amountItemToggleGroup");
-    s->amountItemContent = lobby::MakeCulledList(s, "amountItemContent", {40, 334, 640, 480}, 14);
+    s->amountItemContent = lobby::MakeCulledList(column, "amountItemContent", {0, 0, 640, 480}, 14);
+    // The fees take the height the rest leaves, at least two rows.
+    column->fill = s->amountItemContent->Parent();
+    column->fillMin = 200;
 
-    th::MakeLabel(s, "ColourCaption", "SELECT YOUR COLOUR", {44, 838, 640, 36}, 24, th::kMuted,
+    th::MakeLabel(column, "ColourCaption", "SELECT YOUR COLOUR", {0, 0, 640, 36}, 24, th::kMuted,
                   ui::TextAlign::Left)
         ->SetBold(true);
     s->gotiColorToggleGroup = s->Add<ui::ToggleGroup>("gotiColorToggleGroup");
+    auto* colours = form.Row(column, "Colours", 110, 40);
+    colours->equalWidths = false;
     const char* names[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
     for (int i = 0; i < 4; ++i) {
-        auto* t = s->Add<ui::Toggle>(names[i]);
-        ui::Place(t, {84.f + i * 150, 884, 110, 110});
+        auto* t = colours->Add<ui::Toggle>(names[i]);
+        ui::Place(t, {0, 0, 110, 110});
         t->SetDrawCheck(false);
         t->SetColors({0, 0, 0, 0}, {1, 1, 1, 0.12f});
         t->SetCornerRadius(55);
@@ -112,9 +119,11 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
         s->gotiColorToggleGroup->Add(t);
     }
 
-    s->errorTMP = th::MakeLabel(s, "errorTMP", "", {40, 1024, 640, 44}, 26, th::kRed);
-    s->errorTMP->SetActive(false);
-    s->playButton = th::MakeButton(s, "play", "PLAY", {160, 1086, 400, 110});
+    s->errorTMP = form.ErrorLabel(column, "errorTMP");
+    s->errorTMP->SetFontSize(26);
+    auto* bottom = form.Row(column, "Play", 110);
+    bottom->equalWidths = false;
+    s->playButton = th::MakeButton(bottom, "play", "PLAY", {0, 0, 400, 110});
     s->playButton->SetCornerRadius(55);
     s->playButton->Caption()->SetFontSize(44);
     s->playButton->SetOnClick([s] { s->OnClickOnButton("play"); });

@@ -83,11 +83,12 @@ void SocketControllerCore::OnGameObject(const json& state) {
         eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
         return;
     }
-    const TableState& S = *parsed;
-    if (IsStaleState(S)) {
+    if (IsStaleState(*parsed)) {
         eng::Log::Info(LogTag(), ": the last state of a round already over, skipped");
         return;
     }
+    lastTableState_ = std::make_shared<const TableState>(std::move(*parsed));
+    const TableState& S = *lastTableState_;
     eng::Log::Debug(LogTag(), ": table state received");
     if (!S.oddValues.empty()) {
         std::string odd;
@@ -104,13 +105,11 @@ void SocketControllerCore::OnGameObject(const json& state) {
         OpenTableOnFirstState(S);
         if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
         if (auto* table = TableListener()) {
-            if (isClassicLudo) {
+            if (isClassicLudo)
                 table->OnClickClassicLudo();
-                table->SetGameTypeText("CLASSIC");
-            } else {
+            else
                 table->OnClickQuickLudo();
-                table->SetGameTypeText("QUICK");
-            }
+            table->SetGameTypeText(GameTypeText());
         }
         try {
             if (S.counter) {
@@ -277,6 +276,9 @@ void SocketControllerCore::OnGameObject(const json& state) {
 
     // 18. The server waits for a token pick: the movable tokens pulse.
     if (waitingForMove && table) table->HighlightKukriAnimation(playerTurnIndex);
+
+    // The table is in line with the server again (after a drop, too).
+    if (table) table->SetReconnecting(false);
 }
 
 // ---------------------------------------------------------------- classic policy

@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "match/l_socket_controller.h"
 #include "match/match_screens.h"
+#include "match/match_standings.h"
+#include "match/table_state.h"
 #include "net/json_util.h"
 
 using nlohmann::json;
@@ -30,6 +32,17 @@ eng::Routine L_SocketController::WinLoseSequence(json data) {
     eng::Log::Info("match: result ", won ? "won" : "lost", ", prize ", AmountText(winAmount));
     if (auto* result = ResultScreenListener::instance) {
         result->SelfWinner(won, AmountText(winAmount));
+        if (auto last = LastTableState()) {
+            // The winner's colour index, as IsSelfWinner reads it.
+            int winner = -1;
+            for (int c = 0; c < 4; ++c)
+                if (data.is_array() && !data.empty() &&
+                    net::json::AsText(&data[0]) == std::to_string(c))
+                    winner = c;
+            result->ShowStandings(MatchStandings(*last, winner, {gamePlayerId, UserIdText()},
+                                                 !isClassicLudo, AmountText(winAmount)),
+                                  !isClassicLudo);
+        }
         if (sound) sm->PlaySound(won ? SoundType::WonSound : SoundType::LoseSound, this);
     }
 }

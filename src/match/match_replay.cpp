@@ -139,18 +139,40 @@ void MatchReplay::OnDestroy() {
 
 void MatchReplay::Play() {
     // Nothing the replay makes the client do may reach a server or a record.
-    client_.recordMatch = false;
-    client_.replaying = true;
+    client_.BeginReplay();
     StartRoutine(Run());
 }
 
+double MatchReplay::LeadIn() const {
+    for (const RecordLine& line : script_.lines)
+        if (line.kind == "in" && line.event == "gameObject") return line.t;
+    return 0;
+}
+
+void MatchReplay::SkipTo(double recordTime) {
+    // In whole frames of the fixed clock, so a replay in virtual time still shows the record's
+    // moments in the frames the live table showed them.
+    const double frame = eng::Clock::kVirtualFrame;
+    const double skip = std::floor((recordTime - RecordTime()) / frame) * frame;
+    if (skip > 0) start_ -= skip / speed_;
+}
+
 eng::Routine MatchReplay::Run() {
+    // The record's clock starts at the first table state: the choice of the fee and the wait
+    // for opponents before it play at once, so the table is there from the first frame.
     start_ = eng::Engine::Get().clock().Time();
+    started_ = true;
+    SkipTo(LeadIn());
+    double last = 0;
     for (const RecordLine& line : script_.lines) {
         // Times are written to the millisecond: a line is due in the frame its time rounds to.
         // Lines due together play in one frame, as they arrived. The speed may change on the
         // way, so the due time is asked again in every frame.
         if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
+        // Nothing came for a long while (a drop, the phone in a pocket): the replay goes on
+        // after a short pause instead of showing a table that does nothing.
+        if (line.t - last > kLongSilence) SkipTo(line.t - kLongSilence);
+        last = line.t;
         const double t = std::max(0.0, line.t - 0.0005);
         while (RecordTime() < t) co_await eng::NextFrame();
         Apply(line);

@@ -45,6 +45,8 @@ class MatchReplay : public eng::Node {
   public:
     static inline MatchReplay* instance = nullptr;
     static constexpr double kMaxSpeed = 1000;
+    // A longer gap between two lines of a record plays as this many seconds of its clock.
+    static constexpr double kLongSilence = 2.0;
 
     MatchReplay(MatchRecordScript script, SocketControllerCore& client, double speed,
                 std::string file = "");
@@ -58,7 +60,8 @@ class MatchReplay : public eng::Node {
     // going elsewhere, not the match.
     bool endAtLeave = false;
     bool Finished() const { return finished_; }
-    // The record's clock now (its lines' "t").
+    // The record's clock now (its lines' "t"); it jumps over the lead-in before the first
+    // table state and over long silences.
     double RecordTime() const;
     double Speed() const { return speed_; }
     // From now on `speed` times the recorded pace (0 < speed <= kMaxSpeed).
@@ -74,6 +77,10 @@ class MatchReplay : public eng::Node {
   private:
     eng::Routine Run();
     void Apply(const RecordLine& line);
+    // The time of the first table state (0 without one).
+    double LeadIn() const;
+    // Moves the record's clock forward to `recordTime` (never back).
+    void SkipTo(double recordTime);
 
     MatchRecordScript script_;
     SocketControllerCore& client_;
@@ -81,6 +88,9 @@ class MatchReplay : public eng::Node {
     std::string file_;
     int played_ = 0;
     bool finished_ = false;
-    double start_ = -1;
-    bool started() const { return start_ >= 0; }
+    // Engine time at which the record's clock read 0 (earlier than the start when the clock
+    // jumped ahead).
+    double start_ = 0;
+    bool started_ = false;
+    bool started() const { return started_; }
 };

@@ -7,6 +7,9 @@
 // lobby and table folders.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "match/match_standings.h"
 
 // One chat message of a match.
 struct Chat {
@@ -101,6 +104,9 @@ struct MatchTableListener {
     virtual void HideIdleDot(int /*seat*/, int /*dot*/) {}
     virtual void IdleTimerFunc(int /*seat*/) {}
     virtual void HighlightKukriAnimation(int /*color*/) {}
+    // The match connection dropped and is being made again (true), or a table state came
+    // back (false).
+    virtual void SetReconnecting(bool /*on*/) {}
 };
 
 // The chat panel of the table.
@@ -131,4 +137,6 @@ struct ResultScreenListener {
     virtual ~ResultScreenListener() = default;
     // The outcome, and the prize as text in its shortest decimal form ("40", "37.5").
     virtual void SelfWinner(bool isSelfWinner, const std::string& amount) = 0;
+    // Every seat's place, the winner first (match_standings.h).
+    virtual void ShowStandings(const std::vector<MatchStanding>& /*rows*/, bool /*quick*/) {}
 };

@@ -97,6 +97,12 @@ void SocketControllerCore::Activate() {
     Connect(false);
 }
 
+void SocketControllerCore::BeginReplay() {
+    recordMatch = false;
+    replaying = true;
+    OnFirstActivation();
+}
+
 void SocketControllerCore::Deactivate() {
     // Routines do not stop with an inactive node: stop the pumps, the
     // reconnect cycles and the rejoin wait here.
@@ -380,6 +386,7 @@ void SocketControllerCore::Update() {
     if (IsScocketConnectedOnce && !IsSocketConnected && socketManager && reachable &&
         !isCalledRejoinOnce) {
         if (ForgetConnectionOnDrop()) IsScocketConnectedOnce = false;
+        if (auto* table = TableListener()) table->SetReconnecting(true);
         // A connection object that is still opening (a reconnect cycle's) is
         // left to finish: replacing it in every frame would never let one
         // come up while no rejoin wait holds this rule back.

@@ -159,6 +159,9 @@ class SocketControllerCore : public eng::Node {
     MatchRecorder recorder;
     // Set while a replay drives this client: nothing it does may reach a server.
     bool replaying = false;
+    // A replay takes this client over: it records nothing, sends nothing, and is published as
+    // its class's instance (a replayed table finds its client there, as the live one does).
+    void BeginReplay();
     // The match's outcome for the record: "won", "lost" or "" before the result.
     std::string matchResult;
     // The match fields the handlers read besides the events (a record's "context" lines).
@@ -198,6 +201,8 @@ class SocketControllerCore : public eng::Node {
     // --- the table state ("gameObject"), handled the same way by both clients
     // `state` is the event's first argument; it is checked whole before any of it is applied.
     void OnGameObject(const nlohmann::json& state);
+    // The last table state handled, as read (null before the first).
+    std::shared_ptr<const TableState> LastTableState() const { return lastTableState_; }
     // Hides the own panel's preserved-value dice and forgets which were used.
     void HideDice6OptionsSelfPanel();
     // The missed-turn dots from a state's "players".
@@ -271,6 +276,8 @@ class SocketControllerCore : public eng::Node {
     // Seat pictures straight from the first state's "image" instead of the
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
+    // The table's header on the first state of a match: its rules ("CLASSIC", "QUICK").
+    virtual std::string GameTypeText() const { return isClassicLudo ? "CLASSIC" : "QUICK"; }
     // A state this client has no use for: the last state of a round whose end it has shown
     // already (a rejoin brings it again).
     virtual bool IsStaleState(const TableState& /*s*/) const { return false; }
@@ -318,6 +325,7 @@ class SocketControllerCore : public eng::Node {
         int knockouts = 0, chipsLost = 0;
     };
     SeatStats seatStats_[4];
+    std::shared_ptr<const TableState> lastTableState_;
     bool activatedOnce_ = false;
     bool quitGuardRegistered_ = false;
     // Connection objects replaced while one of their handlers may still be on the stack.

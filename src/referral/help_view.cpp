@@ -1,4 +1,5 @@
-// The help and information screens' views, on the 720 x 1280 sheet.
+// The help and information screens' views: each a column below its header whose sections
+// scroll in the height the rest leaves.
 #include <cmath>
 
 #include "core/deployment_settings.h"
@@ -19,6 +20,9 @@ using kit::kCardX;
 using referral::Section;
 
 namespace {
+
+// PREV and NEXT, 36 above the bottom; the band the page's column leaves them.
+constexpr float kNavH = 84, kNavBand = kNavH + 64;
 
 // A wrapped label as tall as its text at its width.
 ui::Label* Paragraph(eng::Node* parent, const std::string& name, const std::string& text, float x,
@@ -59,14 +63,29 @@ ui::VerticalLayout* Sections(eng::Node* parent, const std::string& name,
     return list;
 }
 
-void PageHead(eng::Node* screen, const std::string& emoji, const std::string& title,
+// The page's emoji with its title and subtitle beside it, at the top of its column.
+void PageHead(kit::Form& f, eng::Node* column, const std::string& emoji, const std::string& title,
               const std::string& subtitle) {
-    th::MakeEmojiBadge(screen, emoji, {60, 146, 100, 100});
-    th::MakeLabel(screen, "PageTitle", title, {184, 150, 500, 50}, 34, th::kWhite,
+    auto* head = f.Slot(column, "PageHead", 100);
+    th::MakeEmojiBadge(head, emoji, {20, 0, 100, 100});
+    auto* t = th::MakeLabel(head, "PageTitle", title, {144, 4, kCardW - 144, 50}, 34, th::kWhite,
+                            ui::TextAlign::Left);
+    t->SetBold(true);
+    t->SetFitWidth(true);
+    th::MakeLabel(head, "PageSubtitle", subtitle, {144, 56, kCardW - 144, 36}, 22, th::kMuted,
                   ui::TextAlign::Left)
-        ->SetBold(true);
-    th::MakeLabel(screen, "PageSubtitle", subtitle, {184, 200, 500, 36}, 22, th::kMuted,
-                  ui::TextAlign::Left);
+        ->SetFitWidth(true);
+}
+
+// The column below the header, its scrolling sections taking the height the rest leaves.
+ui::VerticalLayout* PageColumn(kit::Form& f, eng::Node* parent, float top = kit::kHeaderH + 24) {
+    auto* column = f.Column(parent, top);
+    column->spacing = 20;
+    return column;
+}
+void FillWith(ui::VerticalLayout* column, ui::VerticalLayout* sections) {
+    column->fill = sections->Parent();
+    column->fillMin = 240;
 }
 
 template <class Page>
@@ -78,8 +97,9 @@ std::unique_ptr<eng::Node> BuildInformationPage(const char* title, const char* e
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     th::MakeBackground(c);
     f.Header(c, "close", title);
-    PageHead(c, emoji, headline, subtitle);
-    Sections(c, "scroll", text, {kCardX, 270, kCardW, 990});
+    auto* column = PageColumn(f, c);
+    PageHead(f, column, emoji, headline, subtitle);
+    FillWith(column, Sections(column, "scroll", text, {0, 0, kCardW, 990}));
     return screen;
 }
 
@@ -98,7 +118,8 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "Help Desk");
-    PageHead(c, "\xF0\x9F\x8E\xA7", "How can we help?", "We reply every day, 9 am to 9 pm");
+    auto* column = PageColumn(f, c);
+    PageHead(f, column, "\xF0\x9F\x8E\xA7", "How can we help?", "We reply every day, 9 am to 9 pm");
 
     const std::string email = DeploymentSettings::Get().supportEmail;
     const struct {
@@ -109,10 +130,8 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
     } ways[] = {{"chat", "\xF0\x9F\x92\xAC", "Chat with us", "Live chat opens in your browser"},
                 {"email", "\xE2\x9C\x89\xEF\xB8\x8F", "Write to us",
                  email.empty() ? std::string("E-mail support") : email}};
-    float y = 280;
     for (const auto& w : ways) {
-        auto* row = f.ListRow(c, w.name, "", "\xE2\x80\xBA", 130);
-        ui::Place(row, {kCardX, y, kCardW, 130});
+        auto* row = f.ListRow(column, w.name, "", "\xE2\x80\xBA", 130);
         th::MakeEmojiBadge(row, w.emoji, {24, 21, 88, 88});
         th::MakeLabel(row, "Caption", w.title, {136, 22, 420, 44}, th::kBodySize, th::kWhite,
                       ui::TextAlign::Left)
@@ -121,10 +140,10 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
             th::MakeLabel(row, "Hint", "", {136, 68, 420, 36}, 22, th::kMuted, ui::TextAlign::Left);
         d->SetRichText(false);
         d->SetOutsideText(w.detail);
-        y += 150;
+        d->SetFitWidth(true);
     }
 
-    th::MakeLabel(c, "FaqTitle", "Common questions", {kCardX, 590, kCardW, 44}, th::kBodySize,
+    th::MakeLabel(column, "FaqTitle", "Common questions", {0, 0, kCardW, 44}, th::kBodySize,
                   th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
     static constexpr Section kFaq[] = {
@@ -141,7 +160,7 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
          "The Income Tax rules require TDS on net winnings. Your TDS statements are in the "
          "wallet."},
     };
-    Sections(c, "faq", kFaq, {kCardX, 644, kCardW, 616});
+    FillWith(column, Sections(column, "faq", kFaq, {0, 0, kCardW, 616}));
     return screen;
 }
 
@@ -178,21 +197,32 @@ std::unique_ptr<eng::Node> BuildGamePlayInstructionScreen() {
     for (int i = 0; i < 3; ++i) {
         auto* panel = c->Add<eng::Node>(panels[i].field);
         ui::Stretch(panel);
-        th::MakeEmojiBadge(panel, panels[i].emoji, {kCardX, 236, 84, 84});
-        th::MakeLabel(panel, "Title", panels[i].title, {kCardX + 104, 250, 400, 56}, 36, th::kWhite,
+        // The page's column from below the tabs down to the bar of PREV and NEXT.
+        auto* column = PageColumn(f, panel, 236);
+        column->rect.sizeDelta.y -= kNavBand;
+        column->rect.anchoredPosition.y -= kNavBand / 2;
+        auto* head = f.Slot(column, "Head", 84);
+        th::MakeEmojiBadge(head, panels[i].emoji, {0, 0, 84, 84});
+        th::MakeLabel(head, "Title", panels[i].title, {104, 14, 400, 56}, 36, th::kWhite,
                       ui::TextAlign::Left)
             ->SetBold(true);
-        Sections(panel, "scroll", panels[i].text, {kCardX, 338, kCardW, 800});
+        FillWith(column, Sections(column, "scroll", panels[i].text, {0, 0, kCardW, 800}));
         const std::string prefix = panels[i].prefix;
         auto* prev = f.SecondaryButton(panel, prefix + "_prev_btn", "\xE2\x80\xB9 PREV",
-                                       {kCardX, 1160, 200, 84});
+                                       {kCardX, 0, 200, kNavH});
         auto* next = f.PrimaryButton(panel, prefix + "_next_btn", "NEXT \xE2\x80\xBA",
-                                     {kCardX + kCardW - 200, 1160, 200, 84});
+                                     {kCardX + kCardW - 200, 0, 200, kNavH});
         // The ends of the sequence stay tappable but look spent.
         if (i == 0) prev->Caption()->SetColor(th::kTextDisabled);
         if (i == 2) next->SetColors(th::kDisabled);
-        th::MakeLabel(panel, "Step", std::to_string(i + 1) + " / 3", {260, 1160, 200, 84},
-                      th::kSmallSize, th::kMuted);
+        auto* step = th::MakeLabel(panel, "Step", std::to_string(i + 1) + " / 3",
+                                   {260, 0, 200, kNavH}, th::kSmallSize, th::kMuted);
+        // The bar keeps to the bottom of the screen, however tall.
+        for (eng::Node* n : {static_cast<eng::Node*>(prev), static_cast<eng::Node*>(next),
+                             static_cast<eng::Node*>(step)}) {
+            n->rect.anchorMin.y = n->rect.anchorMax.y = 1;
+            n->rect.anchoredPosition.y = -36 - kNavH / 2;
+        }
         *fields[i] = panel;
     }
     c->ShowPanel(0);

@@ -1,4 +1,4 @@
-// The referral screens' views, on the 720 x 1280 sheet.
+// The referral screens' views, laid out by content.
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "referral/referral.h"
@@ -29,17 +29,15 @@ std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
             c->OnClickNo();
     }};
     th::MakeBackground(c);
-    auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 560});
-    th::MakeEmojiBadge(card, kGift, {kCardW / 2 - 70, 40, 140, 140});
-    th::MakeLabel(card, "Title", "Got a referral code?", {0, 206, kCardW, 56}, 40, th::kGold)
+    auto* card = f.CardColumn(f.SheetColumn(c, 330), "Card");
+    card->padding.top = 40;
+    th::MakeEmojiBadge(f.Slot(card, "Gift", 140), kGift, {kInnerW / 2 - 70, 0, 140, 140});
+    th::MakeLabel(card, "Title", "Got a referral code?", {0, 0, kInnerW, 56}, 40, th::kGold)
         ->SetBold(true);
-    auto* sub = th::MakeLabel(card, "Subtitle",
-                              "If a friend invited you, enter their code now and you both get "
-                              "a bonus.",
-                              {kInnerX, 272, kInnerW, 90}, th::kSmallSize, th::kMuted);
-    sub->SetWrap(true);
-    f.PrimaryButton(card, "yes", "YES, I HAVE ONE", {kInnerX, 384, kInnerW, kit::kButtonH});
-    f.Link(card, "no", "No, take me to the games", {kInnerX, 488, kInnerW, 56});
+    f.Text(card, "Subtitle",
+           "If a friend invited you, enter their code now and you both get a bonus.");
+    f.PrimaryButton(card, "yes", "YES, I HAVE ONE");
+    f.Link(card, "no", "No, take me to the games", th::kSmallSize);
     return screen;
 }
 
@@ -53,18 +51,17 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
             c->OnClickSkip();
     }};
     th::MakeBackground(c);
-    auto* card = f.Card(c, "Card", {kCardX, 300, kCardW, 660});
-    th::MakeEmojiBadge(card, kGift, {kCardW / 2 - 60, 36, 120, 120});
-    th::MakeLabel(card, "Title", "Enter a referral code", {0, 172, kCardW, 56}, 38, th::kGold)
+    auto* card = f.CardColumn(f.SheetColumn(c, 300), "Card");
+    card->padding.top = 36;
+    th::MakeEmojiBadge(f.Slot(card, "Gift", 120), kGift, {kInnerW / 2 - 60, 0, 120, 120});
+    th::MakeLabel(card, "Title", "Enter a referral code", {0, 0, kInnerW, 56}, 38, th::kGold)
         ->SetBold(true);
-    th::MakeLabel(card, "Subtitle", "Each account can use one code.", {kInnerX, 232, kInnerW, 40},
-                  th::kSmallSize, th::kMuted);
-    f.Caption(card, "Referral code", 296);
-    c->referralCodeInput = f.Field(card, "referralCodeInput", "e.g. VEL4X2", 330);
-    c->errorText = f.ErrorLabel(card, "errorText", 428);
-    c->submitBtn =
-        f.PrimaryButton(card, "submit", "SUBMIT", {kInnerX, 476, kInnerW, kit::kButtonH});
-    f.Link(card, "skip", "Skip for now", {kInnerX, 578, kInnerW, 50});
+    f.Text(card, "Subtitle", "Each account can use one code.");
+    f.Caption(card, "Referral code");
+    c->referralCodeInput = f.Field(card, "referralCodeInput", "e.g. VEL4X2");
+    c->errorText = f.ErrorLabel(card, "errorText");
+    c->submitBtn = f.PrimaryButton(card, "submit", "SUBMIT");
+    f.Link(card, "skip", "Skip for now", th::kSmallSize);
     return screen;
 }
 
@@ -80,7 +77,8 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
     th::MakeBackground(c);
     f.Header(c, "close", "Refer & Earn");
 
-    auto* hero = f.Card(c, "Hero", {kCardX, 150, kCardW, 360});
+    auto* page = f.Page(c, kit::kHeaderH + 24);
+    auto* hero = f.Card(page, "Hero", {0, 0, kCardW, 360});
     th::MakeEmojiBadge(hero, kGift, {kCardW / 2 - 70, 28, 140, 140});
     th::MakeLabel(hero, "Headline", "Invite friends, earn on every sign-up",
                   {kInnerX, 182, kInnerW, 44}, th::kBodySize, th::kWhite)
@@ -91,7 +89,7 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
         th::MakeLabel(hero, "referralAmount", "", {kInnerX, 270, kInnerW, 64}, 44, th::kGold);
     c->referralAmount->SetBold(true);
 
-    auto* codeCard = f.Card(c, "CodeCard", {kCardX, 530, kCardW, 300});
+    auto* codeCard = f.Card(page, "CodeCard", {0, 0, kCardW, 300});
     th::MakeLabel(codeCard, "Caption", "YOUR REFERRAL CODE", {0, 26, kCardW, 34}, th::kSmallSize,
                   th::kMuted);
     auto* box =
@@ -101,12 +99,11 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
     c->referralCode->SetBold(true);
     f.PrimaryButton(codeCard, "invite", "INVITE FRIENDS", {kInnerX, 184, kInnerW, kit::kButtonH});
 
-    c->errorText =
-        th::MakeLabel(c, "errorText", "", {kCardX, 842, kCardW, 60}, th::kSmallSize, th::kRed);
-    c->errorText->SetWrap(true);
-    c->errorText->SetActive(false);
+    c->errorText = f.ErrorLabel(page, "errorText");
+    auto* notice = f.Text(page, "shareNotice", "", th::kSmallSize, th::kGreen);
+    notice->SetActive(false);
 
-    auto* steps = f.Card(c, "HowItWorks", {kCardX, 910, kCardW, 330});
+    auto* steps = f.Card(page, "HowItWorks", {0, 0, kCardW, 330});
     th::MakeLabel(steps, "Title", "How it works", {kInnerX, 20, kInnerW, 44}, th::kBodySize,
                   th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
@@ -125,10 +122,6 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
     }
 
     c->share = c->Add<shareBttn>();
-    auto* notice =
-        th::MakeLabel(c, "shareNotice", "", {kCardX, 842, kCardW, 60}, th::kSmallSize, th::kGreen);
-    notice->SetWrap(true);
-    notice->SetActive(false);
     c->share->noticeText = notice;
     c->Init();
     return screen;
@@ -149,6 +142,7 @@ void ReferralHistory::AddRow(int position, const std::string& name, const std::s
                                     ui::TextAlign::Left);
     nameLabel->SetRichText(false);
     nameLabel->SetOutsideText(name);
+    nameLabel->SetFitWidth(true);
     th::MakeLabel(row, "Rupee", kit::kRupee, {440, 0, 40, 100}, th::kBodySize, th::kGold,
                   ui::TextAlign::Right);
     auto* bonusLabel = th::MakeLabel(row, "Bonus", "", {480, 0, 136, 100}, th::kBodySize, th::kGold,
@@ -184,9 +178,13 @@ std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
     hint->SetWrap(true);
     none->SetActive(false);
     c->noData = none;
-    c->errorText =
-        th::MakeLabel(c, "errorText", "", {kCardX, 1180, kCardW, 60}, th::kSmallSize, th::kRed);
-    c->errorText->SetActive(false);
+    // Over the list's foot, on its plate; it grows upwards with a long message.
+    c->errorText = f.ErrorLabel(c, "errorText", 0);
+    c->errorText->rect.anchorMin = c->errorText->rect.anchorMax = {0.5f, 1};
+    c->errorText->rect.pivot = {0.5f, 1};
+    c->errorText->rect.anchoredPosition = {0, -24};
+    c->errorText->rect.sizeDelta = {kCardW, 150};
+    c->errorText->SetAlignment(ui::TextAlign::Bottom);
     c->Init();
     return screen;
 }

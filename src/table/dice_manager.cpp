@@ -10,6 +10,7 @@
 #include "table/game_manager.h"
 #include "table/panel_controller.h"
 #include "table/table_look.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -63,7 +64,25 @@ DiceManager::DiceManager(Panel_Controller* table, int s)
     rend->rect.anchorMax = {1, 1};
     rend->rect.sizeDelta = {0, 0};
     rend->face = 6;
+    // Over the foot of the dice, so the face stays readable above it.
+    auto* note = Add<eng::Node>("noMove");
+    note->rect.anchorMin = note->rect.anchorMax = {0.5f, 1};
+    note->rect.sizeDelta = {104, 28};
+    note->rect.anchoredPosition = {0, 2};
+    noMoveText = note->Add<ui::Label>("noMoveText");
+    noMoveText->rect.anchorMin = {0, 0};
+    noMoveText->rect.anchorMax = {1, 1};
+    noMoveText->rect.sizeDelta = {0, 0};
+    noMoveText->SetText("No move");
+    noMoveText->SetFontSize(19);
+    noMoveText->SetBold(true);
+    noMoveText->SetColor(eng::Color{1, 1, 1, 1});
+    note->SetActive(false);
     instance = this;
+}
+
+void DiceManager::ShowNoMove(bool on) {
+    if (auto* note = Child("noMove")) note->SetActive(on);
 }
 
 void DiceManager::OnDestroy() {
@@ -102,10 +121,18 @@ eng::Routine DiceManager::DiceTime(int diceValue, std::function<void(int)> actio
     }
     eng::Engine::Get().tweens().Stop(turn);
     rend->rect.rotation = 0;
+    if (diceValue == 6 && table_) table_->PlaySixEffect(this);
     if (action) action(diceValue);
 }
 
 void DiceManager::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    if (auto* note = Child("noMove"); note && note->IsActiveSelf()) {
+        // A dark pill under the note's text, drawn before the face so the face stays on top.
+        const eng::Rect b = LocalRect();
+        const eng::Rect pill{b.x + b.w / 2 - 52, b.y + b.h - 12, 104, 28};
+        r.FillRect(world, pill, eng::Color{0.55f, 0.1f, 0.14f, 0.95f * opacity}, 14);
+        r.StrokeRect(world, pill, eng::Color{1, 1, 1, 0.8f * opacity}, 1.5f, 14);
+    }
     // A gold halo marks the dice that is to be rolled now.
     if (IsInteractable()) {
         const eng::Rect b = LocalRect();

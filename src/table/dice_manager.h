@@ -9,6 +9,9 @@
 #include "ui/button.h"
 
 class Panel_Controller;
+namespace ui {
+class Label;
+}
 
 // The face picture of a dice value, drawn by code.
 class DiceFace : public eng::Node {
@@ -41,6 +44,11 @@ class DiceManager : public ui::Button {
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
     // Offers the dice for a roll; the halo's pulse starts again.
     void Offer();
+    // The "No move" note under the face of a roll that left no move.
+    void ShowNoMove(bool on);
+    // How long the spin of DiceTime lasts.
+    static constexpr double kSpinSeconds = 0.6;
+    ui::Label* noMoveText = nullptr;
 
   protected:
     void OnDestroy() override;

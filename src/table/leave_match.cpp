@@ -32,6 +32,25 @@ bool SendMatchRemoval() {
     return true;
 }
 
+namespace {
+bool IsPaid(const std::string& fee) {
+    const auto digit = fee.find_first_of("123456789");
+    return digit != std::string::npos && fee.find_first_not_of("0123456789.") == std::string::npos;
+}
+}  // namespace
+
+std::string EntryFeeAtStake() {
+    std::string fee;
+    if (IsOpen(MainMenuScreens::ClassicLudoGamePlay)) {
+        auto* gm = GlobalGameManager::instance;
+        const auto* client = gm ? gm->socketController : nullptr;
+        if (client && !client->gameIsCompleted && !client->replaying) fee = client->gameAmount;
+    } else if (IsOpen(MainMenuScreens::TournamentGamePlay) && tournamentEntryFee) {
+        fee = tournamentEntryFee();
+    }
+    return IsPaid(fee) ? fee : std::string();
+}
+
 void GoHome() {
     SendMatchRemoval();
     kit::ShowScreen(MainMenuScreens::Dashboard);

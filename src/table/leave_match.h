@@ -2,6 +2,7 @@
 // Leaving a match, shared by the leave question, the result screens and the no-connection
 // dialog: the removal requests to the game servers and the way back to the lobby.
 #include <functional>
+#include <string>
 
 namespace leave_match {
 
@@ -15,6 +16,11 @@ bool SendMatchRemoval();
 // removal, and its reconnect-and-rejoin for the no-connection dialog at the tournament table.
 inline std::function<void()> sendTournamentRemoval;
 inline std::function<void()> reconnectTournament;
+// The tournament's entry fee as the list gave it ("" when none is selected).
+inline std::function<std::string()> tournamentEntryFee;
+// The entry fee a player gives up by leaving now: the table of a match that still runs, on
+// either game server; "" when none is at stake (no table, a match that is over, no fee).
+std::string EntryFeeAtStake();
 // The removal of the match client when there is one, then the dashboard.
 void GoHome();
 // Leaving a finished match: over a tournament table the tournament's removal and its list,

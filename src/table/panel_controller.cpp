@@ -16,15 +16,18 @@
 #include "net/json_util.h"
 #include "net/url.h"
 #include "table/board_layout.h"
+#include "table/chat_panel.h"
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
 #include "table/players.h"
+#include "table/table_effects.h"
 #include "table/table_look.h"
 #include "table/way_point_path_prent.h"
 #include "table/way_points.h"
 #include "ui/animator.h"
 #include "ui/button.h"
 #include "ui/image.h"
+#include "ui/input_field.h"
 #include "ui/label.h"
 
 using nlohmann::json;
@@ -125,6 +128,7 @@ void Panel_Controller::OnClickOnButton(const std::string& buttonName) {
         if (selfTurnSkipBtn) selfTurnSkipBtn->SetInteractable(false);
     } else if (buttonName == "rules") {
         if (auto* mm = MainMenuController::instance) mm->ShowScreen(MainMenuScreens::Rules);
+        SyncTurnBadge();
     }
 }
 
@@ -392,8 +396,9 @@ void Panel_Controller::SeatPlayer(int seat, const std::string& playerId,
 }
 
 bool Panel_Controller::Online() const {
+    // A table always has its client while a match runs; one without is no live match.
     const auto* c = Client();
-    return !c || !c->replaying;
+    return c && !c->replaying;
 }
 
 void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerIndex) {
@@ -460,6 +465,11 @@ void Panel_Controller::SetPlayerImageFromURLAndIndex(const std::string& url, int
 // ---------------------------------------------------------------- dice
 
 void Panel_Controller::ShowDice(int seat) {
+    // A roll that was shown and is followed by another roll prompt, with no pick between,
+    // left no move (a six on the same seat is a throw more).
+    if (rolledSeat_ >= 0 && (rolledSeat_ != seat || rolledValue_ != 6)) HoldRolledDice(rolledSeat_);
+    rolledSeat_ = -1;
+    shownDiceSeat_ = seat;
     // A roll still on its way (held through a drop) keeps the dice off until its answer.
     auto* client = Client();
     const bool rollable = !(client && client->pickAwaitingAnswer);
@@ -467,6 +477,7 @@ void Panel_Controller::ShowDice(int seat) {
         for (int s = 0; s < 4; ++s) {
             auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(s)];
             if (!d) continue;
+            if (s == holdSeat_ && s != seat) continue;  // still showing what it rolled
             d->SetActive(s == seat);
             if (s != seat) continue;
             if (rollable)
@@ -476,19 +487,88 @@ void Panel_Controller::ShowDice(int seat) {
         }
     StopIdleTimerFunc();
     ToeknAnimOff();
+    if (seat == 3 && client && client->playerTurnIndex == client->myPlayerIndex)
+        ClearTheWayForTheTurn();
 }
 
 void Panel_Controller::AnimateDice(int value) {
     if (!gameManager) return;
+    // A held face is only shown, never rolled again.
+    EndDiceHold();
     for (int s = 0; s < 4; ++s) {
         auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(s)];
         if (!d || !d->IsVisible()) continue;
+        rolledSeat_ = s;
+        rolledValue_ = value;
+        rolledAt_ = eng::Engine::Get().clock().Time();
         if (s == 3)
             d->StartRoutine(d->DiceTime(value, [](int) {}));
         else
             d->StartRoutine(d->DiceTime(value));
         return;
     }
+}
+
+void Panel_Controller::HoldRolledDice(int seat) {
+    EndDiceHold();
+    auto* d =
+        gameManager ? gameManager->manageRollingDice[static_cast<std::size_t>(seat)] : nullptr;
+    if (!d) return;
+    holdSeat_ = seat;
+    d->SetActive(true);
+    d->SetInteractable(false);
+    d->ShowNoMove(true);
+    // The face stays for the hold after the spin has ended on it.
+    const double until = rolledAt_ + DiceManager::kSpinSeconds + kNoMoveHold;
+    holdRoutine_ = StartRoutine(DiceHold(seat, until));
+}
+
+eng::Routine Panel_Controller::DiceHold(int /*seat*/, double until) {
+    co_await eng::WaitUntilTime(until);
+    EndDiceHold();
+}
+
+void Panel_Controller::EndDiceHold() {
+    StopRoutine(holdRoutine_);
+    if (holdSeat_ < 0 || !gameManager) {
+        holdSeat_ = -1;
+        return;
+    }
+    if (auto* d = gameManager->manageRollingDice[static_cast<std::size_t>(holdSeat_)]) {
+        d->ShowNoMove(false);
+        if (holdSeat_ != shownDiceSeat_) d->SetActive(false);
+    }
+    holdSeat_ = -1;
+}
+
+void Panel_Controller::ClearTheWayForTheTurn() {
+    if (auto* chat = FindAs<ChatPanel>("ChatPanel");
+        chat && chat->chatPanelParent && chat->chatPanelParent->IsActiveSelf()) {
+        // Put aside, not cleared: what was typed is there when the sheet opens again.
+        if (auto* f = ui::InputField::Focused(); f && chat->IsAncestorOf(f)) f->EndEdit();
+        chat->chatPanelParent->SetActive(false);
+        if (chat->chatTempaltePanel) chat->chatTempaltePanel->SetActive(false);
+    }
+    if (auto* emoji = FindAs<EmojiPanel>("EmojiPanel")) emoji->CloseEmojiPanel();
+}
+
+// ---------------------------------------------------------------- effects
+
+void Panel_Controller::PlayCaptureEffect(eng::Node* cell) {
+    table_fx::Play(effectsLayer, cell, table_fx::Kind::Capture);
+}
+
+void Panel_Controller::PlayHomeEffect(eng::Node* cell) {
+    table_fx::Play(effectsLayer, cell, table_fx::Kind::Home);
+}
+
+void Panel_Controller::PlaySixEffect(eng::Node* dice) {
+    table_fx::Play(effectsLayer, dice, table_fx::Kind::Six);
+}
+
+void Panel_Controller::SetReconnecting(bool on) {
+    if (reconnectingBadge && reconnectingBadge->IsActiveSelf() != on)
+        reconnectingBadge->SetActive(on);
 }
 
 // ---------------------------------------------------------------- dots, timer, highlights
@@ -508,6 +588,7 @@ void Panel_Controller::HideIdleDot(int seat, int dot) {
 
 void Panel_Controller::IdleTimerFunc(int seat) {
     StopRoutine(idleTimer_);
+    idleTimerSeat_ = seat;
     idleTimer_ = StartRoutine(IdleTimer(seat));
     idleTimerStarted_ = true;
 }
@@ -546,6 +627,7 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
     if (label) label->Parent()->SetActive(true);
     while (true) {
         if (label) label->SetText(std::to_string(n) + "s");
+        SyncTurnBadge();
         --n;
         co_await eng::Wait(1.0);
         if (ring)
@@ -558,6 +640,7 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
         }
         if (n < 0) break;
     }
+    SyncTurnBadge();
 }
 
 void Panel_Controller::StopIdleTimerFunc() {
@@ -570,9 +653,81 @@ void Panel_Controller::StopIdleTimerFunc() {
             l->SetText("00s");
             if (l->Parent()) l->Parent()->SetActive(false);
         }
+    SyncTurnBadge();
+}
+
+void Panel_Controller::HideTurnClocks() {
+    StopIdleTimerFunc();
+    for (auto* h : highlightPanelAnims)
+        if (h) h->SetBool("highlightOn", false);
+}
+
+// ---------------------------------------------------------------- the own turn over the rules
+
+namespace {
+
+constexpr const char* kTurnBadge = "ownTurnBadge";
+
+// The own turn ring and its seconds, standing over the rules page while the own clock runs;
+// a tap on it goes back to the table.
+class TurnBadge : public ui::Button {
+  public:
+    TurnBadge() : ui::Button(kTurnBadge) {
+        // Over the foot of the page, whatever the screen's height.
+        rect.anchorMin = rect.anchorMax = {0.5f, 1};
+        rect.pivot = {0.5f, 1};
+        rect.sizeDelta = {340, 104};
+        rect.anchoredPosition = {0, -28};
+        SetGradient(eng::Color::Rgb(0x2A, 0x1F, 0x6B), eng::Color::Rgb(0x1B, 0x14, 0x46));
+        SetCornerRadius(52);
+        SetBorder(look::kGoldLight, 3);
+        ring = Add<ui::Image>("ownTurnRing");
+        ui::Place(ring, {12, 12, 80, 80});
+        ring->SetFillRadial(true);
+        ring->SetRingInnerRatio(0.8f);
+        ring->SetCornerRadius(40);
+        seconds = ui::MakeLabel(this, "ownTurnSeconds", "", {12, 12, 80, 80}, 26, look::kGoldLight);
+        seconds->SetBold(true);
+        ui::MakeLabel(this, "Caption", "YOUR TURN", {104, 16, 220, 40}, 30, look::kGoldLight,
+                      ui::TextAlign::Left)
+            ->SetBold(true);
+        ui::MakeLabel(this, "Hint", "Tap to go back to the table", {104, 56, 230, 32}, 19,
+                      eng::Color{1, 1, 1, 0.85f}, ui::TextAlign::Left);
+        SetOnClick([] {
+            if (auto* mm = MainMenuController::instance) {
+                mm->PlayButtonSound();
+                mm->DestroyScreen(MainMenuScreens::Rules);
+            }
+        });
+    }
+    const char* TypeName() const override { return "TurnBadge"; }
+    ui::Image* ring = nullptr;
+    ui::Label* seconds = nullptr;
+};
+
+}  // namespace
+
+void Panel_Controller::SyncTurnBadge() {
+    auto* mm = MainMenuController::instance;
+    eng::Node* rules = mm ? mm->ActiveScreenObject(MainMenuScreens::Rules) : nullptr;
+    if (!rules) return;
+    auto* badge = rules->FindAs<TurnBadge>(kTurnBadge);
+    const bool ownClock = idleTimerSeat_ == 3 && IdleTimerRunning();
+    if (!badge) {
+        if (!ownClock) return;
+        badge = rules->Add<TurnBadge>();
+    }
+    badge->SetActive(ownClock);
+    if (!ownClock) return;
+    if (auto* ring = timerImages[3]) {
+        badge->ring->SetFillAmount(ring->FillAmount());
+        badge->ring->SetColor(ring->Color());
+    }
+    if (auto* label = timerTexts[3]) badge->seconds->SetText(label->Text());
 }
 
 void Panel_Controller::HighlightKukriAnimation(int color) {
+    rolledSeat_ = -1;  // the roll had a move
     auto* c = Client();
     if (!c || c->posiblePos.empty() || !gameManager || color < 0 || color > 3) return;
     // A token the new state no longer allows stops pulsing: after a pick on a held six the

@@ -78,6 +78,11 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
     eng::Node* hidePanelWhenBack = nullptr;
     ui::Button* backButton = nullptr;
     ui::Button* selfTurnSkipBtn = nullptr;
+    // "Reconnecting…" over the board while the connection is down and the table waits for
+    // the server's state again.
+    eng::Node* reconnectingBadge = nullptr;
+    // Where the short bursts of a capture, a home and a six are drawn, above the board.
+    eng::Node* effectsLayer = nullptr;
 
     // --- board turning and token pictures (a picture is the colour it is drawn in)
     eng::Node* boardImage = nullptr;
@@ -146,6 +151,18 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
     void HideIdleDot(int seat, int dot) override;
     void IdleTimerFunc(int seat) override;
     void HighlightKukriAnimation(int color) override;
+    void SetReconnecting(bool on) override;
+
+    // How long the face of a roll that left no move stays after its spin, seconds.
+    static constexpr double kNoMoveHold = 1.0;
+    // The seat whose rolled dice is still shown with "No move" (-1: none).
+    int HeldDiceSeat() const { return holdSeat_; }
+    // A capture at a cell, a token home, a six on a dice: a short burst there.
+    void PlayCaptureEffect(eng::Node* cell);
+    void PlayHomeEffect(eng::Node* cell);
+    void PlaySixEffect(eng::Node* dice);
+    // The turn clocks stop and hide (the result card covers the table).
+    void HideTurnClocks();
 
     // --- for the tokens and dice
     const TablePolicy& Policy() const { return *policy_; }
@@ -167,13 +184,28 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
 
   private:
     Players* Token(int color, int k) const;
+    // The rolled dice of `seat` stays, with "No move", until its hold runs out.
+    void HoldRolledDice(int seat);
+    void EndDiceHold();
+    eng::Routine DiceHold(int seat, double until);
+    // The own turn has started: the chat and emoji sheets make way for the dice.
+    void ClearTheWayForTheTurn();
+    // The own ring and seconds over the rules page while the own clock runs.
+    void SyncTurnBadge();
     std::unique_ptr<TablePolicy> policy_;
     eng::RoutineHandle idleTimer_;
     bool idleTimerStarted_ = false;
+    int idleTimerSeat_ = -1;
     int recolor_ = 0;
     bool quick_ = false;
     eng::RoutineHandle messageRoutine_;
     std::array<bool, 4> cardFilled_{};
+    // The last roll: its seat (-1 once a pick showed it had a move), value and time.
+    int rolledSeat_ = -1, rolledValue_ = 0;
+    double rolledAt_ = 0;
+    int holdSeat_ = -1;
+    int shownDiceSeat_ = -1;
+    eng::RoutineHandle holdRoutine_;
 };
 
 // The table's view and controller for a policy (the classic or the tournament table).

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int kSafeDistances[] = {1, 9, 14, 22, 27, 35, 40, 48};
-constexpr float kOptionSize = 31;
+// 46 px on the 720-wide table: a fingertip's target.
+constexpr float kOptionSize = 37;
 
 // The pin itself; an Animator, so "tokenAnim" makes it pulse and glow.
 class TokenPin : public ui::Animator {
@@ -92,7 +93,7 @@ Players::Players(Panel_Controller* table, int c, int k)
         l->rect.anchorMin = {0, 0};
         l->rect.anchorMax = {1, 1};
         l->rect.sizeDelta = {0, 0};
-        l->SetFontSize(21);
+        l->SetFontSize(25);
         l->SetBold(true);
         l->SetColor(look::kInk);
         optionButtons[static_cast<std::size_t>(j)] = b;
@@ -220,6 +221,7 @@ eng::Routine Players::MoveStepsNew(int posiblePos, const std::vector<WayPoints*>
         table_->PlaySound(static_cast<int>(SoundType::GotiCutSound));
         int k = IndexOf(list, from);
         if (k < 0) co_return;
+        table_->PlayCaptureEffect(list[static_cast<std::size_t>(k)]);
         while (k > 0) {
             PutOn(list[static_cast<std::size_t>(k)]);
             LayOut(list);
@@ -260,6 +262,7 @@ eng::Routine Players::MoveStepsNewQuickLudo(int chipsPosInt, int /*distanceInt*/
         if (soundFirst) table_->PlaySound(static_cast<int>(SoundType::GotiCutSound));
         int k = IndexOf(list, from);
         if (k >= 0) {
+            table_->PlayCaptureEffect(list[static_cast<std::size_t>(k)]);
             while (k >= 0) {
                 counter = 0;
                 PutOn(list[static_cast<std::size_t>(k)]);
@@ -289,6 +292,7 @@ void Players::PlayHomeAndSafezoneSound(bool isMovementFunc, int distanceFunc) {
     if (distanceFunc == 57) {
         table_->PlaySound(static_cast<int>(SoundType::GotiInHomeSound));
         StartRoutine(HomePositionAnimationCo());
+        table_->PlayHomeEffect(Parent());
     }
 }
 
@@ -311,6 +315,26 @@ bool Players::TokenAnim() const {
 void Players::HideOptions() {
     for (auto* b : optionButtons) b->SetActive(false);
     tokenOptionForMove->SetActive(false);
+    LowerBubble();
+}
+
+void Players::RaiseBubble() {
+    LowerBubble();
+    eng::Node* cell = Parent();
+    eng::Node* group = cell ? cell->Parent() : nullptr;
+    if (!cell || !group) return;
+    raised_ = {Raised{cell, cell->SiblingIndex()}, Raised{group, group->SiblingIndex()}};
+    cell->SetSiblingIndex(static_cast<int>(group->ChildCount()) - 1);
+    if (group->Parent())
+        group->SetSiblingIndex(static_cast<int>(group->Parent()->ChildCount()) - 1);
+}
+
+void Players::LowerBubble() {
+    // Back in the order they were raised from: the cell first, then its group.
+    for (auto& r : raised_) {
+        if (r.node && !r.node->IsDestroyed() && r.node->Parent()) r.node->SetSiblingIndex(r.index);
+        r = {};
+    }
 }
 
 void Players::OptionMove(const std::vector<WayPoints*>& list) {
@@ -352,7 +376,20 @@ void Players::OptionMoveX(const std::vector<WayPoints*>& list, std::size_t at,
 
 // ---------------------------------------------------------------- taps
 
+bool Players::Pickable() const {
+    const auto* client = table_->Client();
+    if (!client || !IsVisible() || ColorIndexOf(client->myColor) != color ||
+        client->playerTurnIndex != client->myPlayerIndex || !client->waitingForMove ||
+        client->pickAwaitingAnswer)
+        return false;
+    const auto& pp = client->posiblePos;
+    return std::find(pp.begin(), pp.end(), currentWayPointInt) != pp.end();
+}
+
 void Players::OnTap() {
+    if (!Pickable())
+        if (auto* cell = dynamic_cast<WayPoints*>(Parent()))
+            if (Players* own = cell->PickableToken(); own && own != this) return own->OnTap();
     switch (color) {
         case 0:
             if (auto* r = dynamic_cast<RedPlayer*>(this)) return r->OnClickRedPlayer();
@@ -408,6 +445,7 @@ void Players::OnClickToken() {
             if (fits) DiceValue6Options1[j]->SetText(std::to_string(preserved[j]));
         }
         if (auto* w = table_->wayPointPathPrent) OptionMove(w->PathOf(color));
+        RaiseBubble();
         return;
     }
     if (preserved.size() == 1) {
@@ -428,6 +466,7 @@ void Players::OnOptionTapped(int j) {
     client->PlayerMove(currentWayPointInt, value);
     optionButtons[at]->SetActive(false);
     tokenOptionForMove->SetActive(false);
+    LowerBubble();
     client->btnClickRecordWhenDiceValue6[at] = 1;
 }
 

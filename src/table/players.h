@@ -73,13 +73,26 @@ class Players : public ui::Button {
 
     // The tap: the move filters of the own colour.
     void OnClickToken();
+    // A tap on a token that may not move (an opponent's standing on the same cell) picks the
+    // own movable token of its cell instead: a fingertip cannot tell stacked pins apart.
     void OnTap() override;
+    // An own token the server allows to move now, while the player is to pick one.
+    bool Pickable() const;
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
 
   protected:
     Panel_Controller* table_;
 
   private:
+    // An open bubble is drawn, and tapped, above every other token: while it is open its
+    // cell and the cell's group come last on the board, and go back to their places after.
+    void RaiseBubble();
+    void LowerBubble();
+    struct Raised {
+        eng::Node* node = nullptr;
+        int index = 0;
+    };
+    std::array<Raised, 2> raised_{};
     void StepSound();
     void LayOut(const std::vector<WayPoints*>& list);
     void OnOptionTapped(int j);

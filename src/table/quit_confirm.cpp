@@ -3,25 +3,49 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/wallet_balance.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 namespace {
 constexpr const char* kExitTitle = "Exit Game";
 constexpr const char* kExitMessage = "Do you really want to close Ludo?";
 constexpr const char* kLeaveTitle = "Leave Match";
 constexpr const char* kLeaveMessage = "Do you really want to leave this match?";
+// The line naming the entry fee at stake, with its space above.
+constexpr float kFeeLineH = 44;
 }  // namespace
 
-QuitConfirm::QuitConfirm() : Screen("QuitConfirm") {}
+QuitConfirm::QuitConfirm() : Screen("QuitConfirm") {
+    // The back key on the open question answers it "no" (it opens the question otherwise).
+    Own(eng::Engine::Get().OnBackKey([this] { OnClickOnButton("no"); }));
+}
 
 void QuitConfirm::AskAsLeaveMatch() {
     isQuitApp = false;
     if (titleText) titleText->SetText(kLeaveTitle);
     if (messageText) messageText->SetText(kLeaveMessage);
+    ShowEntryFeeAtStake();
+}
+
+void QuitConfirm::ShowEntryFeeAtStake() {
+    if (!entryFeeText) return;
+    const std::string fee = leave_match::EntryFeeAtStake();
+    const bool show = !fee.empty();
+    if (show)
+        entryFeeText->SetOutsideText("Your entry fee of " + kit::Rupees(fee) + " will be lost.");
+    if (show == feeShown_) return;
+    feeShown_ = show;
+    entryFeeText->SetActive(show);
+    // The card grows by the line (about its middle) and the buttons move down under it.
+    const float by = show ? kFeeLineH : -kFeeLineH;
+    if (auto* card = entryFeeText->Parent()) card->rect.sizeDelta.y += by;
+    for (ui::Button* b : {noButton, yesButton})
+        if (b) b->rect.anchoredPosition.y += by;
 }
 
 QuitConfirm* QuitConfirm::OpenAsLeaveMatch() {
@@ -68,9 +92,17 @@ std::unique_ptr<eng::Node> BuildQuitConfirmScreen() {
                                     "messageText", kExitMessage, m);
     c->titleText = d.title;
     c->messageText = d.message;
+    // Under the question, in the space above the buttons; shown only when a fee is at stake.
+    c->entryFeeText =
+        ui::theme::MakeLabel(d.card, "entryFeeText", "", {40, 160 + m + 8, 520, kFeeLineH - 8},
+                             ui::theme::kSmallSize, ui::theme::kGoldLight);
+    c->entryFeeText->SetActive(false);
     constexpr float w = (exit_look::kDialogW - 3 * 40) / 2;
-    c->noButton =
-        exit_look::Outlined(f.SecondaryButton(d.card, "no", "NO", {40, y, w, kit::kButtonH}));
-    c->yesButton = f.PrimaryButton(d.card, "yes", "YES", {80 + w, y, w, kit::kButtonH});
+    // Staying is the main answer: leaving a running match costs the fee.
+    c->noButton = f.PrimaryButton(d.card, "no", "NO", {40, y, w, kit::kButtonH});
+    c->yesButton =
+        exit_look::Outlined(f.SecondaryButton(d.card, "yes", "YES", {80 + w, y, w, kit::kButtonH}));
+    // The back key on a table opens the exit question: it stakes the fee too.
+    c->ShowEntryFeeAtStake();
     return screen;
 }

@@ -32,13 +32,20 @@ class QuitConfirm : public kit::Screen<QuitConfirm> {
 
     ui::Label* titleText = nullptr;
     ui::Label* messageText = nullptr;
+    // Over a running paid match: the entry fee the player gives up by leaving.
+    ui::Label* entryFeeText = nullptr;
     ui::Button* yesButton = nullptr;
     ui::Button* noButton = nullptr;
 
     void OnClickOnButton(const std::string& buttonName);
     void AskAsLeaveMatch();
+    // Names the entry fee at stake, or hides the line when none is.
+    void ShowEntryFeeAtStake();
     // Opens the screen and makes it the leave-match question.
     static QuitConfirm* OpenAsLeaveMatch();
+
+  private:
+    bool feeShown_ = false;
 };
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen();

@@ -135,8 +135,9 @@ void BuildHeader(Panel_Controller* p) {
     p->backButton->SetOnClick([p] { p->OnClickOnButton("back"); });
     auto* rules = RoundButton(header, "rules", "?", {632, 22, 68, 68});
     rules->SetOnClick([p] { p->OnClickOnButton("rules"); });
-    p->gameTypeText = Text(header, "gameTypeText", "", {160, 14, 400, 48}, 38, look::kGoldLight,
+    p->gameTypeText = Text(header, "gameTypeText", "", {100, 14, 520, 48}, 38, look::kGoldLight,
                            ui::TextAlign::Center, true);
+    p->gameTypeText->SetFitWidth(true);  // "TOURNAMENT · ROUND 2" on one line
     Text(header, "roomCodeCaption", "ROOM CODE", {160, 62, 200, 28}, 18, theme::kMuted,
          ui::TextAlign::Right);
     p->roomCodeText = Text(header, "roomCodeText", "", {368, 62, 200, 28}, 20, theme::kWhite,
@@ -376,6 +377,30 @@ void BuildFooter(Panel_Controller* p) {
     p->tempInfoTMP = Text(footer, "tempInfoTMP", "", {110, 1214, 500, 40}, 24, theme::kMuted);
 }
 
+// Above the board and the seats: the bursts of the match's moments, and the badge of a
+// connection being made again.
+void BuildOverlays(Panel_Controller* p) {
+    auto* fx = p->Add<eng::Node>("effectsLayer");
+    ui::Stretch(fx);
+    p->effectsLayer = fx;
+    auto* badge = ui::MakePanel(p, "reconnectingBadge", {210, 326, 300, 52},
+                                Color{0.07f, 0.05f, 0.18f, 0.94f}, 26);
+    badge->SetBorder(look::kGoldLight, 2);
+    auto* dot = badge->Add<ui::Animator>("Pulse");
+    ui::Place(dot, {22, 18, 16, 16});
+    dot->SetEffect("on", {true, false});
+    dot->pulseAmount = 0.5f;
+    dot->period = 0.5f;
+    dot->rest = 0.5f;
+    dot->stepRate = 10;
+    dot->SetBool("on", true);
+    ui::MakePanel(dot, "Dot", {0, 0, 16, 16}, look::kGoldLight, 8);
+    Text(badge, "reconnectingText", "Reconnecting\u2026", {44, 0, 240, 52}, 24, theme::kWhite,
+         ui::TextAlign::Center, true);
+    badge->SetActive(false);
+    p->reconnectingBadge = badge;
+}
+
 void BuildCards(Panel_Controller* p) {
     auto* close = p->Add<ui::Button>("userInfoClosePanel");
     ui::Stretch(close);
@@ -430,6 +455,7 @@ std::unique_ptr<eng::Node> BuildTableScreen(std::unique_ptr<TablePolicy> policy)
     BuildBoard(p);
     for (int seat = 0; seat < 4; ++seat) BuildSeat(p, seat);
     BuildFooter(p);
+    BuildOverlays(p);
     BuildCards(p);
     BuildTableChat(p);
     return root;

@@ -60,3 +60,14 @@ void WayPoints::Arrange() {
         ++i;
     }
 }
+
+Players* WayPoints::PickableToken() const {
+    for (const auto& c : Children())
+        if (auto* t = dynamic_cast<Players*>(c.get()); t && !t->IsDestroyed() && t->Pickable())
+            return t;
+    return nullptr;
+}
+
+void WayPoints::OnTap() {
+    if (Players* t = PickableToken()) t->OnTap();
+}

@@ -6,6 +6,8 @@
 
 #include "engine/node.h"
 
+class Players;
+
 class WayPoints : public eng::Node {
   public:
     WayPoints(int position);
@@ -21,6 +23,12 @@ class WayPoints : public eng::Node {
     int TokenCount() const;
     // Sets the grid cell size for the tokens standing here and lays them out.
     void Arrange();
+
+    // The whole cell takes the tap while it holds an own token that may move now: the pins of
+    // a stacked cell are smaller than a fingertip.
+    Players* PickableToken() const;
+    bool HandlesTap() const override { return PickableToken() != nullptr; }
+    void OnTap() override;
 };
 
 // A colour's yard area; it only makes itself reachable as its class's shared instance.

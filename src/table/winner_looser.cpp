@@ -1,5 +1,6 @@
 #include "table/winner_looser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/deployment_settings.h"
@@ -12,6 +13,7 @@
 #include "match/l_socket_controller.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
+#include "table/panel_controller.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -58,6 +60,8 @@ void WinnerLooser::OnDestroy() {
 }
 
 void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
+    // The match is over: no clock runs on behind the card.
+    if (auto* table = Panel_Controller::instance) table->HideTurnClocks();
     if (congratulationText) congratulationText->SetActive(isSelfWinner);
     if (youWonTMP) {
         youWonTMP->SetText(isSelfWinner ? "You Won" : "You Lose");
@@ -74,6 +78,69 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
                          static_cast<eng::Node*>(homeButton), Find("rate_us")})
         if (b) b->SetActive(!replay);
     if (auto* note = Find("replayNote")) note->SetActive(replay);
+}
+
+namespace {
+
+constexpr float kRowH = 52;
+
+std::string PlaceText(int place) {
+    static const char* kSuffix[5] = {"", "st", "nd", "rd", "th"};
+    return std::to_string(place) + kSuffix[place >= 1 && place <= 4 ? place : 4];
+}
+
+// A seat's colour dot, in the colour its tokens were drawn in.
+class SeatDot : public eng::Node {
+  public:
+    SeatDot() : eng::Node("dot") {}
+    int color = 0;
+    void Draw(eng::Renderer& r, const eng::Affine& world, float opacity) override {
+        const int shown =
+            Panel_Controller::instance ? Panel_Controller::instance->DisplayColor(color) : color;
+        eng::Color c = th::kPlayer[shown >= 0 && shown < 4 ? shown : 0];
+        c.a *= opacity;
+        r.FillEllipse(world, LocalRect(), c);
+        r.StrokeRect(world, LocalRect(), {1, 1, 1, opacity}, 2, LocalRect().w / 2);
+    }
+};
+
+}  // namespace
+
+void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool quick) {
+    if (winnerNameText) {
+        auto w = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.winner; });
+        winnerNameText->SetActive(w != rows.end());
+        if (w != rows.end()) winnerNameText->SetOutsideText("Winner: " + w->name);
+    }
+    for (std::size_t i = 0; i < standingRows.size(); ++i) {
+        eng::Node* row = standingRows[i];
+        if (!row) continue;
+        row->SetActive(i < rows.size());
+        if (i >= rows.size()) continue;
+        const MatchStanding& s = rows[i];
+        dynamic_cast<ui::Label*>(row->Find("place"))->SetText(PlaceText(s.place));
+        static_cast<SeatDot*>(row->Find("dot"))->color = s.color;
+        dynamic_cast<ui::Label*>(row->Find("name"))
+            ->SetOutsideText(s.self ? s.name + " (you)" : s.name, th::kNameChars + 6);
+        std::string figure = quick ? "Score " + (s.score.empty() ? "0" : s.score)
+                                   : std::to_string(s.tokensHome) + "/4 home";
+        if (s.left) figure = "Left";
+        dynamic_cast<ui::Label*>(row->Find("figure"))->SetText(figure);
+        dynamic_cast<ui::Label*>(row->Find("won"))->SetOutsideText(kit::Rupees(s.won));
+        if (auto* band = dynamic_cast<ui::Image*>(row->Find("band")))
+            band->SetColor(s.self ? eng::Color{1, 0.84f, 0.3f, 0.22f} : eng::Color{0, 0, 0, 0.22f});
+    }
+    // The card closes up over the rows a smaller table does not use.
+    const int hidden = static_cast<int>(standingRows.size()) -
+                       static_cast<int>(std::min(rows.size(), standingRows.size()));
+    const float by = static_cast<float>(hidden - hiddenRows_) * kRowH;
+    hiddenRows_ = hidden;
+    if (auto* card = Find("Card")) {
+        card->rect.sizeDelta.y -= by;  // about its middle: its top comes down by half
+        for (const char* name : {"play_again", "home", "rate_us", "replayNote"})
+            if (auto* n = card->Find(name)) n->rect.anchoredPosition.y -= by;
+    }
+    if (auto* ribbon = Find("Ribbon")) ribbon->rect.anchoredPosition.y += by / 2;
 }
 
 void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
@@ -113,7 +180,8 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     ui::Stretch(confetti);
     c->congratulationText = congrats;
 
-    constexpr float w = exit_look::kDialogW, h = 700;
+    // Room for four standings; ShowStandings closes up over the rows a table does not use.
+    constexpr float w = exit_look::kDialogW, h = 940;
     const float top = exit_look::DialogTop(h) + 40;
     auto* card = f.Card(c, "Card", {exit_look::kDialogX, top, w, h});
     card->SetColor(th::kWhite);  // the gradient is tinted by the colour
@@ -129,23 +197,50 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     c->trophy = card->Add<exit_look::Badge>("Trophy", exit_look::Glyph::Trophy);
     ui::Place(c->trophy, {w / 2 - 110, -60, 220, 220});
 
-    c->youWonTMP = th::MakeLabel(card, "youWonTMP", "", {0, 180, w, 90}, 72, th::kGold);
+    c->youWonTMP = th::MakeLabel(card, "youWonTMP", "", {0, 170, w, 90}, 72, th::kGold);
     c->youWonTMP->SetBold(true);
+    c->winnerNameText =
+        th::MakeLabel(card, "winnerNameText", "", {30, 258, w - 60, 38}, 28, th::kWhite);
+    c->winnerNameText->SetBold(true);
+    c->winnerNameText->SetActive(false);
     c->prizeCaption =
-        th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 282, w, 34}, th::kSmallSize, th::kMuted);
+        th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 300, w, 34}, th::kSmallSize, th::kMuted);
     auto* pill =
-        th::MakePanel(card, "AmountPill", {w / 2 - 170, 320, 340, 88}, th::kBackgroundTop, 44);
+        th::MakePanel(card, "AmountPill", {w / 2 - 170, 336, 340, 84}, th::kBackgroundTop, 42);
     pill->SetBorder(th::kGold, 3);
-    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {0, 0, 340, 88}, 52, th::kGold);
+    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {0, 0, 340, 84}, 50, th::kGold);
     c->amountTMP->SetBold(true);
 
     const float bx = kit::kInnerX, bw = w - 2 * kit::kInnerX;
+    // The places: 1st, the seat's colour, its name, its score or tokens home, its rupees.
+    for (int i = 0; i < 4; ++i) {
+        const float y = 436 + i * kRowH;
+        auto* row = card->Add<eng::Node>("standingRows[" + std::to_string(i) + "]");
+        ui::Place(row, {bx - 12, y, bw + 24, kRowH - 6});
+        th::MakePanel(row, "band", {0, 0, bw + 24, kRowH - 6}, {0, 0, 0, 0.22f}, 14);
+        th::MakeLabel(row, "place", "", {10, 0, 56, kRowH - 6}, 24, th::kGold, ui::TextAlign::Left)
+            ->SetBold(true);
+        auto* dot = row->Add<SeatDot>();
+        ui::Place(dot, {66, (kRowH - 6) / 2 - 10, 20, 20});
+        th::MakeLabel(row, "name", "", {96, 0, 224, kRowH - 6}, 24, th::kWhite, ui::TextAlign::Left)
+            ->SetFitWidth(true);
+        th::MakeLabel(row, "figure", "", {322, 0, 140, kRowH - 6}, 22, th::kMuted,
+                      ui::TextAlign::Right);
+        th::MakeLabel(row, "won", "", {466, 0, bw + 24 - 476, kRowH - 6}, 24, th::kGoldLight,
+                      ui::TextAlign::Right)
+            ->SetBold(true);
+        row->SetActive(false);
+        c->standingRows[static_cast<std::size_t>(i)] = row;
+    }
+
+    const float by = 436 + 4 * kRowH + 12;
     c->playAgainButton =
-        f.PrimaryButton(card, "play_again", "PLAY AGAIN", {bx, 440, bw, kit::kButtonH});
-    c->homeButton = exit_look::Outlined(f.SecondaryButton(card, "home", "HOME", {bx, 552, bw, 80}));
-    f.Link(card, "rate_us", "Rate us", {bx, 636, bw, 56});
-    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top goes back.",
-                  {bx, 470, bw, 120}, th::kBodySize, th::kMuted)
+        f.PrimaryButton(card, "play_again", "PLAY AGAIN", {bx, by, bw, kit::kButtonH});
+    c->homeButton = exit_look::Outlined(
+        f.SecondaryButton(card, "home", "HOME", {bx, by + kit::kButtonH + 16, bw, 80}));
+    f.Link(card, "rate_us", "Rate us", {bx, by + kit::kButtonH + 100, bw, 56});
+    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top ends it.",
+                  {bx, by + 30, bw, 120}, th::kBodySize, th::kMuted)
         ->SetActive(false);
     return screen;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // WinnerLooser: the result of a classic or quick match (screen Winner), opened over the table
 // by the match client 2 s after a state names the winner.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,22 @@ class WinnerLooser : public kit::Screen<WinnerLooser>, public ResultScreenListen
     exit_look::Badge* trophy = nullptr;
     ui::Button* playAgainButton = nullptr;
     ui::Button* homeButton = nullptr;
+    // Beside the Part's texts: who won, and every seat's place with its score or tokens home
+    // and the rupees it won.
+    ui::Label* winnerNameText = nullptr;
+    // One row per seat ("standingRows[i]"), each with "place", "name", "figure" and "won".
+    std::array<eng::Node*, 4> standingRows{};
 
     void SelfWinner(bool isSelfWinner, const std::string& amount) override;
+    void ShowStandings(const std::vector<MatchStanding>& rows, bool quick) override;
     void OnClickOnButton(const std::string& buttonName);
 
   protected:
     void OnDestroy() override;
+
+  private:
+    // Rows built but not used: the card closes up over them.
+    int hiddenRows_ = 0;
 };
 
 std::unique_ptr<eng::Node> BuildWinnerScreen();

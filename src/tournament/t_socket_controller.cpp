@@ -1,5 +1,6 @@
 #include "tournament/t_socket_controller.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -49,6 +50,11 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     // The no-connection dialog's "reconnect" at the tournament table.
     leave_match::reconnectTournament = [] {
         if (auto* t = T_SocketController::instance) t->onInternetConnected();
+    };
+    leave_match::tournamentEntryFee = []() -> std::string {
+        auto* t = T_SocketController::instance;
+        if (!t || t->gameIsCompleted || !t->tournamentSelected) return "";
+        return t->tournamentSelected->entryFee;
     };
     return c;
 }
@@ -177,6 +183,8 @@ void T_SocketController::OnUserJoined(const json& p) {
     }
     gamePlayerToken = js::MemberText(p, "token").value_or("");
     gameIsCompleted = false;
+    roundsPlayed = 0;
+    roundGameId_.clear();
     if (auto* join = TournamentJoin::instance) join->OnPlayerAddedReceived();
 }
 
@@ -233,7 +241,16 @@ void T_SocketController::OpenTableOnFirstState(const TableState& s) {
     }
     ShowScreen(MainMenuScreens::TournamentGamePlay);
     if (s.gameId) gameId = *s.gameId;
+    // A round is counted once, however often its table is built again (a rejoin).
+    if (roundsPlayed == 0 || gameId != roundGameId_) {
+        ++roundsPlayed;
+        roundGameId_ = gameId;
+    }
     if (auto* table = TableListener()) table->SetRoomCodeText(gameId);
+}
+
+std::string T_SocketController::GameTypeText() const {
+    return "TOURNAMENT \u00B7 ROUND " + std::to_string(std::max(roundsPlayed, 1));
 }
 
 void T_SocketController::ReadPrizeOnFirstState(const TableState&) {

@@ -50,6 +50,9 @@ class T_SocketController : public SocketControllerCore {
     // The server named the player the winner of the selected tournament; a new round or a
     // new join clears it.
     bool tournamentWon = false;
+    // The rounds this player has sat down to since joining the tournament (the server does
+    // not number them); the table's header shows the count.
+    int roundsPlayed = 0;
 
     // On: connects afresh when it was off; nothing when it is on already.
     void SwitchOn() { Activate(); }
@@ -99,6 +102,8 @@ class T_SocketController : public SocketControllerCore {
     bool SkipButtonAfterTokens() const override { return true; }
     void StartMatchEnd(const nlohmann::json& winners) override { ShowRoundResult(winners); }
     bool PicturesFromFirstState() const override { return true; }
+    // "TOURNAMENT" and the round instead of the rules.
+    std::string GameTypeText() const override;
     bool IsStaleState(const TableState& s) const override;
     void OnDestroy() override;
 
@@ -117,6 +122,8 @@ class T_SocketController : public SocketControllerCore {
     // The game whose round end was shown last.
     std::string roundEndedGameId_;
     eng::Routine RoundResultAfterPause(bool qualified);
+    // The game of the round counted last.
+    std::string roundGameId_;
 };
 
 // Adds the tournament client under the manager, switched off, as its tournamentSocketController.

@@ -4,7 +4,9 @@
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
+#include "table/panel_controller.h"
 #include "tournament/t_socket_controller.h"
+#include "tournament/tournament_game_play.h"
 #include "tournament/tournament_look.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -26,6 +28,8 @@ void Set(ui::Label* l, const std::string& text) {
 TournamentNextRound::TournamentNextRound() : Screen("TournamentNextRound") {}
 
 void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
+    // The round is over: no clock runs on behind the card.
+    if (auto* table = T_Panel_Controller::instance) table->HideTurnClocks();
     Set(tournamentNameTMP, ts.title);
     Set(playersTypeTMP, tournament::PlayersText(ts.playerType));
     Set(winAmountTMP, kit::Rupees(ts.winningAmount));

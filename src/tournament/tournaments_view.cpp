@@ -224,6 +224,8 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
           std::tuple{&t->finishedContent, &t->finishedScrollView, "finished"}}) {
         *list = lobby::MakeCulledList(bottom, std::string(name) + "ScrollView", listBox, 16, view);
         (*list)->SetName(std::string(name) + "Content");
+        // All the height below the tabs, however tall the screen.
+        ui::StretchBelow(*view, listBox.y, 20, listBox.x);
     }
     t->noTournamentText =
         th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");

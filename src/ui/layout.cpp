@@ -46,6 +46,11 @@ void PlaceTopLeft(eng::Node* c, float x, float y, eng::Vec2 size) {
 float FixedHeight(const eng::Node* c) {
     return c->rect.anchorMin.y == c->rect.anchorMax.y ? c->rect.sizeDelta.y : c->Size().y;
 }
+// A child stretched over the whole layout (a mask, a backdrop) lies over the others.
+bool Overlays(const eng::Node* c) {
+    return c->rect.anchorMin.x == 0 && c->rect.anchorMin.y == 0 && c->rect.anchorMax.x == 1 &&
+           c->rect.anchorMax.y == 1;
+}
 float FixedWidth(const eng::Node* c) {
     return c->rect.anchorMin.x == c->rect.anchorMax.x ? c->rect.sizeDelta.x : c->Size().x;
 }
@@ -68,34 +73,41 @@ float ContentHeightOf(eng::Node* c) {
 }
 
 void VerticalLayout::Relayout() {
-    float width = Size().x - padding.left - padding.right;
-    float y = padding.top;
-    bool first = true;
+    const float width = Size().x - padding.left - padding.right;
+    std::vector<std::pair<eng::Node*, float>> items;
+    float used = padding.top + padding.bottom;
     for (auto& up : Children()) {
         eng::Node* c = up.get();
-        if (!c->IsActiveSelf()) continue;
-        if (!first) y += spacing;
-        first = false;
+        if (!c->IsActiveSelf() || Overlays(c)) continue;
+        if (!items.empty()) used += spacing;
         // The width first: what the child needs in height depends on it.
-        float w = FixedWidth(c);
+        const float w = FixedWidth(c);
         if (controlChildWidth) {
             c->rect.anchorMin = {0, 0};
             c->rect.anchorMax = {1, 0};
             c->rect.sizeDelta.x = -(padding.left + padding.right);
         } else {
-            PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, FixedHeight(c)});
+            PlaceTopLeft(c, padding.left + (width - w) / 2, 0, {w, FixedHeight(c)});
         }
-        const float h = ContentHeightOf(c);
+        const float h = c == fill ? 0 : ContentHeightOf(c);
+        items.push_back({c, h});
+        used += h;
+    }
+    float y = padding.top;
+    for (auto& [c, h] : items) {
+        if (c == fill) h = std::max(fillMin, Size().y - used);
         if (controlChildWidth) {
             c->rect.sizeDelta.y = h;
             c->rect.anchoredPosition = {
                 padding.left - c->rect.pivot.x * (padding.left + padding.right),
                 y + c->rect.pivot.y * h};
         } else {
+            const float w = FixedWidth(c);
             PlaceTopLeft(c, padding.left + (width - w) / 2, y, {w, h});
         }
-        y += h;
+        y += h + spacing;
     }
+    if (!items.empty()) y -= spacing;
     contentHeight_ = y + padding.bottom;
     FitHeight(contentHeight_);
 }
@@ -103,7 +115,7 @@ void VerticalLayout::Relayout() {
 void HorizontalLayout::Relayout() {
     std::vector<eng::Node*> items;
     for (auto& up : Children())
-        if (up->IsActiveSelf()) items.push_back(up.get());
+        if (up->IsActiveSelf() && !Overlays(up.get())) items.push_back(up.get());
     const float width = Size().x - padding.left - padding.right;
     const float height = Size().y - padding.top - padding.bottom;
     const float gaps = spacing * (items.empty() ? 0 : static_cast<float>(items.size() - 1));

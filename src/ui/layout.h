@@ -7,7 +7,8 @@
 // label that grows with its text (Label::SetGrowWithText) its wrapped text, a layout that fits
 // its height its content, a card whose layout grows it (fitParent) that layout's content, any
 // other node the height it was given. An inactive child takes no room, so an error line that
-// shows pushes what follows down.
+// shows pushes what follows down. A child stretched over the whole layout (ui::Stretch: a mask)
+// is not stacked; it lies over the others.
 #include <string>
 
 #include "engine/node.h"
@@ -45,6 +46,9 @@ class VerticalLayout : public LayoutGroup {
     float spacing = 0;
     // Children take the layout's width (less padding); otherwise they keep theirs, centred.
     bool controlChildWidth = true;
+    // A child (a list) that takes the height the others leave, down to `fillMin`.
+    eng::Node* fill = nullptr;
+    float fillMin = 0;
     void Relayout() override;
 };
 

@@ -22,6 +22,14 @@ void PlaceOnSheet(eng::Node* n, const eng::Rect& box) {
     n->rect.anchoredPosition.y -= 640;
 }
 
+void StretchBelow(eng::Node* n, float top, float bottom, float side) {
+    n->rect.anchorMin = {0, 0};
+    n->rect.anchorMax = {1, 1};
+    n->rect.pivot = {0.5f, 0.5f};
+    n->rect.sizeDelta = {-2 * side, -(top + bottom)};
+    n->rect.anchoredPosition = {0, (top - bottom) / 2};
+}
+
 void Stretch(eng::Node* n, float inset) {
     n->rect.anchorMin = {0, 0};
     n->rect.anchorMax = {1, 1};
@@ -85,8 +93,10 @@ eng::Node* MakeEmojiBadge(eng::Node* parent, const std::string& emoji, const eng
 
 Label* MakeEmptyNote(eng::Node* parent, const std::string& name, const std::string& text, float y,
                      const std::string& emoji) {
-    auto* note = MakeLabel(parent, name, text, {40, y - 30, 640, 60}, 32, theme::kMuted);
-    MakeLabel(note, "Icon", emoji, {260, -140, 120, 110}, 80, {1, 1, 1, 0.5f});
+    // One box for the emoji and the line below it, the line at the bottom centred at `y`.
+    auto* note = MakeLabel(parent, name, text, {40, y - 170, 640, 200}, 32, theme::kMuted,
+                           TextAlign::Bottom);
+    MakeLabel(note, "Icon", emoji, {260, 0, 120, 110}, 80, {1, 1, 1, 0.5f});
     note->SetActive(false);
     return note;
 }
@@ -180,6 +190,7 @@ Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& c
     Stretch(l);
     l->SetBold(true);
     l->SetFontSize(theme::kSmallSize);
+    t->SetCaption(l, theme::kWhite, theme::kTextOnGold);
     if (group) t->SetGroup(group);
     return t;
 }

@@ -28,7 +28,7 @@ inline constexpr eng::Color kCardLight = eng::Color::Rgb(0x4B, 0x3A, 0xA8);
 inline constexpr eng::Color kCardBorder = eng::Color::Rgb(0x6E, 0x5C, 0xD6);
 inline constexpr eng::Color kGold{0.9568f, 0.7254f, 0.04313f, 1};
 inline constexpr eng::Color kWhite{1, 1, 1, 1};
-inline constexpr eng::Color kMuted{1, 1, 1, 0.6f};
+inline constexpr eng::Color kMuted{1, 1, 1, 0.7f};
 inline constexpr eng::Color kRed{1, 0, 0, 1};
 inline constexpr eng::Color kGreen{0, 1, 0, 1};
 inline constexpr eng::Color kTextOnGold = eng::Color::Rgb(0x1B, 0x14, 0x46);
@@ -38,6 +38,9 @@ inline constexpr eng::Color kDisabled = eng::Color::Rgb(0x6B, 0x66, 0x85);
 inline constexpr eng::Color kGoldLight{1.0f, 0.80f, 0.20f, 1};
 inline constexpr eng::Color kDisabledLight = eng::Color::Rgb(0x7A, 0x75, 0x95);
 inline constexpr eng::Color kTextDisabled{1, 1, 1, 0.55f};
+// Money in and money out on a statement: readable on a card and on a light card (4.5:1).
+inline constexpr eng::Color kCredit = eng::Color::Rgb(0x4C, 0xD9, 0x64);
+inline constexpr eng::Color kDebit = eng::Color::Rgb(0xFF, 0xA6, 0xA6);
 // Behind a red failure text, so it reads on any card.
 inline constexpr eng::Color kErrorPlate = eng::Color::Rgb(0x0D, 0x08, 0x1F);
 // The four player colours, in colour-index order (red, yellow, green, blue).
@@ -63,6 +66,9 @@ void Place(eng::Node* n, const eng::Rect& box);
 // Places a node at a box of the 720 x 1280 sheet held in the vertical middle of its parent: on a
 // taller screen the sheet's parts keep together in the middle instead of leaving one band.
 void PlaceOnSheet(eng::Node* n, const eng::Rect& box);
+// Spans the parent's width less `side` on each side, from `top` down to `bottom` above the
+// parent's lower edge: a list below a screen's heading that takes all the height left.
+void StretchBelow(eng::Node* n, float top, float bottom = 0, float side = 0);
 // Fills the parent, `inset` units in from each edge.
 void Stretch(eng::Node* n, float inset = 0);
 
@@ -121,6 +127,7 @@ using ui::MakeToggle;
 using ui::Place;
 using ui::PlaceOnSheet;
 using ui::Stretch;
+using ui::StretchBelow;
 }  // namespace theme
 
 }  // namespace ui

@@ -4,15 +4,24 @@
 
 #include "engine/renderer.h"
 #include "ui/image.h"
+#include "ui/label.h"
 
 namespace ui {
 
 Toggle::Toggle(std::string name) : Selectable(std::move(name)) {}
 
+void Toggle::SetCaption(Label* caption, eng::Color off, eng::Color on) {
+    caption_ = caption;
+    captionOff_ = off;
+    captionOn_ = on;
+    if (caption_) caption_->SetColor(isOn_ ? on : off);
+}
+
 void Toggle::Apply(bool on, bool notify) {
     if (isOn_ == on) return;
     isOn_ = on;
     if (graphic_) graphic_->SetActive(on);
+    if (caption_) caption_->SetColor(on ? captionOn_ : captionOff_);
     if (notify) {
         std::string name = Name();
         onValueChanged(name, on);

@@ -11,6 +11,7 @@
 
 namespace ui {
 
+class Label;
 class ToggleGroup;
 
 class Toggle : public Selectable {
@@ -37,6 +38,9 @@ class Toggle : public Selectable {
     void SetCornerRadius(float r) { radius_ = r; }
     // Draw as a box with a check (true) or only the background colours (tabs).
     void SetDrawCheck(bool on) { drawCheck_ = on; }
+    // A caption (a tab's) that takes `on` while the toggle is on and `off` while it is off, so
+    // it reads on both backgrounds.
+    void SetCaption(Label* caption, eng::Color off, eng::Color on);
 
     void OnTap() override;
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
@@ -48,6 +52,8 @@ class Toggle : public Selectable {
     friend class ToggleGroup;
     void Apply(bool on, bool notify);
     bool isOn_ = false;
+    Label* caption_ = nullptr;
+    eng::Color captionOff_, captionOn_;
     ToggleGroup* group_ = nullptr;
     eng::Node* graphic_ = nullptr;
     eng::Color offColor_{1, 1, 1, 0.15f};

@@ -1,6 +1,9 @@
 #include "wallet/statements.h"
 
+#include <cctype>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "core/deployment_settings.h"
 #include "engine/engine.h"
@@ -12,6 +15,7 @@
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/theme.h"
 #include "wallet/wallet_common.h"
 
 namespace json = net::json;
@@ -26,10 +30,77 @@ constexpr kit::FailureTexts kTdsTexts{{"Get TDS Details error", 2.0},
                                       {"Error in get TDS Details.", 2.0},
                                       {"Error in get TDS Details!", 2.0}};
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A transaction's way: the server's own word for it when it sends one, else what its type says.
+wallet::Flow TransactionFlow(const json::json& entry) {
+    using wallet::Flow;
+    const std::string direction = Lower(json::MemberText(entry, "direction").value_or(""));
+    if (direction == "credit") return Flow::In;
+    if (direction == "debit") return Flow::Out;
+    const std::string type = Lower(json::MemberText(entry, "type").value_or(""));
+    const auto says = [&type](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (type.find(w) != std::string::npos) return true;
+        return false;
+    };
+    if (says({"refund", "cashback"})) return Flow::In;  // "refund of entry fee" comes back
+    if (says({"withdraw", "entry", "fee", "debit", "deduct", "tds"})) return Flow::Out;
+    if (says({"deposit", "win", "bonus", "referral", "credit", "prize", "reward"})) return Flow::In;
+    return Flow::Unknown;
+}
+
+// A withdrawal and the TDS kept from it leave the wallet.
+wallet::Flow MoneyOut(const json::json&) {
+    return wallet::Flow::Out;
+}
+
 const wallet::StatementShape kTransactions{L_RequestType::TransactionHistory,
-                                           {"transactionId", "cash", "bonus", "type", "createdAt"}};
+                                           {"transactionId", "cash", "bonus", "type", "createdAt"},
+                                           {"cash", "bonus"},
+                                           &TransactionFlow};
 const wallet::StatementShape kWithdrawals{L_RequestType::getWithdrawRequest,
-                                          {"amount", "tdsAmount", "status", "createdAt"}};
+                                          {"amount", "tdsAmount", "status", "createdAt"},
+                                          {"amount", "tdsAmount"},
+                                          &MoneyOut};
+
+// The label that shows a figure's sign. It remembers the figure's own colour, for figures that
+// show no sign, and the figure's own box, from whose left side the sign takes its room.
+class FlowSign : public ui::Label {
+  public:
+    using ui::Label::Label;
+    eng::Color figureColor;
+    eng::Rect figureBox;
+};
+
+// What an amount's text ("-50", "1,250.00", "₹300") says of itself.
+struct AmountText {
+    bool number = false, zero = true;
+    char sign = 0;  // '+' or '-' when the text carries one
+};
+AmountText ReadAmount(std::string_view t) {
+    if (t.starts_with(kit::kRupee)) t.remove_prefix(std::string_view(kit::kRupee).size());
+    AmountText a;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        a.sign = t[0];
+        t.remove_prefix(1);
+    }
+    bool dot = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            a.number = true;
+            a.zero = a.zero && c == '0';
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else if (c != ',' || dot) {
+            return {};
+        }
+    }
+    return a;
+}
 
 std::string CellText(const json::json& row, const char* member) {
     auto text = json::MemberText(row, member).value_or("");
@@ -76,13 +147,52 @@ int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, cons
             continue;
         }
         eng::Node* r = row(content, index++);
+        const Flow flow = shape.flow ? shape.flow(entry) : Flow::Unknown;
         for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
-            if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i)))
+            if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i))) {
                 label->SetOutsideText(CellText(entry, shape.members[i]));
+                for (const char* amount : shape.amounts)
+                    if (std::string_view(amount) == shape.members[i]) ShowFlow(label, flow);
+            }
         if (dress) dress(r);
     }
     content->Relayout();
     return index;
+}
+
+void ShowFlow(ui::Label* figure, Flow flow) {
+    eng::Node* parent = figure ? figure->Parent() : nullptr;
+    if (!parent) return;
+    const std::string name = figure->Name() + "Sign";
+    auto* sign = dynamic_cast<FlowSign*>(parent->Child(name));
+    if (!sign) {
+        sign = parent->Add<FlowSign>(name);
+        sign->figureColor = figure->Color();
+        const eng::Vec2 size = figure->Size();
+        sign->figureBox = {figure->rect.anchoredPosition.x - figure->rect.pivot.x * size.x,
+                           figure->rect.anchoredPosition.y - figure->rect.pivot.y * size.y, size.x,
+                           size.y};
+        sign->SetFontSize(figure->FontSize());
+        sign->SetBold(figure->Bold());
+        sign->SetAlignment(figure->Alignment());
+    }
+    const AmountText amount = ReadAmount(figure->Text());
+    Flow shown = amount.sign == '-' ? Flow::Out : amount.sign == '+' ? Flow::In : flow;
+    if (!amount.number || amount.zero) shown = Flow::Unknown;
+    sign->SetText(shown == Flow::Unknown || amount.sign ? "" : shown == Flow::In ? "+" : "-");
+    const eng::Color color = shown == Flow::In    ? ui::theme::kCredit
+                             : shown == Flow::Out ? ui::theme::kDebit
+                                                  : sign->figureColor;
+    figure->SetColor(color);
+    sign->SetColor(color);
+    // The sign's room comes off the figure's left side, so it never runs into what stands beside
+    // the figure; it stands just before the figure's text, wherever its alignment puts that.
+    const eng::Rect own = sign->figureBox;
+    const float room = sign->Text().empty() ? 0 : sign->TextSize().x;
+    ui::Place(figure, {own.x + room, own.y, own.w - room, own.h});
+    const eng::Rect box = figure->LocalRect(), text = figure->TextRect();
+    const float textLeft = own.x + room + (text.x - box.x);
+    ui::Place(sign, {textLeft - room, own.y, room, own.h});
 }
 
 }  // namespace wallet
@@ -131,10 +241,13 @@ void TDSDetails::Init() {
                                        kit::Tone::Success, 2.0);
                       return;
                   }
-                  if (auto v = json::MemberText(*data, "totalAmount"))
-                      totalAmountTDS->SetOutsideText(kit::Rupees(*v));
-                  if (auto v = json::MemberText(*data, "tdsAmount"))
-                      tdsAmountTDS->SetOutsideText(kit::Rupees(*v));
+                  // Both left the wallet: what was withdrawn, and the TDS kept from it.
+                  for (auto [member, label] : {std::pair{"totalAmount", totalAmountTDS},
+                                               std::pair{"tdsAmount", tdsAmountTDS}})
+                      if (auto v = json::MemberText(*data, member)) {
+                          label->SetOutsideText(kit::Rupees(*v));
+                          wallet::ShowFlow(label, wallet::Flow::Out);
+                      }
               });
 }
 

@@ -23,11 +23,23 @@ using RowBuilder = std::function<eng::Node*(eng::Node* content, int index)>;
 // Dresses a row once its labels are filled (a colour that follows a value).
 using RowDresser = std::function<void(eng::Node* row)>;
 
+// Which way an entry's money went: in (a credit), out (a debit), or not known.
+enum class Flow { Unknown, In, Out };
+
 struct StatementShape {
     L_RequestType endpoint;
     // The row's members in label order; "createdAt" is shown as a local date and time.
     std::vector<const char*> members;
+    // The members that are amounts: they show the entry's sign and colour.
+    std::vector<const char*> amounts;
+    Flow (*flow)(const nlohmann::json& entry);
 };
+
+// Puts the sign of `flow` beside an amount's label ("+" for money in, a minus for money out) and
+// gives both the colour of that way. The figure's text stays as it is; a figure of zero, one that
+// is no number, or an unknown way shows no sign, in the label's own colour; a figure that carries
+// its own sign keeps it, and its colour follows it.
+void ShowFlow(ui::Label* figure, Flow flow);
 
 // The two statements' shapes.
 const StatementShape& TransactionShape();

@@ -1,4 +1,8 @@
 // The statements' and the TDS summary's views, on the 720 x 1280 sheet.
+#include <strings.h>
+
+#include <initializer_list>
+
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "ui/button.h"
@@ -28,6 +32,8 @@ void BuildStatement(T* c, kit::Form& f, const std::string& title, const std::str
     f.Header(c, "close", title);
     c->scrollContent = th::MakeScrollList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, 16);
     c->scrollContent->SetName("scrollContent");
+    // All the height below the header, however tall the screen.
+    ui::StretchBelow(c->scrollContent->Parent(), kListTop, 20, kCardX);
     auto* note = c->template Add<eng::Node>("noDataTextObject");
     ui::Place(note, {kCardX, 420, kCardW, 300});
     wallet::Coin(note, {kCardW / 2 - 60, 0, 120, 120})->alpha = 0.5f;
@@ -86,15 +92,19 @@ eng::Node* WithdrawalRow(eng::Node* content, int index) {
     return row;
 }
 
-// A withdrawal's state in the colour it reads as.
+// A withdrawal's state in the colour it reads as, whatever its capitals.
 void ColourStatus(eng::Node* row) {
     auto* status = row->FindAs<ui::Label>("status");
     if (!status) return;
-    const std::string& s = status->Text();
-    if (s == "Paid" || s == "Success" || s == "Completed" || s == "Approved")
-        status->SetColor(eng::Color::Rgb(0x4C, 0xD9, 0x64));
-    else if (s == "Rejected" || s == "Failed" || s == "Cancelled")
-        status->SetColor(eng::Color::Rgb(0xFF, 0x5A, 0x5A));
+    const auto is = [status](std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            if (strcasecmp(status->Text().c_str(), w) == 0) return true;
+        return false;
+    };
+    if (is({"paid", "success", "completed", "approved"}))
+        status->SetColor(th::kCredit);
+    else if (is({"rejected", "failed", "cancelled"}))
+        status->SetColor(th::kDebit);
 }
 
 }  // namespace
@@ -130,18 +140,17 @@ std::unique_ptr<eng::Node> BuildTDSDetailsScreen() {
             c->OnClickCloseButton();
     }};
     th::MakeBlocker(c, "Backdrop");
-    auto* card = f.Card(c, "Card", {kCardX, 330, kCardW, 620});
+    auto* card = f.CardColumn(f.SheetColumn(c, 330), "Card");
     f.Titles(card, "TDS Details", "TDS on your net winnings this financial year");
-    auto* figures =
-        th::MakePanel(card, "Figures", {kInnerX, 160, kInnerW, 170}, th::kCardLight, 18);
+    auto* figures = th::MakePanel(card, "Figures", {0, 0, kInnerW, 170}, th::kCardLight, 18);
     c->totalAmountTDS = wallet::FigureLine(figures, "totalAmountTDS", "Total Withdrawals",
                                            {28, 20, kInnerW - 56, 56}, true);
     th::MakePanel(figures, "Rule", {28, 84, kInnerW - 56, 2}, th::kCardBorder, 0);
     c->tdsAmountTDS = wallet::FigureLine(figures, "tdsAmountTDS", "TDS Deducted",
                                          {28, 94, kInnerW - 56, 56}, true);
-    c->errorTextTDS = f.ErrorLabel(card, "errorTextTDS", 346);
-    f.Link(card, "read_more", "Read more about TDS", {kInnerX, 396, kInnerW, 56}, th::kBodySize);
-    f.PrimaryButton(card, "close", "OKAY", {kInnerX, 476, kInnerW, kButtonH});
+    c->errorTextTDS = f.ErrorLabel(card, "errorTextTDS");
+    f.Link(card, "read_more", "Read more about TDS", th::kBodySize);
+    f.PrimaryButton(card, "close", "OKAY");
     c->Init();
     return screen;
 }

@@ -7,6 +7,7 @@
 #include "ui/image.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 #include "wallet/wallet.h"
 #include "wallet/wallet_common.h"
@@ -99,6 +100,23 @@ std::unique_ptr<eng::Node> BuildWalletScreen() {
     return screen;
 }
 
+namespace {
+
+// The deposit breakdown's place in the card: the hint while there is no breakdown, the
+// breakdown (and no hint) once there is one.
+class BreakdownSlot : public ui::VerticalLayout {
+  public:
+    using ui::VerticalLayout::VerticalLayout;
+    eng::Node* hint = nullptr;
+    eng::Node* panel = nullptr;
+    void Relayout() override {
+        if (hint && panel) hint->SetActive(!panel->IsActiveSelf());
+        ui::VerticalLayout::Relayout();
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     auto screen = kit::MakeScreen<AddAmount>();
     AddAmount* c = screen.get();
@@ -106,33 +124,33 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     th::MakeBackground(c);
     f.Header(c, "close", "Add Cash");
 
-    auto* balance = f.Card(c, "BalanceCard", {kCardX, 150, kCardW, 120});
+    auto* page = f.Page(c);
+    auto* balance = f.Card(page, "BalanceCard", {0, 0, kCardW, 120});
     wallet::Coin(balance, {32, 24, 72, 72});
     th::MakeLabel(balance, "Caption", "Current Balance", {124, 22, 400, 32}, th::kSmallSize,
                   th::kMuted, ui::TextAlign::Left);
     c->mainBalanceText = kit::RupeeFigure(balance, "mainBalanceText", {124, 52, 480, 50}, 40);
 
-    auto* card = f.Card(c, "AmountCard", {kCardX, 300, kCardW, 760});
-    f.Caption(card, "Enter Amount", 32);
+    auto* card = f.CardColumn(page, "AmountCard");
+    f.Caption(card, "Enter Amount");
     c->amountInputField = f.Field(card, "amountInputField", std::string("Amount in ") + kit::kRupee,
-                                  66, ui::ContentType::DecimalNumber);
+                                  ui::ContentType::DecimalNumber);
 
     // Shortcuts for the usual amounts; they type into the field like a finger would.
-    const char* quick[] = {"100", "500", "1000", "2000"};
-    for (int i = 0; i < 4; ++i) {
-        auto* chip = f.SecondaryButton(card, std::string("quick_") + quick[i],
-                                       kit::Rupees(quick[i]), {kInnerX + i * 145.f, 172, 125, 64});
-        chip->SetOnClick([c, v = std::string(quick[i])] {
+    auto* chips = f.Row(card, "QuickAmounts", 64, 16);
+    for (const char* amount : {"100", "500", "1000", "2000"}) {
+        auto* chip = f.SecondaryButton(chips, std::string("quick_") + amount, kit::Rupees(amount),
+                                       {0, 0, 125, 64});
+        chip->SetOnClick([c, v = std::string(amount)] {
             wallet::PlayClick();
             c->amountInputField->SetText(v);
         });
     }
 
-    // Under the breakdown, seen while there is none.
-    auto* hint = th::MakeLabel(card, "Hint", "Type an amount to see the GST on it",
-                               {kInnerX, 380, kInnerW, 60}, th::kSmallSize, th::kMuted);
-    hint->SetWrap(true);
-    auto* gst = f.Card(card, "gstDetailsPanelMain", {kInnerX, 264, kInnerW, 330});
+    auto* breakdown = card->Add<BreakdownSlot>("Breakdown");
+    ui::Place(breakdown, {0, 0, kInnerW, 0});
+    breakdown->fitHeight = true;
+    auto* gst = f.Card(breakdown, "gstDetailsPanelMain", {0, 0, kInnerW, 330});
     gst->SetColor(th::kCardLight);
     c->gstDetailsPanelMain = gst;
     th::MakeLabel(gst, "Title", "Deposit Summary", {28, 18, 400, 40}, th::kBodySize, th::kGold,
@@ -154,13 +172,12 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
     auto* loading = th::MakeLabel(gst, "gstLoadingTxtObj", "Calculating GST\xE2\x80\xA6",
                                   {0, 140, kInnerW, 60}, th::kBodySize, th::kMuted);
     c->gstLoadingTxtObj = loading;
+    breakdown->panel = gst;
+    breakdown->hint = f.Text(breakdown, "Hint", "Type an amount to see the GST on it");
 
-    c->errorText = f.ErrorLabel(card, "errorText", 612);
-    c->addAmountBtn =
-        f.PrimaryButton(card, "add_amount", "ADD CASH", {kInnerX, 652, kInnerW, kit::kButtonH});
-    th::MakeLabel(c, "Note", "GST is paid on top of the deposit and comes back to you as bonus",
-                  {60, 1080, 600, 70}, 20, th::kMuted)
-        ->SetWrap(true);
+    c->errorText = f.ErrorLabel(card, "errorText");
+    c->addAmountBtn = f.PrimaryButton(card, "add_amount", "ADD CASH");
+    f.Text(page, "Note", "GST is paid on top of the deposit and comes back to you as bonus", 20);
 
     c->Init();
     return screen;

@@ -1,30 +1,33 @@
-// The withdrawal, UPI, bank-transfer and bank-account screens' views, on the 720 x 1280 sheet.
+// The withdrawal, UPI, bank-transfer and bank-account screens' views: a column of cards below
+// the header, each card growing with what it shows.
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 #include "wallet/wallet_view.h"
 #include "wallet/withdraw.h"
 
 namespace th = ui::theme;
-using kit::kButtonH;
 using kit::kCardW;
-using kit::kCardX;
-using kit::kInnerW;
-using kit::kInnerX;
 
 namespace {
 
 constexpr eng::Color kCompleted = eng::Color::Rgb(0x4C, 0xD9, 0x64);
 
 // The winnings that may be withdrawn, on a card at the top.
-ui::Label* RedeemableCard(kit::Form& f, eng::Node* screen) {
-    auto* card = f.Card(screen, "RedeemableCard", {kCardX, 150, kCardW, 150});
+ui::Label* RedeemableCard(kit::Form& f, eng::Node* column) {
+    auto* card = f.Card(column, "RedeemableCard", {0, 0, kCardW, 150});
     wallet::Coin(card, {32, 36, 78, 78});
     return wallet::BalanceFigure(card, "reddemableAmtTxt", "REDEEMABLE WINNINGS", 134, 24, 50);
+}
+
+// A hint line under a card's button.
+void Hint(kit::Form& f, eng::Node* card, const std::string& text) {
+    f.Text(card, "Hint", text, 20);
 }
 
 }  // namespace
@@ -36,8 +39,9 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
     kit::Form options{[c](const std::string& name) { c->OnClickOnWithdrawOption(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "Withdraw");
+    auto* page = f.Page(c);
 
-    auto* top = f.Card(c, "BalanceCard", {kCardX, 150, kCardW, 190});
+    auto* top = f.Card(page, "BalanceCard", {0, 0, kCardW, 190});
     wallet::Coin(top, {32, 30, 78, 78});
     th::MakeLabel(top, "Caption", "Current Balance", {134, 26, 300, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
@@ -49,28 +53,26 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
                                     th::kSmallSize + 2, kCompleted, ui::TextAlign::Right);
     c->kycStatusTxt->SetBold(true);
 
-    auto* card = f.Card(c, "AmountCard", {kCardX, 364, kCardW, 430});
-    f.Caption(card, "Withdraw Amount", 30);
+    auto* card = f.CardColumn(page, "AmountCard");
+    f.Caption(card, "Withdraw Amount");
     c->amountInputField = f.Field(card, "amountInputField", std::string("Amount in ") + kit::kRupee,
-                                  64, ui::ContentType::DecimalNumber);
-    c->minDepositTxt =
-        th::MakeLabel(card, "minDepositTxt", "Withdrawals are paid from winnings",
-                      {kInnerX, 164, kInnerW, 32}, 22, th::kMuted, ui::TextAlign::Left);
+                                  ui::ContentType::DecimalNumber);
+    c->minDepositTxt = f.Text(card, "minDepositTxt", "Withdrawals are paid from winnings", 22,
+                              th::kMuted, ui::TextAlign::Left);
     c->availLimitTxt =
-        th::MakeLabel(card, "availLimitTxt", "TDS is withheld on net winnings as the law requires",
-                      {kInnerX, 196, kInnerW, 32}, 22, th::kMuted, ui::TextAlign::Left);
-    c->errorText = f.ErrorLabel(card, "errorText", 236);
-    c->withdrawBtn =
-        f.PrimaryButton(card, "withdraw_amount", "WITHDRAW", {kInnerX, 286, kInnerW, kButtonH});
+        f.Text(card, "availLimitTxt", "TDS is withheld on net winnings as the law requires", 22,
+               th::kMuted, ui::TextAlign::Left);
+    c->errorText = f.ErrorLabel(card, "errorText");
+    c->withdrawBtn = f.PrimaryButton(card, "withdraw_amount", "WITHDRAW");
     (void)c->withdrawBtn;
 
-    th::MakeLabel(c, "OptionsCaption", "Or withdraw to", {kCardX + 4, 816, 400, 36}, th::kSmallSize,
-                  th::kMuted, ui::TextAlign::Left);
-    auto* upi = options.ListRow(c, "upi_transfer", "UPI Transfer", "\xE2\x80\xBA", 96);
-    ui::Place(upi, {kCardX, 858, kCardW, 96});
-    auto* bank = options.ListRow(c, "bank_transfer", "Bank Transfer", "\xE2\x80\xBA", 96);
-    ui::Place(bank, {kCardX, 966, kCardW, 96});
-    f.Link(c, "show_TDS_screen", "View TDS details", {kCardX, 1090, kCardW, 60}, th::kBodySize);
+    f.Text(page, "OptionsCaption", "Or withdraw to", th::kSmallSize, th::kMuted,
+           ui::TextAlign::Left);
+    auto* upi = options.ListRow(page, "upi_transfer", "UPI Transfer", "\xE2\x80\xBA", 96);
+    ui::Place(upi, {0, 0, kCardW, 96});
+    auto* bank = options.ListRow(page, "bank_transfer", "Bank Transfer", "\xE2\x80\xBA", 96);
+    ui::Place(bank, {0, 0, kCardW, 96});
+    f.Link(page, "show_TDS_screen", "View TDS details", th::kBodySize);
 
     c->Init();
     return screen;
@@ -82,19 +84,18 @@ std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "UPI Transfer");
-    c->reddemableAmtTxt = RedeemableCard(f, c);
+    auto* page = f.Page(c);
+    c->reddemableAmtTxt = RedeemableCard(f, page);
 
-    auto* card = f.Card(c, "WithdrawCard", {kCardX, 324, kCardW, 520});
-    f.Caption(card, "Withdraw Amount", 30);
+    auto* card = f.CardColumn(page, "WithdrawCard");
+    f.Caption(card, "Withdraw Amount");
     c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
-                                  64, ui::ContentType::DecimalNumber);
-    f.Caption(card, "UPI ID", 172);
-    c->upiInput = f.Field(card, "upiInput", "name@bank", 206, ui::ContentType::Email);
-    c->errorTxt = f.ErrorLabel(card, "errorTxt", 316);
-    c->withdrawBtn =
-        f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 370, kInnerW, kButtonH});
-    th::MakeLabel(card, "Hint", "The money goes to the UPI id you enter",
-                  {kInnerX, 474, kInnerW, 32}, 20, th::kMuted);
+                                  ui::ContentType::DecimalNumber);
+    f.Caption(card, "UPI ID");
+    c->upiInput = f.Field(card, "upiInput", "name@bank", ui::ContentType::Email);
+    c->errorTxt = f.ErrorLabel(card, "errorTxt");
+    c->withdrawBtn = f.PrimaryButton(card, "withdraw", "WITHDRAW");
+    Hint(f, card, "The money goes to the UPI id you enter");
 
     c->Init();
     return screen;
@@ -106,9 +107,10 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "Bank Transfer");
-    c->reddemableAmtTxt = RedeemableCard(f, c);
+    auto* page = f.Page(c);
+    c->reddemableAmtTxt = RedeemableCard(f, page);
 
-    auto* account = f.Card(c, "AccountCard", {kCardX, 324, kCardW, 170});
+    auto* account = f.Card(page, "AccountCard", {0, 0, kCardW, 170});
     th::MakeLabel(account, "Title", "Account on file", {32, 20, 400, 36}, th::kSmallSize, th::kGold,
                   ui::TextAlign::Left)
         ->SetBold(true);
@@ -116,15 +118,13 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
         wallet::FigureLine(account, "accountNoTxt", "Account No.", {32, 64, kCardW - 64, 44});
     c->ifscTxt = wallet::FigureLine(account, "ifscTxt", "IFSC Code", {32, 108, kCardW - 64, 44});
 
-    auto* card = f.Card(c, "WithdrawCard", {kCardX, 518, kCardW, 400});
-    f.Caption(card, "Withdraw Amount", 30);
+    auto* card = f.CardColumn(page, "WithdrawCard");
+    f.Caption(card, "Withdraw Amount");
     c->withdrawAmtInput = f.Field(card, "withdrawAmtInput", std::string("Amount in ") + kit::kRupee,
-                                  64, ui::ContentType::DecimalNumber);
-    c->errorTxt = f.ErrorLabel(card, "errorTxt", 172);
-    c->withdrawBtn =
-        f.PrimaryButton(card, "withdraw", "WITHDRAW", {kInnerX, 226, kInnerW, kButtonH});
-    th::MakeLabel(card, "Hint", "Change the account under My Profile, Bank Details",
-                  {kInnerX, 334, kInnerW, 32}, 20, th::kMuted);
+                                  ui::ContentType::DecimalNumber);
+    c->errorTxt = f.ErrorLabel(card, "errorTxt");
+    c->withdrawBtn = f.PrimaryButton(card, "withdraw", "WITHDRAW");
+    Hint(f, card, "Change the account under My Profile, Bank Details");
 
     c->Init();
     return screen;
@@ -136,8 +136,9 @@ std::unique_ptr<eng::Node> BuildBankDetailsScreen() {
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
     f.Header(c, "close", "Bank Details");
+    auto* page = f.Page(c);
 
-    auto* card = f.Card(c, "BankCard", {kCardX, 150, kCardW, 1000});
+    auto* card = f.CardColumn(page, "BankCard");
     f.Titles(card, "Your Bank Account", "Bank transfers are paid to this account");
     struct Entry {
         ui::InputField** field;
@@ -151,16 +152,14 @@ std::unique_ptr<eng::Node> BuildBankDetailsScreen() {
         {&c->bankNameTxt, "bankNameTxt", "Bank Name", "Your bank"},
         {&c->ifscCodeTxt, "ifscCodeTxt", "IFSC Code", "SBIN0001234"},
         {&c->branchAddressTxt, "branchAddressTxt", "Branch Address", "Branch and city"}};
-    float y = 150;
     for (const Entry& e : entries) {
-        f.Caption(card, e.caption, y);
-        *e.field = f.Field(card, e.name, e.placeholder, y + 34,
+        f.Caption(card, e.caption);
+        *e.field = f.Field(card, e.name, e.placeholder,
                            e.field == &c->accountNoTxt ? ui::ContentType::IntegerNumber
                                                        : ui::ContentType::Standard);
-        y += 136;
     }
-    c->errorText = f.ErrorLabel(card, "errorText", y + 4);
-    c->submitBtn = f.PrimaryButton(card, "submit", "SUBMIT", {kInnerX, y + 54, kInnerW, kButtonH});
+    c->errorText = f.ErrorLabel(card, "errorText");
+    c->submitBtn = f.PrimaryButton(card, "submit", "SUBMIT");
 
     c->Init();
     return screen;

@@ -10,6 +10,7 @@
 #include "core/prefs_manager.h"
 #include "core/sound_manager.h"
 #include "core/storage_notice.h"
+#include "engine/sdl_renderer.h"
 #include "support/full_disk.h"
 #include "support/test_app.h"
 #include "ui/label.h"
@@ -24,6 +25,16 @@ struct StorageApp {
         for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
         StartAppFrame(app.Root(), screens);
         app.Frame();
+    }
+    // With LUDO_SHOTS_DIR set, the frame as a person would see it.
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("LUDO_SHOTS_DIR");
+        if (!dir || !*dir) return;
+        if (!app.E().renderer())
+            if (auto r = eng::CreateRenderer(app.E())) app.E().SetRenderer(std::move(r));
+        app.Frame();
+        if (app.E().renderer())
+            app.E().renderer()->Screenshot(std::string(dir) + "/" + name + ".png");
     }
     testing_support::TestApp app;
 };
@@ -61,6 +72,7 @@ TEST(Storage, AFullDiskAtLoginKeepsTheSessionTellsThePlayerAndSavesItLater) {
             EXPECT_FALSE(SoundManager::instance->isSound);
         }
         EXPECT_TRUE(a.app.E().store().Unsaved());
+        a.Shot("storage_full");  // (a shot is a file: not while the disk is full)
         a.app.Advance(StorageNotice::kRetrySeconds);  // room again: the next retry writes it
         EXPECT_FALSE(a.app.E().store().Unsaved());
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/device.h"
+#include "engine/log.h"
 
 namespace link_test {
 
@@ -60,6 +61,24 @@ TEST(OpenableLink, TheDeviceOpensOnlyWhatPasses) {
     EXPECT_TRUE(d.OpenLinkInTab("https://pay.example/"));
     EXPECT_EQ(d.openedUrls, (std::vector<std::string>{"mailto:a@b.example", "https://a.example/"}));
     EXPECT_EQ(d.customTabs, std::vector<std::string>{"https://pay.example/"});
+}
+
+// A payment page's query (its session) or a user part never reaches the log, opened or refused.
+TEST(OpenableLink, TheLogShowsNoQueryNorUserPart) {
+    std::string lines;
+    auto old =
+        eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines += line + "\n"; });
+    eng::ScriptedDevice d;
+    EXPECT_TRUE(d.OpenLinkInTab("https://pay.example/p/7?session=S3CRET#frag"));
+    EXPECT_TRUE(d.OpenLink("https://me:pa55@pay.example/a@b"));
+    EXPECT_FALSE(d.OpenLink("javascript:pay?session=S3CRET"));
+    eng::Log::SetSink(old);
+    EXPECT_EQ(d.customTabs,
+              std::vector<std::string>{"https://pay.example/p/7?session=S3CRET#frag"});
+    EXPECT_EQ(lines.find("S3CRET"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("pa55"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("https://pay.example/p/7 (query not shown)"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("https://***@pay.example/a@b"), std::string::npos) << lines;
 }
 
 }  // namespace link_test

@@ -77,6 +77,34 @@ TEST(MatchReplay, ASpeedChangeOnTheWayKeepsTheRecordsClock) {
     replay->Destroy();
 }
 
+TEST(MatchReplay, StartsAtTheFirstTableStateAndCutsALongSilenceShort) {
+    // 15 s of choosing a fee and waiting for opponents, then the table; later half a minute in
+    // which nothing came (a drop).
+    MatchApp m;
+    match_test::FakeTable table;
+    const std::string text = kHeader + "\n" +
+                             R"({"t":0.2,"kind":"out","event":"register","body":{}})" + "\n" +
+                             R"({"t":15.0,"kind":"in","event":"gameObject","args":[7]})" + "\n" +
+                             Dice(15.5, 3) + "\n" + Dice(45.5, 5) + "\n" + Dice(45.8, 2) + "\n";
+    auto* replay = m.app.Root().Add<MatchReplay>(Read(text, m.client), *m.client, 1.0);
+    replay->Play();
+    m.app.Advance(0.1);
+    EXPECT_EQ(replay->Played(), 2) << "what came before the table plays at once";
+    EXPECT_GE(replay->RecordTime(), 15.0);
+    m.app.Advance(0.5);
+    EXPECT_EQ(table.dice, std::vector<int>({3}));
+    m.app.Advance(MatchReplay::kLongSilence - 0.2);
+    EXPECT_EQ(table.dice, std::vector<int>({3}));
+    m.app.Advance(0.3);
+    EXPECT_EQ(table.dice, std::vector<int>({3, 5})) << "the silence lasts kLongSilence";
+    m.app.Advance(0.05);
+    EXPECT_EQ(table.dice, std::vector<int>({3, 5})) << "lines close together keep their pace";
+    m.app.Advance(0.1);
+    EXPECT_EQ(table.dice, std::vector<int>({3, 5, 2}));
+    EXPECT_NEAR(replay->RecordTime(), 45.85, 0.05) << "the clock reads the record's times";
+    replay->Destroy();
+}
+
 TEST(MatchReplay, ABrokenRecordPlaysUpToItsFirstUnusableLineAndSaysWhich) {
     const std::string good = kHeader + "\n" + Dice(1.0, 3) + "\n";
     const std::string second = Dice(2.0, 5);

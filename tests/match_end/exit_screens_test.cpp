@@ -78,6 +78,49 @@ TEST(LeaveQuestion, TheTablesBackButtonAsksTheLeaveQuestion) {
     EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm));
 }
 
+// The back key on an open question answers "no", whichever question it is; over a running
+// paid match a line names the entry fee at stake, and "yes" still leaves.
+TEST(LeaveQuestion, TheBackKeyOnAnOpenQuestionSaysNoAndAPaidMatchNamesItsFee) {
+    EndApp a;
+    a.client->Activate();
+    a.client->gameAmount = "10";
+    a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    eng::Node* table = a.Screen(MainMenuScreens::ClassicLudoGamePlay);
+    auto* back = dynamic_cast<ui::Button*>(table->Find("back"));
+    auto feeLine = [&]() -> ui::Label* {
+        eng::Node* q = a.Screen(MainMenuScreens::QuitConfirm);
+        return q ? dynamic_cast<ui::Label*>(q->Find("entryFeeText")) : nullptr;
+    };
+    for (bool fromTheTable : {true, false}) {
+        if (fromTheTable)
+            ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "back"));
+        else
+            a.app.E().PressBackKey();  // the exit question over the table
+        a.app.Frame();
+        ASSERT_TRUE(a.IsOpen(MainMenuScreens::QuitConfirm));
+        ASSERT_NE(feeLine(), nullptr);
+        EXPECT_TRUE(feeLine()->IsVisible());
+        EXPECT_EQ(feeLine()->Text(),
+                  "Your entry fee of \xE2\x82\xB9"
+                  "10 will be lost.");
+        a.app.E().PressBackKey();
+        a.app.Frame();
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm)) << fromTheTable;
+        EXPECT_TRUE(back->IsInteractable());
+        EXPECT_EQ(a.Removals(), 0);
+        EXPECT_FALSE(a.app.E().Quitting());
+    }
+    // A free match stakes nothing.
+    a.client->gameAmount = "0";
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "back"));
+    EXPECT_FALSE(feeLine()->IsVisible());
+    ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "no"));
+    a.client->gameAmount = "10";
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "back"));
+    ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "yes"));
+    EXPECT_EQ(a.Removals(), 1);
+}
+
 // The waiting screen's back button asks the same leave question.
 TEST(LeaveQuestion, TheWaitingScreensBackButtonAsksTheLeaveQuestion) {
     EndApp a;
@@ -190,13 +233,18 @@ TEST(ExitScreensLook, EachPopUpDrawsItsCardOverADimmedTable) {
         const char* mainButton;
         const char* shot;
     };
-    for (const Case& k : {Case{MainMenuScreens::QuitConfirm, "yes", "quit-confirm"},
+    for (const Case& k : {Case{MainMenuScreens::QuitConfirm, "no", "quit-confirm"},
                           Case{MainMenuScreens::Winner, "play_again", "winner"},
                           Case{MainMenuScreens::NoInternet, "reconnect", "no-internet"},
                           Case{MainMenuScreens::GameCompleted, "home", "game-completed"}}) {
         a.Open(k.screen);
         if (k.screen == MainMenuScreens::Winner) {
             WinnerLooser::instance->SelfWinner(true, "37.5");
+            WinnerLooser::instance->ShowStandings(
+                {{1, "Meera", 2, true, true, false, "212", 2, "37.5"},
+                 {2, "Kabir", 0, false, false, false, "97", 1, "0"},
+                 {3, "Isha", 1, false, false, true, "40", 0, "0"}},
+                true);
             a.app.Advance(0.5);
         }
         auto frame = shoot(k.shot);

@@ -2,6 +2,8 @@
 // its outcome, prize and sounds, and where the server's removal answer leads.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "lobby/quick_ludo_selection.h"
 #include "match_end/match_end_fixture.h"
 #include "table/winner_looser.h"
@@ -89,6 +91,99 @@ TEST(MatchEnd, WinnersOpenTheResultAfterTwoSecondsWithTheOutcomeAndPrize) {
         int results = 0;
         for (const auto& l : a.lines) results += l.find("match: result") != std::string::npos;
         EXPECT_EQ(results, 1);
+    }
+}
+
+// Four seats with their tokens' distances and quick scores; the player (id 7) yellow.
+json FourSeats(bool classic, const std::array<std::array<int, 4>, 4>& distances,
+               const std::array<int, 4>& scores, int left, json winners) {
+    static const char* kNames[4] = {"Meera", "You", "Kabir", "Isha"};
+    static const char* kColors[4] = {"red", "yellow", "green", "blue"};
+    json players = json::array();
+    for (int c = 0; c < 4; ++c) {
+        json chips = json::array();
+        for (int k = 0; k < 4; ++k) {
+            const int d = distances[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+            const int pos = d == 0    ? 4 * c + k
+                            : d <= 51 ? 16 + (13 * c + d - 1) % 52
+                                      : 68 + 6 * c + d - 52;
+            chips.push_back({{"pos", classic || d > 0 ? pos : 16 + 13 * c}, {"distance", d}});
+        }
+        players.push_back({{"playerId", c == 1 ? "7" : std::to_string(50 + c)},
+                           {"playerName", kNames[c]},
+                           {"color", kColors[c]},
+                           {"status", c == left ? "1" : "0"},
+                           {"chips", chips},
+                           {"turnsIdle", 0},
+                           {"stats",
+                            {{"knockouts", 0},
+                             {"chipsLost", 0},
+                             {"totalDistance", scores[static_cast<std::size_t>(c)]}}}});
+    }
+    return json::array({{{"playerTurn", 0},
+                         {"waitingForMove", false},
+                         {"posiblePos", json::array()},
+                         {"posiblePosDest", json::array()},
+                         {"throwsLeft", 0},
+                         {"winners", std::move(winners)},
+                         {"idleTimeout", "30000"},
+                         {"info", {{"winnigAmount", 360}}},
+                         {"players", players}}});
+}
+
+// The result card names the winner and lists every seat in its place with what the mode
+// counts (tokens home, or the score) and the rupees won; the table's clocks stop behind it.
+TEST(MatchEnd, TheResultCardListsEverySeatInItsPlace) {
+    struct Case {
+        bool classic;
+        std::vector<std::string> names, figures, won;
+    };
+    const std::array<std::array<int, 4>, 4> distances = {
+        {{57, 57, 57, 57}, {57, 10, 0, 0}, {57, 57, 30, 2}, {5, 0, 0, 0}}};
+    const std::array<int, 4> scores = {228, 97, 80, 5};
+    const Case cases[] = {
+        {true,
+         {"Meera", "Kabir", "You (you)", "Isha"},
+         {"4/4 home", "2/4 home", "1/4 home", "Left"},
+         {"360", "0", "0", "0"}},
+        {false,
+         {"Meera", "You (you)", "Kabir", "Isha"},
+         {"Score 228", "Score 97", "Score 80", "Left"},
+         {"360", "0", "0", "0"}},
+    };
+    for (const Case& k : cases) {
+        EndApp a;
+        auto* c = a.client;
+        c->Activate();
+        c->gamePlayerId = "7";
+        c->gameId = "1700000000";
+        c->isClassicLudo = k.classic;
+        c->isQuickLudo = !k.classic;
+        c->HandleEvent("gameObject", FourSeats(k.classic, distances, scores, -1, json::array()));
+        eng::Node* table = a.Screen(MainMenuScreens::ClassicLudoGamePlay);
+        ASSERT_NE(table, nullptr);
+        c->HandleEvent("gameObject", FourSeats(k.classic, distances, scores, 3, json::array({0})));
+        a.app.Advance(2.1);
+        ASSERT_TRUE(a.IsOpen(MainMenuScreens::Winner));
+        eng::Node* winner = a.Screen(MainMenuScreens::Winner);
+        EXPECT_EQ(LabelText(winner, "youWonTMP"), "You Lose");
+        EXPECT_EQ(LabelText(winner, "winnerNameText"), "Winner: Meera");
+        for (int i = 0; i < 4; ++i) {
+            eng::Node* row = winner->Find("standingRows[" + std::to_string(i) + "]");
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->IsVisible()) << i;
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_EQ(LabelText(row, "place"), std::to_string(i + 1) + (i == 0   ? "st"
+                                                                        : i == 1 ? "nd"
+                                                                        : i == 2 ? "rd"
+                                                                                 : "th"));
+            EXPECT_EQ(LabelText(row, "name"), k.names[at]) << k.classic << " " << i;
+            EXPECT_EQ(LabelText(row, "figure"), k.figures[at]) << k.classic << " " << i;
+            EXPECT_EQ(LabelText(row, "won"), "\xE2\x82\xB9" + k.won[at]) << i;
+        }
+        // No turn clock runs on behind the card.
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_FALSE(table->Find("timerPill[" + std::to_string(seat) + "]")->IsActiveSelf());
     }
 }
 

@@ -87,7 +87,11 @@ const std::vector<ScreenRow>& Screens() {
         {S::ReferralConfirm},
         {S::ReferralInput, "", {}, {Type("**/referralCodeInput", "ABC12"), Tap("**/submit")}},
         {S::ReferralHistory},
-        {S::Profile},
+        {S::Profile,
+         "",
+         {},
+         {Type("**/emailInput", "venkatanarasimha.rajuvaripeta.subrahmanyam@example-mail.co.in"),
+          Type("**/nameInput", "Meera Rao"), Tap("**/update")}},
         {S::KYC, "", {}, {Tap("**/submit")}},
         {S::GameHistory},
         {S::GameHistory, "tournaments", {Tap("**/tournamentHistoryToggle")}},
@@ -172,37 +176,17 @@ struct Exception {
     const char* path;
     const char* why;
 };
+// The table's screens move once their rework is in.
 constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
-    {"Dashboard", "", "", kNotMoved},
-    {"ReferralConfirm", "", "", kNotMoved},
-    {"ReferralInput", "", "", kNotMoved},
-    {"ReferralHistory", "", "", kNotMoved},
-    {"Profile", "", "", kNotMoved},
-    {"KYC", "", "", kNotMoved},
-    {"GameHistory", "", "", kNotMoved},
-    {"Settings", "", "", kNotMoved},
-    {"PrivacyPolicy", "", "", kNotMoved},
-    {"GamePlayInstruction", "", "", kNotMoved},
+    {"ClassicLudoGamePlay", "", "ChatPanel", kNotMoved},
     {"QuitConfirm", "", "", kNotMoved},
-    {"QuickLudoSelection", "", "", kNotMoved},
-    {"Leaderboard", "", "", kNotMoved},
-    {"ReferAndEarn", "", "", kNotMoved},
     {"Winner", "", "", kNotMoved},
-    {"ClassicLudoGamePlay", "", "", kNotMoved},
-    {"Tournaments", "", "", kNotMoved},
-    {"TournamentJoin", "", "", kNotMoved},
-    {"TournamentPlayerFinding", "", "", kNotMoved},
-    {"TournamentNextRound", "", "", kNotMoved},
-    {"TournamentWinning", "", "", kNotMoved},
-    {"AddAmount", "", "", kNotMoved},
-    {"WithdrawAmount", "", "", kNotMoved},
-    {"WithdrawBankTransfer", "", "", kNotMoved},
-    {"WithdrawUPI", "", "", kNotMoved},
-    {"BankDetails", "", "", kNotMoved},
-    {"TDSDetails", "", "", kNotMoved},
     {"NoInternet", "", "", kNotMoved},
     {"GameCompleted", "", "", kNotMoved},
+    {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
+    {"GamePlayInstruction", "contrast", "_prev_btn",
+     "the first page's PREV looks spent on purpose (it stays tappable)"},
 };
 
 bool Excused(const std::string& screen, const screen_check::Problem& p) {
@@ -333,7 +317,7 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
                   : c.state == State::Error && !actRefused ? Answers::Refused
                                                            : Answers::Long;
         menu->ShowScreen(c.row->screen);
-        Settle();
+        Settle(true);
         Run(c.row->steps);
         if (HasFatalFailure()) return;
         if (c.state != State::Empty) {
@@ -362,9 +346,11 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         }
     }
 
-    // A few frames, and on until what slides in has come to rest.
-    void Settle() {
-        for (int f = 0; f < 6 || (app.E().tweens().Count() > 0 && f < 90); ++f) app.Frame();
+    // A few frames; with `toRest`, on until what slides in has come to rest (after a tap, only
+    // the few: a message shown then goes in a second or two).
+    void Settle(bool toRest = false) {
+        for (int f = 0; f < 6 || (toRest && app.E().tweens().Count() > 0 && f < 90); ++f)
+            app.Frame();
     }
     eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
     eng::Node* Node(const char* path) const {

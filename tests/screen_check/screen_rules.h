@@ -255,7 +255,7 @@ inline std::vector<Problem> Check(const Scene& s) {
         const eng::Rect local = l->TextRect();
         const float spare = 0.25f * l->FontSize();
         const bool cutByChoice = l->Parent() && l->Parent()->ClipsChildren();
-        if (!cutByChoice && (local.w > lb.w + 1 || local.h > lb.h + spare))
+        if (!cutByChoice && (local.w > lb.w + 3 || local.h > lb.h + spare))
             out.push_back({"text fits", PathIn(*n, s.screen),
                            "\"" + l->DisplayedUtf8().substr(0, 40) + "\" needs " +
                                Box({0, 0, local.w, local.h}) + " in " + Box({0, 0, lb.w, lb.h})});

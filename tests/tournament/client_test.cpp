@@ -191,6 +191,7 @@ TEST_F(TableTest, TheFirstStateOfARoundOpensTheTableWithTheTournamentsPrize) {
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
     EXPECT_EQ(t.client->gameId, "1700000001");
     EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000001");
+    EXPECT_EQ(t.Text("TournamentGamePlay/**/gameTypeText"), "TOURNAMENT \u00B7 ROUND 1");
     EXPECT_EQ(t.client->myPlayerIndex, 2);
     EXPECT_EQ(t.client->winAmount, 72);
     EXPECT_EQ(Prize(),
@@ -232,6 +233,8 @@ TEST_F(TableTest, WinnersEndTheRoundQualifiedOrOutAndTheNextRoundOpensAFreshTabl
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentGamePlay));
     EXPECT_NE(T_Panel_Controller::instance, before);
     EXPECT_EQ(t.Text("TournamentGamePlay/**/roomCodeText"), "1700000009");
+    // A table built again for the same game (the loop above) is no new round.
+    EXPECT_EQ(t.Text("TournamentGamePlay/**/gameTypeText"), "TOURNAMENT \u00B7 ROUND 2");
 }
 
 // "waitingforPlayers" can bring the round screen before the pause after the last state is

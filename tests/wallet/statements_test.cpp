@@ -1,6 +1,8 @@
 // The transaction and withdrawal statements, their dates, and the TDS summary.
 #include "wallet/statements.h"
 
+#include "ui/label.h"
+#include "ui/theme.h"
 #include "wallet_fixture.h"
 
 namespace wallet_test {
@@ -77,6 +79,97 @@ TEST_F(StatementsTest, WithdrawalsAreListedWithTheirTds) {
     EXPECT_EQ(Row("WithDrawHistory", "withdrawHistoryItem", 1, 4),
               (std::vector<std::string>{"50", "", "Paid", ""}));
     EXPECT_FALSE(Shown("WithDrawHistory/noDataTextObject"));
+}
+
+// Money in shows a plus and money out a minus beside its figure, both in the way's colour; the
+// figure's own text is kept.
+TEST_F(StatementsTest, EveryAmountShowsWhichWayItsMoneyWent) {
+    const eng::Color in = ui::theme::kCredit, out = ui::theme::kDebit, white = ui::theme::kWhite,
+                     gold = ui::theme::kGold;
+    const std::string minus = "-";  // as the server writes its own
+    struct Seen {
+        std::string path, text, sign;
+        eng::Color color;
+    };
+    // Each figure as it reads: its label's text, the sign beside it, the colour of both.
+    const auto expect = [&](const std::vector<Seen>& figures) {
+        for (const Seen& f : figures) {
+            auto* figure = As<ui::Label>(f.path);
+            auto* sign = As<ui::Label>(f.path + "Sign");
+            ASSERT_NE(figure, nullptr) << f.path;
+            ASSERT_NE(sign, nullptr) << f.path;
+            EXPECT_EQ(figure->Text(), f.text) << f.path;
+            EXPECT_EQ(sign->Text(), f.sign) << f.path;
+            EXPECT_EQ(figure->Color(), f.color) << f.path;
+            if (f.sign.empty()) continue;
+            EXPECT_EQ(sign->Color(), f.color) << f.path;
+            EXPECT_TRUE(sign->IsVisible()) << f.path;
+            // Right before the figure's first digit, on its line.
+            const auto at = [](const ui::Label* l) {
+                const eng::Rect t = l->TextRect();
+                return std::pair{l->WorldMatrix().Apply({t.x, t.y}),
+                                 l->WorldMatrix().Apply({t.x + t.w, t.y + t.h})};
+            };
+            const auto [figureTopLeft, figureBottomRight] = at(figure);
+            const auto [signTopLeft, signBottomRight] = at(sign);
+            EXPECT_LE(signBottomRight.x, figureTopLeft.x + 0.5f) << f.path;
+            EXPECT_GE(signBottomRight.x, figureTopLeft.x - 0.25f * figure->FontSize()) << f.path;
+            EXPECT_NEAR((signTopLeft.y + signBottomRight.y) / 2,
+                        (figureTopLeft.y + figureBottomRight.y) / 2, 0.2f * figure->FontSize())
+                << f.path;
+        }
+    };
+
+    peer.Answer("GET", "/api/user/get-transaction",
+                Ok(json::array(
+                    {{{"cash", 100}, {"bonus", 28}, {"type", "Deposit"}},
+                     {{"cash", "10.5"}, {"bonus", "0"}, {"type", "Entry Fee"}},
+                     {{"cash", 40}, {"bonus", 5}, {"type", "Adjustment"}, {"direction", "debit"}},
+                     {{"cash", "-75"}, {"bonus", "+5"}, {"type", "withdraw"}},
+                     {{"cash", 60}, {"bonus", 0}, {"type", "Refund of entry fee"}},
+                     {{"cash", 9}, {"bonus", "n/a"}, {"type", "Adjustment"}}})));
+    Show(MainMenuScreens::Wallet);
+    TapAndSettle("Wallet/**/transactionHistory");
+    const auto tx = [](int i, const char* member) {
+        return "TransactionHistory/**/transactionHistoryItem[" + std::to_string(i) + "]/" + member;
+    };
+    expect({{tx(0, "cash"), "100", "+", in},
+            {tx(0, "bonus"), "28", "+", in},
+            {tx(1, "cash"), "10.5", minus, out},
+            {tx(1, "bonus"), "0", "", gold},
+            {tx(2, "cash"), "40", minus, out},
+            {tx(2, "bonus"), "5", minus, out},
+            {tx(3, "cash"), "-75", "", out},
+            {tx(3, "bonus"), "+5", "", in},
+            {tx(4, "cash"), "60", "+", in},
+            {tx(5, "cash"), "9", "", white},
+            {tx(5, "bonus"), "n/a", "", gold}});
+    EXPECT_EQ(Row("TransactionHistory", "transactionHistoryItem", 1, 4),
+              (std::vector<std::string>{"", "10.5", "0", "Entry Fee"}));
+    Tap("TransactionHistory/**/close");
+    app.Frame();
+
+    peer.Answer("GET", "/api/user/get-withdraw-request",
+                Ok(json::array({{{"amount", 100}, {"tdsAmount", 30}, {"status", "Paid"}},
+                                {{"amount", "50"}, {"tdsAmount", 0}, {"status", "rejected"}}})));
+    Show(MainMenuScreens::Wallet);
+    TapAndSettle("Wallet/**/withdrawHistory");
+    const auto wd = [](int i, const char* member) {
+        return "WithDrawHistory/**/withdrawHistoryItem[" + std::to_string(i) + "]/" + member;
+    };
+    expect({{wd(0, "amount"), "100", minus, out},
+            {wd(0, "tdsAmount"), "30", minus, out},
+            {wd(1, "amount"), "50", minus, out},
+            {wd(1, "tdsAmount"), "0", "", gold}});
+    EXPECT_EQ(As<ui::Label>(wd(0, "status"))->Color(), in);
+    EXPECT_EQ(As<ui::Label>(wd(1, "status"))->Color(), out);
+
+    peer.Answer("GET", "/api/user/get-tds-details",
+                Ok({{"totalAmount", "1000"}, {"tdsAmount", 0}}));
+    Show(MainMenuScreens::WithdrawAmount);
+    TapAndSettle("WithdrawAmount/**/show_TDS_screen");
+    expect({{"TDSDetails/**/totalAmountTDS", std::string(kRupee) + "1000", minus, out},
+            {"TDSDetails/**/tdsAmountTDS", std::string(kRupee) + "0", "", gold}});
 }
 
 TEST_F(StatementsTest, AnythingButAListWithRowsShowsTheNote) {
