@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "engine/engine.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/toggle.h"
@@ -17,14 +18,6 @@ constexpr double kSeconds = 2.0;
 // No response shows the transport's own text instead (onFailedTransfer).
 constexpr kit::FailureTexts kLogoutTexts{
     {nullptr, 0}, {"Error in logout.", kSeconds}, {"Error in logout!", kSeconds}};
-
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
-void Open(MainMenuScreens screen) {
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
-}
 
 }  // namespace
 
@@ -37,7 +30,7 @@ void Settings::Init() {
 }
 
 void Settings::OnNotificationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetNotificationSetting(notificationToggle->IsOn());
 }
 
@@ -58,28 +51,28 @@ void Settings::OnSoundToggleChange() {
 }
 
 void Settings::OnVibrationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetVibrateSetting(vibrationToggle->IsOn());
 }
 
 void Settings::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close")
-        Open(MainMenuScreens::Dashboard);
+        kit::ShowScreen(MainMenuScreens::Dashboard);
     else if (buttonName == "logout")
         Logout();
     else if (buttonName == "quit")
         eng::Engine::Get().RequestQuit();
     else if (buttonName == "helpdesk")
-        Open(MainMenuScreens::HelpDesk);
+        kit::ShowScreen(MainMenuScreens::HelpDesk);
     else if (buttonName == "about_us")
-        Open(MainMenuScreens::AboutUs);
+        kit::ShowScreen(MainMenuScreens::AboutUs);
     else if (buttonName == "privacy_policy")
-        Open(MainMenuScreens::PrivacyPolicy);
+        kit::ShowScreen(MainMenuScreens::PrivacyPolicy);
     else if (buttonName == "terms_and_condition")
-        Open(MainMenuScreens::TermsNCondition);
+        kit::ShowScreen(MainMenuScreens::TermsNCondition);
     else if (buttonName == "refund_and_cancellation")
-        Open(MainMenuScreens::RefundNCancellations);
+        kit::ShowScreen(MainMenuScreens::RefundNCancellations);
 }
 
 void Settings::Logout() {
@@ -103,9 +96,7 @@ void Settings::Logout() {
                          sm->SetVibrateSetting(true);
                          sm->SetNotificationSetting(true);
                      }
-                     if (auto* menu = MainMenuController::instance) {
-                         menu->DestroyScreen(MainMenuScreens::Settings);
-                         menu->ShowScreen(MainMenuScreens::Login_SignUp_Otp);
-                     }
+                     kit::SwitchScreen(MainMenuScreens::Settings,
+                                       MainMenuScreens::Login_SignUp_Otp);
                  });
 }

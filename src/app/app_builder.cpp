@@ -15,11 +15,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
+#include "lobby/replay_overlay.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
-#include "table/replay_overlay.h"
 #include "tournament/t_socket_controller.h"
 
 namespace {

@@ -21,13 +21,18 @@
 //   kit::PlayButtonSound();
 //   kit::SwitchScreen(MainMenuScreens::Wallet, MainMenuScreens::AddAmount);
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/main_menu_controller.h"
+#include "core/player_game_details.h"
 #include "engine/node.h"
 #include "ui/theme.h"
 
 namespace kit {
+
+// The signed-in user's record, or null (signed out, or no user-record holder in a test).
+PlayerGameDetails* Record();
 
 // The button sound, when sound is on.
 void PlayButtonSound();
@@ -35,6 +40,28 @@ void ShowScreen(MainMenuScreens screen);
 void DestroyScreen(MainMenuScreens screen);
 // Closes `from`, then opens `to`.
 void SwitchScreen(MainMenuScreens from, MainMenuScreens to);
+
+// A screen that one of another folder opens and tells one thing implements a small interface
+// here, so that neither includes the other:
+
+// The leave-match question (QuitConfirm), which the table's back button and the waiting
+// screens' open.
+struct LeaveMatchQuestion {
+    virtual ~LeaveMatchQuestion() = default;
+    // Turns the app's exit question, as it opens, into the leave-match one.
+    virtual void AskAsLeaveMatch() = 0;
+};
+// Opens QuitConfirm as the leave-match question.
+void OpenLeaveMatchQuestion();
+
+// A screen that goes back, when it is done, to the screen it was opened from (the referral
+// code entry opened from the wallet).
+struct OpenedFrom {
+    // The opener's screen name ("Wallet"), or empty.
+    std::string isComeFrom;
+};
+// Opens `screen` and, when it is an OpenedFrom, tells it `from`.
+void ShowScreenFrom(MainMenuScreens screen, MainMenuScreens from);
 
 template <class T>
 class Screen : public eng::Node {

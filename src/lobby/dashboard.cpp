@@ -5,11 +5,11 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
 #include "core/prefs_manager.h"
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "kit/avatar.h"
 #include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "kit/wallet_balance.h"
@@ -27,10 +27,6 @@ namespace js = net::json;
 using nlohmann::json;
 
 namespace {
-
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
 
 ui::Label* CardLabel(eng::Node* card, std::size_t index) {
     eng::Node* info = card ? card->ChildAt(0) : nullptr;
@@ -85,7 +81,7 @@ Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
-    if (auto* r = Record(); r && nameText)
+    if (auto* r = kit::Record(); r && nameText)
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     kit::FollowBalances(this, [this] {
         if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
@@ -93,8 +89,8 @@ void Dashboard::Init() {
     auto* web = WebServices::instance;
     if (!web) return;
     RequestGameTypes();
-    if (auto* r = Record(); r && !TextOf(r->avatarURL).empty())
-        lobby::LoadAvatar(profilePic, *r->avatarURL);
+    if (auto* r = kit::Record(); r && !TextOf(r->avatarURL).empty())
+        kit::LoadAvatar(profilePic, *r->avatarURL);
     StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::playerCount],
                                      [this](std::string response, bool isError, std::string) {
                                          OnPlayerCount(response, isError);
@@ -180,7 +176,7 @@ void Dashboard::OnProfile(const std::string& callFrom, const std::string& server
     const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
     if (!answer.Ok()) return;
     const json* userData = answer.Data() ? js::Member(*answer.Data(), "userData") : nullptr;
-    PlayerGameDetails* record = Record();
+    PlayerGameDetails* record = kit::Record();
     if (!userData || !userData->is_object() || !record) {
         eng::Log::Warn("dashboard: profile answer without \"userData\"");
         return;

@@ -6,11 +6,11 @@
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/rest_call.h"
 #include "kit/server_time.h"
 #include "kit/wallet_balance.h"
 #include "lobby/history_replay.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -115,7 +115,7 @@ void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverRespon
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     // A failed fetch keeps the rows of the last good one under the empty-list line.
-    if (rows) lobby::ClearChildren(list);
+    if (rows) kit::ClearChildren(list);
     if (rows && before) before(*rows);
     const bool none = !rows || rows->empty();
     if (!none)
@@ -155,8 +155,8 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
     if (!scrollContent) return;
     constexpr float h = 110;
     // A row with a replay is taller: its button sits on a line of its own below the game.
-    auto* row = lobby::MakeRow(scrollContent, "gameHistoryItem", replay.empty() ? h : h + 50,
-                               ui::Faded(th::kCardLight, kRowAlpha));
+    auto* row = kit::MakeRow(scrollContent, "gameHistoryItem", replay.empty() ? h : h + 50,
+                             ui::Faded(th::kCardLight, kRowAlpha));
     // Children 1 to 4 are the row's labels; 0 is the die on the left.
     auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
@@ -199,8 +199,8 @@ void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay)
 void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
     if (!tournamentScrollContent) return;
     constexpr float h = 140;
-    auto* row = lobby::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
-                               ui::Faded(th::kCardLight, kRowAlpha));
+    auto* row = kit::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
+                             ui::Faded(th::kCardLight, kRowAlpha));
     // Children 0 to 4: title, entry fee, prize, winner, date.
     auto* title = th::MakeOutsideLabel(row, "title", Text(e, "title"), {24, 14, 366, 40}, 28,
                                        th::kGold, ui::TextAlign::Left);
@@ -254,11 +254,11 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
     ui::StretchBelow(g->gameHistoryPanel, 226, 24, 40);
     g->scrollContent =
-        lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
+        kit::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
     ui::Stretch(g->scrollContent->Parent());
     g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
     ui::StretchBelow(g->tournamentHistoryPanel, 226, 24, 40);
-    g->tournamentScrollContent = lobby::MakeCulledList(
+    g->tournamentScrollContent = kit::MakeCulledList(
         g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
     ui::Stretch(g->tournamentScrollContent->Parent());
     g->tournamentHistoryPanel->SetActive(false);

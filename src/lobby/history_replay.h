@@ -11,8 +11,8 @@
 
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
+#include "lobby/replay_overlay.h"
 #include "match/match_record.h"
-#include "table/replay_overlay.h"
 
 class L_SocketController;
 

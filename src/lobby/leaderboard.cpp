@@ -5,9 +5,9 @@
 #include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/rest_call.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -59,7 +59,7 @@ void Leaderboard::ShowTab(const std::string& type) {
         if (t.caption) t.caption->SetColor(shown ? optionOnTextColor : optionOffTextColor);
         if (shown) list = t.list;
     }
-    lobby::ClearChildren(list);
+    kit::ClearChildren(list);
     for (int i = 0; i < 3; ++i) {
         if (top3Username[i]) top3Username[i]->SetText("");
         if (top3Amount[i]) top3Amount[i]->SetText("");
@@ -117,7 +117,7 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
 
 void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
                          const std::string& gamesPlayed, const std::string& amount) {
-    auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
+    auto* row = kit::MakeRow(list, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
     auto* rankText = th::MakeOutsideLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold);
     rankText->SetBold(true);
@@ -223,7 +223,7 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         ui::StretchBelow(page, 600, 16, 40);
         page->SetActive(false);
         *s.page = page;
-        *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
+        *s.list = kit::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
         ui::Stretch((*s.list)->Parent());
     }
     // With nothing to rank, the podium and the headings go and the line stands alone in the

@@ -5,11 +5,10 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
-#include "table/quit_confirm.h"
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -34,7 +33,7 @@ void PlayerFinding::Init() {
 
 void PlayerFinding::OnClickBackButton() {
     kit::PlayButtonSound();
-    QuitConfirm::OpenAsLeaveMatch();
+    kit::OpenLeaveMatchQuestion();
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {

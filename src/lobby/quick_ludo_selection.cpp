@@ -5,6 +5,7 @@
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/list.h"
 #include "kit/message.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
@@ -88,7 +89,7 @@ void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isEr
             eng::Log::Warn("selection: variants answer with a malformed entry");
             return;
         }
-    lobby::ClearChildren(amountItemContent);
+    kit::ClearChildren(amountItemContent);
     for (std::size_t i = 0; i < data->size(); ++i) {
         const json& entry = (*data)[i];
         if (js::MemberText(entry, "status") != "1") continue;

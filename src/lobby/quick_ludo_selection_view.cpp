@@ -1,6 +1,7 @@
 // The game selection's view: the mode's title and rule line, the fee list,
 // the four colour toggles, the error line and the play button.
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
@@ -89,7 +90,7 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
                   ui::TextAlign::Left)
         ->SetBold(true);
     s->amountItemToggleGroup = s->Add<ui::ToggleGroup>("amountItemToggleGroup");
-    s->amountItemContent = lobby::MakeCulledList(column, "amountItemContent", {0, 0, 640, 480}, 14);
+    s->amountItemContent = kit::MakeCulledList(column, "amountItemContent", {0, 0, 640, 480}, 14);
     // The fees take the height the rest leaves, at least two rows.
     column->fill = s->amountItemContent->Parent();
     column->fillMin = 200;

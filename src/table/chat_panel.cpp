@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/game_constant.h"
-#include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/utf8.h"
+#include "kit/screen.h"
 #include "match/socket_controller_core.h"
 #include "net/json_util.h"
 #include "table/panel_controller.h"
@@ -26,10 +26,6 @@ constexpr std::size_t kHistoryLimit = 100;
 
 // No failure shows: the phrase list simply stays empty.
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
-
-void PlayClick() {
-    if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
-}
 
 std::string OwnUserId() {
     auto* pm = PlayerManager::instance;
@@ -137,7 +133,7 @@ ChatPanelItem* ChatPanel::AddItem(bool self, const std::string& name, const Chat
 }
 
 void ChatPanel::OnSendChatClick() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (!chatInputTMP) return;
     const std::string text = chatInputTMP->Text();
     if (text.empty()) return;
@@ -152,7 +148,7 @@ void ChatPanel::OnSendChatClick() {
 }
 
 void ChatPanel::GetChatTemplate() {
-    PlayClick();
+    kit::PlayButtonSound();
     DestroyChildren(chatTemplateContent);
     if (chatTempaltePanel) chatTempaltePanel->SetActive(true);
     SetSendButtonHighlighted(true);
@@ -231,7 +227,7 @@ void EmojiPanel::Init() {
 }
 
 void EmojiPanel::ActiveEmojiPanel() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (chat_) chat_->ClearChatTemplatePanel();
     if (emojiPanelParent) emojiPanelParent->SetActive(true);
 }
@@ -269,7 +265,7 @@ void EmojiPanel::OnGetMessageSet(const Chat& data) {
 }
 
 void EmojiPanel::Send(const std::string& code) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(code);
     CloseEmojiPanel();
 }

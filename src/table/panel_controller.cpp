@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "kit/screen.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
 #include "net/json_util.h"
@@ -117,23 +118,23 @@ void Panel_Controller::PlayInvalidMoveSound() {
 // ---------------------------------------------------------------- buttons
 
 void Panel_Controller::OnClickOnButton(const std::string& buttonName) {
-    if (auto* mm = MainMenuController::instance) mm->PlayButtonSound();
+    kit::PlayButtonSound();
     if (buttonName == "back") {
         if (backButton) backButton->SetInteractable(false);
         if (hidePanelWhenBack) hidePanelWhenBack->SetActive(true);
         // A leave-match question, not the app's exit question.
-        QuitConfirm::OpenAsLeaveMatch();
+        kit::OpenLeaveMatchQuestion();
     } else if (buttonName == "skip_turn_self") {
         if (auto* c = Client()) c->SendSkipTurn();
         if (selfTurnSkipBtn) selfTurnSkipBtn->SetInteractable(false);
     } else if (buttonName == "rules") {
-        if (auto* mm = MainMenuController::instance) mm->ShowScreen(MainMenuScreens::Rules);
+        kit::ShowScreen(MainMenuScreens::Rules);
         SyncTurnBadge();
     }
 }
 
 void Panel_Controller::OnClickOnUserInfoButton(int buttonIndex) {
-    if (auto* mm = MainMenuController::instance) mm->PlayButtonSound();
+    kit::PlayButtonSound();
     if (buttonIndex < 0 || buttonIndex > 3) return;
     auto* card = userInfoPanel[static_cast<std::size_t>(buttonIndex)];
     if (!card) return;

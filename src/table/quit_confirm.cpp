@@ -48,12 +48,6 @@ void QuitConfirm::ShowEntryFeeAtStake() {
         if (b) b->rect.anchoredPosition.y += by;
 }
 
-QuitConfirm* QuitConfirm::OpenAsLeaveMatch() {
-    kit::ShowScreen(MainMenuScreens::QuitConfirm);
-    if (instance) instance->AskAsLeaveMatch();
-    return instance;
-}
-
 void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
     kit::PlayButtonSound();
     if (buttonName == "yes") {

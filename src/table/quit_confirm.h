@@ -2,7 +2,7 @@
 // QuitConfirm: the app's exit question (the device's back key), and the leave-match question
 // when the table's back button or a waiting screen opens it.
 //
-//   QuitConfirm::OpenAsLeaveMatch();   // the table's "back"
+//   kit::OpenLeaveMatchQuestion();   // the table's "back"
 #include <memory>
 #include <string>
 
@@ -21,7 +21,7 @@ struct BackButtonOwner {
     virtual void ShowBackButtonAndPanel() = 0;
 };
 
-class QuitConfirm : public kit::Screen<QuitConfirm> {
+class QuitConfirm : public kit::Screen<QuitConfirm>, public kit::LeaveMatchQuestion {
   public:
     QuitConfirm();
     const char* TypeName() const override { return "QuitConfirm"; }
@@ -38,11 +38,10 @@ class QuitConfirm : public kit::Screen<QuitConfirm> {
     ui::Button* noButton = nullptr;
 
     void OnClickOnButton(const std::string& buttonName);
-    void AskAsLeaveMatch();
+    // Opened by kit::OpenLeaveMatchQuestion.
+    void AskAsLeaveMatch() override;
     // Names the entry fee at stake, or hides the line when none is.
     void ShowEntryFeeAtStake();
-    // Opens the screen and makes it the leave-match question.
-    static QuitConfirm* OpenAsLeaveMatch();
 
   private:
     bool feeShown_ = false;

@@ -4,7 +4,6 @@
 #include "kit/form.h"
 #include "kit/message.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/t_socket_controller.h"
 #include "tournament/tournament_look.h"

@@ -1,7 +1,6 @@
 #include "tournament/tournament_look.h"
 
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/theme.h"

@@ -3,7 +3,6 @@
 #include "core/global_game_manager.h"
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "table/panel_controller.h"
 #include "tournament/t_socket_controller.h"
 #include "tournament/tournament_game_play.h"

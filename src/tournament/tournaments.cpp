@@ -3,8 +3,8 @@
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
 #include "tournament/t_socket_controller.h"
@@ -154,9 +154,9 @@ bool Tournaments::FilterKeeps(const json& entry) const {
 }
 
 void Tournaments::ClearRows() {
-    lobby::ClearChildren(upcomingContent);
-    lobby::ClearChildren(joinedContent);
-    lobby::ClearChildren(finishedContent);
+    kit::ClearChildren(upcomingContent);
+    kit::ClearChildren(joinedContent);
+    kit::ClearChildren(finishedContent);
 }
 
 void Tournaments::ShowList(ui::ScrollView* view) {

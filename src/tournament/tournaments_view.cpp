@@ -6,8 +6,8 @@
 #include "core/player_manager.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
@@ -222,7 +222,7 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
          {std::tuple{&t->upcomingContent, &t->upcomingScrollView, "upcoming"},
           std::tuple{&t->joinedContent, &t->joinedScrollView, "joined"},
           std::tuple{&t->finishedContent, &t->finishedScrollView, "finished"}}) {
-        *list = lobby::MakeCulledList(bottom, std::string(name) + "ScrollView", listBox, 16, view);
+        *list = kit::MakeCulledList(bottom, std::string(name) + "ScrollView", listBox, 16, view);
         (*list)->SetName(std::string(name) + "Content");
         // All the height below the tabs, however tall the screen.
         ui::StretchBelow(*view, listBox.y, 20, listBox.x);

@@ -2,6 +2,7 @@
 #include "wallet/wallet_view.h"
 
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -10,7 +11,6 @@
 #include "ui/layout.h"
 #include "ui/theme.h"
 #include "wallet/wallet.h"
-#include "wallet/wallet_common.h"
 
 namespace th = ui::theme;
 using kit::kCardW;
@@ -142,7 +142,7 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
         auto* chip = f.SecondaryButton(chips, std::string("quick_") + amount, kit::Rupees(amount),
                                        {0, 0, 125, 64});
         chip->SetOnClick([c, v = std::string(amount)] {
-            wallet::PlayClick();
+            kit::PlayButtonSound();
             c->amountInputField->SetText(v);
         });
     }
