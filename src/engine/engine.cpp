@@ -286,6 +286,37 @@ void Engine::SetVSync(bool on) {
     vsync_ = on;
 }
 
+bool Engine::CanReceive() const {
+    if ((!inFrame_ && !waiting_) || receivedPieces_ == 0) return true;
+    if (receiveBound_.pieces > 0 && receivedPieces_ >= receiveBound_.pieces) return false;
+    return clock_.IsVirtual() || !(receiveBound_.seconds > 0) ||
+           receivedSeconds_ < receiveBound_.seconds;
+}
+
+void Engine::CountReceived(double seconds) {
+    ++receivedPieces_;
+    receivedSeconds_ += seconds;
+}
+
+int Engine::Receive(const std::function<bool()>& one) {
+    int ran = 0;
+    while (CanReceive()) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!one()) break;
+        CountReceived(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        ++ran;
+    }
+    return ran;
+}
+
+int ReceiveBounded(const std::function<bool()>& one) {
+    if (auto* e = Engine::TryGet()) return e->Receive(one);
+    int ran = 0;
+    while (one()) ++ran;
+    return ran;
+}
+
 void Engine::RegisterUpdate(Node* n) {
     if (std::find(updates_.begin(), updates_.end(), n) == updates_.end()) updates_.push_back(n);
 }
@@ -348,6 +379,8 @@ void Engine::PumpEvents() {
 
 void Engine::RunFrame(std::uint64_t steps) {
     inFrame_ = true;
+    receivedPieces_ = 0;
+    receivedSeconds_ = 0;
     clock_.BeginFrame(steps, slept_);
     slept_ = 0;
     requested_ = std::numeric_limits<double>::infinity();
@@ -456,6 +489,11 @@ std::chrono::steady_clock::time_point Engine::NextFrameTime() const {
 
 void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
+    waiting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{waiting_};
     // After a service ran (data on a socket), the frame that shows its effect comes at the
     // frame rate, not after a long sleep.
     const auto soon = clock_.FrameStart() + duration_cast<steady_clock::duration>(
@@ -472,8 +510,11 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
         WakeSet set;
         waiters_.Notify(set);
         calls.resize(set.services_.size(), 0);
+        // Nor does one whose work waits for the next frame (the frame's received work is
+        // done).
+        const bool receiving = CanReceive();
         std::erase_if(set.fds_, [&](const WakeSet::Fd& f) {
-            return set.services_[f.owner] && calls[f.owner] >= kServiceCallsPerWait;
+            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait || !receiving);
         });
         auto now = steady_clock::now();
         auto until = deadline;

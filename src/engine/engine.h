@@ -202,6 +202,26 @@ class Engine {
     void SetVSync(bool on);
     bool VSync() const { return vsync_; }
 
+    // --- received work: what arrives from outside (a game server's events, a replay's lines)
+    // is taken on piece by piece within a bound per frame, so a burst neither stalls the
+    // screen nor piles up what its handlers build; the rest waits for the next frame, in
+    // order. The bound counts from the start of one frame to the start of the next, so work
+    // done while the loop waits between frames counts too.
+    struct ReceiveBound {
+        int pieces = 500;
+        double seconds = 0.008;  // of work; only on the real clock, so tests count pieces
+    };
+    void SetReceiveBound(ReceiveBound bound) { receiveBound_ = bound; }
+    const ReceiveBound& GetReceiveBound() const { return receiveBound_; }
+    // Whether one more piece fits now: always for the first piece of a frame, and outside
+    // the frame loop (a test that drives a connection by hand).
+    bool CanReceive() const;
+    // Counts one piece of received work that took `seconds`.
+    void CountReceived(double seconds);
+    // Runs `one` (one piece of received work; false when there was none) while it finds work
+    // and the work fits; returns how many pieces ran.
+    int Receive(const std::function<bool()>& one);
+
     // --- per-frame updates
     void RegisterUpdate(Node* n);
     void UnregisterUpdate(Node* n);
@@ -244,6 +264,10 @@ class Engine {
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
     bool inFrame_ = false;
+    bool waiting_ = false;  // in WaitForNextFrame
+    ReceiveBound receiveBound_;
+    int receivedPieces_ = 0;
+    double receivedSeconds_ = 0;
     bool focused_ = true;
     bool background_ = false;
     bool firstFrameDrawn_ = false;
@@ -263,5 +287,8 @@ class Engine {
     int offscreenW_ = 720, offscreenH_ = 1280;
     int safeTop_ = 0, safeBottom_ = 0;
 };
+
+// Engine::Receive on the running engine; without one, `one` until it finds nothing.
+int ReceiveBounded(const std::function<bool()>& one);
 
 }  // namespace eng

@@ -84,7 +84,7 @@ void Dashboard::Init() {
     if (auto* r = kit::Record(); r && nameText)
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     kit::FollowBalances(this, [this] {
-        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
     auto* web = WebServices::instance;
     if (!web) return;

@@ -84,6 +84,14 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     f->timerObj = timer;
 
     f->roomCode = th::MakeLabel(f, "roomCode", "", {40, 1160, 640, 44}, 26, th::kMuted);
+    // On a taller phone the seats keep to the middle and the countdown to the bottom.
+    for (auto& child : f->Children()) {
+        const std::string& name = child->Name();
+        if (name == "timerObj" || name == "roomCode")
+            th::KeepToBottom(child.get());
+        else if (name != "Background" && name != "Header" && name != "PrizeCard")
+            th::KeepToMiddle(child.get());
+    }
 
     f->Init();
     return screen;

@@ -45,7 +45,7 @@ void QuickLudoSelection::OnDestroy() {
 
 void QuickLudoSelection::Init() {
     kit::FollowBalances(this, [this] {
-        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
     // After "play_again" the last match's fee and prize are in the server's figures only.
     kit::RefreshBalances(this, &balance_, "selection balance");

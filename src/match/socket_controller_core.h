@@ -77,6 +77,9 @@ struct MatchEvent {
     std::string_view name;
     PayloadKind payload = PayloadKind::None;
     void (*handle)(SocketControllerCore& client, const nlohmann::json& payload) = nullptr;
+    // A whole list that replaces the one before (the tournaments, the emoji): of those that
+    // arrive before the next frame only the newest is handled, then.
+    bool newestOnly = false;
 };
 
 // A table row's handler from a member function of the client class (private ones too, when
@@ -299,6 +302,7 @@ class SocketControllerCore : public eng::Node {
   private:
     void Record(std::string_view event, const std::string& bodyJson);
     void Dispatch(const MatchEvent& event, const nlohmann::json& args);
+    void Handle(const MatchEvent& event, const nlohmann::json& args, bool rejoinRefused = false);
     void OnReconnectAttempt(const nlohmann::json& args);
     void OnAnimateDice(const nlohmann::json& value);
     void OnGameTimeLeft(const nlohmann::json& text);
@@ -316,6 +320,11 @@ class SocketControllerCore : public eng::Node {
     void RegisterQuitGuard();
     eng::Routine WaitForReconnect();
     eng::Routine RejoinWait();
+
+    // The newest argument list of each newest-only event, handled in the next frame.
+    eng::Routine HandleNewestLists();
+    std::vector<std::pair<const MatchEvent*, nlohmann::json>> newestLists_;
+    eng::RoutineHandle listsDue_;
 
     eng::RoutineHandle receivePump_, sendPump_;
     // A state of this match named the winner: its result screen is on the way.
