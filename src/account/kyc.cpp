@@ -4,12 +4,13 @@
 #include <optional>
 
 #include "core/game_constant.h"
-#include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/file_load.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
 #include "kit/message.h"
 #include "kit/picture_pick.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "net/json_util.h"
 #include "ui/button.h"
@@ -114,11 +115,10 @@ void KYC::GetKyc() {
                   for (int i = 0; i < kDocuments; ++i) {
                       auto url = json::MemberText(*d, kDocs[i].serverMember);
                       ui::Image* preview = Preview(static_cast<Document>(i));
-                      if (url && !url->empty() && WebServices::instance)
-                          preview->StartRoutine(WebServices::instance->LoadImageFromUrl(
-                              *url, preview, [preview](bool isError, const std::string&) {
-                                  if (!isError) ShowPreview(preview, nullptr);
-                              }));
+                      if (url)
+                          kit::LoadPicture(preview, *url, [preview](bool loaded) {
+                              if (loaded) ShowPreview(preview, nullptr);
+                          });
                   }
                   isAlreadyUploadedFromGetAPI = true;
                   if (statusText) statusText->SetText("Your KYC documents are on file");

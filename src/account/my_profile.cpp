@@ -7,9 +7,10 @@
 #include "account/my_profile_picture.h"
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
@@ -81,10 +82,8 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
 MyProfile::MyProfile() : Screen("MyProfile") {}
 
 void MyProfile::Init() {
-    if (PlayerGameDetails* r = kit::Record();
-        r && !TextOf(r->avatarURL).empty() && WebServices::instance)
-        myProfilePicture->profileImage->StartRoutine(WebServices::instance->LoadImageFromUrl(
-            TextOf(r->avatarURL), myProfilePicture->profileImage, nullptr));
+    if (PlayerGameDetails* r = kit::Record())
+        kit::LoadPicture(myProfilePicture->profileImage, TextOf(r->avatarURL));
     ShowMyProfile();
     GetProfile();
     GetGameInfo();

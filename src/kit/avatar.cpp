@@ -52,6 +52,14 @@ ui::Image* MakeAvatar(eng::Node* parent, const std::string& name, const eng::Rec
     return img;
 }
 
+void LoadPicture(ui::Image* image, const std::string& url, std::function<void(bool loaded)> done) {
+    if (!image || url.empty() || !WebServices::instance) return;
+    WebServices::PictureCallback finished;
+    if (done)
+        finished = [done = std::move(done)](bool isError, const std::string&) { done(!isError); };
+    image->StartRoutine(WebServices::instance->LoadImageFromUrl(url, image, std::move(finished)));
+}
+
 void LoadAvatar(ui::Image* image, const std::string& url) {
     if (!image || url.empty() || !WebServices::instance) return;
     image->StartRoutine(WebServices::instance->LoadImageFromUrl(

@@ -129,6 +129,28 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
     return {};
 }
 
+bool CanSend() {
+    return WebServices::instance != nullptr;
+}
+
+eng::RoutineHandle Fetch(eng::Node* owner, std::string url,
+                         std::function<void(const Envelope&)> onAnswer, const char* logTag) {
+    auto* web = WebServices::instance;
+    if (!web || !owner) return {};
+    return owner->StartRoutine(web->GETRequestData(
+        std::move(url), [onAnswer = std::move(onAnswer), logTag](std::string serverResponse,
+                                                                 bool isError, std::string error) {
+            Envelope e;
+            if (isError) {
+                eng::Log::Warn(logTag, ": no answer: ", error);
+                e.transferError = std::move(error);
+            } else {
+                e = ReadEnvelope(serverResponse);
+            }
+            if (onAnswer) onAnswer(e);
+        }));
+}
+
 bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {
     if (busy_ || !WebServices::instance || !owner) return false;
     busy_ = true;

@@ -3,7 +3,6 @@
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
-#include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
 #include "kit/list.h"
@@ -88,31 +87,25 @@ void GameHistory::ShowGameTab() {
     if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(false);
     // The empty-list line is shared: only the tab on view may set it.
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return;
-    request_ = StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::GameHistory],
-        [this](std::string response, bool isError, std::string) { OnGames(response, isError); }));
+    request_ = kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::GameHistory],
+        [this](const kit::Envelope& answer) { OnGames(answer); }, "history");
 }
 
 void GameHistory::ShowTournamentTab() {
     if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(true);
     if (gameHistoryPanel) gameHistoryPanel->SetActive(false);
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return;
-    request_ =
-        StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
-                                             "?userId=" + net::EncodeQueryValue(UserId()),
-                                         [this](std::string response, bool isError, std::string) {
-                                             OnTournaments(response, isError);
-                                         }));
+    request_ = kit::Fetch(
+        this,
+        GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
+            "?userId=" + net::EncodeQueryValue(UserId()),
+        [this](const kit::Envelope& answer) { OnTournaments(answer); }, "history");
 }
 
-void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
+void GameHistory::Fill(ui::VerticalLayout* list, const kit::Envelope& answer,
                        const std::function<void(const json&)>& addRow,
                        const std::function<void(const json&)>& before) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     // A failed fetch keeps the rows of the last good one under the empty-list line.
     if (rows) kit::ClearChildren(list);
@@ -123,10 +116,10 @@ void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverRespon
     if (noDataTextObject) noDataTextObject->SetActive(none);
 }
 
-void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
+void GameHistory::OnGames(const kit::Envelope& answer) {
     std::size_t next = 0;
     Fill(
-        scrollContent, serverResponse, isError,
+        scrollContent, answer,
         [this, &next](const json& e) {
             AddGameRow(e, next < replays_.size() ? replays_[next] : std::filesystem::path());
             ++next;
@@ -143,9 +136,9 @@ void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
         });
 }
 
-void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
+void GameHistory::OnTournaments(const kit::Envelope& answer) {
     const std::string self = UserId();
-    Fill(tournamentScrollContent, serverResponse, isError,
+    Fill(tournamentScrollContent, answer,
          [this, &self](const json& e) { AddTournamentRow(e, self); });
 }
 

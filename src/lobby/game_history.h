@@ -18,6 +18,10 @@ class Toggle;
 class VerticalLayout;
 }  // namespace ui
 
+namespace kit {
+struct Envelope;
+}
+
 class GameHistory : public kit::Screen<GameHistory> {
   public:
     GameHistory();
@@ -47,11 +51,11 @@ class GameHistory : public kit::Screen<GameHistory> {
     void ShowTournamentTab();
     // Rebuilds `list` from an accepted answer; shows the empty-list line otherwise.
     // `before` sees the accepted rows first.
-    void Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
+    void Fill(ui::VerticalLayout* list, const kit::Envelope& answer,
               const std::function<void(const nlohmann::json&)>& addRow,
               const std::function<void(const nlohmann::json&)>& before = {});
-    void OnGames(const std::string& serverResponse, bool isError);
-    void OnTournaments(const std::string& serverResponse, bool isError);
+    void OnGames(const kit::Envelope& answer);
+    void OnTournaments(const kit::Envelope& answer);
     // `replay`: the row's match record on this device, "" for none.
     void AddGameRow(const nlohmann::json& entry, const std::filesystem::path& replay);
     void AddTournamentRow(const nlohmann::json& entry, const std::string& userId);

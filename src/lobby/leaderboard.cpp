@@ -2,7 +2,6 @@
 
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
 #include "kit/list.h"
@@ -69,13 +68,10 @@ void Leaderboard::ShowTab(const std::string& type) {
     // Only the tab on view may fill the shared podium: a slower answer for the
     // tab shown before is dropped.
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return ShowNoData();
-    request_ = StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::UserLeaderboard] + "/?type=" + type,
-        [this, list](std::string response, bool isError, std::string) {
-            OnBoard(list, response, isError);
-        }));
+    if (!kit::CanSend()) return ShowNoData();
+    request_ = kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::UserLeaderboard] + "/?type=" + type,
+        [this, list](const kit::Envelope& answer) { OnBoard(list, answer); }, "leaderboard");
 }
 
 void Leaderboard::ShowNoData() {
@@ -84,9 +80,7 @@ void Leaderboard::ShowNoData() {
     noDataText->SetActive(true);
 }
 
-void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverResponse,
-                          bool isError) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+void Leaderboard::OnBoard(ui::VerticalLayout* list, const kit::Envelope& answer) {
     const json* data = answer.Ok() ? answer.Data() : nullptr;
     bool usable = data && data->is_array() && !data->empty();
     if (usable)

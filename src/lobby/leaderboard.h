@@ -15,6 +15,10 @@ class Toggle;
 class VerticalLayout;
 }  // namespace ui
 
+namespace kit {
+struct Envelope;
+}
+
 class Leaderboard : public kit::Screen<Leaderboard> {
   public:
     Leaderboard();
@@ -52,7 +56,7 @@ class Leaderboard : public kit::Screen<Leaderboard> {
 
   private:
     void ShowTab(const std::string& type);
-    void OnBoard(ui::VerticalLayout* list, const std::string& serverResponse, bool isError);
+    void OnBoard(ui::VerticalLayout* list, const kit::Envelope& answer);
     void AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
                 const std::string& gamesPlayed, const std::string& amount);
     void ShowNoData();

@@ -3,8 +3,8 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
-#include "core/web_services.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
@@ -177,7 +177,7 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
                                    kOutcomeSeconds);
               });
     // Without a REST client nothing went out and nothing will come back.
-    if (!WebServices::instance) {
+    if (!kit::CanSend()) {
         held_ = false;
         withdrawBtn->SetInteractable(true);
     }

@@ -365,6 +365,37 @@ TEST_F(WebServicesTest, DeeplyNestedAnswerIsUnreadableAndNeverCrashes) {
     EXPECT_TRUE(logged) << ::testing::PrintToString(lines);
 }
 
+// The kit's quiet form hands over every answer whatever its code, and a failed transfer as an
+// envelope that says why; the screen reads it in its own way.
+TEST_F(WebServicesTest, TheQuietFetchHandsOverEveryAnswerAndAFailedTransfer) {
+    struct Case {
+        std::string url;
+        bool ok, parsed;
+        std::optional<std::string> code, message;
+        bool failed;
+    };
+    const Case cases[] = {
+        {peer.Url("/api/login"), true, true, "200", std::nullopt, false},
+        {peer.Url("/status/500"), false, true, "500", "status 500", false},
+        {peer.Url("/bytes/10"), false, false, std::nullopt, std::nullopt, false},
+        {"http://127.0.0.1:" + std::to_string(testing_support::UnusedPort()) + "/x", false, false,
+         std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::vector<kit::Envelope> got;
+        EXPECT_TRUE(kit::Fetch(screen, c.url, [&](const kit::Envelope& e) { got.push_back(e); }));
+        ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
+        app.Advance(0.1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].Ok(), c.ok);
+        EXPECT_EQ(got[0].parsed != nullptr, c.parsed);
+        EXPECT_EQ(got[0].code, c.code);
+        EXPECT_EQ(got[0].message, c.message);
+        EXPECT_EQ(got[0].transferError.has_value(), c.failed);
+    }
+}
+
 TEST_F(WebServicesTest, LoginAnswerTokenIsMaskedInTheLog) {
     std::vector<std::string> lines;
     eng::Log::SetMinLevel(eng::LogLevel::Debug);
