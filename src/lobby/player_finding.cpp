@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/screen.h"
 #include "kit/wallet_balance.h"
+#include "match/l_socket_controller.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
@@ -29,6 +30,7 @@ void PlayerFinding::OnDestroy() {
 
 void PlayerFinding::Init() {
     ShowOwnName();
+    if (auto* client = L_SocketController::instance) ShowTableOf(client->tableSeats);
 }
 
 void PlayerFinding::OnClickBackButton() {

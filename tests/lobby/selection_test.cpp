@@ -98,7 +98,8 @@ TEST_F(SelectionTest, BadVariantAnswersLeaveNoHalfList) {
 
 TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     match_test::Peer server;
-    peer.Answer("/api/game?", Ok(json::array({{{"id", 6}, {"name", "CLASSIC 2"}}})));
+    peer.Answer("/api/game?",
+                Ok(json::array({{{"id", 6}, {"name", "CLASSIC 4"}, {"players", 4}}})));
     Start();
     UsePeer(server);
     app.Advance(1.0);
@@ -125,6 +126,9 @@ TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     ASSERT_TRUE(FramesUntil([&] { return menu->IsScreenActive(MainMenuScreens::PlayerFinding); }));
     EXPECT_FALSE(menu->IsScreenActive(MainMenuScreens::QuickLudoSelection));
     EXPECT_FALSE(client->gameIsCompleted);
+    // The game seats four: so does the waiting screen, from the start.
+    EXPECT_EQ(client->tableSeats, 4);
+    EXPECT_TRUE(Shown("PlayerFinding/**/opponent4Parent"));
 }
 
 TEST_F(SelectionTest, EveryFailedLookupShowsItsTextForTwoSecondsAndPlayWorksAgain) {

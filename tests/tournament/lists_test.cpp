@@ -216,6 +216,44 @@ TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
 }
 
+// A registration shows on its card; when its tournament starts (the list is asked again once
+// the start is due), a prompt over the list names it with JOIN; LATER puts it aside.
+TEST_F(ListTest, ARegistrationShowsOnItsCardAndItsStartBringsAPromptWithJoin) {
+    const json mine = Entry("2", "4", "0", "2026-12-24T10:00:05Z", {Reg("42", "31")});
+    TourneyList(List(json::array({Entry("1", "4", "0", "2026-12-24T11:00:00Z"), mine}),
+                     json::array({mine})));
+    EXPECT_FALSE(Row(screen->upcomingContent, 0)->registeredBadge->IsVisible());
+    auto* row = Row(screen->upcomingContent, 1);
+    EXPECT_TRUE(row->registeredBadge->IsVisible());
+    EXPECT_EQ(row->regButtonTMP->Text(), "REGISTER");
+    EXPECT_FALSE(row->regButton->IsInteractable());
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt"));
+
+    t.client->T_SocketRequest.clear();
+    t.app.Advance(5.0);
+    EXPECT_EQ(ListRequests(), 0u);
+    t.app.Advance(2.0);
+    EXPECT_EQ(ListRequests(), 1u) << "asked again once the start is due";
+    json running = mine;
+    running["status"] = "1";
+    TourneyList(List(json::array(), json::array({running})));
+    ASSERT_TRUE(t.Shown("Tournaments/**/startedPrompt"));
+    EXPECT_EQ(t.Text("Tournaments/**/startedPromptText"), "Cup 2 has started");
+    ASSERT_TRUE(t.TryTap("Tournaments/**/startedPrompt/**/later").ok);
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt"));
+    TourneyList(List(json::array(), json::array({running})));
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt")) << "put aside";
+
+    // Another one starts: JOIN goes to its join screen.
+    json other = Entry("3", "2", "1", "2026-12-24T09:59:00Z", {Reg("42", "32")});
+    TourneyList(List(json::array(), json::array({running, other})));
+    ASSERT_TRUE(t.Shown("Tournaments/**/startedPrompt"));
+    EXPECT_EQ(t.Text("Tournaments/**/startedPromptText"), "Cup 3 has started");
+    ASSERT_TRUE(t.TryTap("Tournaments/**/startedPrompt/**/join").ok);
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
+    EXPECT_EQ(t.Text("TournamentJoin/**/tournamentNameTMP"), "Cup 3");
+}
+
 TEST_F(ListTest, DatesWithLongFractionsOrNoSecondsStillJoinRegisterAndCountDown) {
     const std::pair<const char*, const char*> clocks[] = {
         // the server's clock, and the upcoming start one hour on in the same form
