@@ -99,8 +99,10 @@ void RegisterAppCommands(AutomationConsole& console) {
             return "ok " + net::json::Dump(gm->tournamentSocketController->StateJson());
         }
         if (which == "replay") {
-            if (!MatchReplay::instance) return "err no replay";
-            return "ok " + net::json::Dump(MatchReplay::instance->StateJson());
+            // The replay plays under its bar: the app's own, or the history's.
+            auto* replay = eng::Engine::Get().root().FindAs<MatchReplay>("**/MatchReplay");
+            if (!replay) return "err no replay";
+            return "ok " + net::json::Dump(replay->StateJson());
         }
         if (which == "engine") return "ok " + net::json::Dump(EngineStateJson());
         return "err usage: state match|tournament|replay|engine";

@@ -54,8 +54,6 @@ std::vector<MatchRecordSummary> LocalRecords();
 // covered and the live match client, untouched.
 class HistoryReplay : public ReplayOverlay {
   public:
-    static inline HistoryReplay* instance = nullptr;
-
     // Starts the replay of `record`; false (with a log line) when it cannot be played.
     static bool Open(const std::filesystem::path& record);
 

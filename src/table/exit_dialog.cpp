@@ -38,9 +38,8 @@ void ExitDialog::reconnect() {
         eng::Log::Info("match: reconnect asked, state ", SocketStateName(client->GetSocketState()));
         client->onInternetConnected();
     }
-    if (menu && menu->IsScreenActive(MainMenuScreens::TournamentGamePlay) &&
-        leave_match::reconnectTournament)
-        leave_match::reconnectTournament();
+    if (menu && menu->IsScreenActive(MainMenuScreens::TournamentGamePlay))
+        leave_match::ReconnectTournament();
     kit::DestroyScreen(MainMenuScreens::NoInternet);
 }
 
@@ -48,7 +47,7 @@ void ExitDialog::goBackTolobby() {
     kit::DestroyScreen(MainMenuScreens::NoInternet);
     if (leave_match::InTournament()) {
         // As the leave question does there: the tournament's removal, then its list.
-        if (leave_match::sendTournamentRemoval) leave_match::sendTournamentRemoval();
+        leave_match::SendTournamentRemoval();
         kit::ShowScreen(MainMenuScreens::Tournaments);
         return;
     }

@@ -22,6 +22,7 @@
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
 #include "table/players.h"
+#include "table/quit_confirm.h"
 #include "table/table_effects.h"
 #include "table/table_look.h"
 #include "table/way_point_path_prent.h"
@@ -48,7 +49,6 @@ Panel_Controller::Panel_Controller(std::unique_ptr<TablePolicy> policy)
 void Panel_Controller::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (MatchTableListener::instance == this) MatchTableListener::instance = nullptr;
-    if (BackButtonOwner::instance == this) BackButtonOwner::instance = nullptr;
 }
 
 Players* Panel_Controller::Token(int color, int k) const {

@@ -3,23 +3,17 @@
 // when the table's back button or a waiting screen opens it.
 //
 //   kit::OpenLeaveMatchQuestion();   // the table's "back"
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/hooks.h"
 #include "kit/screen.h"
 
 namespace ui {
 class Button;
 class Label;
 }  // namespace ui
-
-// The table whose back button asked the leave question gets it back on "no". The table
-// controller implements this and publishes itself in `instance` while it lives.
-struct BackButtonOwner {
-    static inline BackButtonOwner* instance = nullptr;
-    virtual ~BackButtonOwner() = default;
-    virtual void ShowBackButtonAndPanel() = 0;
-};
 
 class QuitConfirm : public kit::Screen<QuitConfirm>, public kit::LeaveMatchQuestion {
   public:
@@ -42,6 +36,9 @@ class QuitConfirm : public kit::Screen<QuitConfirm>, public kit::LeaveMatchQuest
     void AskAsLeaveMatch() override;
     // Names the entry fee at stake, or hides the line when none is.
     void ShowEntryFeeAtStake();
+    // "no" gives the table whose back button asked the question its back button again; a table
+    // joins while it lives.
+    [[nodiscard]] static eng::Subscription OnStayInMatch(std::function<void()> giveBackButton);
 
   private:
     bool feeShown_ = false;
