@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "lobby/replay_overlay.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
@@ -170,6 +171,7 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     }
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
+    kit::ApplyStartLanguage();
     if (!commandLine.replayFile.empty()) {
         BuildReplay(engine, commandLine);
     } else {

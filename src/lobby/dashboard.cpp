@@ -152,7 +152,8 @@ void Dashboard::OnPlayerCount(const kit::Envelope& answer) {
     // Not the usual envelope: {"success": true, "count": n}.
     if (!answer.parsed || js::MemberText(*answer.parsed, "success") != "true") return;
     auto count = js::MemberText(*answer.parsed, "count");
-    if (count && onlinePlayersText) onlinePlayersText->SetText("ONLINE PLAYERS : " + *count);
+    if (count && onlinePlayersText)
+        onlinePlayersText->SetText(ui::Fmt("ONLINE PLAYERS : {0}", {*count}));
 }
 
 void Dashboard::GetProfile(const std::string& callFrom) {

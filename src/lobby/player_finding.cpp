@@ -39,7 +39,7 @@ void PlayerFinding::OnClickBackButton() {
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {
-    if (roomCode) roomCode->SetText("ROOM CODE : " + unixTimestampStr);
+    if (roomCode) roomCode->SetText(ui::Fmt("ROOM CODE : {0}", {unixTimestampStr}));
 }
 
 void PlayerFinding::OnPlayerName(const json& playerNameData) {

@@ -259,7 +259,7 @@ void Tournaments::OfferStartedTournament(const json& a) {
     if (!startedPrompt) return;
     startedPrompt->SetActive(found.has_value());
     if (found && startedPromptText)
-        startedPromptText->SetOutsideText(found->title + " has started");
+        startedPromptText->SetText(ui::Fmt("{0} has started", {found->title}));
 }
 
 void Tournaments::WatchForStart(const json& a, const std::optional<tournament::Instant>& now) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/picture.h"
 #include "support/console_app.h"
@@ -36,7 +37,9 @@ std::string WritePng(const fs::path& path, int w, int h, std::uint8_t r) {
 
 class AccountE2E : public testing_support::BackendE2E {
   protected:
-    AccountE2E() : BackendE2E(kDemoPassword, "account", {}, false) {}
+    // The uploaded documents stay under review for longer than a test may run (ctest stops one
+    // after 300 s), so the pending state below cannot end on a slow machine.
+    AccountE2E() : BackendE2E(kDemoPassword, "account", {"--kyc-review-seconds", "3600"}, false) {}
     void SetUp() override {
         BackendE2E::SetUp();
         fs::create_directories(dir / "gallery");
@@ -153,7 +156,10 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
     {  // Still off after a restart; then log out.
         auto phone = Phone();
         ToDashboard(*phone);
-        EXPECT_EQ(phone->Get("Dashboard/**/profilePic")["picture"], json::array({90, 70}));
+        // The stored picture is downloaded again, in real time.
+        EXPECT_TRUE(phone->WaitFor([&] {
+            return phone->Get("Dashboard/**/profilePic")["picture"] == json::array({90, 70});
+        })) << phone->Get("Dashboard/**/profilePic");
         phone->TapWhenIn("Dashboard/**/settings");
         ASSERT_TRUE(phone->WaitFor([&] { return phone->Visible("Settings/**/soundToggle"); }));
         EXPECT_EQ(phone->Get("Settings/**/soundToggle")["isOn"], false);
