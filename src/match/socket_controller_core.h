@@ -7,6 +7,8 @@
 //
 // Engine routines keep running on an inactive node, so Activate() and
 // Deactivate() start and stop everything explicitly.
+//
+// Its code is in a file per concern (socket_controller_internal.h names them).
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
