@@ -39,9 +39,6 @@ class QuitConfirm : public kit::Screen<QuitConfirm>, public kit::LeaveMatchQuest
     // "no" gives the table whose back button asked the question its back button again; a table
     // joins while it lives.
     [[nodiscard]] static eng::Subscription OnStayInMatch(std::function<void()> giveBackButton);
-
-  private:
-    bool feeShown_ = false;
 };
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen();
