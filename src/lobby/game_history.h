@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "ui/list_view.h"
 
@@ -17,10 +18,6 @@ namespace ui {
 class Image;
 class Toggle;
 }  // namespace ui
-
-namespace kit {
-struct Envelope;
-}
 
 class GameHistory : public kit::Screen<GameHistory> {
   public:
@@ -53,12 +50,15 @@ class GameHistory : public kit::Screen<GameHistory> {
   private:
     void ShowGameTab();
     void ShowTournamentTab();
-    // Shows the rows `read` takes from an accepted answer in `list`; a failed fetch keeps the
-    // rows of the last good one. The empty-list line shows without rows.
-    void Fill(ui::ListView* list, const kit::Envelope& answer,
-              const std::function<std::size_t(const nlohmann::json&)>& read);
-    void OnGames(const kit::Envelope& answer);
-    void OnTournaments(const kit::Envelope& answer);
+    // Reads an answer's entries as they come (`each`; `reset` starts over), and once it is
+    // accepted makes them `list`'s rows (`commit`, which says how many). A failed fetch, or an
+    // entry that is no object, keeps the rows of the last good one. The empty-list line shows
+    // without rows.
+    void Fill(ui::ListView* list, const kit::ReadAnswer& read,
+              const std::function<void(const nlohmann::json&)>& each,
+              const std::function<void()>& reset, const std::function<std::size_t()>& commit);
+    void OnGames(const kit::ReadAnswer& read);
+    void OnTournaments(const kit::ReadAnswer& read);
     void FillGameRow(eng::Node* row, std::size_t index);
     void FillTournamentRow(eng::Node* row, std::size_t index);
     eng::RoutineHandle request_;
