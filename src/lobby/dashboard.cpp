@@ -85,8 +85,7 @@ Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
-    if (auto* r = Record(); r && nameText)
-        nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
+    ShowName();
     kit::FollowBalances(this, [this] {
         if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
@@ -99,6 +98,12 @@ void Dashboard::Init() {
                                      [this](std::string response, bool isError, std::string) {
                                          OnPlayerCount(response, isError);
                                      }));
+}
+
+void Dashboard::ShowName() {
+    auto* r = Record();
+    if (!r || !nameText || TextOf(r->name).empty()) return;
+    nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
 }
 
 void Dashboard::RequestGameTypes() {
@@ -187,6 +192,8 @@ void Dashboard::OnProfile(const std::string& callFrom, const std::string& server
         return;
     }
     if (ApplyProfile(*userData, *record)) PrefsManager::SetPlayerGameData(*record);
+    // A name changed on the profile screen greets the player here at once.
+    ShowName();
     // The balance shows through the record, as on every screen.
     kit::ApplyBalances(*userData);
     ShowKycState();
