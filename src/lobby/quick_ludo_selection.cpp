@@ -95,7 +95,10 @@ void QuickLudoSelection::OnVariants(const kit::Envelope& answer) {
         }
         // The server's first variant starts chosen, when it is on offer.
         if (i == 0) chosen_ = fees_.size();
-        fees_.push_back({std::to_string(i), kit::Rupees(*value), *id});
+        // The fee alone does not tell a table of two from one of four.
+        std::string players = js::MemberText(entry, "players").value_or("");
+        if (players != "2" && players != "3" && players != "4") players.clear();
+        fees_.push_back({std::to_string(i), kit::Rupees(*value), *id, players});
     }
     if (amountItemContent) amountItemContent->SetCount(fees_.size());
 }
