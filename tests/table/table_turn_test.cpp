@@ -4,6 +4,8 @@
 // connection says so, and the own turn clears the chat and stands over the rules page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -44,6 +46,14 @@ struct BlueAgainstRed {
     StateSpec s;
 };
 
+// Where a node is drawn, in reference space.
+eng::Rect DrawnBox(const eng::Node& n) {
+    const eng::Rect r = n.LocalRect();
+    const eng::Affine m = n.WorldMatrix();
+    const eng::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 DiceManager* DiceOf(int seat) {
     return GameManager::instance->manageRollingDice[static_cast<std::size_t>(seat)];
 }
@@ -65,6 +75,12 @@ TEST(TableDice, ARollThatLeavesNoMoveKeepsItsFaceForTheHold) {
     EXPECT_EQ(own->rend->face, 4);
     EXPECT_TRUE(own->noMoveText->IsVisible());
     EXPECT_EQ(own->noMoveText->Text(), "No move");
+    // The note stands below the face's pips, none of them hidden under it, and inside the
+    // player's panel, which cuts off what reaches past it.
+    const eng::Rect face = DrawnBox(*own->rend), note = DrawnBox(*own->Child("noMove"));
+    const eng::Rect panel = DrawnBox(*own->Parent());
+    EXPECT_GE(note.y, face.y + face.h * 0.87f) << "face " << face.y << "+" << face.h;
+    EXPECT_LE(note.y + note.h, panel.y + panel.h) << "panel " << panel.y << "+" << panel.h;
     EXPECT_FALSE(ui::Tap(own).ok) << "a held face is not rolled again";
     t.Run(0.2);
     EXPECT_FALSE(own->IsVisible());
