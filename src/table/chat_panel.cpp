@@ -87,6 +87,7 @@ void ChatPanel::OnDestroy() {
 void ChatPanel::ActiveChatPanel() {
     if (!chatPanelParent) return;
     chatPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
     RunAfter(0.1, [this] {
         if (!chatContent) return;
         chatContent->Relayout();
@@ -252,6 +253,7 @@ void EmojiPanel::ActiveEmojiPanel() {
     kit::PlayButtonSound();
     if (chat_) chat_->ClearChatTemplatePanel();
     if (emojiPanelParent) emojiPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
 }
 
 void EmojiPanel::CloseEmojiPanel() {

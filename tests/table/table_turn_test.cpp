@@ -267,6 +267,42 @@ TEST(TableChat, TheOwnTurnPutsTheChatAsideAndKeepsWhatWasTyped) {
     EXPECT_EQ(chat->chatInputTMP->Text(), "Nice move!");
 }
 
+// A sheet opened while the own clock already runs covers the dice: the own ring and seconds stand
+// above it, and a tap there puts the sheet aside (what was typed stays).
+TEST(TableChat, ASheetOpenedDuringTheOwnTurnShowsTheClockAndGoesBack) {
+    for (const char* which : {"chat", "emoji"}) {
+        SCOPED_TRACE(which);
+        BlueAgainstRed d;
+        auto& t = d.t;
+        t.Run(1.2);
+        auto* chat = t.Table()->FindAs<ChatPanel>("ChatPanel");
+        auto* emoji = t.Table()->FindAs<EmojiPanel>("EmojiPanel");
+        eng::Node* sheet =
+            std::string(which) == "chat" ? chat->chatPanelParent : emoji->emojiPanelParent;
+        ASSERT_TRUE(ui::Tap(t.Table()->FindPath(std::string("**/") + which)).ok);
+        ASSERT_TRUE(sheet->IsVisible());
+        chat->chatInputTMP->SetText("Nice move!");
+        eng::Node* badge = sheet->Find("ownTurnBadge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->IsVisible());
+        EXPECT_EQ(badge->FindAs<ui::Label>("ownTurnSeconds")->Text(),
+                  t.Table()->timerTexts[3]->Text());
+        t.Run(1.0);
+        EXPECT_EQ(badge->FindAs<ui::Label>("ownTurnSeconds")->Text(),
+                  t.Table()->timerTexts[3]->Text())
+            << "it counts with the clock";
+        ASSERT_TRUE(ui::Tap(badge).ok);
+        EXPECT_FALSE(sheet->IsVisible());
+        EXPECT_TRUE(ui::Tap(DiceOf(3)).ok);
+        EXPECT_EQ(chat->chatInputTMP->Text(), "Nice move!");
+        // Another player's turn: a sheet opened then carries no clock.
+        d.s.turn = 0;
+        d.Send();
+        ASSERT_TRUE(ui::Tap(t.Table()->FindPath(std::string("**/") + which)).ok);
+        EXPECT_FALSE(badge->IsVisible());
+    }
+}
+
 TEST(TableRules, TheOwnClockStandsOverTheRulesPageAndATapGoesBack) {
     BlueAgainstRed d;
     auto& t = d.t;
