@@ -73,6 +73,8 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
         Show(owner, r.label, t.noCode);
     } else if (auto text = r.refusalText ? r.refusalText(e) : std::nullopt) {
         ShowMessage(owner, r.label, *text, Tone::Failure, t.serverMessageSeconds);
+    } else if (const char* own = r.refusedText ? r.refusedText(e) : nullptr) {
+        ShowMessage(owner, r.label, own, Tone::Failure, t.serverMessageSeconds);
     } else {
         Show(owner, r.label, t.refused);
     }

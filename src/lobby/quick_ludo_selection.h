@@ -71,7 +71,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     void OnGame(const kit::Envelope& answer, bool classic, bool quick,
                 const std::string& colourName);
     void Close();
-    void ShowError(const std::string& text);
+    void ShowError(const char* text);  // one of the app's texts
     kit::RestCall lookup_;
     kit::RestCall balance_;
     // One active variant: its place in the server's list, its fee ("₹" and the value) and id.

@@ -3,6 +3,7 @@
 // match client as the app makes them, a signed-in user (id 42, player id 7 in
 // the match) and a builder for scripted table states.
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "core/sound_manager.h"
 #include "engine/engine.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
 #include "support/test_app.h"
@@ -106,6 +108,15 @@ inline json MakeState(const StateSpec& s) {
             {"info", {{"winnigAmount", 36}}},
             {"idleTimeout", s.idleTimeout}};
 }
+
+// The shots' language: Hindi with LUDO_SHOTS_LANGUAGE=hi, English again once taken.
+struct ShotsLanguage {
+    ShotsLanguage() {
+        const char* language = std::getenv("LUDO_SHOTS_LANGUAGE");
+        if (language && std::string(language) == "hi") kit::ShowLanguage(kit::Language::Hindi);
+    }
+    ~ShotsLanguage() { kit::ShowLanguage(kit::Language::English); }
+};
 
 struct TableApp {
     explicit TableApp(bool classic = true) {
