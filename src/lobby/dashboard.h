@@ -16,6 +16,10 @@ class Label;
 }  // namespace ui
 class UIAnimation;
 
+namespace kit {
+struct Envelope;
+}
+
 class Dashboard : public kit::Screen<Dashboard> {
   public:
     Dashboard();
@@ -40,6 +44,8 @@ class Dashboard : public kit::Screen<Dashboard> {
     // The KYC chip beside the balance, showing whether KYC is complete.
     ui::Button* kycButton = nullptr;
     void ShowKycState();
+    // The record's name in `nameText` (a record without one leaves the label as it is).
+    void ShowName();
 
     void OnClickOnButton(const std::string& buttonName);
     // Refreshes the user's record; `callFrom` is "dashboard" or "myprofile".
@@ -52,11 +58,12 @@ class Dashboard : public kit::Screen<Dashboard> {
     static constexpr float kBottomPanelY = 75;
 
   private:
-    void OnGameTypes(const std::string& serverResponse, bool isError);
-    void OnPlayerCount(const std::string& serverResponse, bool isError);
-    void OnProfile(const std::string& callFrom, const std::string& serverResponse, bool isError);
+    void OnGameTypes(const kit::Envelope& answer);
+    void OnPlayerCount(const kit::Envelope& answer);
+    void OnProfile(const std::string& callFrom, const kit::Envelope& answer);
     void StartCardAnimation();
-    void RequestGameTypes();
+    // False when nothing can be asked (no REST client).
+    bool RequestGameTypes();
     std::string CardId(eng::Node* card) const;
 };
 

@@ -66,7 +66,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
 
   private:
     eng::Routine StartOnFirstFrame();
-    void OnVariants(const std::string& serverResponse, bool isError);
+    void OnVariants(const kit::Envelope& answer);
     void Play();
     void OnGame(const kit::Envelope& answer, bool classic, bool quick,
                 const std::string& colourName);
@@ -77,6 +77,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     // One active variant: its place in the server's list, its fee ("₹" and the value) and id.
     struct Fee {
         std::string name, value, id;
+        std::string players;  // the table's seats, when the variant says ("" otherwise)
     };
     std::vector<Fee> fees_;
     // The fee chosen, kept here: its row may be scrolled away and show another fee meanwhile.

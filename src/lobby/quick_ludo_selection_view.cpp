@@ -1,6 +1,7 @@
 // The game selection's view: the mode's title and rule line, the fee list,
 // the four colour toggles, the error line and the play button.
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
@@ -32,6 +33,8 @@ eng::Node* QuickLudoSelection::MakeFeeItem(eng::Node* content) {
     th::MakeLabel(info, "amountText", "", {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
     th::MakeLabel(info, "varientId", "", {0, 0, 10, 10}, 10)->SetActive(false);
+    auto* chip = th::MakePanel(info, "PlayersChip", {370, 32, 170, 40}, {1, 1, 1, 0.12f}, 20);
+    th::MakeLabel(chip, "playersText", "", {0, 0, 170, 40}, 22)->SetBold(true);
 
     // The selected item gets a gold outline and a tick.
     auto* selected = item->Add<ui::Image>("Selected");
@@ -57,6 +60,9 @@ void QuickLudoSelection::FillFeeItem(ui::Toggle* item, std::size_t index) {
     item->SetName(fee.name);
     if (auto* l = item->FindAs<ui::Label>("Info/amountText")) l->SetOutsideText(fee.value);
     if (auto* l = item->FindAs<ui::Label>("Info/varientId")) l->SetOutsideText(fee.id);
+    if (auto* chip = item->FindPath("Info/PlayersChip")) chip->SetActive(!fee.players.empty());
+    if (auto* l = item->FindAs<ui::Label>("Info/PlayersChip/playersText"))
+        l->SetText(ui::Fmt("{0} PLAYERS", {fee.players}));
     if (index == chosen_) {
         item->SetIsOnWithoutNotify(true);
     } else if (item->IsOn()) {
@@ -70,7 +76,7 @@ void QuickLudoSelection::FillFeeItem(ui::Toggle* item, std::size_t index) {
 }
 
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
-    auto screen = std::make_unique<QuickLudoSelection>();
+    auto screen = kit::MakeScreen<QuickLudoSelection>();
     QuickLudoSelection* s = screen.get();
     kit::Form form{[s](const std::string& name) { s->OnClickOnButton(name); }};
     ui::MakeBackground(s);

@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/tournament_look.h"
 #include "tournament/tournaments.h"
@@ -209,7 +209,7 @@ void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
 }
 
 std::unique_ptr<eng::Node> BuildTournamentsScreen() {
-    auto screen = std::make_unique<Tournaments>();
+    auto screen = kit::MakeScreen<Tournaments>();
     Tournaments* t = screen.get();
     kit::Form f{[t](const std::string& name) { t->OnClickOnButton(name); }};
     ui::MakeBackground(t);
@@ -279,6 +279,8 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         *list = th::MakeList(bottom, std::string(name) + "ScrollView", listBox, kRowH, 16);
         (*list)->Content()->SetName(std::string(name) + "Content");
         (*list)->makeRow = &Tournaments::MakeItem;
+        // Room above the first card for the tag standing on its top edge.
+        (*list)->padding.top = 14;
         (*list)->bindRow = [t, k](eng::Node* row, std::size_t i) {
             t->FillItem(static_cast<TournamentsItem*>(row), t->rows_[k][i]);
         };

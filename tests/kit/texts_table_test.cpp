@@ -116,7 +116,9 @@ constexpr TextArg kTextArgs[] = {
 // for another program.
 constexpr const char* kLogCalls[] = {"Info", "Warn", "Error", "Debug"};
 constexpr const char* kNotTextFields[] = {"logTag"};
-constexpr TextArg kNotTextArgs[] = {{"RefreshBalances", 2}, {"getenv", 0}, {"locate_zone", 0}};
+// (a quiet fetch's last argument is its log tag)
+constexpr TextArg kNotTextArgs[] = {
+    {"RefreshBalances", 2}, {"getenv", 0}, {"locate_zone", 0}, {"Fetch", 3}, {"FetchList", 3}};
 
 // The folders of the screens, where a sentence or a caption in a table is a text even when no
 // call above takes it directly.

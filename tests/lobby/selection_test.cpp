@@ -55,6 +55,27 @@ TEST_F(SelectionTest, ClassicShowsItsTextsAndOnlyActiveFeesWithTheFirstSelected)
     EXPECT_TRUE(client->IsActivated()) << "opening switches the match client on";
 }
 
+// A fee says how many sit at its table when the variant tells; an odd or missing count shows none.
+TEST_F(SelectionTest, EachFeeShowsTheSeatsOfItsTable) {
+    json v = Variants();
+    v["data"][0]["players"] = 2;
+    v["data"][1]["players"] = "9";
+    v["data"][2]["players"] = "4";
+    v["data"].push_back({{"id", 4}, {"value", 500}, {"status", "1"}});
+    peer.Answer("/api/game/varient", v);
+    OpenSelection();
+    const std::pair<const char*, const char*> seats[] = {
+        {"0", "2 PLAYERS"}, {"1", nullptr}, {"2", "4 PLAYERS"}, {"3", nullptr}};
+    for (const auto& [item, text] : seats) {
+        const std::string chip =
+            std::string("QuickLudoSelection/**/Content/") + item + "/Info/PlayersChip";
+        EXPECT_EQ(Shown(chip), text != nullptr) << item;
+        if (text) {
+            EXPECT_EQ(Text(chip + "/playersText"), text) << item;
+        }
+    }
+}
+
 TEST_F(SelectionTest, AnInactiveFirstVariantLeavesNoneSelectedAndPlayDoesNothing) {
     json v = Variants();
     v["data"][0]["status"] = "0";

@@ -20,6 +20,7 @@
 #include "kit/language.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
@@ -120,6 +121,10 @@ struct ShotsLanguage {
 
 struct TableApp {
     explicit TableApp(bool classic = true) {
+        // Seating the players asks for their cards: on this process's own loopback address,
+        // where nothing answers unless a test starts a peer there, never on the backend's usual
+        // one (the settings are read once, at the first request).
+        setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 0);
         std::array<ScreenBuilder, kMainMenuScreenCount> screens;
         for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
         screens[static_cast<int>(MainMenuScreens::ClassicLudoGamePlay)] = [](MainMenuScreens) {

@@ -1,6 +1,7 @@
 // The tournament list: the tabs and the filter rule, rows by status and list,
 // the start countdown on the server's clock, registering, joining and the
 // waiting panel.
+#include "screen_check/screen_rules.h"
 #include "tournament/tournament_time.h"
 #include "tournament/tournaments.h"
 #include "tournament_fixture.h"
@@ -267,6 +268,19 @@ TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
     TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
+}
+
+// The tag on a registered card stands on its top edge: on the first card too it shows whole,
+// not cut off by the top of the list.
+TEST_F(ListTest, TheRegisteredTagOfTheFirstCardShowsWhole) {
+    const json mine = Entry("2", "4", "0", "2026-12-24T11:00:00Z", {Reg("42", "31")});
+    TourneyList(List(json::array({mine})));
+    auto* badge = Row(screen->upcomingContent, 0)->registeredBadge;
+    ASSERT_TRUE(badge->IsVisible());
+    const eng::Rect tag = screen_check::WorldBox(*badge);
+    const eng::Rect view = screen_check::WorldBox(*screen->upcomingScrollView);
+    EXPECT_TRUE(screen_check::Inside(tag, view, 0))
+        << screen_check::Box(tag) << " in " << screen_check::Box(view);
 }
 
 // A registration shows on its card; when its tournament starts (the list is asked again once

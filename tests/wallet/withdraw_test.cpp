@@ -1,6 +1,7 @@
 // Withdrawals (plain, UPI, bank transfer) and the bank account on file.
 #include "wallet/withdraw.h"
 
+#include "support/frames.h"
 #include "wallet_fixture.h"
 
 namespace wallet_test {
@@ -317,6 +318,9 @@ TEST_F(WithdrawTest, AWithdrawalRefreshesTheFiguresOfEveryScreenShowingThem) {
     Show(MainMenuScreens::Wallet);
     Tap("Wallet/**/withdraw");
     Settle();
+    // The balance counts more than may leave: the winnings stand beside it.
+    EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1550");
+    EXPECT_EQ(Text("WithdrawAmount/**/withdrawableText"), kRupee + std::string("1000"));
     Tap("WithdrawAmount/**/bank_transfer");
     Settle();
     EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "Wallet", "WithdrawAmount",
@@ -330,6 +334,7 @@ TEST_F(WithdrawTest, AWithdrawalRefreshesTheFiguresOfEveryScreenShowingThem) {
     EXPECT_EQ(peer.Received("/api/user/profile").size(), 1u);
     EXPECT_EQ(Text("WithdrawBankTransfer/**/reddemableAmtTxt"), "900");
     EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1450");
+    EXPECT_EQ(Text("WithdrawAmount/**/withdrawableText"), kRupee + std::string("900"));
     EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 900");
     EXPECT_EQ(User().winning, "900");
     EXPECT_EQ(gm->walletBalance, "1450");
@@ -361,11 +366,8 @@ TEST_F(WithdrawTest, TheBackKeyLeavesAWithdrawalWhoseRequestIsOutToItsAnswer) {
         Type(at + "/**/withdrawAmtInput", "100");
         if (at == "WithdrawUPI") Type("WithdrawUPI/**/upiInput", "meera@upi");
         Tap(at + "/**/withdraw");
-        for (int i = 0; i < 2000 && peer.Received(kWithdraw).empty(); ++i) {
-            app.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(peer.Received(kWithdraw).empty()) << at;
+        ASSERT_TRUE(testing_support::FramesUntil([&] { return !peer.Received(kWithdraw).empty(); }))
+            << at;
         app.E().PressBackKey();
         app.Frame();
         EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "WithdrawAmount", at}))
