@@ -21,14 +21,15 @@ namespace json = net::json;
 
 namespace {
 
-constexpr double kSeconds = 2.0;
-constexpr int kPreviewSide = 1024;
+constexpr double kKycSeconds = 2.0;
+constexpr int kKycPreviewSide = 1024;
 
-constexpr kit::FailureTexts kGetTexts{
-    {nullptr, 0}, {"Error in get kyc details.", kSeconds}, {"Error in get kyc details!", kSeconds}};
-constexpr kit::FailureTexts kUploadTexts{{"Error in upload Kyc", kSeconds},
-                                         {"Error in upload Kyc.", kSeconds},
-                                         {"Error in upload Kyc!", kSeconds}};
+constexpr kit::FailureTexts kGetTexts{{nullptr, 0},
+                                      {"Error in get kyc details.", kKycSeconds},
+                                      {"Error in get kyc details!", kKycSeconds}};
+constexpr kit::FailureTexts kKycUploadTexts{{"Error in upload Kyc", kKycSeconds},
+                                            {"Error in upload Kyc.", kKycSeconds},
+                                            {"Error in upload Kyc!", kKycSeconds}};
 
 struct DocumentInfo {
     const char* button;
@@ -55,10 +56,6 @@ void ShowPreview(ui::Image* preview, std::shared_ptr<const eng::Picture> picture
             if (eng::Node* n = well->Child(hint)) n->SetActive(false);
 }
 
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
 }  // namespace
 
 std::string KYC::SentFileName(Document d, const std::string& path) {
@@ -83,7 +80,7 @@ void KYC::Init() {
 }
 
 void KYC::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
         if (auto* menu = MainMenuController::instance) menu->DestroyScreen(MainMenuScreens::KYC);
         return;
@@ -110,7 +107,7 @@ void KYC::GetKyc() {
                   const json::json* d = e.Data();
                   if (!d || !d->is_object()) {
                       kit::ShowMessage(this, errorText, "Get kyc no data", kit::Tone::Success,
-                                       kSeconds);
+                                       kKycSeconds);
                       return;
                   }
                   panInputField->SetText(json::MemberText(*d, "panNumber").value_or(""));
@@ -139,7 +136,8 @@ eng::Routine KYC::Pick(Document d) {
     if (!picked || picked->empty()) co_return failed(kit::NoPickProblem());
     if (const char* problem = kit::PickedFileProblem(*picked)) co_return failed(problem);
     // Decoded beside the frame loop: a large photo must not stall the screen.
-    eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
+    eng::FileLoad file =
+        co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kKycPreviewSide});
     if (!file.picture) {
         eng::Log::Warn("kyc: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
@@ -200,7 +198,7 @@ eng::Routine KYC::Submit() {
                                                           std::to_string(sent * 100 / total) + "%");
                       },
                   .label = errorText,
-                  .texts = kUploadTexts,
+                  .texts = kKycUploadTexts,
                   .button = submitBtn,
                   .onAnswered =
                       [this] {
@@ -213,7 +211,7 @@ eng::Routine KYC::Submit() {
                      std::optional<std::string> text = d ? json::AsText(d) : std::nullopt;
                      kit::ShowMessage(this, errorText,
                                       text && !text->empty() ? *text : "Kyc Updated",
-                                      kit::Tone::Success, kSeconds);
+                                      kit::Tone::Success, kKycSeconds);
                      panImagePathStr.clear();
                      aadharImageFPathStr.clear();
                      aadharImageBPathStr.clear();

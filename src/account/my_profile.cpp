@@ -44,25 +44,9 @@ constexpr kit::FailureTexts kResendCodeTexts{{"Error in Resend OTP to Email", kS
 
 constexpr const char* kSendOtpCaption = "Send OTP";
 
-std::string Url(L_RequestType type) {
-    return GameConstant::GAME_URLS[type];
-}
-
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::string UserIdSegment() {
-    PlayerGameDetails* r = Record();
+    PlayerGameDetails* r = kit::SignedInRecord();
     return net::EncodePathSegment(r ? TextOf(r->userId) : std::string());
-}
-
-void Open(MainMenuScreens screen) {
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
-}
-
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
 }
 
 const json::json* UserData(const kit::Envelope& e) {
@@ -94,7 +78,7 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
 MyProfile::MyProfile() : Screen("MyProfile") {}
 
 void MyProfile::Init() {
-    if (PlayerGameDetails* r = Record();
+    if (PlayerGameDetails* r = kit::SignedInRecord();
         r && !TextOf(r->avatarURL).empty() && WebServices::instance)
         myProfilePicture->profileImage->StartRoutine(WebServices::instance->LoadImageFromUrl(
             TextOf(r->avatarURL), myProfilePicture->profileImage, nullptr));
@@ -106,25 +90,25 @@ void MyProfile::Init() {
 // ---------------------------------------------------------------- buttons
 
 void MyProfile::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        Open(MainMenuScreens::Dashboard);
+        kit::ShowScreen(MainMenuScreens::Dashboard);
     } else if (buttonName == "update") {
         UpdateUser();
     } else if (buttonName == "name_update" || buttonName == "username_update") {
-        Open(MainMenuScreens::NameUpdate);
+        kit::ShowScreen(MainMenuScreens::NameUpdate);
         if (NameUpdate::instance)
             NameUpdate::instance->SetOptions(buttonName == "name_update"
                                                  ? NameUpdate::Options::NameUpdate
                                                  : NameUpdate::Options::UsernameUpdate);
     } else if (buttonName == "kyc") {
-        Open(MainMenuScreens::KYC);
+        kit::ShowScreen(MainMenuScreens::KYC);
     } else if (buttonName == "bank_details") {
-        Open(MainMenuScreens::BankDetails);
+        kit::ShowScreen(MainMenuScreens::BankDetails);
     } else if (buttonName == "referral_history") {
-        Open(MainMenuScreens::ReferralHistory);
+        kit::ShowScreen(MainMenuScreens::ReferralHistory);
     } else if (buttonName == "game_history") {
-        Open(MainMenuScreens::GameHistory);
+        kit::ShowScreen(MainMenuScreens::GameHistory);
     } else if (buttonName == "verify_email") {
         RequestEmailCode();
     } else if (buttonName == "verify_email_otp_btn") {
@@ -184,7 +168,7 @@ void MyProfile::SetPopUpButtons(bool interactable) {
 void MyProfile::GetProfile() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::Profile),
+               .url = GameConstant::GAME_URLS[L_RequestType::Profile],
                .texts = kSilent,
                .check = [](const kit::Envelope& e) { return UserData(e) != nullptr; },
                .logTag = "profile"},
@@ -221,7 +205,7 @@ void MyProfile::OnProfile(const kit::Envelope& answer) {
 void MyProfile::GetGameInfo() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::GameInfo) + UserIdSegment(),
+               .url = GameConstant::GAME_URLS[L_RequestType::GameInfo] + UserIdSegment(),
                .texts = kSilent,
                .logTag = "profile"},
               [this](const kit::Envelope& e) {
@@ -276,7 +260,7 @@ void MyProfile::UpdateUser() {
     update_.Send(
         this,
         {.method = kit::Method::Put,
-         .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+         .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] + UserIdSegment(),
          .body = kit::JsonBody({{"username", usernameInput->Text()}, {"name", nameInput->Text()}}),
          .label = errorText,
          .texts = kUpdateUserTexts,
@@ -305,7 +289,8 @@ void MyProfile::RequestEmailCode() {
     otpBackButton->SetInteractable(false);
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = GameConstant::GAME_URLS[L_RequestType::EmailSendOtp] +
+                           net::EncodePathSegment(email),
                     .label = errorText,
                     .texts = kSendCodeTexts,
                     .button = verifyEmailButton,
@@ -335,7 +320,7 @@ void MyProfile::CheckEmailCode() {
     }
     checkCode_.Send(this,
                     {.method = kit::Method::Post,
-                     .url = Url(L_RequestType::EmailVerifyOtp),
+                     .url = GameConstant::GAME_URLS[L_RequestType::EmailVerifyOtp],
                      .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
                      .label = verifyEmailErrorText,
                      .texts = kCheckCodeTexts,
@@ -352,7 +337,7 @@ void MyProfile::CheckEmailCode() {
                             if (isFromEmailChange)
                                 SaveEmail();
                             else
-                                Open(MainMenuScreens::Profile);
+                                kit::ShowScreen(MainMenuScreens::Profile);
                         });
                     });
 }
@@ -368,7 +353,8 @@ void MyProfile::ResendEmailCode() {
     }
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = GameConstant::GAME_URLS[L_RequestType::EmailSendOtp] +
+                           net::EncodePathSegment(email),
                     .label = verifyEmailErrorText,
                     .texts = kResendCodeTexts,
                     .onAnswered = [this] { SetPopUpButtons(true); },
@@ -400,7 +386,7 @@ void MyProfile::SaveEmail() {
     }
     update_.Send(this,
                  {.method = kit::Method::Put,
-                  .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+                  .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] + UserIdSegment(),
                   .body = kit::JsonBody({{"email", email}}),
                   .label = errorText,
                   .texts = kUpdateUserTexts,
@@ -416,7 +402,7 @@ void MyProfile::SaveEmail() {
                      kit::ShowMessage(this, errorText,
                                       d ? json::MemberText(*d, "message").value_or("") : "",
                                       kit::Tone::Success, kServerSeconds);
-                     Open(MainMenuScreens::Profile);
+                     kit::ShowScreen(MainMenuScreens::Profile);
                  });
 }
 
@@ -427,8 +413,8 @@ void MyProfile::VerifyOTP(int otpNum) {
 // ---------------------------------------------------------------- NameUpdate
 
 void NameUpdate::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
-    if (buttonName == "close") Open(MainMenuScreens::Dashboard);
+    kit::PlayButtonSound();
+    if (buttonName == "close") kit::ShowScreen(MainMenuScreens::Dashboard);
     // "update" has no effect.
 }
 

@@ -38,10 +38,6 @@ constexpr kit::FailureTexts kAddressTexts{.failedTransfer = {kLinkError, kSecond
                                           .noCode = {kLinkError, kSeconds},
                                           .showServerMessage = false};
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::optional<std::string> DataText(const kit::Envelope& e, const char* member) {
     const json::json* d = e.Data();
     return d ? json::MemberText(*d, member) : std::nullopt;
@@ -125,7 +121,7 @@ void MyProfilePicture::SaveKey(const std::string& key) {
         profile_->MaskInputs(false);
         return;
     }
-    PlayerGameDetails* r = Record();
+    PlayerGameDetails* r = kit::SignedInRecord();
     save_.Send(this,
                {.method = kit::Method::Put,
                 .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] +
@@ -157,7 +153,7 @@ void MyProfilePicture::FetchAddress(const std::string& key) {
                    .logTag = "profile picture"},
                   [this](const kit::Envelope& e) {
                       const std::string url = DataText(e, "url").value_or("");
-                      PlayerGameDetails* r = Record();
+                      PlayerGameDetails* r = kit::SignedInRecord();
                       if (url.empty() || (r && TextOf(r->avatarURL) == url)) return;
                       auto* menu = MainMenuController::instance;
                       if (!menu) return;

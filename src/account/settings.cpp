@@ -13,18 +13,10 @@
 
 namespace {
 
-constexpr double kSeconds = 2.0;
+constexpr double kLogoutSeconds = 2.0;
 // No response shows the transport's own text instead (onFailedTransfer).
 constexpr kit::FailureTexts kLogoutTexts{
-    {nullptr, 0}, {"Error in logout.", kSeconds}, {"Error in logout!", kSeconds}};
-
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
-void Open(MainMenuScreens screen) {
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
-}
+    {nullptr, 0}, {"Error in logout.", kLogoutSeconds}, {"Error in logout!", kLogoutSeconds}};
 
 }  // namespace
 
@@ -37,7 +29,7 @@ void Settings::Init() {
 }
 
 void Settings::OnNotificationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetNotificationSetting(notificationToggle->IsOn());
 }
 
@@ -58,28 +50,28 @@ void Settings::OnSoundToggleChange() {
 }
 
 void Settings::OnVibrationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetVibrateSetting(vibrationToggle->IsOn());
 }
 
 void Settings::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close")
-        Open(MainMenuScreens::Dashboard);
+        kit::ShowScreen(MainMenuScreens::Dashboard);
     else if (buttonName == "logout")
         Logout();
     else if (buttonName == "quit")
         eng::Engine::Get().RequestQuit();
     else if (buttonName == "helpdesk")
-        Open(MainMenuScreens::HelpDesk);
+        kit::ShowScreen(MainMenuScreens::HelpDesk);
     else if (buttonName == "about_us")
-        Open(MainMenuScreens::AboutUs);
+        kit::ShowScreen(MainMenuScreens::AboutUs);
     else if (buttonName == "privacy_policy")
-        Open(MainMenuScreens::PrivacyPolicy);
+        kit::ShowScreen(MainMenuScreens::PrivacyPolicy);
     else if (buttonName == "terms_and_condition")
-        Open(MainMenuScreens::TermsNCondition);
+        kit::ShowScreen(MainMenuScreens::TermsNCondition);
     else if (buttonName == "refund_and_cancellation")
-        Open(MainMenuScreens::RefundNCancellations);
+        kit::ShowScreen(MainMenuScreens::RefundNCancellations);
 }
 
 void Settings::Logout() {
@@ -91,7 +83,8 @@ void Settings::Logout() {
                   .button = FindAs<ui::Button>("**/logout"),
                   .onFailedTransfer =
                       [this](const std::string& error) {
-                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kSeconds);
+                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure,
+                                           kLogoutSeconds);
                       },
                   .logTag = "logout"},
                  [](const kit::Envelope&) {

@@ -1,6 +1,12 @@
 #include "kit/screen.h"
 
+#include "core/player_manager.h"
+
 namespace kit {
+
+PlayerGameDetails* SignedInRecord() {
+    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
+}
 
 void PlayButtonSound() {
     if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();

@@ -22,8 +22,12 @@
 #include "engine/node.h"
 #include "ui/theme.h"
 
+struct PlayerGameDetails;
+
 namespace kit {
 
+// The signed-in user's record, or null.
+PlayerGameDetails* SignedInRecord();
 // The button sound, when sound is on.
 void PlayButtonSound();
 void ShowScreen(MainMenuScreens screen);
