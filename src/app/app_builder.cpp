@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
@@ -168,6 +169,7 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     }
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
+    kit::ApplyStartLanguage();
     if (!commandLine.replayFile.empty()) {
         BuildReplay(engine, commandLine);
     } else {

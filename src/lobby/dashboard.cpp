@@ -161,7 +161,8 @@ void Dashboard::OnPlayerCount(const std::string& serverResponse, bool isError) {
     auto answer = js::Parse(serverResponse);
     if (!answer || js::MemberText(*answer, "success") != "true") return;
     auto count = js::MemberText(*answer, "count");
-    if (count && onlinePlayersText) onlinePlayersText->SetText("ONLINE PLAYERS : " + *count);
+    if (count && onlinePlayersText)
+        onlinePlayersText->SetText(ui::Fmt("ONLINE PLAYERS : {0}", {*count}));
 }
 
 void Dashboard::GetProfile(const std::string& callFrom) {

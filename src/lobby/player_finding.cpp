@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
+#include "match/l_socket_controller.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
 #include "table/quit_confirm.h"
@@ -30,6 +31,7 @@ void PlayerFinding::OnDestroy() {
 
 void PlayerFinding::Init() {
     ShowOwnName();
+    if (auto* client = L_SocketController::instance) ShowTableOf(client->tableSeats);
 }
 
 void PlayerFinding::OnClickBackButton() {
@@ -38,7 +40,7 @@ void PlayerFinding::OnClickBackButton() {
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {
-    if (roomCode) roomCode->SetText("ROOM CODE : " + unixTimestampStr);
+    if (roomCode) roomCode->SetText(ui::Fmt("ROOM CODE : {0}", {unixTimestampStr}));
 }
 
 void PlayerFinding::OnPlayerName(const json& playerNameData) {

@@ -122,6 +122,8 @@ class SocketControllerCore : public eng::Node {
     // --- match fields the messages fill
     bool isClassicLudo = false, isQuickLudo = false;
     std::string gameTypeId, gameVarientId, gameAmount;
+    // Seats at the table the player registered for, when the game lookup said (0: not known).
+    int tableSeats = 0;
     std::string selectedGotiColor;
     std::string gameId;
     std::string gamePlayerId, gamePlayerToken;

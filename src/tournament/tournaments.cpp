@@ -1,8 +1,11 @@
 #include "tournament/tournaments.h"
 
+#include <utility>
+
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
+#include "kit/server_time.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
@@ -12,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/toggle.h"
 
@@ -53,18 +57,25 @@ const json* ListOf(const json& a, const char* key) {
 
 void TournamentsItem::TimerStart(tournament::Instant tournDateTime, std::int32_t totalSeconds,
                                  ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime) {
+    ResumeTimer(tournDateTime, totalSeconds, startsTMPTemp, serverCurrentTime, 1.0);
+}
+
+void TournamentsItem::ResumeTimer(tournament::Instant tournDateTime, std::int64_t seconds,
+                                  ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime,
+                                  double firstWait) {
     StartRoutine(
-        TournamentStartTimer(tournDateTime, totalSeconds, startsTMPTemp, serverCurrentTime));
+        TournamentStartTimer(tournDateTime, seconds, startsTMPTemp, serverCurrentTime, firstWait));
 }
 
 eng::Routine TournamentsItem::TournamentStartTimer(tournament::Instant start, std::int64_t seconds,
-                                                   ui::Label* label, tournament::Instant current) {
+                                                   ui::Label* label, tournament::Instant current,
+                                                   double firstWait) {
     using tournament::SpanText;
     using tournament::WholeSecondsBetween;
     // The server's clock as it was when the list came, advanced by real seconds.
     for (std::int64_t i = seconds < 0 ? -seconds : seconds; i > 0; --i) {
         if (label) label->SetText(SpanText(WholeSecondsBetween(current, start)));
-        co_await eng::WaitRealtime(1.0);
+        co_await eng::WaitRealtime(std::exchange(firstWait, 1.0));
         current += std::chrono::seconds(1);
     }
     if (label) label->SetText(SpanText(WholeSecondsBetween(current, start)));
@@ -154,9 +165,11 @@ bool Tournaments::FilterKeeps(const json& entry) const {
 }
 
 void Tournaments::ClearRows() {
-    lobby::ClearChildren(upcomingContent);
-    lobby::ClearChildren(joinedContent);
-    lobby::ClearChildren(finishedContent);
+    ui::ListView* lists[3] = {upcomingContent, joinedContent, finishedContent};
+    for (int k = 0; k < 3; ++k) {
+        rows_[k].clear();
+        if (lists[k]) lists[k]->SetCount(0);
+    }
 }
 
 void Tournaments::ShowList(ui::ScrollView* view) {
@@ -193,13 +206,17 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
         return out;
     };
 
+    const auto show = [this](int k, ui::ListView* list) {
+        if (list) list->SetCount(rows_[k].size());
+    };
     if (const json* list = ListOf(a, "upcomming"); list && IsOn(upcomingToggle)) {
         ClearRows();
         ShowList(upcomingScrollView);
         if (noTournamentText) noTournamentText->SetActive(false);
         for (const json& entry : *list)
             if (entry.is_object() && FilterKeeps(entry))
-                AddRow(upcomingContent, entry, Origin::upcoming, now, nullptr);
+                rows_[0].push_back(RowFor(entry, Origin::upcoming, now, nullptr));
+        show(0, upcomingContent);
     }
     if (const json* list = ListOf(a, "active"); list && IsOn(joinedToggle)) {
         ClearRows();
@@ -209,9 +226,10 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
             if (!entry.is_object() || !FilterKeeps(entry)) continue;
             for (const json* r : own(entry)) {
                 const TournamentSelected ts = TournamentSelected::FromEntry(entry, r);
-                AddRow(joinedContent, entry, Origin::registered, now, &ts);
+                rows_[1].push_back(RowFor(entry, Origin::registered, now, &ts));
             }
         }
+        show(1, joinedContent);
     }
     if (const json* list = ListOf(a, "finished"); list && IsOn(finishedToggle)) {
         ClearRows();
@@ -220,24 +238,91 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
         for (const json& entry : *list) {
             if (!entry.is_object() || !FilterKeeps(entry)) continue;
             for (std::size_t k = own(entry).size(); k > 0; --k)
-                AddRow(finishedContent, entry, Origin::finished, now, nullptr);
+                rows_[2].push_back(RowFor(entry, Origin::finished, now, nullptr));
         }
+        show(2, finishedContent);
     }
     ShowEmptyNoteWithoutRows();
+    OfferStartedTournament(a);
+    WatchForStart(a, now);
+}
+
+namespace {
+// Registrations whose start prompt the player put aside ("LATER"), for the app's run.
+std::set<std::string>& PutAside() {
+    static std::set<std::string> ids;
+    return ids;
+}
+}  // namespace
+
+void Tournaments::OfferStartedTournament(const json& a) {
+    const std::string self = SignedInUserId();
+    const json* active = ListOf(a, "active");
+    std::optional<TournamentSelected> found;
+    if (active && !self.empty())
+        for (const json& entry : *active) {
+            if (!entry.is_object() || js::MemberText(entry, "status") != "1") continue;
+            const json* users = js::Member(entry, "registered_users");
+            if (!users || !users->is_array()) continue;
+            for (const json& r : *users) {
+                if (js::MemberText(r, "userId") != self) continue;
+                TournamentSelected ts = TournamentSelected::FromEntry(entry, &r);
+                if (ts.registrationId.empty() || PutAside().count(ts.registrationId)) continue;
+                found = std::move(ts);
+                break;
+            }
+            if (found) break;
+        }
+    started_ = found;
+    if (!startedPrompt) return;
+    startedPrompt->SetActive(found.has_value());
+    if (found && startedPromptText)
+        startedPromptText->SetText(ui::Fmt("{0} has started", {found->title}));
+}
+
+void Tournaments::WatchForStart(const json& a, const std::optional<tournament::Instant>& now) {
+    StopRoutine(watch_);
+    const std::string self = SignedInUserId();
+    if (!now || self.empty()) return;
+    std::optional<std::int64_t> soonest;
+    for (const char* key : {"upcomming", "active"}) {
+        const json* list = ListOf(a, key);
+        if (!list) continue;
+        for (const json& entry : *list) {
+            if (!entry.is_object() || js::MemberText(entry, "status") != "0") continue;
+            const json* users = js::Member(entry, "registered_users");
+            if (!users || !users->is_array()) continue;
+            bool own = false;
+            for (const json& r : *users) own = own || js::MemberText(r, "userId") == self;
+            auto start = kit::ReadServerTime(js::MemberText(entry, "scheduledDate").value_or(""));
+            if (!own || !start) continue;
+            const std::int64_t s = tournament::WholeSecondsBetween(*now, *start);
+            if (!soonest || s < *soonest) soonest = s;
+        }
+    }
+    // Past its start and still not running: the server opens it within moments.
+    if (soonest)
+        watch_ = StartRoutine(
+            AskAgainAt(static_cast<double>(std::max<std::int64_t>(*soonest, 0)) + 1.5));
+}
+
+eng::Routine Tournaments::AskAgainAt(double realSeconds) {
+    co_await eng::WaitRealtime(realSeconds);
+    Reload();
 }
 
 void Tournaments::ShowEmptyNoteWithoutRows() {
     if (!noTournamentText) return;
     const struct {
         ui::Toggle* tab;
-        ui::VerticalLayout* rows;
+        ui::ListView* rows;
         const char* note;
     } tabs[] = {{upcomingToggle, upcomingContent, "No upcoming tournaments"},
                 {joinedToggle, joinedContent, "No registered tournaments yet"},
                 {finishedToggle, finishedContent, "No finished tournaments yet"}};
     for (const auto& t : tabs) {
         if (!IsOn(t.tab)) continue;
-        const bool empty = !t.rows || t.rows->Children().empty();
+        const bool empty = !t.rows || t.rows->Count() == 0;
         if (empty) noTournamentText->SetText(t.note);
         noTournamentText->SetActive(empty);
         return;
@@ -289,6 +374,17 @@ void Tournaments::GameErrorReturn(const std::string& msg) {
 void Tournaments::Register(const std::string& tournamentId) {
     ShowWaitingScreen();
     if (auto* c = ClientOn()) c->SendTournamentRegister(tournamentId);
+}
+
+void Tournaments::OnClickStartedPrompt(bool join) {
+    kit::PlayButtonSound();
+    if (!started_) return;
+    const TournamentSelected ts = *started_;
+    if (startedPrompt) startedPrompt->SetActive(false);
+    if (join)
+        Join(ts);
+    else
+        PutAside().insert(ts.registrationId);
 }
 
 void Tournaments::Join(const TournamentSelected& ts) {
