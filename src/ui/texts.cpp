@@ -13,7 +13,7 @@ struct Current {
     std::uint64_t version = 1;
 };
 
-Current& Now() {
+Current& Chosen() {
     static Current c;
     return c;
 }
@@ -51,7 +51,7 @@ AppText Fmt(std::string english, std::initializer_list<std::string> args) {
 }
 
 void SetLanguage(std::string code, const TextTable* table) {
-    Current& c = Now();
+    Current& c = Chosen();
     if (c.code == code && c.table == table) return;
     c.code = std::move(code);
     c.table = table;
@@ -59,15 +59,15 @@ void SetLanguage(std::string code, const TextTable* table) {
 }
 
 const std::string& LanguageCode() {
-    return Now().code;
+    return Chosen().code;
 }
 
 std::uint64_t LanguageVersion() {
-    return Now().version;
+    return Chosen().version;
 }
 
 std::string_view Tr(std::string_view english) {
-    const TextTable* t = Now().table;
+    const TextTable* t = Chosen().table;
     if (!t) return english;
     auto it = t->find(english);
     return it == t->end() ? english : it->second;
@@ -82,7 +82,7 @@ std::string English(const AppText& text) {
 }
 
 bool HasTranslation(std::string_view english) {
-    const TextTable* t = Now().table;
+    const TextTable* t = Chosen().table;
     return !t || t->count(english) > 0 || !HasLetters(english);
 }
 
