@@ -15,6 +15,7 @@
 #include "kit/screen.h"
 #include "tournament/tournament_selected.h"
 #include "tournament/tournament_time.h"
+#include "ui/texts.h"
 
 namespace ui {
 class Button;
@@ -79,7 +80,8 @@ class TournamentsItem : public eng::Node {
 struct TournamentRow {
     std::string id, callFrom, gameTypeId;
     TournamentSelected tournamentSelected;
-    std::string name, players, playersOutOf, amount, enterAmount;
+    std::string name, playersOutOf, amount;
+    ui::AppText players, enterAmount;  // the app's words around the server's figures
     // The button's text and picture by status; null keeps the template's.
     std::string buttonText;
     const TournamentButtonSprite* sprite = nullptr;

@@ -12,6 +12,7 @@
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
+#include "tournament/tournament_look.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -97,10 +98,10 @@ TournamentRow Tournaments::RowFor(const json& entry, TournamentsItem::callFromEn
     TournamentRow row;
     row.id = text("id");
     row.name = text("title");
-    row.players = text("playerType") + " PLAYERS";
+    row.players = tournament::PlayersText(text("playerType"));
     row.playersOutOf = std::to_string(registered) + "/" + text("playerSize");
     row.amount = kit::Rupees(text("winningAmount"));
-    row.enterAmount = "ENTRY AMOUNT " + kit::Rupees(text("entryFee"));
+    row.enterAmount = ui::Fmt("ENTRY AMOUNT {0}", {kit::Rupees(text("entryFee"))});
     row.callFrom = origin == Origin::upcoming     ? "upcoming"
                    : origin == Origin::registered ? "registered"
                                                   : "finished";
@@ -174,10 +175,10 @@ void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
     item->gameTypeId = row.gameTypeId;
     item->tournamentSelected = row.tournamentSelected;
     item->tournyNameTMP->SetOutsideText(row.name);
-    item->playersTMP->SetOutsideText(row.players);
+    item->playersTMP->SetText(row.players);
     item->playersOutOfTMP->SetOutsideText(row.playersOutOf);
     item->amountTMP->SetOutsideText(row.amount);
-    item->enterAmountTMP->SetOutsideText(row.enterAmount);
+    item->enterAmountTMP->SetText(row.enterAmount);
     item->startsTMP->SetText("");
     item->startsLabel->SetText(row.caption ? row.caption : "STARTS");
     ui::Button* b = item->regButton;
