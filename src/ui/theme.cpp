@@ -91,6 +91,7 @@ Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color)
     auto* b = parent->Add<Image>(name);
     Stretch(b);
     b->SetColor(color);
+    b->SetBleed(true);  // it dims what lies beneath across a wide screen too
     b->blocksInput = true;
     return b;
 }

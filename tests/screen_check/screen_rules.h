@@ -173,6 +173,22 @@ inline float TextContrast(const ui::Label& l, const eng::Rect& box, const Scene&
     return ratios[ratios.size() / 5];
 }
 
+// Every node's place in drawing order (a node is drawn after those before it in the tree).
+inline void NumberInDrawOrder(const eng::Node& n, std::vector<const eng::Node*>& order) {
+    order.push_back(&n);
+    for (const auto& c : n.Children()) NumberInDrawOrder(*c, order);
+}
+
+// A text hidden under a card or control drawn over it (a sheet over the table): what takes a tap
+// at its middle is drawn after it and is no part of it.
+inline bool Covered(const ui::Label& l, const eng::Rect& seen, eng::Node& root,
+                    const std::vector<const eng::Node*>& order) {
+    const eng::Node* hit = ui::HitTest(root, {seen.x + seen.w / 2, seen.y + seen.h / 2});
+    if (!hit || hit == &l || hit->IsAncestorOf(&l) || l.IsAncestorOf(hit)) return false;
+    const auto at = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n); };
+    return at(hit) > at(&l);
+}
+
 inline bool InDisabledControl(const eng::Node& n) {
     for (const eng::Node* p = &n; p; p = p->Parent())
         if (auto* s = dynamic_cast<const ui::Selectable*>(p))
@@ -237,6 +253,8 @@ inline std::vector<Problem> Check(const Scene& s) {
         }
     }
 
+    std::vector<const eng::Node*> order;
+    detail::NumberInDrawOrder(s.root, order);
     for (const eng::Node* n : nodes) {
         auto* l = dynamic_cast<const ui::Label*>(n);
         if (!l || !ShowsText(*l)) continue;
@@ -260,6 +278,7 @@ inline std::vector<Problem> Check(const Scene& s) {
                            "\"" + l->DisplayedUtf8().substr(0, 40) + "\" needs " +
                                Box({0, 0, local.w, local.h}) + " in " + Box({0, 0, lb.w, lb.h})});
 
+        if (detail::Covered(*l, seen, s.root, order)) continue;
         for (const auto& [t, tShown] : taps) {
             if (t->IsAncestorOf(n)) continue;
             const eng::Rect o = Overlap(seen, tShown);
