@@ -77,7 +77,7 @@ std::string_view Tr(std::string_view english) {
     // Said once per text, so a text that has no translation yet is easy to find in the log.
     static std::set<std::string, std::less<>> told;
     if (HasLetters(english) && told.size() < 500 && told.emplace(english).second)
-        eng::Log::Warn("texts: no \"", Now().code, "\" for \"", english, "\"");
+        eng::Log::Warn("texts: no \"", Chosen().code, "\" for \"", english, "\"");
     return english;
 }
 
