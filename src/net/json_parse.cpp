@@ -13,7 +13,7 @@ namespace net {
 
 namespace {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 // Gives exactly what nlohmann::json::parse gives, several times faster on
 // small documents. Anything it is unsure of (malformed text, numbers out of
@@ -22,7 +22,7 @@ class FastJsonParser {
   public:
     explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
 
-    bool Parse(json& out) {
+    bool Parse(Json& out) {
         SkipSpace();
         if (!Value(out, 0)) return false;
         SkipSpace();
@@ -36,7 +36,7 @@ class FastJsonParser {
         rawNumbers_ = true;
         SkipSpace();
         if (p_ == end_ || *p_ != '{') return false;
-        json scratch;
+        Json scratch;
         const bool ok = ObjectBody([&](const std::string& key) {
             const char* start = p_;
             if (!Value(scratch, 1)) return false;
@@ -54,7 +54,7 @@ class FastJsonParser {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
-    bool Value(json& out, int depth) {
+    bool Value(Json& out, int depth) {
         if (p_ == end_) return false;
         switch (*p_) {
             case '{':
@@ -90,13 +90,13 @@ class FastJsonParser {
         return true;
     }
 
-    bool Object(json& out, int depth) {
+    bool Object(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
-        out = json::object();
-        auto& members = *out.get_ptr<json::object_t*>();
+        out = Json::object();
+        auto& members = *out.get_ptr<Json::object_t*>();
         return ObjectBody([&](const std::string& key) {
             // A repeated key keeps the last value, as nlohmann does.
-            return Value(members.insert_or_assign(key, json()).first->second, depth);
+            return Value(members.insert_or_assign(key, Json()).first->second, depth);
         });
     }
 
@@ -132,11 +132,11 @@ class FastJsonParser {
         }
     }
 
-    bool Array(json& out, int depth) {
+    bool Array(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
-        out = json::array();
-        auto& items = *out.get_ptr<json::array_t*>();
+        out = Json::array();
+        auto& items = *out.get_ptr<Json::array_t*>();
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
@@ -277,7 +277,7 @@ class FastJsonParser {
         return true;
     }
 
-    bool Number(json& out) {
+    bool Number(Json& out) {
         const char* start = p_;
         bool negative = p_ < end_ && *p_ == '-';
         if (negative) ++p_;
@@ -312,14 +312,14 @@ class FastJsonParser {
             double d;
             auto r = std::from_chars(start, p_, d);
             if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
-            out = static_cast<json::number_float_t>(d);
+            out = static_cast<Json::number_float_t>(d);
         } else if (negative) {
-            json::number_integer_t v;
+            Json::number_integer_t v;
             auto r = std::from_chars(start, p_, v);
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
         } else {
-            json::number_unsigned_t v;
+            Json::number_unsigned_t v;
             auto r = std::from_chars(start, p_, v);
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
@@ -340,7 +340,7 @@ class FastJsonParser {
 
 }  // namespace
 
-bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
+bool ParseJsonFast(std::string_view text, Json& out, bool* tooDeep) {
     FastJsonParser parser(text);
     const bool ok = parser.Parse(out);
     if (tooDeep) *tooDeep = parser.TooDeep();
@@ -353,16 +353,16 @@ std::optional<MemberTextMap> MemberTexts(std::string_view text) {
     return out;
 }
 
-json ParseJson(std::string_view text) {
-    json out;
+Json ParseJson(std::string_view text) {
+    Json out;
     bool tooDeep = false;
     if (ParseJsonFast(text, out, &tooDeep)) return out;
     // nlohmann reads any depth, but what it built would reach recursive code. It also
     // takes a NUL byte for the end of the text and ignores what follows; JSON has no
     // NUL outside strings, and inside them only as an escape.
     if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
-        return json(json::value_t::discarded);
-    return json::parse(text.begin(), text.end(), nullptr, false);
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 }  // namespace net
