@@ -7,13 +7,13 @@
 #include "account/my_profile_picture.h"
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
-#include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
-#include "lobby/dashboard.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -44,8 +44,12 @@ constexpr kit::FailureTexts kResendCodeTexts{{"Error in Resend OTP to Email", kS
 
 constexpr const char* kSendOtpCaption = "Send OTP";
 
+std::string ProfileUrl(L_RequestType type) {
+    return GameConstant::GAME_URLS[type];
+}
+
 std::string UserIdSegment() {
-    PlayerGameDetails* r = kit::SignedInRecord();
+    PlayerGameDetails* r = kit::Record();
     return net::EncodePathSegment(r ? TextOf(r->userId) : std::string());
 }
 
@@ -78,10 +82,8 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
 MyProfile::MyProfile() : Screen("MyProfile") {}
 
 void MyProfile::Init() {
-    if (PlayerGameDetails* r = kit::SignedInRecord();
-        r && !TextOf(r->avatarURL).empty() && WebServices::instance)
-        myProfilePicture->profileImage->StartRoutine(WebServices::instance->LoadImageFromUrl(
-            TextOf(r->avatarURL), myProfilePicture->profileImage, nullptr));
+    if (PlayerGameDetails* r = kit::Record())
+        kit::LoadPicture(myProfilePicture->profileImage, TextOf(r->avatarURL));
     ShowMyProfile();
     GetProfile();
     GetGameInfo();
@@ -168,7 +170,7 @@ void MyProfile::SetPopUpButtons(bool interactable) {
 void MyProfile::GetProfile() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = GameConstant::GAME_URLS[L_RequestType::Profile],
+               .url = ProfileUrl(L_RequestType::Profile),
                .texts = kSilent,
                .check = [](const kit::Envelope& e) { return UserData(e) != nullptr; },
                .logTag = "profile"},
@@ -205,7 +207,7 @@ void MyProfile::OnProfile(const kit::Envelope& answer) {
 void MyProfile::GetGameInfo() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = GameConstant::GAME_URLS[L_RequestType::GameInfo] + UserIdSegment(),
+               .url = ProfileUrl(L_RequestType::GameInfo) + UserIdSegment(),
                .texts = kSilent,
                .logTag = "profile"},
               [this](const kit::Envelope& e) {
@@ -260,7 +262,7 @@ void MyProfile::UpdateUser() {
     update_.Send(
         this,
         {.method = kit::Method::Put,
-         .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] + UserIdSegment(),
+         .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
          .body = kit::JsonBody({{"username", usernameInput->Text()}, {"name", nameInput->Text()}}),
          .label = errorText,
          .texts = kUpdateUserTexts,
@@ -289,8 +291,7 @@ void MyProfile::RequestEmailCode() {
     otpBackButton->SetInteractable(false);
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = GameConstant::GAME_URLS[L_RequestType::EmailSendOtp] +
-                           net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = errorText,
                     .texts = kSendCodeTexts,
                     .button = verifyEmailButton,
@@ -320,7 +321,7 @@ void MyProfile::CheckEmailCode() {
     }
     checkCode_.Send(this,
                     {.method = kit::Method::Post,
-                     .url = GameConstant::GAME_URLS[L_RequestType::EmailVerifyOtp],
+                     .url = ProfileUrl(L_RequestType::EmailVerifyOtp),
                      .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
                      .label = verifyEmailErrorText,
                      .texts = kCheckCodeTexts,
@@ -353,8 +354,7 @@ void MyProfile::ResendEmailCode() {
     }
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = GameConstant::GAME_URLS[L_RequestType::EmailSendOtp] +
-                           net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = verifyEmailErrorText,
                     .texts = kResendCodeTexts,
                     .onAnswered = [this] { SetPopUpButtons(true); },
@@ -386,7 +386,7 @@ void MyProfile::SaveEmail() {
     }
     update_.Send(this,
                  {.method = kit::Method::Put,
-                  .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] + UserIdSegment(),
+                  .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
                   .body = kit::JsonBody({{"email", email}}),
                   .label = errorText,
                   .texts = kUpdateUserTexts,

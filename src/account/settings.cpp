@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "kit/language.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/theme.h"
@@ -93,30 +94,27 @@ void Settings::OnClickOnButton(const std::string& buttonName) {
 }
 
 void Settings::Logout() {
-    logout_.Send(this,
-                 {.method = kit::Method::Get,
-                  .url = GameConstant::GAME_URLS[L_RequestType::Logout],
-                  .label = errorText,
-                  .texts = kLogoutTexts,
-                  .button = FindAs<ui::Button>("**/logout"),
-                  .onFailedTransfer =
-                      [this](const std::string& error) {
-                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure,
-                                           kLogoutSeconds);
-                      },
-                  .logTag = "logout"},
-                 [](const kit::Envelope&) {
-                     // Only with the server's consent is anything cleared here.
-                     GlobalGameManager::playerToken.clear();
-                     if (PlayerManager::instance) PlayerManager::instance->DeletePlayerGameData();
-                     if (auto* sm = SoundManager::instance) {
-                         sm->SetSoundSetting(true);
-                         sm->SetVibrateSetting(true);
-                         sm->SetNotificationSetting(true);
-                     }
-                     if (auto* menu = MainMenuController::instance) {
-                         menu->DestroyScreen(MainMenuScreens::Settings);
-                         menu->ShowScreen(MainMenuScreens::Login_SignUp_Otp);
-                     }
-                 });
+    logout_.Send(
+        this,
+        {.method = kit::Method::Get,
+         .url = GameConstant::GAME_URLS[L_RequestType::Logout],
+         .label = errorText,
+         .texts = kLogoutTexts,
+         .button = FindAs<ui::Button>("**/logout"),
+         .onFailedTransfer =
+             [this](const std::string& error) {
+                 kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kLogoutSeconds);
+             },
+         .logTag = "logout"},
+        [](const kit::Envelope&) {
+            // Only with the server's consent is anything cleared here.
+            GlobalGameManager::playerToken.clear();
+            if (PlayerManager::instance) PlayerManager::instance->DeletePlayerGameData();
+            if (auto* sm = SoundManager::instance) {
+                sm->SetSoundSetting(true);
+                sm->SetVibrateSetting(true);
+                sm->SetNotificationSetting(true);
+            }
+            kit::SwitchScreen(MainMenuScreens::Settings, MainMenuScreens::Login_SignUp_Otp);
+        });
 }
