@@ -1,5 +1,6 @@
 #include "net/json_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,9 +20,12 @@ using Json = nlohmann::json;
 // Gives exactly what nlohmann::json::parse gives, several times faster on
 // small documents. Anything it is unsure of (malformed text, numbers out of
 // range) it leaves to nlohmann, so the result and the errors stay nlohmann's.
+// With `reuse` it reads into the value already in `out`, keeping the objects,
+// arrays and strings it holds where the new text has them too.
 class FastJsonParser {
   public:
-    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+    explicit FastJsonParser(std::string_view s, bool reuse = false)
+        : p_(s.data()), end_(s.data() + s.size()), reuse_(reuse) {}
 
     bool Parse(Json& out) {
         SkipSpace();
@@ -63,6 +67,11 @@ class FastJsonParser {
             case '[':
                 return Array(out, depth + 1);
             case '"': {
+                if (reuse_ && out.is_string()) {
+                    auto& kept = *out.get_ptr<std::string*>();
+                    kept.clear();
+                    return String(kept);
+                }
                 std::string s;
                 if (!String(s)) return false;
                 out = std::move(s);
@@ -93,12 +102,42 @@ class FastJsonParser {
 
     bool Object(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
+        if (reuse_ && out.is_object()) return ObjectInto(*out.get_ptr<Json::object_t*>(), depth);
         out = Json::object();
         auto& members = *out.get_ptr<Json::object_t*>();
         return ObjectBody([&](const std::string& key) {
             // A repeated key keeps the last value, as nlohmann does.
             return Value(members.insert_or_assign(key, Json()).first->second, depth);
         });
+    }
+
+    // Members found again are read into their old values; those the text no longer has go.
+    bool ObjectInto(Json::object_t& members, int depth) {
+        auto& seen = SeenStack();
+        const std::size_t base = seen.size();
+        const bool ok = ObjectBody([&](const std::string& key) {
+            auto it = members.find(key);
+            if (it == members.end()) it = members.emplace(key, Json()).first;
+            seen.push_back(&it->second);
+            return Value(it->second, depth);
+        });
+        if (ok) {
+            const auto first = seen.begin() + static_cast<std::ptrdiff_t>(base);
+            std::sort(first, seen.end(), std::less<>());
+            const auto last = std::unique(first, seen.end());
+            if (static_cast<std::size_t>(last - first) != members.size())
+                std::erase_if(members, [&](const auto& m) {
+                    return !std::binary_search(first, last, &m.second, std::less<>());
+                });
+        }
+        seen.resize(base);
+        return ok;
+    }
+    // The members each object being read has had so far, innermost last. Kept per thread so
+    // that a stream of documents does not allocate it anew each time.
+    static std::vector<const Json*>& SeenStack() {
+        static thread_local std::vector<const Json*> seen;
+        return seen;
     }
 
     // `{"key": value, ...}` from the opening brace on; `member(key)` reads each value.
@@ -136,17 +175,19 @@ class FastJsonParser {
     bool Array(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
-        out = Json::array();
+        if (!reuse_ || !out.is_array()) out = Json::array();
         auto& items = *out.get_ptr<Json::array_t*>();
+        std::size_t n = 0;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
+            items.clear();
             return true;
         }
         for (;;) {
             SkipSpace();
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            if (n == items.size()) items.emplace_back();
+            if (!Value(items[n++], depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -155,6 +196,7 @@ class FastJsonParser {
             }
             if (*p_ != ']') return false;
             ++p_;
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(n), items.end());
             return true;
         }
     }
@@ -335,9 +377,20 @@ class FastJsonParser {
 
     const char* p_;
     const char* end_;
+    bool reuse_;
     bool tooDeep_ = false;
     bool rawNumbers_ = false;
 };
+
+// What the fast path left: nlohmann's reading, within the depth limit.
+Json SlowParse(std::string_view text, bool tooDeep) {
+    // nlohmann reads any depth, but what it built would reach recursive code. It also
+    // takes a NUL byte for the end of the text and ignores what follows; JSON has no
+    // NUL outside strings, and inside them only as an escape.
+    if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.begin(), text.end(), nullptr, false);
+}
 
 }  // namespace
 
@@ -461,12 +514,12 @@ Json ParseJson(std::string_view text) {
     Json out;
     bool tooDeep = false;
     if (ParseJsonFast(text, out, &tooDeep)) return out;
-    // nlohmann reads any depth, but what it built would reach recursive code. It also
-    // takes a NUL byte for the end of the text and ignores what follows; JSON has no
-    // NUL outside strings, and inside them only as an escape.
-    if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
-        return Json(Json::value_t::discarded);
-    return Json::parse(text.begin(), text.end(), nullptr, false);
+    return SlowParse(text, tooDeep);
+}
+
+void ParseJsonInto(std::string_view text, Json& out) {
+    FastJsonParser parser(text, true);
+    if (!parser.Parse(out)) out = SlowParse(text, parser.TooDeep());
 }
 
 }  // namespace net
