@@ -202,8 +202,7 @@ void Dashboard::OnClickOnButton(const std::string& buttonName) {
         const std::string typeId = CardId(classic ? classicLudoObj : quickLudoObj);
         kit::ShowScreen(S::QuickLudoSelection);
         if (auto* s = QuickLudoSelection::instance) {
-            s->isClassicLudo = classic;
-            s->isQuickLudo = !classic;
+            s->mode = classic ? MatchMode::Classic : MatchMode::Quick;
             s->gameTypeId = typeId;
         }
         return;

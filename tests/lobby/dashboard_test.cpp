@@ -238,8 +238,7 @@ TEST_F(DashboardTest, TheGameCardsOpenTheSelectionInTheirMode) {
         Tap(std::string("Dashboard/**/") + button);
         auto* s = QuickLudoSelection::instance;
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->isClassicLudo, classic);
-        EXPECT_EQ(s->isQuickLudo, !classic);
+        EXPECT_EQ(s->mode, classic ? MatchMode::Classic : MatchMode::Quick);
         EXPECT_EQ(s->gameTypeId, type);
         Settle();
         EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), classic ? "CLASSIC LUDO" : "QUICK LUDO");

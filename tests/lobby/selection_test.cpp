@@ -165,8 +165,7 @@ TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     EXPECT_EQ(client->gameVarientId, "2");
     EXPECT_EQ(client->gameTypeId, "1");
     EXPECT_EQ(client->selectedGotiColor, "BlueToggle");
-    EXPECT_TRUE(client->isClassicLudo);
-    EXPECT_FALSE(client->isQuickLudo);
+    EXPECT_EQ(client->mode, MatchMode::Classic);
     EXPECT_FALSE(PlayButton()->IsInteractable()) << "the next screen comes with playerAdded";
     ASSERT_TRUE(FramesUntil([&] { return !server.Packets("register").empty(); }));
     EXPECT_EQ(server.Packets("register")[0],
@@ -267,13 +266,13 @@ TEST_F(SelectionTest, AServerRefusalShowsItsTextAndGivesPlayBackAfterTwoSeconds)
 TEST_F(SelectionTest, PlayAgainReopensInTheModeItIsGiven) {
     Start();
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
-    QuickLudoSelection::instance->PrepareMode(false, true, "2");
+    QuickLudoSelection::instance->PrepareMode(MatchMode::Quick, "2");
     Settle();
     EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), "QUICK LUDO");
     peer.Answer("/api/game?", Ok(json::array({{{"id", 5}}})));
     TapAndSettle("QuickLudoSelection/**/play");
     EXPECT_EQ(peer.Paths("/api/game?"), std::vector<std::string>{"/api/game?type=2&varient=1"});
-    EXPECT_TRUE(client->isQuickLudo);
+    EXPECT_EQ(client->mode, MatchMode::Quick);
     EXPECT_EQ(client->gameAmount, "10");
 }
 
@@ -285,7 +284,7 @@ TEST_F(SelectionTest, ItShowsTheServersBalanceAfterAMatch) {
     after["wallet"] = "1558";
     peer.Answer("/api/user/profile", Profile(after));
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
-    QuickLudoSelection::instance->PrepareMode(true, false, "1");
+    QuickLudoSelection::instance->PrepareMode(MatchMode::Classic, "1");
     Settle();
     EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), "1558");
     EXPECT_EQ(gm->walletBalance, "1558");
