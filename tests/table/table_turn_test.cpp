@@ -338,11 +338,7 @@ TEST(TableShots, TheMomentsOfATurn) {
     const char* dir = std::getenv("LUDO_TABLE_SHOTS");
     if (!dir) GTEST_SKIP() << "LUDO_TABLE_SHOTS names no folder";
     const std::string out = dir;
-    const char* language = std::getenv("LUDO_SHOTS_LANGUAGE");
-    if (language && std::string(language) == "hi") kit::ShowLanguage(kit::Language::Hindi);
-    struct English {
-        ~English() { kit::ShowLanguage(kit::Language::English); }
-    } backToEnglish;
+    const ShotsLanguage language;
     BlueAgainstRed d;
     auto& t = d.t;
     d.StackOnOneCell({58, 12});
