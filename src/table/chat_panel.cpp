@@ -81,6 +81,7 @@ void ChatPanel::OnDestroy() {
 void ChatPanel::ActiveChatPanel() {
     if (!chatPanelParent) return;
     chatPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
     RunAfter(0.1, [this] {
         if (!chatContent) return;
         chatContent->Relayout();
@@ -184,8 +185,8 @@ void ChatPanel::OnGetChatMessageAnimationSet(const Chat& chatData) {
 void ChatPanel::Update() {
     if (historyChanged_) ShowNewMessages();
     for (const auto& [sender, text] : bubbles_)
-        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-            FloatAbove(rec.transformForChatAnim, text, false);
+        ForSeatsOf(table_, sender, [&, &said = text](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForChatAnim, said, false);
         });
     bubbles_.clear();
 }
@@ -246,6 +247,7 @@ void EmojiPanel::ActiveEmojiPanel() {
     kit::PlayButtonSound();
     if (chat_) chat_->ClearChatTemplatePanel();
     if (emojiPanelParent) emojiPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
 }
 
 void EmojiPanel::CloseEmojiPanel() {
@@ -280,8 +282,8 @@ void EmojiPanel::OnGetMessageSet(const Chat& data) {
 
 void EmojiPanel::Update() {
     for (const auto& [sender, text] : emoji_)
-        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-            FloatAbove(rec.transformForEmoji, text, true);
+        ForSeatsOf(table_, sender, [&, &sent = text](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForEmoji, sent, true);
         });
     emoji_.clear();
 }
