@@ -44,7 +44,7 @@ constexpr kit::FailureTexts kResendCodeTexts{{"Error in Resend OTP to Email", kS
 
 constexpr const char* kSendOtpCaption = "Send OTP";
 
-std::string Url(L_RequestType type) {
+std::string ProfileUrl(L_RequestType type) {
     return GameConstant::GAME_URLS[type];
 }
 
@@ -70,9 +70,11 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
     std::snprintf(fixed, sizeof fixed, "%.2f", std::fabs(value));
     std::string digits(fixed);
     const std::size_t dot = digits.find('.');
+    // Indian grouping: the last three digits, then pairs (1,00,000 is a lakh).
     std::string whole = digits.substr(0, dot), grouped;
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        const std::size_t left = whole.size() - i;
+        if (i > 0 && left >= 3 && (left - 3) % 2 == 0) grouped += ',';
         grouped += whole[i];
     }
     const bool negative = value < 0 && digits != "0.00";
@@ -170,7 +172,7 @@ void MyProfile::SetPopUpButtons(bool interactable) {
 void MyProfile::GetProfile() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::Profile),
+               .url = ProfileUrl(L_RequestType::Profile),
                .texts = kSilent,
                .check = [](const kit::Envelope& e) { return UserData(e) != nullptr; },
                .logTag = "profile"},
@@ -207,7 +209,7 @@ void MyProfile::OnProfile(const kit::Envelope& answer) {
 void MyProfile::GetGameInfo() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::GameInfo) + UserIdSegment(),
+               .url = ProfileUrl(L_RequestType::GameInfo) + UserIdSegment(),
                .texts = kSilent,
                .logTag = "profile"},
               [this](const kit::Envelope& e) {
@@ -262,7 +264,7 @@ void MyProfile::UpdateUser() {
     update_.Send(
         this,
         {.method = kit::Method::Put,
-         .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+         .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
          .body = kit::JsonBody({{"username", usernameInput->Text()}, {"name", nameInput->Text()}}),
          .label = errorText,
          .texts = kUpdateUserTexts,
@@ -291,7 +293,7 @@ void MyProfile::RequestEmailCode() {
     otpBackButton->SetInteractable(false);
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = errorText,
                     .texts = kSendCodeTexts,
                     .button = verifyEmailButton,
@@ -321,7 +323,7 @@ void MyProfile::CheckEmailCode() {
     }
     checkCode_.Send(this,
                     {.method = kit::Method::Post,
-                     .url = Url(L_RequestType::EmailVerifyOtp),
+                     .url = ProfileUrl(L_RequestType::EmailVerifyOtp),
                      .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
                      .label = verifyEmailErrorText,
                      .texts = kCheckCodeTexts,
@@ -354,7 +356,7 @@ void MyProfile::ResendEmailCode() {
     }
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = verifyEmailErrorText,
                     .texts = kResendCodeTexts,
                     .onAnswered = [this] { SetPopUpButtons(true); },
@@ -386,7 +388,7 @@ void MyProfile::SaveEmail() {
     }
     update_.Send(this,
                  {.method = kit::Method::Put,
-                  .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+                  .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
                   .body = kit::JsonBody({{"email", email}}),
                   .label = errorText,
                   .texts = kUpdateUserTexts,
