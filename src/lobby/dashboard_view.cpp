@@ -2,8 +2,8 @@
 // name, the players online and the balance; the logo; three game-mode cards
 // that come in once the server has listed them; the button bar at the bottom.
 #include "core/global_game_manager.h"
-#include "core/player_manager.h"
 #include "kit/avatar.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
@@ -215,8 +215,7 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
 void Dashboard::ShowKycState() {
     if (!kycButton) return;
     bool done = false;
-    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-        done = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
+    if (const PlayerGameDetails* r = kit::Record()) done = TextOf(r->kyc) == "Yes";
     const eng::Color green = eng::Color::Rgb(0x4C, 0xD9, 0x64);
     kycButton->SetCaption(done ? "KYC VERIFIED" : "COMPLETE KYC");
     kycButton->SetBorder(done ? green : th::kGold, 2);
