@@ -31,6 +31,17 @@ class FastJsonParser {
     }
     bool TooDeep() const { return tooDeep_; }
 
+    // While parsing, the elements of the top-level object's list member `member` go to
+    // `onElement` as each is read, and that list stays empty; the member again runs `onReset`.
+    void StreamMember(std::string_view member, const std::function<void(json&&)>& onElement,
+                      const std::function<void()>& onReset) {
+        streamMember_ = member;
+        onElement_ = &onElement;
+        onReset_ = &onReset;
+    }
+    // Whether anything went to the stream's handlers.
+    bool Streamed() const { return streamed_; }
+
     // The top-level object's members with the text of each value as written.
     // Only the grammar of numbers is checked here, so any size is kept.
     bool MemberTexts(MemberTextMap& out) {
@@ -97,7 +108,31 @@ class FastJsonParser {
         auto& members = *out.get_ptr<json::object_t*>();
         return ObjectBody([&](const std::string& key) {
             // A repeated key keeps the last value, as nlohmann does.
-            return Value(members.insert_or_assign(key, json()).first->second, depth);
+            json& value = members.insert_or_assign(key, json()).first->second;
+            if (depth == 1 && onElement_ && key == streamMember_) {
+                if (streamSeen_) Reset();
+                streamSeen_ = true;
+                if (p_ < end_ && *p_ == '[') return StreamedArray(value, depth + 1);
+            }
+            return Value(value, depth);
+        });
+    }
+
+    void Reset() {
+        streamed_ = true;
+        if (*onReset_) (*onReset_)();
+    }
+
+    // The list's elements go out one by one; it stays empty in `out`.
+    bool StreamedArray(json& out, int depth) {
+        if (depth > eng::kMaxJsonDepth) return Deep();
+        out = json::array();
+        return ArrayBody([&] {
+            json item;
+            if (!Value(item, depth)) return false;
+            streamed_ = true;
+            if (*onElement_) (*onElement_)(std::move(item));
+            return true;
         });
     }
 
@@ -135,9 +170,18 @@ class FastJsonParser {
 
     bool Array(json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
-        ++p_;
         out = json::array();
         auto& items = *out.get_ptr<json::array_t*>();
+        return ArrayBody([&] {
+            items.emplace_back();
+            return Value(items.back(), depth);
+        });
+    }
+
+    // `[value, ...]` from the opening bracket on; `element()` reads each value.
+    template <class F>
+    bool ArrayBody(F&& element) {
+        ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
@@ -145,8 +189,7 @@ class FastJsonParser {
         }
         for (;;) {
             SkipSpace();
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            if (!element()) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -337,6 +380,10 @@ class FastJsonParser {
     const char* end_;
     bool tooDeep_ = false;
     bool rawNumbers_ = false;
+    std::string_view streamMember_;
+    const std::function<void(json&&)>* onElement_ = nullptr;
+    const std::function<void()>* onReset_ = nullptr;
+    bool streamSeen_ = false, streamed_ = false;
 };
 
 }  // namespace
@@ -452,6 +499,14 @@ json ParseJsonStreaming(std::string_view text, std::string_view member,
                         const std::function<void()>& onReset) {
     // JSON has no NUL outside strings, and nlohmann would take one for the end of the text.
     if (text.find('\0') != std::string_view::npos) return json(json::value_t::discarded);
+    // Our own reader first, as ParseJson does; what it leaves (a number out of range, text that
+    // is no JSON) nlohmann's reads again from the start.
+    FastJsonParser fast(text);
+    fast.StreamMember(member, onElement, onReset);
+    json out;
+    if (fast.Parse(out)) return out;
+    if (fast.TooDeep()) return json(json::value_t::discarded);
+    if (fast.Streamed() && onReset) onReset();
     StreamingSax sax(member, onElement, onReset);
     if (!json::sax_parse(text.begin(), text.end(), &sax)) return json(json::value_t::discarded);
     return std::move(sax.root);
