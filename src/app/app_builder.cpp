@@ -16,11 +16,11 @@
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
 #include "kit/language.h"
+#include "lobby/replay_overlay.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
-#include "table/replay_overlay.h"
 #include "tournament/t_socket_controller.h"
 
 namespace {
@@ -100,8 +100,10 @@ void RegisterAppCommands(AutomationConsole& console) {
             return "ok " + net::json::Dump(gm->tournamentSocketController->StateJson());
         }
         if (which == "replay") {
-            if (!MatchReplay::instance) return "err no replay";
-            return "ok " + net::json::Dump(MatchReplay::instance->StateJson());
+            // The replay plays under its bar: the app's own, or the history's.
+            auto* replay = eng::Engine::Get().root().FindAs<MatchReplay>("**/MatchReplay");
+            if (!replay) return "err no replay";
+            return "ok " + net::json::Dump(replay->StateJson());
         }
         if (which == "engine") return "ok " + net::json::Dump(EngineStateJson());
         return "err usage: state match|tournament|replay|engine";

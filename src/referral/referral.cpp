@@ -5,11 +5,11 @@
 
 #include "core/deployment_settings.h"
 #include "core/game_constant.h"
-#include "core/player_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -39,12 +39,8 @@ constexpr kit::FailureTexts kHistoryTexts{{nullptr, 0},
                                           {"Error in get referral history!", kServerSeconds},
                                           kServerSeconds};
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::string RecordText(OptText PlayerGameDetails::*field) {
-    const PlayerGameDetails* r = Record();
+    const PlayerGameDetails* r = kit::Record();
     return r ? TextOf(r->*field) : std::string();
 }
 
@@ -68,8 +64,11 @@ std::string ReferralBody(const std::string& userId, const std::string& referralC
 }
 
 std::string InvitationText(const std::string& appDownloadUrl, const std::string& referralCode) {
-    return "Hi, \nDownload the Velmora Ludo Game from here: " + appDownloadUrl +
-           "\nand use my referral code \n" + referralCode;
+    // In the player's language: the friends they share it with mostly read the same.
+    return ui::Tr(
+        ui::Fmt("Hi, \nDownload the Velmora Ludo Game from here: {0}\nand use my "
+                "referral code \n{1}",
+                {appDownloadUrl, referralCode}));
 }
 
 // ---------------------------------------------------------------- the question
@@ -182,7 +181,7 @@ void ReferAndEarn::Init() {
                      // wrong.
                      const auto amount = d ? json::MemberText(*d, "referral_amount") : std::nullopt;
                      if (!amount || !referralAmount) return;
-                     referralAmount->SetOutsideText(*amount + "/- for each sign-up");
+                     referralAmount->SetText(ui::Fmt("{0}/- for each sign-up", {*amount}));
                  });
 }
 

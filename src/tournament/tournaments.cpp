@@ -5,9 +5,9 @@
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
+#include "kit/list.h"
 #include "kit/server_time.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "net/json_util.h"
 #include "tournament/t_socket_controller.h"
@@ -368,7 +368,7 @@ void Tournaments::GameErrorReturn(const std::string& msg) {
     auto message = first ? js::MemberText(*first, "message") : std::nullopt;
     if (!message) return HideWaitingScreen();
     if (waitingParent && waitingParent->IsActiveSelf() && waitingParentMsgText)
-        waitingParentMsgText->SetText(*message);
+        waitingParentMsgText->SetOutsideText(*message);  // the server's own words
 }
 
 void Tournaments::Register(const std::string& tournamentId) {
