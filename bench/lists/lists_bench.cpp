@@ -158,7 +158,8 @@ struct Run {
     Probe probe;
     Clock::time_point t0 = Clock::time_point::max(), done;
     Result r;
-    bool timing = false;  // the frames now count
+    bool timing = false;     // the frames now count
+    bool lastTimed = false;  // the frame now ending is the last that counts
     double lastCpuMs = -1;
 
     // A frame starts: the work of the one before it is the main thread's CPU time since, which
@@ -171,7 +172,10 @@ struct Run {
             static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
         if (timing && lastCpuMs >= 0) r.frameMs.push_back(cpu - lastCpuMs);
         lastCpuMs = cpu;
+        if (lastTimed) timing = lastTimed = false;
     }
+    // The frame now running counts too: it may be the one that took on the whole burst.
+    void StopTiming() { lastTimed = true; }
     void Begin() {
         r.before = StatusMiB("VmRSS");
         ResetPeak();
@@ -181,7 +185,7 @@ struct Run {
     void Done() {
         done = Clock::now();
         r.doneMs = Ms(done - t0);
-        timing = false;
+        StopTiming();
     }
     void Open() { r.open = StatusMiB("VmRSS"); }
     void End() {
@@ -355,7 +359,7 @@ eng::Routine ScrollList(Run& run, eng::Node* row, double seconds, double speed) 
         if (view->Offset() == before) way = -way;
         last = now;
     }
-    run.timing = false;
+    run.StopTiming();
 }
 
 // Opens a list screen whose answer the REST peer holds, waits for its first frame with rows,
@@ -371,6 +375,7 @@ eng::Routine OpenList(Run& run, S screen, std::string rowPath) {
     co_await eng::NextFrame();  // the frame that draws them
     run.Done();
     run.r.nodes = static_cast<double>(NodesUnder(eng::Engine::Get().root()));
+    co_await eng::NextFrame();
     run.r.frameMs.clear();  // the frames of the scrolling only
     if (eng::Node* row = Find(rowPath)) co_await ScrollList(run, row, 2.0, 3000);
     co_await eng::WaitRealtime(1.0);
