@@ -44,8 +44,9 @@ std::size_t TreeSize(const eng::Node& root) {
     return n;
 }
 
-// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens;
-// and what draws: SDL's video driver and renderer, and the GPU behind it.
+// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens,
+// HTTP transfers under way, the allocator's bytes in use; and what draws: SDL's video driver
+// and renderer, and the GPU behind it.
 nlohmann::json EngineStateJson() {
     auto& engine = eng::Engine::Get();
     const auto* r = dynamic_cast<const eng::SdlRenderer*>(engine.renderer());
@@ -55,6 +56,8 @@ nlohmann::json EngineStateJson() {
             {"liveNodes", eng::Node::LiveCount()},
             {"routines", engine.scheduler().Count()},
             {"tweens", engine.tweens().Count()},
+            {"requests", WebServices::instance ? WebServices::instance->Client().ActiveCount() : 0},
+            {"heapBytes", eng::Engine::HeapBytesInUse()},
             {"video", video ? video : ""},
             {"renderer", r ? r->DriverName() : ""},
             {"gpu", r ? r->GpuName() : ""},

@@ -96,7 +96,11 @@ Withdraw::Withdraw() : Screen("Withdraw") {}
 
 void Withdraw::Init() {
     // Beside its own rupee sign.
-    kit::FollowBalances(this, [this] { mainBalanceText->SetOutsideText(kit::WalletFigure()); });
+    kit::FollowBalances(this, [this] {
+        mainBalanceText->SetOutsideText(kit::WalletFigure());
+        const std::string& winning = kit::RecordFigure(&PlayerGameDetails::winning);
+        withdrawableText->SetOutsideText(winning.empty() ? "" : kit::Rupees(winning));
+    });
     const PlayerGameDetails* r = kit::Record();
     if (r && r->kyc == "Yes") {
         kycStatusTxt->SetText("COMPLETED");

@@ -81,8 +81,12 @@ class ConsoleApp {
     }
     // Taps once the control has come in (the dashboard's bar slides up after the server has
     // listed the games, which is real time while the app's time moves only by "wait").
-    void TapWhenIn(const std::string& path) {
-        EXPECT_TRUE(WaitFor([&] { return Ask("tap " + path) == "ok"; })) << path;
+    // A failure tells the last refusal and the open screens.
+    bool TapWhenIn(const std::string& path) {
+        std::string answer;
+        const bool in = WaitFor([&] { return (answer = Ask("tap " + path)) == "ok"; });
+        EXPECT_TRUE(in) << "tap " << path << ": " << answer << " on " << Screens().dump();
+        return in;
     }
 
   private:
@@ -182,7 +186,7 @@ class BackendE2E : public ::testing::Test {
     // two players), a colour's toggle and play; ends on the table.
     void StartFirstFeeMatch(const std::string& tile, const std::string& colourToggle) {
         const std::string S = "QuickLudoSelection";
-        app->Ok("tap Dashboard/**/" + tile);
+        ASSERT_TRUE(app->TapWhenIn("Dashboard/**/" + tile));
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
         app->Ok("toggle " + S + "/**/Content/0 on");
         app->Ok("toggle " + S + "/**/" + colourToggle + " on");
