@@ -26,7 +26,7 @@ constexpr const char* kWithdrawSent = "Withdraw Request sended!";
 constexpr double kOutcomeSeconds = 2.0;
 
 // Reading the account on file shows nothing when it fails.
-constexpr kit::FailureTexts kQuietTexts{};
+constexpr kit::FailureTexts kQuietBankTexts{};
 constexpr kit::FailureTexts kGetBankTexts{
     {}, {"Error in get bank details.", 2.0}, {"Error in get bank details!", 2.0}};
 constexpr kit::FailureTexts kAddBankTexts{
@@ -238,7 +238,7 @@ void WithdrawBankTransfer::Init() {
     kit::Send(this,
               {.method = Method::Get,
                .url = Url(L_RequestType::GetBankAccount),
-               .texts = kQuietTexts,
+               .texts = kQuietBankTexts,
                .check = [](const kit::Envelope& e) { return AccountOnFile(e) != nullptr; },
                .logTag = "bank account"},
               [this](const kit::Envelope& e) {
