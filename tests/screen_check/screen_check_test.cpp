@@ -25,11 +25,14 @@
 #include "engine/sdl_renderer.h"
 #include "engine/text.h"
 #include "kit/language.h"
+#include "kit/wallet_balance.h"
 #include "net/http_client.h"
 #include "screen_check/long_answers.h"
 #include "screen_check/screen_rules.h"
 #include "support/signed_in_record.h"
 #include "support/test_app.h"
+#include "tournament/tournament_join.h"
+#include "tournament/tournaments.h"
 #include "ui/image.h"
 #include "ui/input.h"
 #include "ui/input_field.h"
@@ -61,7 +64,33 @@ struct ScreenRow {
     std::vector<Step> steps = {};  // how a player gets there once it is open
     std::vector<Step> act = {};    // the main action, with good values, that the error
                                    // state has the server refuse
+    // What no REST call brings (a game server's events, what the screen before passes on): put
+    // on the open screen in the long and error states, `refused` in the error state.
+    void (*fill)(eng::Node& screen, bool refused) = nullptr;
 };
+
+std::string LongRefusal() {
+    return nlohmann::json::array({{{"message", screen_check::kLongMessage}}}).dump();
+}
+
+void FillTournaments(eng::Node& screen, bool refused) {
+    auto* t = dynamic_cast<Tournaments*>(&screen);
+    ASSERT_NE(t, nullptr);
+    t->OnTournamentListStatusChange(nlohmann::json::parse(screen_check::kLongTourneyList));
+    if (!refused) return;
+    t->ShowWaitingScreen();
+    t->GameErrorReturn(LongRefusal());
+}
+
+void FillTournamentJoin(eng::Node& screen, bool refused) {
+    auto* j = dynamic_cast<TournamentJoin*>(&screen);
+    ASSERT_NE(j, nullptr);
+    const auto list = nlohmann::json::parse(screen_check::kLongTourneyList);
+    const auto& running = list["active"][0];
+    j->SetDataFromTournamentList(
+        TournamentSelected::FromEntry(running, &running["registered_users"][0]));
+    if (refused) j->GameErrorReturn(LongRefusal());
+}
 
 const std::vector<ScreenRow>& Screens() {
     static const std::vector<ScreenRow> rows = {
@@ -119,8 +148,10 @@ const std::vector<ScreenRow>& Screens() {
         {S::Winner},
         {S::ClassicLudoGamePlay},
         {S::ClassicLudoGamePlay, "chat", {Tap("**/chat")}},
-        {S::Tournaments},
-        {S::TournamentJoin},
+        {S::Tournaments, "", {}, {}, FillTournaments},
+        {S::Tournaments, "registered", {Tap("**/joinedToggle")}, {}, FillTournaments},
+        {S::Tournaments, "finished", {Tap("**/finishedToggle")}, {}, FillTournaments},
+        {S::TournamentJoin, "", {}, {}, FillTournamentJoin},
         {S::TournamentPlayerFinding},
         {S::TournamentNextRound},
         {S::TournamentWinning},
@@ -301,7 +332,8 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         renderer = r.get();
         app.E().SetRenderer(std::move(r));
         app.E().SetSafeArea(c.shape.cutTop, c.shape.cutBottom);
-        PrefsManager::SetPlayerGameData(testing_support::SignedInRecord());
+        PrefsManager::SetPlayerGameData(c.state == State::Empty ? testing_support::SignedInRecord()
+                                                                : screen_check::LongRecord());
         auto screens = BuildScreenTable();
         if (c.row->screen != S::Dashboard)
             screens[static_cast<int>(S::Dashboard)] = [](MainMenuScreens) {
@@ -332,6 +364,10 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
             return out;
         });
         app.Frame();
+        // The balances as the dashboard's refresh leaves them (a stored record has none).
+        if (c.state != State::Empty)
+            kit::ApplyBalances(nlohmann::json::parse(
+                screen_check::LongAnswer("/user/profile"))["data"]["userData"]);
 
         const bool actRefused = c.state == State::Error && !c.row->act.empty();
         answers = c.state == State::Empty                  ? Answers::Nothing
@@ -341,6 +377,11 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         Settle(true);
         Run(c.row->steps);
         if (HasFatalFailure()) return;
+        if (c.state != State::Empty && c.row->fill) {
+            c.row->fill(*Screen(), c.state == State::Error);
+            if (HasFatalFailure()) return;
+            Settle(true);
+        }
         if (c.state != State::Empty) {
             FillFields(*Screen());
             Settle();
