@@ -60,6 +60,11 @@ constexpr Entry kCommon[] = {
     {"SEND OTP", "OTP भेजें"},
     {"Help", "मदद"},
 
+    {"Your phone's storage is full. You stay signed in and your settings hold until the "
+     "app closes: free some space to keep them.",
+     "आपके फ़ोन की स्टोरेज भर गई है। ऐप बंद होने तक आप साइन इन रहेंगे और सेटिंग्स बनी रहेंगी: "
+     "इन्हें बचाए रखने के लिए थोड़ी जगह खाली करें।"},
+
     // Settings.
     {"Settings", "सेटिंग्स"},
     {"Notifications", "सूचनाएँ"},
@@ -421,7 +426,7 @@ constexpr Entry kTable[] = {
     {"SKIP TURN", "बारी छोड़ें"},
     {"No move", "चाल नहीं"},
     {"YOUR TURN", "आपकी बारी"},
-    {"Tap to go back to the table", "टेबल पर लौटने के लिए टैप करें"},
+    {"Back to the table", "टेबल पर वापस"},
     {"Leave Match", "मैच छोड़ें"},
     {"Do you really want to leave this match?", "क्या आप सच में यह मैच छोड़ना चाहते हैं?"},
     {"Your entry fee of {0} will be lost.", "आपकी {0} की एंट्री फ़ीस चली जाएगी।"},
@@ -442,6 +447,8 @@ constexpr Entry kTable[] = {
     {"{0}/4 home", "{0}/4 होम"},
     {"{0} (you)", "{0} (आप)"},
     {"{0}s", "{0}s"},
+    {"x{0}", "x{0}"},
+    {"x1", "x1"},
     {"Invalid Move", "ग़लत चाल"},
     {"kill 1 opponent\xC2\xA0token", "विरोधी की 1\xC2\xA0गोटी काटें"},
     {"Your color is Red", "आपका रंग लाल है"},
@@ -484,6 +491,8 @@ constexpr Entry kTournament[] = {
     {"JOIN", "जुड़ें"},
     {"LATER", "बाद में"},
     {"{0} has started", "{0} शुरू हो गया है"},
+    {"{0}D {1}H {2}M {3}S ", "{0}दि {1}घं {2}मि {3}से "},
+    {"{0}H {1}M {2}S ", "{0}घं {1}मि {2}से "},
     {"{0} PLAYERS", "{0} खिलाड़ी"},
     {"{0} PLAYER", "{0} खिलाड़ी"},
     {"ENTRY AMOUNT {0}", "एंट्री राशि {0}"},
@@ -582,6 +591,8 @@ constexpr Entry kMessages[] = {
     {"Withdraw Request sended!", "निकासी की रिक्वेस्ट भेज दी गई!"},
 };
 constexpr Entry kMore[] = {
+    {"IN CLASSIC LUDO, TAKE YOUR 4 GOTIS/\nPAWNS HOME",
+     "क्लासिक LUDO में अपनी 4 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
     {"IN QUICK LUDO, TAKE ONLY 2 GOTIS/\nPAWNS HOME", "क्विक LUDO में सिर्फ़ 2 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
     {"you@example.com", "you@example.com"},
     {"name@bank", "name@bank"},

@@ -161,7 +161,7 @@ void ChatPanelItem::Set(bool self, const std::string& name, const Chat& chat) {
         ui::Place(bubble, {self ? kItemW - w - 70 : 70, 30, w, h + 24});
     if (auto* initial = (self ? selfImg : otherImg)->FindAs<ui::Label>("Initial")) {
         const std::u32string letters = eng::DecodeUtf8(name);
-        initial->SetText(letters.empty() ? "?" : eng::EncodeUtf8(letters.substr(0, 1)));
+        initial->SetOutsideText(letters.empty() ? "?" : eng::EncodeUtf8(letters.substr(0, 1)));
     }
     rect.sizeDelta = {kItemW, std::max(100.f, h + 64)};
 }

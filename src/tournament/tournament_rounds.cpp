@@ -17,8 +17,13 @@ namespace th = ui::theme;
 
 namespace {
 
-void Set(ui::Label* l, const std::string& text) {
+void Set(ui::Label* l, const char* text) {
     if (l) l->SetText(text);
+}
+
+// The tournament's name and prize, as the server sent them.
+void SetOutside(ui::Label* l, const std::string& text) {
+    if (l) l->SetOutsideText(text);
 }
 
 }  // namespace
@@ -30,9 +35,9 @@ TournamentNextRound::TournamentNextRound() : Screen("TournamentNextRound") {}
 void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
     // The round is over: no clock runs on behind the card.
     if (auto* table = T_Panel_Controller::instance) table->HideTurnClocks();
-    Set(tournamentNameTMP, ts.title);
+    SetOutside(tournamentNameTMP, ts.title);
     if (playersTypeTMP) playersTypeTMP->SetText(tournament::PlayersText(ts.playerType));
-    Set(winAmountTMP, kit::Rupees(ts.winningAmount));
+    SetOutside(winAmountTMP, kit::Rupees(ts.winningAmount));
 }
 
 void TournamentNextRound::SetWinData(const TournamentSelected& ts) {
@@ -104,9 +109,9 @@ void TournamentWinLose::Init() {
     auto* client = gm ? gm->tournamentSocketController : nullptr;
     if (!client || !client->tournamentSelected) return;
     const TournamentSelected& ts = *client->tournamentSelected;
-    Set(tournamentNameTMP, ts.title);
+    SetOutside(tournamentNameTMP, ts.title);
     if (playersTypeTMP) playersTypeTMP->SetText(ui::Fmt("{0} PLAYER", {ts.playerType}));
-    Set(winAmountTMP, kit::Rupees(ts.winningAmount));
+    SetOutside(winAmountTMP, kit::Rupees(ts.winningAmount));
     if (client->tournamentWon) return;
     // Anyone may ask for the summary through the round screen's Next: the trophy and the prize
     // headline are the winner's, the others see where they stand.

@@ -185,7 +185,8 @@ TEST_F(ListTest, ALongListShowsEachTournamentWhereverItIsScrolled) {
             EXPECT_EQ(row->tournyNameTMP->Text(), "Cup " + std::to_string(i));
             EXPECT_EQ(row->regButtonTMP->Text(), i % 3 ? "REGISTER" : "JOIN");
             const int left = i + 3 - 10;
-            EXPECT_EQ(row->startsTMP->Text(), left >= 1 ? tournament::SpanText(left) : "")
+            EXPECT_EQ(row->startsTMP->Text(),
+                      left >= 1 ? ui::English(tournament::SpanText(left)) : "")
                 << "the countdown on the server's clock, none once started";
             t.client->T_SocketRequest.clear();
             const bool taps = row->regButton->Click();
