@@ -8,6 +8,7 @@
 // With LUDO_SHOTS_DIR set each case also writes its frame there as SCREEN_STATE_WxH.png.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "support/signed_in_record.h"
 #include "support/test_app.h"
 #include "tournament/tournament_join.h"
+#include "tournament/tournament_rounds.h"
 #include "tournament/tournaments.h"
 #include "ui/image.h"
 #include "ui/input.h"
@@ -82,14 +84,28 @@ void FillTournaments(eng::Node& screen, bool refused) {
     t->GameErrorReturn(LongRefusal());
 }
 
+// The running tournament of the long list, as the list hands it on.
+TournamentSelected LongTournament() {
+    const auto list = nlohmann::json::parse(screen_check::kLongTourneyList);
+    const auto& running = list["active"][0];
+    return TournamentSelected::FromEntry(running, &running["registered_users"][0]);
+}
+
 void FillTournamentJoin(eng::Node& screen, bool refused) {
     auto* j = dynamic_cast<TournamentJoin*>(&screen);
     ASSERT_NE(j, nullptr);
-    const auto list = nlohmann::json::parse(screen_check::kLongTourneyList);
-    const auto& running = list["active"][0];
-    j->SetDataFromTournamentList(
-        TournamentSelected::FromEntry(running, &running["registered_users"][0]));
+    j->SetDataFromTournamentList(LongTournament());
     if (refused) j->GameErrorReturn(LongRefusal());
+}
+
+// Through to the next round, or out of it.
+void FillNextRound(eng::Node& screen, bool refused) {
+    auto* r = dynamic_cast<TournamentNextRound*>(&screen);
+    ASSERT_NE(r, nullptr);
+    if (refused)
+        r->SetLoseData(LongTournament());
+    else
+        r->SetWinData(LongTournament());
 }
 
 const std::vector<ScreenRow>& Screens() {
@@ -138,6 +154,8 @@ const std::vector<ScreenRow>& Screens() {
         {S::RefundNCancellations},
         {S::TermsNCondition},
         {S::GamePlayInstruction},
+        {S::GamePlayInstruction, "quick", {Tap("**/classic_next_btn")}},
+        {S::GamePlayInstruction, "tips", {Tap("**/classic_next_btn"), Tap("**/quick_next_btn")}},
         {S::QuitConfirm},
         {S::Rules},
         {S::QuickLudoSelection, "", {}, {Tap("**/play")}},
@@ -153,7 +171,7 @@ const std::vector<ScreenRow>& Screens() {
         {S::Tournaments, "finished", {Tap("**/finishedToggle")}, {}, FillTournaments},
         {S::TournamentJoin, "", {}, {}, FillTournamentJoin},
         {S::TournamentPlayerFinding},
-        {S::TournamentNextRound},
+        {S::TournamentNextRound, "", {}, {}, FillNextRound},
         {S::TournamentWinning},
         {S::TournamentGamePlay},
         {S::AddAmount, "", {}, {Type("**/amountInputField", "100"), Tap("**/add_amount")}},
@@ -205,18 +223,14 @@ constexpr Language kLanguages[] = {{"en", kit::Language::English}, {"hi", kit::L
 // ---------------------------------------------------------------- what may break a rule
 
 // Each exception: the screen ("" any), the rule ("" any), a part of the node paths, and why it
-// is fine.
+// is fine. None today: every screen keeps every rule.
 struct Exception {
     const char* screen;
     const char* rule;
     const char* path;
     const char* why;
 };
-constexpr Exception kExceptions[] = {
-    {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
-    {"GamePlayInstruction", "contrast", "_prev_btn",
-     "the first page's PREV looks spent on purpose (it stays tappable)"},
-};
+constexpr std::array<Exception, 0> kExceptions{};
 
 // Screens whose texts are not in the Hindi table yet: they show English there.
 constexpr const char* kNotTranslated[] = {""};
