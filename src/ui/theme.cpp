@@ -53,6 +53,8 @@ Image* MakeBackground(eng::Node* parent) {
     auto* bg = parent->Add<Image>("Background");
     Stretch(bg);
     bg->SetGradient(theme::kBackgroundTop, theme::kBackgroundBottom);
+    // A screen over another hides it from edge to edge, however wide the phone is held.
+    bg->SetBleed(true);
     return bg;
 }
 

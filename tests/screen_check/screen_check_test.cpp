@@ -428,6 +428,18 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         for (int f = 0; f < 6 || (toRest && app.E().tweens().Count() > 0 && f < 90); ++f)
             app.Frame();
     }
+    // The edges rule: the case's last frame, drawn with the scene's own backdrop, beneath every
+    // screen, in the colour no screen uses.
+    std::vector<screen_check::Problem> EdgeProblems(const Case& c) {
+        eng::Node* scene = app.Root().Find("MainDashboard");
+        auto* beneath = scene ? dynamic_cast<ui::Image*>(scene->Child("Background")) : nullptr;
+        if (!beneath) return {{"edges", "MainDashboard/Background", "no scene backdrop"}};
+        beneath->ClearGradient();
+        const auto& k = screen_check::kBeneath;
+        beneath->SetColor(eng::Color::Rgb(k[0], k[1], k[2]));
+        const auto frame = renderer->ReadFrame(true);
+        return screen_check::CheckEdges(*frame, c.shape.cutTop, c.shape.h - c.shape.cutBottom);
+    }
     eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
     eng::Node* Node(const char* path) const {
         eng::Node* s = Screen();
@@ -474,7 +486,9 @@ TEST_P(ScreenCheck, KeepsTheRules) {
         for (const auto& [path, text] : Untranslated(*screen))
             ADD_FAILURE() << CaseName(c) << ": untranslated: " << path << ": \"" << text
                           << "\" has no entry in src/kit/texts_hi.cpp";
-    for (const auto& p : screen_check::Check(scene))
+    std::vector<screen_check::Problem> problems = screen_check::Check(scene);
+    for (auto& p : EdgeProblems(c)) problems.push_back(std::move(p));
+    for (const auto& p : problems)
         if (!Excused(name, p))
             ADD_FAILURE() << CaseName(c) << ": " << p.rule << ": " << p.paths << ": " << p.detail;
     GlobalGameManager::playerToken.clear();
