@@ -68,8 +68,11 @@ std::string ReferralBody(const std::string& userId, const std::string& referralC
 }
 
 std::string InvitationText(const std::string& appDownloadUrl, const std::string& referralCode) {
-    return "Hi, \nDownload the Velmora Ludo Game from here: " + appDownloadUrl +
-           "\nand use my referral code \n" + referralCode;
+    // In the player's language: the friends they share it with mostly read the same.
+    return ui::Tr(
+        ui::Fmt("Hi, \nDownload the Velmora Ludo Game from here: {0}\nand use my "
+                "referral code \n{1}",
+                {appDownloadUrl, referralCode}));
 }
 
 // ---------------------------------------------------------------- the question
@@ -182,7 +185,7 @@ void ReferAndEarn::Init() {
                      // wrong.
                      const auto amount = d ? json::MemberText(*d, "referral_amount") : std::nullopt;
                      if (!amount || !referralAmount) return;
-                     referralAmount->SetOutsideText(*amount + "/- for each sign-up");
+                     referralAmount->SetText(ui::Fmt("{0}/- for each sign-up", {*amount}));
                  });
 }
 

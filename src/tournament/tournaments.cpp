@@ -367,9 +367,8 @@ void Tournaments::GameErrorReturn(const std::string& msg) {
     const json* first = parsed->is_array() && !parsed->empty() ? &(*parsed)[0] : nullptr;
     auto message = first ? js::MemberText(*first, "message") : std::nullopt;
     if (!message) return HideWaitingScreen();
-    // The server's words, shown as they came in either language.
     if (waitingParent && waitingParent->IsActiveSelf() && waitingParentMsgText)
-        waitingParentMsgText->SetOutsideText(*message);
+        waitingParentMsgText->SetOutsideText(*message);  // the server's own words
 }
 
 void Tournaments::Register(const std::string& tournamentId) {

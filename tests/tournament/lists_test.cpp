@@ -208,9 +208,11 @@ TEST_F(ListTest, RegistrationAnswersAndErrorsInTheWaitingPanel) {
     t.Event("playerAdded", json::array({{{"playerId", 42}, {"registartionId", ""}}}));
     EXPECT_FALSE(screen->isRegisterResponseSuccess);
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Some problem in Registration");
-    t.Event("gameError", json::array({{{"message", "This tournament is full"}}}));
+    // The server's words, shown as they came: markup in them reads as typed.
+    t.Event("gameError", json::array({{{"message", "This tournament is <b>full</b>"}}}));
     EXPECT_TRUE(t.Shown("Tournaments/waitingParent"));
-    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "This tournament is full");
+    EXPECT_EQ(t.As<ui::Label>("Tournaments/**/waitingParentMsgText")->DisplayedUtf8(),
+              "This tournament is <b>full</b>");
     t.Event("gameError", json::array({"INVALID"}));  // no "message": the panel closes
     EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
     t.Event("gameError", json::array({{{"message", "late"}}}));  // panel closed: nothing
