@@ -3,6 +3,8 @@
 // the player at the bottom and up to three opponents as the server seats them.
 #include <nlohmann/json.hpp>
 
+#include "engine/math.h"
+
 namespace eng {
 class Node;
 }
@@ -36,7 +38,10 @@ struct FindingSeats {
     void ShowTableOf(int seats);
 };
 
-// The seats on the sheet: the opponents from y 310 down, the player at y 830.
-void BuildFindingSeats(eng::Node* screen, FindingSeats& seats);
+// The seats on the sheet: the opponents from y 310 down, the player at y 830; placed with
+// `origin` as the parent's top-left corner (a strip of kSeatsBox, with room for the seats'
+// pulse, across a column).
+inline constexpr eng::Rect kSeatsBox{0, 300, 720, 660};
+void BuildFindingSeats(eng::Node* parent, FindingSeats& seats, eng::Vec2 origin = {0, 0});
 
 }  // namespace lobby

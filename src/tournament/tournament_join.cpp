@@ -95,16 +95,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
     kit::ShowScreen(MainMenuScreens::TournamentPlayerFinding);
     auto* finding = TournamentPlayerFinding::instance;
     if (!finding) return;
-    const TournamentSelected& ts = tournamentDataFromJoin;
-    // The tournament's name and amounts as the server sent them.
-    const auto set = [](ui::Label* l, const std::string& text) {
-        if (l) l->SetOutsideText(text);
-    };
-    set(finding->tournamentTitle, ts.title);
-    set(finding->priceMoney, kit::Rupees(ts.winningAmount));
-    set(finding->enterAmount, kit::Rupees(ts.entryFee));
-    if (finding->playerType) finding->playerType->SetText(tournament::PlayersText(ts.playerType));
-    if (ts.playerType == "4") finding->ShowTableOf(4);
+    finding->ShowTournament(tournamentDataFromJoin);
 }
 
 // ---------------------------------------------------------------- view

@@ -33,6 +33,7 @@
 #include "support/signed_in_record.h"
 #include "support/test_app.h"
 #include "tournament/tournament_join.h"
+#include "tournament/tournament_player_finding.h"
 #include "tournament/tournament_rounds.h"
 #include "tournament/tournaments.h"
 #include "ui/image.h"
@@ -96,6 +97,18 @@ void FillTournamentJoin(eng::Node& screen, bool refused) {
     ASSERT_NE(j, nullptr);
     j->SetDataFromTournamentList(LongTournament());
     if (refused) j->GameErrorReturn(LongRefusal());
+}
+
+// The joined tournament handed on, and a full table of four with long names.
+void FillTournamentFinding(eng::Node& screen, bool) {
+    auto* f = dynamic_cast<TournamentPlayerFinding*>(&screen);
+    ASSERT_NE(f, nullptr);
+    f->ShowTournament(LongTournament());
+    nlohmann::json players = nlohmann::json::array();
+    for (const char* id : {"42", "7", "8", "9"})
+        players.push_back({{"playerId", id}, {"playerName", screen_check::kLongName}});
+    f->OnPlayerName(players);
+    f->OnGameStart("VENKAT-2026-XYZ-1234567890");
 }
 
 // Through to the next round, or out of it.
@@ -170,7 +183,7 @@ const std::vector<ScreenRow>& Screens() {
         {S::Tournaments, "registered", {Tap("**/joinedToggle")}, {}, FillTournaments},
         {S::Tournaments, "finished", {Tap("**/finishedToggle")}, {}, FillTournaments},
         {S::TournamentJoin, "", {}, {}, FillTournamentJoin},
-        {S::TournamentPlayerFinding},
+        {S::TournamentPlayerFinding, "", {}, {}, FillTournamentFinding},
         {S::TournamentNextRound, "", {}, {}, FillNextRound},
         {S::TournamentWinning},
         {S::TournamentGamePlay},
