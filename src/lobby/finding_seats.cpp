@@ -4,11 +4,13 @@
 #include <tuple>
 
 #include "kit/avatar.h"
+#include "kit/form.h"
 #include "kit/screen.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace js = net::json;
@@ -97,7 +99,13 @@ void FindingSeats::ShowTableOf(int seats) {
     }
 }
 
-void BuildFindingSeats(eng::Node* f, FindingSeats& seats, eng::Vec2 origin) {
+namespace {
+
+// The seats' part of the sheet, their pulse included.
+constexpr eng::Rect kSeatsBox{0, 300, 720, 660};
+
+// The seats, with `origin` as the parent's top-left corner on the sheet.
+void BuildSeats(eng::Node* f, FindingSeats& seats, eng::Vec2 origin) {
     const auto at = [origin](eng::Vec2 p) { return eng::Vec2{p.x - origin.x, p.y - origin.y}; };
     // Four seats around a board-like diamond; only shown for tables of more than two.
     auto* bg = f->Add<eng::Node>("thirdPlayerBGParent");
@@ -143,6 +151,25 @@ void BuildFindingSeats(eng::Node* f, FindingSeats& seats, eng::Vec2 origin) {
     Slot self = MakeSlot(f, "self", "selfName", "selfImage", at({360, 830}), "", th::kPlayer[3]);
     seats.selfName = self.name;
     seats.selfImage = self.image;
+}
+
+}  // namespace
+
+ui::VerticalLayout* FindingColumn(eng::Node* screen, float footH) {
+    kit::Form f;
+    auto* column = f.Column(screen, kit::kHeaderH + 12);
+    column->rect.sizeDelta.x = 0;  // the seats span the sheet's width
+    column->rect.sizeDelta.y -= footH;
+    column->rect.anchoredPosition.y -= footH / 2;
+    column->controlChildWidth = false;
+    column->middle = true;
+    return column;
+}
+
+void BuildSeatsStrip(eng::Node* column, FindingSeats& seats) {
+    auto* strip = column->Add<eng::Node>("Seats");
+    ui::Place(strip, {0, 0, kSeatsBox.w, kSeatsBox.h});
+    BuildSeats(strip, seats, {kSeatsBox.x, kSeatsBox.y});
 }
 
 }  // namespace lobby

@@ -3,14 +3,13 @@
 // the player at the bottom and up to three opponents as the server seats them.
 #include <nlohmann/json.hpp>
 
-#include "engine/math.h"
-
 namespace eng {
 class Node;
 }
 namespace ui {
 class Image;
 class Label;
+class VerticalLayout;
 }  // namespace ui
 
 namespace lobby {
@@ -38,10 +37,11 @@ struct FindingSeats {
     void ShowTableOf(int seats);
 };
 
-// The seats on the sheet: the opponents from y 310 down, the player at y 830; placed with
-// `origin` as the parent's top-left corner (a strip of kSeatsBox, with room for the seats'
-// pulse, across a column).
-inline constexpr eng::Rect kSeatsBox{0, 300, 720, 660};
-void BuildFindingSeats(eng::Node* parent, FindingSeats& seats, eng::Vec2 origin = {0, 0});
+// The waiting screens' column below the header: the sheet's width, what it stacks in the
+// middle of a taller phone, above a foot `footH` tall for what keeps to the bottom.
+ui::VerticalLayout* FindingColumn(eng::Node* screen, float footH);
+// The seats as a strip of such a column, with room for their pulse: the opponents at the top,
+// the player at the bottom, four around a diamond for a table of four.
+void BuildSeatsStrip(eng::Node* column, FindingSeats& seats);
 
 }  // namespace lobby

@@ -49,21 +49,13 @@ std::unique_ptr<eng::Node> BuildTournamentPlayerFindingScreen() {
     // phone, above the room code at the foot; the card grows with a long name and pushes the
     // seats down.
     constexpr float kFootH = 60;
-    auto* column = form.Column(f, kit::kHeaderH + 12);
-    column->rect.sizeDelta.x = 0;  // the seats span the sheet's width
-    column->rect.sizeDelta.y -= kFootH;
-    column->rect.anchoredPosition.y -= kFootH / 2;
-    column->controlChildWidth = false;
-    column->middle = true;
+    auto* column = lobby::FindingColumn(f, kFootH);
     auto summary =
         tournament::BuildSummaryCard(column, 0, 0, "tournamentTitle", "playerType", "priceMoney");
     f->tournamentTitle = summary.name;
     f->playerType = summary.type;
     f->priceMoney = summary.prize;
-    const eng::Rect seats = lobby::kSeatsBox;
-    auto* seatsSlot = form.Slot(column, "Seats", seats.h);
-    seatsSlot->rect.sizeDelta.x = seats.w;
-    lobby::BuildFindingSeats(seatsSlot, *f, {seats.x, seats.y});
+    lobby::BuildSeatsStrip(column, *f);
 
     // The entry fee on one line, so the card and the seats keep their room.
     auto* entry = th::MakePanel(column, "EntryCard", {0, 0, 340, 64}, th::kCard);
