@@ -3,6 +3,7 @@
 // the dashboard, the wallet and the table seen from two own colours come out the same, within
 // a rounding of the blend on a few pixels.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -137,37 +138,52 @@ bool Still(ConsoleApp& a) {
     return false;
 }
 
+double GameTime(ConsoleApp& a) {
+    const json e = json::parse(a.Ask("state engine").substr(3), nullptr, false);
+    return e.is_object() ? e.value("time", -1.0) : -1.0;
+}
+
 class WindowE2E : public testing_support::BackendE2E {
   protected:
     WindowE2E() : BackendE2E(kWindowPassword, "window") {}
 
     // The screens of one copy of the app, as PNG files named after the screen: the login, the
     // dashboard and the wallet signed in against the backend, then the table of each record.
-    // `headless` false: in a window on `display`. Returns what `state engine` said.
+    // `headless` false: in a window on `display`, drawn by SDL's accelerated renderer.
+    // Returns what `state engine` said. Both copies take the same steps in game time, and
+    // every answer from the backend is let in with the clock standing (`settle`), so each
+    // shot is taken at the same moment of every animation, whenever the answers came.
     json Shoot(ConsoleApp& a, bool headless, const std::string& display, const std::string& tag) {
         const auto shot = [&](ConsoleApp& c, const std::string& name) {
+            times[tag].push_back(GameTime(c));
             c.Ok("shot " + (shots / (name + "." + tag + ".png")).string());
         };
         json engine = json::parse(a.Ask("state engine").substr(3), nullptr, false);
         a.Ok("net online");
         a.Ok("wait 3");
+        a.Ok("settle");
         shot(a, "login");
-        LogInDemo(a);
+        SubmitDemoLogin(a);
+        a.Ok("settle");  // the login, the dashboard's game types, online count and profile
+        EXPECT_EQ(a.Screens(), json::array({"Dashboard"}));
         a.Ok("wait 3");  // the tiles have come in
-        // The two copies reach the dashboard at different moments of its beat: each is shot
-        // while it rests.
+        a.Ok("settle");
         EXPECT_TRUE(Still(a));
         shot(a, "dashboard");
         a.Ok("tap Dashboard/**/wallet");
-        EXPECT_TRUE(a.WaitForScreens(json::array({"Dashboard", "Wallet"})));
+        a.Ok("settle");
+        EXPECT_EQ(a.Screens(), json::array({"Dashboard", "Wallet"}));
         a.Ok("wait 2");
+        a.Ok("settle");
         EXPECT_TRUE(Still(a));
         shot(a, "wallet");
         for (const auto& [name, record] : records) {
             std::vector<std::string> env;
             if (!headless) env.push_back("DISPLAY=" + display);
-            ConsoleApp table(dir / ("replay-" + tag), env, dir / ("replay-" + tag + ".log"),
-                             {"--screen", "720x1280", "--replay", record.string()}, headless);
+            std::vector<std::string> args{"--screen", "720x1280", "--replay", record.string()};
+            if (!headless) args.insert(args.end(), {"--renderer", "accelerated"});
+            ConsoleApp table(dir / ("replay-" + tag), env, dir / ("replay-" + tag + ".log"), args,
+                             headless);
             EXPECT_TRUE(table.Started());
             table.Ok("wait 2");
             shot(table, name);
@@ -186,19 +202,26 @@ class WindowE2E : public testing_support::BackendE2E {
 
     fs::path shots;
     std::map<std::string, fs::path> records;
+    std::map<std::string, std::vector<double>> times;  // the game time of each shot, by copy
 };
 
 TEST_F(WindowE2E, AWindowOnTheGpuDrawsWhatTheOffscreenFrameHolds) {
     testing_support::XServer x;
     if (!x.Ok()) GTEST_SKIP() << "no X server for a real window: " << x.Why();
 
-    // Offscreen first, then quit, so the two never share the backend at once.
+    // Offscreen first, then quit; the window's copy gets a backend of its own, started anew,
+    // so both see the same data.
     const json offscreen = Shoot(*app, true, "", "offscreen");
     app.reset();
+    backend.reset();
+    backend =
+        std::make_unique<testing_support::LocalBackend>(dir / "backend-window", kWindowPassword);
+    ASSERT_TRUE(backend->Ok()) << backend->Why();
     ConsoleApp window(dir / "window", {"DISPLAY=" + x.Display()}, dir / "window.log",
-                      {"--screen", "720x1280"}, false);
+                      {"--screen", "720x1280", "--renderer", "accelerated"}, false);
     ASSERT_TRUE(window.Started());
     const json onScreen = Shoot(window, false, x.Display(), "window");
+    EXPECT_EQ(times["offscreen"], times["window"]) << "the two copies shot at other moments";
 
     for (const auto& [what, e] : {std::pair{"offscreen", offscreen}, {"window", onScreen}})
         std::printf("%s: SDL video driver %s, renderer %s%s%s\n", what,
@@ -211,6 +234,8 @@ TEST_F(WindowE2E, AWindowOnTheGpuDrawsWhatTheOffscreenFrameHolds) {
     EXPECT_TRUE(onScreen.value("window", false));
     EXPECT_EQ(onScreen.value("renderer", "").rfind("opengl", 0), 0u)
         << "the window is not drawn by the accelerated renderer: " << onScreen.dump();
+    EXPECT_EQ(onScreen.value("drawing", ""), "accelerated");
+    EXPECT_EQ(onScreen.value("rendererChoice", ""), "accelerated");
 
     bool same = true;
     for (const char* name : {"login", "dashboard", "wallet", "table-red", "table-blue"}) {
@@ -225,6 +250,32 @@ TEST_F(WindowE2E, AWindowOnTheGpuDrawsWhatTheOffscreenFrameHolds) {
     }
     std::error_code ec;
     if (same) fs::remove_all(shots, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers that come late land at the game time of the step that asked for them: the clock
+// stands while `settle` lets them in, and it says when they do not come.
+TEST_F(WindowE2E, SettleLetsTheLateAnswersInWithTheClockStanding) {
+    app->Ok("wait 3");
+    ASSERT_EQ(app->Ask("settle"), "ok");
+    const double before = GameTime(*app);
+    ASSERT_EQ(kill(backend->Pid(), SIGSTOP), 0);  // the backend holds every answer
+    SubmitDemoLogin(*app);
+    const double submitted = GameTime(*app);
+    const std::string held = app->Ask("settle 0.5");
+    kill(backend->Pid(), SIGCONT);
+    EXPECT_EQ(held, "err still waiting after 0.5 s: requests 1, pictures 0");
+    EXPECT_EQ(app->Ask("settle"), "ok");
+    EXPECT_EQ(GameTime(*app), submitted);
+    EXPECT_GT(submitted, before);
+    // The dashboard opened and its answers are in, the profile's too (it is asked for once
+    // the game types have come).
+    EXPECT_EQ(app->Screens(), json::array({"Dashboard"}));
+    EXPECT_EQ(app->Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : 0");
+    EXPECT_EQ(app->Text("Dashboard/**/kyc/Text"), "KYC VERIFIED");
 }
 
 }  // namespace
