@@ -16,7 +16,7 @@ const DEFAULT_DATA_DIR = path.join(__dirname, 'data');
 const USAGE = `usage: node index.js [--data-dir DIR] [--fast] [--seed N] [--tls CERT KEY] [--admin]
                      [--host 127.x.y.z] [--rest-port P] [--match-port P] [--tournament-port P] [--quiet]
                      [--match-seconds N] [--turn-seconds N] [--round-pause-seconds N]
-                     [--bot-think-ms N]`;
+                     [--bot-think-ms N] [--kyc-review-seconds N]`;
 
 function parseArgs(argv) {
   const o = { dataDir: DEFAULT_DATA_DIR, fast: false, seed: null, tlsFiles: null, admin: false, quiet: false };
@@ -72,6 +72,12 @@ function parseArgs(argv) {
         o.roundPauseSeconds = n;
         break;
       }
+      case '--kyc-review-seconds': {
+        const n = Number(value());
+        if (!Number.isInteger(n) || n < 0) throw new Error('--kyc-review-seconds needs a whole number of seconds');
+        o.kycReviewSeconds = n;
+        break;
+      }
       case '--bot-think-ms': {
         const n = Number(value());
         if (!Number.isInteger(n) || n < 0) throw new Error('--bot-think-ms needs a whole number of milliseconds');
@@ -123,7 +129,9 @@ function closeServer(server) {
 async function start(options = {}) {
   const host = options.host || '127.0.0.1';
   const log = options.log || ((line) => console.log(line));
-  const config = options.config ? loadConfig(options.config) : loadConfig();
+  const overrides = { ...options.config };
+  if (options.kycReviewSeconds !== undefined) overrides.kycReviewSeconds = options.kycReviewSeconds;
+  const config = loadConfig(overrides);
   const state = options.state || new State({ dataDir: options.dataDir ?? null, config, log });
   let tls = options.tls || null;
   if (!tls && options.tlsFiles) {

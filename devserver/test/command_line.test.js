@@ -12,9 +12,11 @@ test('--host takes a loopback address only', () => {
 });
 
 test('the clocks end-to-end tests shorten or lengthen take whole seconds', () => {
-  const o = parseArgs(['--match-seconds', '600', '--turn-seconds', '90', '--round-pause-seconds', '0']);
-  assert.deepEqual([o.matchSeconds, o.turnSeconds, o.roundPauseSeconds], [600, 90, 0]);
-  for (const bad of [['--turn-seconds', '0'], ['--turn-seconds', '1.5'], ['--round-pause-seconds', '-1']]) {
+  const o = parseArgs(['--match-seconds', '600', '--turn-seconds', '90', '--round-pause-seconds', '0',
+    '--kyc-review-seconds', '3600']);
+  assert.deepEqual([o.matchSeconds, o.turnSeconds, o.roundPauseSeconds, o.kycReviewSeconds], [600, 90, 0, 3600]);
+  for (const bad of [['--turn-seconds', '0'], ['--turn-seconds', '1.5'], ['--round-pause-seconds', '-1'],
+    ['--kyc-review-seconds', '-1']]) {
     assert.throws(() => parseArgs(bad), /whole number/, bad.join(' '));
   }
 });

@@ -196,8 +196,8 @@ eng::Routine KYC::Submit() {
                   .onProgress =
                       [this](std::uint64_t sent, std::uint64_t total) {
                           if (total > 0)
-                              uploadProgressText->SetText("Uploading " +
-                                                          std::to_string(sent * 100 / total) + "%");
+                              uploadProgressText->SetText(
+                                  ui::Fmt("Uploading {0}%", {std::to_string(sent * 100 / total)}));
                       },
                   .label = errorText,
                   .texts = kUploadTexts,

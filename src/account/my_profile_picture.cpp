@@ -92,7 +92,7 @@ eng::Routine MyProfilePicture::PickAndUpload() {
 void MyProfilePicture::ShowUploadProgress(std::uint64_t sent, std::uint64_t total) {
     if (!profile_->uploadProgressText || total == 0) return;
     const int percent = static_cast<int>(sent * 100 / total);
-    profile_->uploadProgressText->SetText("Uploading " + std::to_string(percent) + "%");
+    profile_->uploadProgressText->SetText(ui::Fmt("Uploading {0}%", {std::to_string(percent)}));
 }
 
 void MyProfilePicture::Upload(std::string bytes) {

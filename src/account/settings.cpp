@@ -6,9 +6,11 @@
 #include "core/player_manager.h"
 #include "core/sound_manager.h"
 #include "engine/engine.h"
+#include "kit/language.h"
 #include "kit/message.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 #include "ui/toggle.h"
 
 namespace {
@@ -33,6 +35,18 @@ void Settings::Init() {
         notificationToggle->SetIsOnWithoutNotify(sm->isNotification);
         soundToggle->SetIsOnWithoutNotify(sm->isSound);
         vibrationToggle->SetIsOnWithoutNotify(sm->isVibrate);
+    }
+}
+
+void Settings::ShowChosenLanguage() {
+    namespace th = ui::theme;
+    const bool hindi = kit::CurrentLanguage() == kit::Language::Hindi;
+    for (auto [button, chosen] :
+         {std::pair{englishButton, !hindi}, std::pair{hindiButton, hindi}}) {
+        if (!button) continue;
+        button->SetColors(chosen ? th::kGold : th::kCardLight, th::kDisabled);
+        button->Caption()->SetColor(chosen ? th::kTextOnGold : th::kWhite);
+        button->Caption()->SetBold(chosen);
     }
 }
 
@@ -70,7 +84,11 @@ void Settings::OnClickOnButton(const std::string& buttonName) {
         Logout();
     else if (buttonName == "quit")
         eng::Engine::Get().RequestQuit();
-    else if (buttonName == "helpdesk")
+    else if (buttonName == "language_en" || buttonName == "language_hi") {
+        kit::ChooseLanguage(buttonName == "language_hi" ? kit::Language::Hindi
+                                                        : kit::Language::English);
+        ShowChosenLanguage();
+    } else if (buttonName == "helpdesk")
         Open(MainMenuScreens::HelpDesk);
     else if (buttonName == "about_us")
         Open(MainMenuScreens::AboutUs);

@@ -1,5 +1,6 @@
 #pragma once
 // The settings screen: the notification, sound and vibration switches (SoundManager's settings),
+// the app's language,
 // the help and information pages, quit, and logout, which needs the server's consent.
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class Settings : public kit::Screen<Settings> {
     ui::Toggle* soundToggle = nullptr;
     ui::Toggle* vibrationToggle = nullptr;
     ui::Label* errorText = nullptr;
+    ui::Button* englishButton = nullptr;
+    ui::Button* hindiButton = nullptr;
 
     void OnNotificationToggleChange();
     void OnSoundToggleChange();
@@ -30,6 +33,8 @@ class Settings : public kit::Screen<Settings> {
 
     // Sets the switches to SoundManager's flags (the builder calls it).
     void Init();
+    // The chosen language's button gold, the other violet.
+    void ShowChosenLanguage();
 
   private:
     void Logout();

@@ -1,7 +1,9 @@
-// The settings screen's view: a column of a card of three switches, the information pages,
+// The settings screen's view: a column of a card of three switches and the language, the
+// information pages,
 // then logout and quit.
 #include "account/settings.h"
 #include "kit/form.h"
+#include "kit/language.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -33,6 +35,24 @@ ui::Toggle* Switch(eng::Node* row, const std::string& name, const std::string& c
     return t;
 }
 
+constexpr float kLanguageRowH = 160;
+
+// The language: two choices side by side below the caption, the chosen one gold. Each language
+// is named in its own script, so a player who cannot read the other finds theirs.
+void LanguageRow(kit::Form& f, Settings* c, ui::Image* prefs) {
+    auto* row = prefs->Add<eng::Node>("languageRow");
+    ui::Place(row, {0, 8 + 3 * 102.f, kit::kCardW, kLanguageRowH});
+    th::MakePanel(row, "Divider", {24, 0, kit::kCardW - 48, 2}, th::kCardBorder, 0);
+    th::MakeLabel(row, "Caption", "Language", {28, 14, 280, 40}, th::kBodySize, th::kWhite,
+                  ui::TextAlign::Left);
+    th::MakeLabel(row, "Detail", "The app's texts", {300, 14, kit::kCardW - 328, 40}, 21,
+                  th::kMuted, ui::TextAlign::Right);
+    const float w = (kit::kCardW - 56 - 16) / 2;
+    c->englishButton = f.SecondaryButton(row, "language_en", "English", {28, 66, w, 72});
+    c->hindiButton = f.SecondaryButton(row, "language_hi", "हिन्दी", {28 + w + 16, 66, w, 72});
+    c->ShowChosenLanguage();
+}
+
 void SyncKnob(ui::Toggle* t) {
     if (auto* off = t->Child("KnobOff")) off->SetActive(!t->IsOn());
 }
@@ -47,7 +67,7 @@ std::unique_ptr<eng::Node> BuildSettingsScreen() {
     f.Header(c, "close", "Settings");
 
     auto* page = f.Page(c, kit::kHeaderH + 30);
-    auto* prefs = f.Card(page, "Preferences", {0, 0, kit::kCardW, 318});
+    auto* prefs = f.Card(page, "Preferences", {0, 0, kit::kCardW, 318 + kLanguageRowH});
     const char* rows[3][3] = {
         {"notificationToggle", "Notifications", "Tournament and offer alerts"},
         {"soundToggle", "Sound", "Music and button sounds"},
@@ -74,6 +94,7 @@ std::unique_ptr<eng::Node> BuildSettingsScreen() {
         SyncKnob(c->vibrationToggle);
         c->OnVibrationToggleChange();
     };
+    LanguageRow(f, c, prefs);
 
     auto* pages = page->Add<ui::VerticalLayout>("Pages");
     ui::Place(pages, {0, 0, kit::kCardW, 0});

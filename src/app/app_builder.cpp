@@ -19,6 +19,7 @@
 #include "engine/file_load.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
@@ -219,6 +220,7 @@ void BuildApp(eng::Engine& engine, const CommandLine& commandLine) {
     }
     DeploymentSettings::Load(commandLine.configFile.empty() ? DeploymentSettings::kDefaultPath
                                                             : commandLine.configFile);
+    kit::ApplyStartLanguage();
     if (!commandLine.replayFile.empty()) {
         BuildReplay(engine, commandLine);
     } else {

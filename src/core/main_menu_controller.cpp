@@ -196,6 +196,9 @@ void MainMenuController::DestroyWhere(
         }
     }
     for (auto* n : doomed) n->Destroy();
+    // What the closed screens had drawn and allocated goes once the next frame is up.
+    if (!doomed.empty())
+        if (auto* engine = eng::Engine::TryGet()) engine->TrimMemorySoon();
 }
 
 void MainMenuController::DestroyScreen(MainMenuScreens screenName) {

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "engine/display_fd.h"
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace eng {
 
@@ -287,6 +289,37 @@ void Engine::SetVSync(bool on) {
     vsync_ = on;
 }
 
+bool Engine::CanReceive() const {
+    if ((!inFrame_ && !waiting_) || receivedPieces_ == 0) return true;
+    if (receiveBound_.pieces > 0 && receivedPieces_ >= receiveBound_.pieces) return false;
+    return clock_.IsVirtual() || !(receiveBound_.seconds > 0) ||
+           receivedSeconds_ < receiveBound_.seconds;
+}
+
+void Engine::CountReceived(double seconds) {
+    ++receivedPieces_;
+    receivedSeconds_ += seconds;
+}
+
+int Engine::Receive(const std::function<bool()>& one) {
+    int ran = 0;
+    while (CanReceive()) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!one()) break;
+        CountReceived(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        ++ran;
+    }
+    return ran;
+}
+
+int ReceiveBounded(const std::function<bool()>& one) {
+    if (auto* e = Engine::TryGet()) return e->Receive(one);
+    int ran = 0;
+    while (one()) ++ran;
+    return ran;
+}
+
 void Engine::RegisterUpdate(Node* n) {
     if (std::find(updates_.begin(), updates_.end(), n) == updates_.end()) updates_.push_back(n);
 }
@@ -349,6 +382,8 @@ void Engine::PumpEvents() {
 
 void Engine::RunFrame(std::uint64_t steps) {
     inFrame_ = true;
+    receivedPieces_ = 0;
+    receivedSeconds_ = 0;
     clock_.BeginFrame(steps, slept_);
     slept_ = 0;
     requested_ = std::numeric_limits<double>::infinity();
@@ -389,7 +424,29 @@ void Engine::RunFrame(std::uint64_t steps) {
     stillFrames_ = still && !input_ ? stillFrames_ + 1 : 0;
     input_ = false;
     FreeGraveyard();
+    TrimAfterFrame();
     inFrame_ = false;
+}
+
+void Engine::TrimMemorySoon() {
+    trimAsked_ = true;
+}
+
+void Engine::TrimAfterFrame() {
+    // The frame after the request draws in full what stays on screen; after it, what it did not
+    // use goes: the renderer's textures and masks, the font sizes, and the allocator's free
+    // pages (freed nodes, caches), which glibc would otherwise keep for the process.
+    if (trimDue_) {
+        trimDue_ = false;
+        if (renderer_) renderer_->TrimCaches();
+        TrimFonts();
+        malloc_trim(0);
+    }
+    if (trimAsked_) {
+        trimAsked_ = false;
+        trimDue_ = true;
+        if (renderer_) renderer_->Invalidate();
+    }
 }
 
 int Engine::CurrentFrameRate() const {
@@ -435,6 +492,11 @@ std::chrono::steady_clock::time_point Engine::NextFrameTime() const {
 
 void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
+    waiting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{waiting_};
     // After a service ran (data on a socket), the frame that shows its effect comes at the
     // frame rate, not after a long sleep.
     const auto soon = clock_.FrameStart() + duration_cast<steady_clock::duration>(
@@ -451,8 +513,11 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
         WakeSet set;
         waiters_.Notify(set);
         calls.resize(set.services_.size(), 0);
+        // Nor does one whose work waits for the next frame (the frame's received work is
+        // done).
+        const bool receiving = CanReceive();
         std::erase_if(set.fds_, [&](const WakeSet::Fd& f) {
-            return set.services_[f.owner] && calls[f.owner] >= kServiceCallsPerWait;
+            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait || !receiving);
         });
         auto now = steady_clock::now();
         auto until = deadline;

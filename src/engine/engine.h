@@ -182,6 +182,9 @@ class Engine {
     // A screen on which nothing has changed for a few frames (nothing drawn, no input) is
     // looked at less often, at this rate (at most the target rate; 0: never slower), until a
     // frame draws or input arrives. A phone then sleeps most of the time a player reads.
+    // A screen closed: once the next frame has drawn what stays, the caches let go of what it
+    // did not use and the allocator gives its free memory back.
+    void TrimMemorySoon();
     void SetIdleFrameRate(int fps) { idleFps_ = fps; }
     // The rate the frame loop runs at now.
     int CurrentFrameRate() const;
@@ -201,6 +204,26 @@ class Engine {
     void SetVSync(bool on);
     bool VSync() const { return vsync_; }
 
+    // --- received work: what arrives from outside (a game server's events, a replay's lines)
+    // is taken on piece by piece within a bound per frame, so a burst neither stalls the
+    // screen nor piles up what its handlers build; the rest waits for the next frame, in
+    // order. The bound counts from the start of one frame to the start of the next, so work
+    // done while the loop waits between frames counts too.
+    struct ReceiveBound {
+        int pieces = 500;
+        double seconds = 0.008;  // of work; only on the real clock, so tests count pieces
+    };
+    void SetReceiveBound(ReceiveBound bound) { receiveBound_ = bound; }
+    const ReceiveBound& GetReceiveBound() const { return receiveBound_; }
+    // Whether one more piece fits now: always for the first piece of a frame, and outside
+    // the frame loop (a test that drives a connection by hand).
+    bool CanReceive() const;
+    // Counts one piece of received work that took `seconds`.
+    void CountReceived(double seconds);
+    // Runs `one` (one piece of received work; false when there was none) while it finds work
+    // and the work fits; returns how many pieces ran.
+    int Receive(const std::function<bool()>& one);
+
     // --- per-frame updates
     void RegisterUpdate(Node* n);
     void UnregisterUpdate(Node* n);
@@ -217,6 +240,7 @@ class Engine {
     // when the wait was cut short by a signal or an event of the window.
     bool WaitOnce(std::vector<::pollfd>& fds, double timeout);
     void FreeGraveyard();
+    void TrimAfterFrame();
     void LockDataDir();
 
     bool headless_;
@@ -242,6 +266,10 @@ class Engine {
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::uint64_t backPressedFrame_ = ~0ull;
     bool inFrame_ = false;
+    bool waiting_ = false;  // in WaitForNextFrame
+    ReceiveBound receiveBound_;
+    int receivedPieces_ = 0;
+    double receivedSeconds_ = 0;
     bool focused_ = true;
     bool background_ = false;
     bool firstFrameDrawn_ = false;
@@ -250,6 +278,7 @@ class Engine {
     int exitCode_ = 0;
     int targetFps_ = 60;
     int idleFps_ = 30;
+    bool trimAsked_ = false, trimDue_ = false;
     int stillFrames_ = 0;  // frames in a row that drew nothing and had no input
     bool input_ = false;   // input arrived since the frame began
     double slept_ = 0;     // how long the loop slept before this frame
@@ -262,5 +291,8 @@ class Engine {
     int displayFd_ = -1;  // the window's X11 connection, slept on with the descriptors
     int safeTop_ = 0, safeBottom_ = 0;
 };
+
+// Engine::Receive on the running engine; without one, `one` until it finds nothing.
+int ReceiveBounded(const std::function<bool()>& one);
 
 }  // namespace eng

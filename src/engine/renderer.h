@@ -36,6 +36,8 @@ class Renderer {
     // Lets go of every texture and mask it can make again (the system is short of memory);
     // the next frame is drawn in full.
     virtual void ReleaseCaches() { Invalidate(); }
+    // Lets go of the textures and masks the last frame drawn did not use (a screen closed).
+    virtual void TrimCaches() {}
     // True when the last RenderFrame left the frame on screen as it was.
     virtual bool LastFrameSkipped() const { return false; }
     // Writes the current frame as a PNG; false with a logged reason on failure.

@@ -435,6 +435,23 @@ void SdlRenderer::ReleaseCaches() {
     Invalidate();
 }
 
+void SdlRenderer::TrimCaches() {
+    // What the last frame drew carries its number; circles and rings are made again at once.
+    const auto stale = [&](const auto& entry) { return entry.second.used < frame_; };
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        std::erase_if(it->second, [&](const TextEntry& e) { return e.used < frame_; });
+        it = it->second.empty() ? texts_.erase(it) : std::next(it);
+    }
+    std::erase_if(masks_, stale);
+    std::erase_if(shapes_, stale);
+    std::erase_if(roundPictures_, stale);
+    std::erase_if(pictures_, stale);
+    rings_.clear();
+    ringMasks_.clear();
+    circles_.clear();
+    circleMasks_.clear();
+}
+
 std::size_t SdlRenderer::CachedCount() const {
     std::size_t texts = 0;
     for (const auto& [id, entries] : texts_) texts += entries.size();

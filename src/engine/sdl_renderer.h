@@ -66,6 +66,7 @@ class SdlRenderer : public Renderer {
     // The next frame is drawn whatever it holds (the window was uncovered).
     void Invalidate() override { shown_.reset(); }
     void ReleaseCaches() override;
+    void TrimCaches() override;
     // Textures and masks kept for drawing again (texts, shapes, pictures).
     std::size_t CachedCount() const;
     bool LastFrameSkipped() const override { return lastSkipped_; }

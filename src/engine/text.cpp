@@ -58,6 +58,7 @@ struct Face {
     const void* data = nullptr;
     std::size_t size = 0;
     std::unordered_map<int, TTF_Font*> sizes;
+    std::unordered_map<int, std::uint64_t> used;  // the trim round each size was last used in
 };
 
 // Maps a whole file read-only; null when it cannot.
@@ -85,7 +86,32 @@ class Fonts {
     TTF_Font* Text(int px, bool bold) {
         return Open(bold ? bold_ : regular_, std::clamp(px, 1, 400));
     }
+    // The Devanagari face at the same size; null when the machine lacks it.
+    TTF_Font* Devanagari(int px, bool bold) {
+        return Open(bold ? devaBold_ : deva_, std::clamp(px, 1, 400), "Deva");
+    }
     TTF_Font* Emoji() { return Open(emoji_, kEmojiFontSize); }
+
+    // Each open size costs its own FreeType face and HarfBuzz tables (about half a megabyte):
+    // the sizes left unused since the last trim are closed. No text holds a font between
+    // frames, so this runs between them.
+    std::size_t Trim() {
+        std::size_t open = 0;
+        for (Face* f : {&regular_, &bold_, &emoji_, &deva_, &devaBold_}) {
+            for (auto it = f->sizes.begin(); it != f->sizes.end();) {
+                if (f->used[it->first] != round_ && it->second) {
+                    TTF_CloseFont(it->second);
+                    f->used.erase(it->first);
+                    it = f->sizes.erase(it);
+                } else {
+                    ++open;
+                    ++it;
+                }
+            }
+        }
+        ++round_;
+        return open;
+    }
 
   private:
     Fonts() {
@@ -96,6 +122,11 @@ class Fonts {
         bold_.what = "bold text";
         emoji_.names = {"NotoColorEmoji.ttf"};
         emoji_.what = "emoji";
+        deva_.names = {"NotoSansDevanagari-Regular.ttf", "Lohit-Devanagari.ttf"};
+        deva_.what = "Devanagari";
+        devaBold_.names = {"NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Regular.ttf",
+                           "Lohit-Devanagari.ttf"};
+        devaBold_.what = "bold Devanagari";
     }
     bool Init() {
         if (initTried_) return initOk_;
@@ -104,7 +135,9 @@ class Fonts {
         if (!initOk_) Log::Error("text: SDL_ttf cannot start: ", TTF_GetError());
         return initOk_;
     }
-    TTF_Font* Open(Face& f, int px) {
+    // `script` (an ISO 15924 tag) makes HarfBuzz shape with that script's rules: without it
+    // the Devanagari vowel signs are not reordered and conjuncts are not formed.
+    TTF_Font* Open(Face& f, int px, const char* script = nullptr) {
         if (!Init()) return nullptr;
         if (!f.looked) {
             f.looked = true;
@@ -113,6 +146,7 @@ class Fonts {
                 Log::Error("text: no ", f.what, " font found (looked for ", f.names.front(), ")");
         }
         if (f.path.empty()) return nullptr;
+        f.used[px] = round_;
         auto it = f.sizes.find(px);
         if (it != f.sizes.end()) return it->second;
         if (!f.data) f.data = MapFile(f.path, f.size);
@@ -122,12 +156,15 @@ class Fonts {
         if (!font) {
             Log::Error("text: cannot open ", f.path, ": ", TTF_GetError());
             f.path.clear();
+        } else if (script && TTF_SetFontScriptName(font, script) != 0) {
+            Log::Warn("text: no shaping for ", script, ": ", TTF_GetError());
         }
         f.sizes[px] = font;
         return font;
     }
     bool initTried_ = false, initOk_ = false;
-    Face regular_, bold_, emoji_;
+    Face regular_, bold_, emoji_, deva_, devaBold_;
+    std::uint64_t round_ = 0;
 };
 
 // ---------------------------------------------------------------- layout
@@ -137,6 +174,7 @@ struct Piece {
     char32_t cp = 0;  // the emoji, for emoji pieces
     int span = 0;
     bool emoji = false;
+    bool deva = false;  // shaped with the Devanagari face
     float x = 0, w = 0;
 };
 
@@ -145,11 +183,34 @@ struct Line {
     float width = 0, ascent = 0, height = 0;
 };
 
+struct FaceMetrics {
+    TTF_Font* font = nullptr;
+    float ascent = 0, lineSkip = 0;
+};
+
 struct SpanFont {
     TTF_Font* font = nullptr;
     int px = 1;
     float ascent = 0, lineSkip = 0, spaceW = 0;
+    FaceMetrics deva;  // opened on the first Devanagari letter of the span
+    bool devaLooked = false;
 };
+
+// Letters, signs and marks of the Devanagari blocks: they go to the Devanagari face.
+bool IsDevanagari(char32_t c) {
+    return (c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF) ||
+           (c >= 0x1CD0 && c <= 0x1CFF);
+}
+
+// True when `c` belongs to the cluster `prev` is part of, so no line may break between them
+// and the two are shaped together: vowel signs, nasal marks, the virama and what a virama
+// joins, and the joiners.
+bool ContinuesCluster(char32_t prev, char32_t c) {
+    if (c == 0x200C || c == 0x200D || prev == 0x200D || prev == 0x200C) return true;
+    if (prev == 0x094D) return IsDevanagari(c);  // virama: the next consonant joins
+    return (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+           (c >= 0x0951 && c <= 0x0957) || c == 0x0962 || c == 0x0963;
+}
 
 bool IsZeroWidth(char32_t c) {
     return c == 0xFE0F || c == 0xFE0E || c == 0x200D || c == 0x200B || c == '\r';
@@ -183,14 +244,35 @@ class Layouter {
 
     const SpanFont& Font(int span) const { return fonts_[static_cast<std::size_t>(span)]; }
 
+    // The face a text piece is shaped and drawn with, and its metrics: the span's own, or the
+    // Devanagari face at the span's size (the span's face when the machine has none).
+    FaceMetrics Face(const Piece& p) const {
+        const SpanFont& f = Font(p.span);
+        if (p.deva) {
+            SpanFont& m = fonts_[static_cast<std::size_t>(p.span)];
+            if (!m.devaLooked) {
+                m.devaLooked = true;
+                if (TTF_Font* d = Fonts::Get().Devanagari(
+                        m.px, spans_[static_cast<std::size_t>(p.span)].bold)) {
+                    m.deva.font = d;
+                    m.deva.ascent = static_cast<float>(TTF_FontAscent(d));
+                    m.deva.lineSkip = static_cast<float>(TTF_FontLineSkip(d)) * style_.lineSpacing;
+                }
+            }
+            if (m.deva.font) return m.deva;
+        }
+        return {f.font, f.ascent, f.lineSkip};
+    }
+
     static float EmojiBox(const SpanFont& f) { return std::round(f.px * 1.15f); }
 
+    // The shaped width: SDL_ttf runs the piece through HarfBuzz with the face's script.
     float Width(const Piece& p) const {
-        const SpanFont& f = Font(p.span);
-        if (p.emoji) return EmojiBox(f);
-        if (!f.font || p.utf8.empty()) return 0;
+        if (p.emoji) return EmojiBox(Font(p.span));
+        TTF_Font* font = Face(p).font;
+        if (!font || p.utf8.empty()) return 0;
         int w = 0, h = 0;
-        TTF_SizeUTF8(f.font, p.utf8.c_str(), &w, &h);
+        TTF_SizeUTF8(font, p.utf8.c_str(), &w, &h);
         return static_cast<float>(w);
     }
 
@@ -232,10 +314,15 @@ class Layouter {
         // A line already wider than the clip takes nothing more until the next line break.
         bool lineFull = false;
         auto full = [&] { return lines.size() > maxLines_; };
+        char32_t prev = 0;
         for (std::size_t si = 0; si < spans_.size() && !full(); ++si) {
             const SpanFont& f = fonts_[si];
             for (char32_t c : spans_[si].text) {
-                if (IsZeroWidth(c)) continue;
+                // Joiners shape Devanagari conjuncts; elsewhere they draw nothing.
+                const bool joiner = c == 0x200C || c == 0x200D;
+                if (joiner ? !IsDevanagari(prev) : IsZeroWidth(c)) continue;
+                const bool cluster = ContinuesCluster(prev, c);
+                prev = c;
                 if (c == U'\n') {
                     flushWord();
                     pendingSpaces.clear();
@@ -244,8 +331,10 @@ class Layouter {
                     if (full()) break;
                     continue;
                 }
-                if (!word.empty() && (word.size() >= 16 || word.back().utf8.size() >= 64)) {
-                    // Long runs are measured as they grow, so clipping stays cheap.
+                if (!cluster && !word.empty() &&
+                    (word.size() >= 16 || word.back().utf8.size() >= 64)) {
+                    // Long runs are measured as they grow, so clipping stays cheap; a cluster
+                    // is never cut, as its shape depends on all of it.
                     flushWord();
                     if (full()) break;
                 }
@@ -269,9 +358,13 @@ class Layouter {
                     word.push_back(std::move(p));
                     continue;
                 }
-                if (word.empty() || word.back().emoji || word.back().span != static_cast<int>(si)) {
+                // A mark or joiner stays with the face of the letter it belongs to.
+                const bool deva = IsDevanagari(c) || (cluster && !word.empty() && word.back().deva);
+                if (word.empty() || word.back().emoji || word.back().span != static_cast<int>(si) ||
+                    word.back().deva != deva) {
                     Piece p;
                     p.span = static_cast<int>(si);
+                    p.deva = deva;
                     word.push_back(std::move(p));
                 }
                 AppendUtf8(word.back().utf8, c);
@@ -302,12 +395,20 @@ class Layouter {
                 Place(lines.back(), std::move(p));
                 continue;
             }
-            std::u32string chars = DecodeUtf8(p.utf8);
+            // Broken between clusters only, never inside a conjunct or before a vowel sign.
+            std::vector<std::string> clusters;
+            char32_t before = 0;
+            for (char32_t c : DecodeUtf8(p.utf8)) {
+                if (clusters.empty() || !ContinuesCluster(before, c)) clusters.emplace_back();
+                AppendUtf8(clusters.back(), c);
+                before = c;
+            }
             Piece cur;
             cur.span = p.span;
-            for (char32_t c : chars) {
+            cur.deva = p.deva;
+            for (const std::string& cl : clusters) {
                 Piece trial = cur;
-                AppendUtf8(trial.utf8, c);
+                trial.utf8 += cl;
                 float w = Width(trial);
                 Line& l = lines.back();
                 if (l.width + w > maxW_ && (!cur.utf8.empty() || !l.pieces.empty())) {
@@ -318,7 +419,8 @@ class Layouter {
                     lines.emplace_back();
                     cur = Piece{};
                     cur.span = p.span;
-                    AppendUtf8(cur.utf8, c);
+                    cur.deva = p.deva;
+                    cur.utf8 = cl;
                 } else {
                     cur = std::move(trial);
                 }
@@ -336,7 +438,8 @@ class Layouter {
         std::vector<Piece> merged;
         for (auto& p : l.pieces) {
             if (!merged.empty() && !p.emoji && !merged.back().emoji &&
-                merged.back().span == p.span && merged.back().utf8.size() < 512)
+                merged.back().span == p.span && merged.back().deva == p.deva &&
+                merged.back().utf8.size() < 512)
                 merged.back().utf8 += p.utf8;
             else
                 merged.push_back(std::move(p));
@@ -349,9 +452,10 @@ class Layouter {
             p.w = Width(p);
             x += p.w;
             const SpanFont& f = Font(p.span);
-            l.ascent = std::max(l.ascent, p.emoji ? EmojiBox(f) * 0.86f : f.ascent);
+            const FaceMetrics m = p.emoji ? FaceMetrics{} : Face(p);
+            l.ascent = std::max(l.ascent, p.emoji ? EmojiBox(f) * 0.86f : m.ascent);
             l.height = std::max(l.height,
-                                p.emoji ? std::max(f.lineSkip, EmojiBox(f) * 1.05f) : f.lineSkip);
+                                p.emoji ? std::max(f.lineSkip, EmojiBox(f) * 1.05f) : m.lineSkip);
         }
         if (merged.empty()) {
             // An empty line keeps the height of the base size.
@@ -383,7 +487,7 @@ class Layouter {
     const TextStyle& style_;
     float maxW_, scale_, clipW_;
     std::size_t maxLines_ = 1;
-    std::vector<SpanFont> fonts_;
+    mutable std::vector<SpanFont> fonts_;
     TTF_Font* emoji_ = nullptr;
 };
 
@@ -417,6 +521,10 @@ std::atomic<std::uint64_t> g_nextBlockId{1};
 
 bool TextFontAvailable() {
     return Fonts::Get().Text(16, false) != nullptr;
+}
+
+std::size_t TrimFonts() {
+    return Fonts::Get().Trim();
 }
 
 // ---------------------------------------------------------------- TextBlock
@@ -534,15 +642,16 @@ SurfacePtr RasterizeText(const TextBlock& block, float wrapWidth, float pixelSca
                 }
                 continue;
             }
-            if (!f.font || p.utf8.empty()) continue;
+            const FaceMetrics face = lay.Face(p);
+            if (!face.font || p.utf8.empty()) continue;
             Color c = spans[static_cast<std::size_t>(p.span)].color.value_or(style.color);
             SDL_Color sc{static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255 + 0.5f),
                          static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255 + 0.5f),
                          static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255 + 0.5f), 255};
             if (SurfacePtr g =
-                    AsArgb(SurfacePtr(TTF_RenderUTF8_Blended(f.font, p.utf8.c_str(), sc))))
+                    AsArgb(SurfacePtr(TTF_RenderUTF8_Blended(face.font, p.utf8.c_str(), sc))))
                 pixels::ComposeOver(out.get(), g.get(), px,
-                                    static_cast<int>(std::lround(y + l.ascent - f.ascent)));
+                                    static_cast<int>(std::lround(y + l.ascent - face.ascent)));
         }
         y += l.height;
     }

@@ -93,5 +93,8 @@ SurfacePtr RasterizeText(const TextBlock& block, float wrapWidth, float pixelSca
 
 // True when the text font could be opened.
 bool TextFontAvailable();
+// Closes the font sizes no text was laid out in since the last call (a screen closed); they
+// open again when a text needs them. How many sizes stay open.
+std::size_t TrimFonts();
 
 }  // namespace eng

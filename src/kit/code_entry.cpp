@@ -117,7 +117,7 @@ eng::Routine CodeEntry::Countdown() {
             otpSecondsText->SetActive(false);
             resendOnTextParent->SetActive(true);
         } else {
-            otpSecondsText->SetText("Enter the OTP in " + std::to_string(counter) + " sec");
+            otpSecondsText->SetText(ui::Fmt("Enter the OTP in {0} sec", {std::to_string(counter)}));
         }
     }
 }

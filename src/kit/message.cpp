@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "ui/label.h"
+#include "ui/texts.h"
 
 namespace kit {
 
@@ -35,6 +36,12 @@ void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, To
     label->SetActive(true);
     label->SetOutsideText(text);
     if (then) then();
+}
+
+void ShowMessage(eng::Node* owner, ui::Label* label, const char* text, Tone tone, double seconds,
+                 std::function<void()> then) {
+    ShowMessage(owner, label, std::string(ui::Tr(text ? text : "")), tone, seconds,
+                std::move(then));
 }
 
 bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds,

@@ -28,11 +28,16 @@ inline constexpr double kProblemSeconds = 1.5;
 const char* ToneColorName(Tone tone);
 
 // `then` runs once the message has gone (for a button that comes back with it).
+// A text from outside (the server's words, a transport error) is shown as it came.
 void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
                  double seconds, std::function<void()> then = nullptr);
+// One of the app's own texts (a literal, a validation rule's text): shown in the player's
+// language.
+void ShowMessage(eng::Node* owner, ui::Label* label, const char* text, Tone tone, double seconds,
+                 std::function<void()> then = nullptr);
 
-// Shows a failed check (a validation rule's text) in red for kProblemSeconds; false, showing
-// nothing, when `problem` is null.
+// Shows a failed check (a validation rule's text, translated) in red for kProblemSeconds; false,
+// showing nothing, when `problem` is null.
 bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem,
                  double seconds = kProblemSeconds, std::function<void()> then = nullptr);
 

@@ -88,7 +88,7 @@ void Dashboard::Init() {
     if (auto* r = Record(); r && nameText)
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     kit::FollowBalances(this, [this] {
-        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
     auto* web = WebServices::instance;
     if (!web) return;
@@ -161,7 +161,8 @@ void Dashboard::OnPlayerCount(const std::string& serverResponse, bool isError) {
     auto answer = js::Parse(serverResponse);
     if (!answer || js::MemberText(*answer, "success") != "true") return;
     auto count = js::MemberText(*answer, "count");
-    if (count && onlinePlayersText) onlinePlayersText->SetText("ONLINE PLAYERS : " + *count);
+    if (count && onlinePlayersText)
+        onlinePlayersText->SetText(ui::Fmt("ONLINE PLAYERS : {0}", {*count}));
 }
 
 void Dashboard::GetProfile(const std::string& callFrom) {

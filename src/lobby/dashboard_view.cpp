@@ -142,9 +142,8 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     wallet->SetOnClick([d] { d->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
     th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
-    d->mainBalanceText =
-        th::MakeLabel(wallet, "mainBalanceText", kit::Rupees(lobby::KnownBalance()),
-                      {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    d->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", lobby::KnownBalance(),
+                                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
     d->mainBalanceText->SetBold(true);
     d->mainBalanceText->SetFitWidth(true);
 
@@ -246,12 +245,9 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
     BuildBottomBar(d, d);
     // On a phone taller than the layout the logo and the cards keep to the middle between the
     // two bars instead of leaving all the extra height below them.
-    for (eng::Node* n :
-         {static_cast<eng::Node*>(d->logoBG), d->classicLudoObj->Parent(),
-          d->quickLudoObj->Parent(), d->tournamentsObj->Parent(), d->noGamesParent}) {
-        n->rect.anchorMin.y = n->rect.anchorMax.y = 0.5f;
-        n->rect.anchoredPosition.y -= 1280 / 2.f;  // the middle of the layout sheet
-    }
+    for (eng::Node* n : {static_cast<eng::Node*>(d->logoBG), d->classicLudoObj->Parent(),
+                         d->quickLudoObj->Parent(), d->tournamentsObj->Parent(), d->noGamesParent})
+        ui::KeepToMiddle(n);
     d->Init();
     return screen;
 }

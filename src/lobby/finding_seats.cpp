@@ -19,6 +19,8 @@ namespace lobby {
 
 namespace {
 
+constexpr const char* kSearching = "Searching...";
+
 const PlayerGameDetails* Record() {
     auto* pm = PlayerManager::instance;
     return pm ? pm->GetPlayerGameData() : nullptr;
@@ -85,6 +87,20 @@ void FindingSeats::FillSeats(const json& players) {
     }
 }
 
+void FindingSeats::ShowTableOf(int seats) {
+    if (seats <= 2) return;
+    if (thirdPlayerBGParent) thirdPlayerBGParent->SetActive(true);
+    const std::pair<eng::Node*, ui::Label*> extra[] = {{opponent3Parent, opponent3Name},
+                                                       {opponent4Parent, opponent4Name}};
+    for (int i = 0; i < seats - 2 && i < 2; ++i) {
+        auto [parent, name] = extra[i];
+        if (!parent || parent->IsActiveSelf()) continue;  // seated already
+        parent->SetActive(true);
+        if (name && name->Text().empty()) name->SetText(kSearching);
+        if (auto* pulse = ui::FindAnimator(parent)) pulse->SetBool("tokenAnim", true);
+    }
+}
+
 void BuildFindingSeats(eng::Node* f, FindingSeats& seats) {
     // Four seats around a board-like diamond; only shown for tables of more than two.
     auto* bg = f->Add<eng::Node>("thirdPlayerBGParent");
@@ -97,7 +113,7 @@ void BuildFindingSeats(eng::Node* f, FindingSeats& seats) {
 
     th::MakeLabel(f, "Versus", "VS", {300, 580, 120, 80}, 56, th::kGold)->SetBold(true);
 
-    Slot opp = MakeSlot(f, "opponent", "opponentName", "opponentImage", {360, 420}, "Searching...",
+    Slot opp = MakeSlot(f, "opponent", "opponentName", "opponentImage", {360, 420}, kSearching,
                         th::kPlayer[1]);
     seats.opponentName = opp.name;
     seats.opponentImage = opp.image;

@@ -32,6 +32,8 @@ struct FindingSeats {
     // others the opponents' slots; a fourth opponent is ignored. An entry without "playerName"
     // or "image" leaves that part of its slot as it was.
     void FillSeats(const nlohmann::json& players);
+    // A table of more than two: every seat shows from the start, the empty ones searching.
+    void ShowTableOf(int seats);
 };
 
 // The seats on the sheet: the opponents from y 310 down, the player at y 830.

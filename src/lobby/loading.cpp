@@ -42,6 +42,9 @@ Loading::Loading() : eng::Node("Loading") {
             0.15 * i, 0.3);
     }
     th::MakeLabel(this, "Subtitle", "Loading...", {60, 930, 600, 50}, 30, th::kMuted);
+    // On a taller phone the emblem, the name and the tokens keep together in the middle.
+    for (auto& child : Children())
+        if (child->Name() != "Background") th::KeepToMiddle(child.get());
 }
 
 std::unique_ptr<eng::Node> BuildLoadingScreen() {

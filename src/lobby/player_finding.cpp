@@ -7,6 +7,7 @@
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
+#include "match/l_socket_controller.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
 #include "table/quit_confirm.h"
@@ -30,6 +31,7 @@ void PlayerFinding::OnDestroy() {
 
 void PlayerFinding::Init() {
     ShowOwnName();
+    if (auto* client = L_SocketController::instance) ShowTableOf(client->tableSeats);
 }
 
 void PlayerFinding::OnClickBackButton() {
@@ -38,7 +40,7 @@ void PlayerFinding::OnClickBackButton() {
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {
-    if (roomCode) roomCode->SetText("ROOM CODE : " + unixTimestampStr);
+    if (roomCode) roomCode->SetText(ui::Fmt("ROOM CODE : {0}", {unixTimestampStr}));
 }
 
 void PlayerFinding::OnPlayerName(const json& playerNameData) {
@@ -85,6 +87,14 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     f->timerObj = timer;
 
     f->roomCode = th::MakeLabel(f, "roomCode", "", {40, 1160, 640, 44}, 26, th::kMuted);
+    // On a taller phone the seats keep to the middle and the countdown to the bottom.
+    for (auto& child : f->Children()) {
+        const std::string& name = child->Name();
+        if (name == "timerObj" || name == "roomCode")
+            th::KeepToBottom(child.get());
+        else if (name != "Background" && name != "Header" && name != "PrizeCard")
+            th::KeepToMiddle(child.get());
+    }
 
     f->Init();
     return screen;

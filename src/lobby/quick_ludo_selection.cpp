@@ -44,7 +44,7 @@ void QuickLudoSelection::OnDestroy() {
 
 void QuickLudoSelection::Init() {
     kit::FollowBalances(this, [this] {
-        if (mainBalanceText) mainBalanceText->SetOutsideText(kit::Rupees(lobby::KnownBalance()));
+        if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
     // After "play_again" the last match's fee and prize are in the server's figures only.
     kit::RefreshBalances(this, &balance_, "selection balance");
@@ -175,6 +175,11 @@ void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool 
     client->gameTypeId = gameTypeId;
     client->gameVarientId = gameVarientId;
     client->gameAmount = gameAmount;
+    // The waiting screen seats a table of four from the start when the game says it is one.
+    client->tableSeats = 0;
+    if (auto players = js::MemberText((*data)[0], "players"))
+        if (*players == "2" || *players == "3" || *players == "4")
+            client->tableSeats = std::stoi(*players);
     client->RequestRegisterForGame(*id, gameVarientId);
 }
 

@@ -67,8 +67,8 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
     wallet->SetOnClick([s] { s->OnClickOnButton("wallet"); });
     auto* coin = th::MakePanel(wallet, "Coin", {10, 10, 50, 50}, th::kGold, 25);
     th::MakeLabel(coin, "Sign", kit::kRupee, {0, 0, 50, 50}, 30, th::kTextOnGold)->SetBold(true);
-    s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", kit::Rupees("0"),
-                                       {66, 0, 150, 70}, 30, th::kWhite, ui::TextAlign::Left);
+    s->mainBalanceText = th::MakeLabel(wallet, "mainBalanceText", "0", {66, 0, 150, 70}, 30,
+                                       th::kWhite, ui::TextAlign::Left);
     s->mainBalanceText->SetBold(true);
     s->mainBalanceText->SetFitWidth(true);
 

@@ -163,20 +163,38 @@ eng::Routine MatchReplay::Run() {
     start_ = eng::Engine::Get().clock().Time();
     started_ = true;
     SkipTo(LeadIn());
+    const auto& lines = script_.lines;
+    std::size_t next = 0, looked = lines.size();
+    bool left = false;
     double last = 0;
-    for (const RecordLine& line : script_.lines) {
-        // Times are written to the millisecond: a line is due in the frame its time rounds to.
-        // Lines due together play in one frame, as they arrived. The speed may change on the
-        // way, so the due time is asked again in every frame.
-        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") break;
-        // Nothing came for a long while (a drop, the phone in a pocket): the replay goes on
-        // after a short pause instead of showing a table that does nothing.
-        if (line.t - last > kLongSilence) SkipTo(line.t - kLongSilence);
-        last = line.t;
-        const double t = std::max(0.0, line.t - 0.0005);
-        while (RecordTime() < t) co_await eng::NextFrame();
+    // Times are written to the millisecond: a line is due in the frame its time rounds to.
+    // Lines due together play in one frame, as they arrived, as far as the frame loop's bound
+    // on received work goes; the rest follow in the next frames, in order. The speed may
+    // change on the way, so the due time is asked again in every frame.
+    const auto playDue = [&] {
+        if (next >= lines.size()) return false;
+        const RecordLine& line = lines[next];
+        if (endAtLeave && line.kind == "out" && line.event == "removePlayer") {
+            left = true;
+            return false;
+        }
+        if (looked != next) {
+            looked = next;
+            // Nothing came for a long while (a drop, the phone in a pocket): the replay goes
+            // on after a short pause instead of showing a table that does nothing.
+            if (line.t - last > kLongSilence) SkipTo(line.t - kLongSilence);
+            last = line.t;
+        }
+        if (RecordTime() < std::max(0.0, line.t - 0.0005)) return false;
+        ++next;
         Apply(line);
         ++played_;
+        return true;
+    };
+    for (;;) {
+        eng::ReceiveBounded(playDue);
+        if (left || next >= lines.size()) break;
+        co_await eng::NextFrame();
     }
     finished_ = true;
     if (onFinished) onFinished();

@@ -181,6 +181,7 @@ void SocketControllerCore::ResetConnection(bool isReconnecting) {
     sentWhileOpening_.clear();
     pickAwaitingAnswer = false;
     if (!isReconnecting) {
+        newestLists_.clear();
         StopPumps();
         if (socketState != SocketState::NULL_) socketState = SocketState::NULL_;
     }
@@ -368,6 +369,13 @@ void SocketControllerCore::onInternetConnected() {
     callRejoinGame();
 }
 
+eng::Routine SocketControllerCore::HandleNewestLists() {
+    co_await eng::NextFrame();
+    auto lists = std::move(newestLists_);
+    newestLists_.clear();
+    for (auto& [event, args] : lists) Handle(*event, args);
+}
+
 void SocketControllerCore::Update() {
     retired_.clear();
     FrameExtra();
@@ -507,7 +515,7 @@ const std::vector<MatchEvent>& SocketControllerCore::SharedEvents() {
         {"GAME_TIME_LEFT", PayloadKind::Text, &OnEvent<&C::OnGameTimeLeft>},
         {"INVALID", PayloadKind::None, &OnEvent<&C::OnInvalid>},
         {"getMessage", PayloadKind::Object, &OnEvent<&C::OnGetMessage>},
-        {"emojisList", PayloadKind::Object, &OnEvent<&C::OnEmojisList>},
+        {"emojisList", PayloadKind::Object, &OnEvent<&C::OnEmojisList>, true},
         {"gameCompleted", PayloadKind::None, &OnEvent<&C::OnGameCompleted>},
     };
     return rows;
@@ -599,19 +607,32 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
         AnswerArrived(Due::Chat);  // the own chat message, taken
     }
     if (answersPick && !PickQueued()) pickAwaitingAnswer = false;
-    const bool argsOk = args.is_array();
     if (!e.handle) {
         eng::Log::Info(LogTag(), ": ", e.name, " ", ForLog(args));
         return;
     }
-    if (e.payload == PayloadKind::None) {
-        e.handle(*this, args);
-    } else if (!argsOk || args.empty() || !Fits(args[0], e.payload)) {
+    if (e.payload != PayloadKind::None &&
+        (!args.is_array() || args.empty() || !Fits(args[0], e.payload))) {
         eng::Log::Warn(LogTag(), ": ", e.name, " with ", Described(args), " skipped");
         return;
-    } else {
-        e.handle(*this, args[0]);
     }
+    if (e.newestOnly) {
+        // Built once, in the next frame: a burst of lists costs one list.
+        auto it = std::find_if(newestLists_.begin(), newestLists_.end(),
+                               [&e](const auto& p) { return p.first == &e; });
+        if (it == newestLists_.end())
+            newestLists_.emplace_back(&e, args);
+        else
+            it->second = args;
+        if (!eng::Engine::Get().scheduler().IsRunning(listsDue_))
+            listsDue_ = StartRoutine(HandleNewestLists());
+        return;
+    }
+    Handle(e, args, rejoinRefused);
+}
+
+void SocketControllerCore::Handle(const MatchEvent& e, const json& args, bool rejoinRefused) {
+    e.handle(*this, e.payload == PayloadKind::None ? args : args[0]);
     if (rejoinRefused) OnRejoinRefused();
     // What the event changed (the match id, its completion) is in the record at once, with the
     // wall clock, so a history row can find this record.

@@ -77,6 +77,9 @@ struct MatchEvent {
     std::string_view name;
     PayloadKind payload = PayloadKind::None;
     void (*handle)(SocketControllerCore& client, const nlohmann::json& payload) = nullptr;
+    // A whole list that replaces the one before (the tournaments, the emoji): of those that
+    // arrive before the next frame only the newest is handled, then.
+    bool newestOnly = false;
 };
 
 // A table row's handler from a member function of the client class (private ones too, when
@@ -119,6 +122,8 @@ class SocketControllerCore : public eng::Node {
     // --- match fields the messages fill
     bool isClassicLudo = false, isQuickLudo = false;
     std::string gameTypeId, gameVarientId, gameAmount;
+    // Seats at the table the player registered for, when the game lookup said (0: not known).
+    int tableSeats = 0;
     std::string selectedGotiColor;
     std::string gameId;
     std::string gamePlayerId, gamePlayerToken;
@@ -299,6 +304,7 @@ class SocketControllerCore : public eng::Node {
   private:
     void Record(std::string_view event, const std::string& bodyJson);
     void Dispatch(const MatchEvent& event, const nlohmann::json& args);
+    void Handle(const MatchEvent& event, const nlohmann::json& args, bool rejoinRefused = false);
     void OnReconnectAttempt(const nlohmann::json& args);
     void OnAnimateDice(const nlohmann::json& value);
     void OnGameTimeLeft(const nlohmann::json& text);
@@ -316,6 +322,11 @@ class SocketControllerCore : public eng::Node {
     void RegisterQuitGuard();
     eng::Routine WaitForReconnect();
     eng::Routine RejoinWait();
+
+    // The newest argument list of each newest-only event, handled in the next frame.
+    eng::Routine HandleNewestLists();
+    std::vector<std::pair<const MatchEvent*, nlohmann::json>> newestLists_;
+    eng::RoutineHandle listsDue_;
 
     eng::RoutineHandle receivePump_, sendPump_;
     // A state of this match named the winner: its result screen is on the way.

@@ -78,13 +78,16 @@ class SoonQueue {
     // Runs what is queued, and what that queues, until nothing is left; how many ran.
     std::size_t Drain() {
         std::size_t ran = 0;
-        while (!queue_.empty()) {
-            auto job = std::move(queue_.front());
-            queue_.pop_front();
-            job->Run();
-            ++ran;
-        }
+        while (RunOne()) ++ran;
         return ran;
+    }
+    // Runs the first job queued; false when there was none.
+    bool RunOne() {
+        if (queue_.empty()) return false;
+        auto job = std::move(queue_.front());
+        queue_.pop_front();
+        job->Run();
+        return true;
     }
 
   private:
@@ -948,6 +951,14 @@ void SocketIoClient::PollAll() {
         if (io.stopped()) io.restart();
         io.poll();
     } while (Soon().Drain() > 0);
+}
+
+bool SocketIoClient::PollOne() {
+    // The quick queue first: its jobs hand out messages already read, without asking epoll.
+    if (Soon().RunOne()) return true;
+    auto& io = Io();
+    if (io.stopped()) io.restart();
+    return io.poll_one() > 0;
 }
 
 void SocketIoClient::CollectWakes(std::vector<Wake>& fds, bool& soon) {

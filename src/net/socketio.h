@@ -65,9 +65,12 @@ class SocketIoClient {
     void EmitOrdered(const std::string& event, const nlohmann::ordered_json& arg,
                      ArgsHandler ack = nullptr);
 
-    // Runs ready network work and handlers (the engine calls this every frame).
+    // Runs ready network work and handlers, all of it.
     static void PollAll();
-    // Registers PollAll with the engine's network phase (once).
+    // Runs one piece of ready network work (a handler); false when there was none. The
+    // engine's frame loop polls this way, as much as a frame takes on.
+    static bool PollOne();
+    // Registers the polling with the engine's network phase (once).
     static void AttachToEngine();
     // What the frame loop sleeps on for every connection: each socket with the poll() events
     // to wake for; `soon` is set while one has no socket yet (a name being resolved).

@@ -14,7 +14,9 @@ void SocketIoClient::AttachToEngine() {
     if (g_poller && g_waiter) return;
     auto* engine = eng::Engine::TryGet();
     if (!engine) return;
-    g_poller = engine->OnPoll([] { PollAll(); });
+    // A frame takes on what it can of a burst; the rest stays queued, in order.
+    const auto poll = [] { eng::ReceiveBounded([] { return PollOne(); }); };
+    g_poller = engine->OnPoll(poll);
     // Data on a socket is read as it arrives, also while the loop sleeps between frames: a
     // handshake or a rejoin does not wait a frame for each of its steps.
     g_waiter = engine->OnWait(
@@ -26,7 +28,7 @@ void SocketIoClient::AttachToEngine() {
             for (const Wake& f : fds) w.Watch(f.fd, f.events);
             if (soon) w.Within(0.005);
         },
-        [] { PollAll(); });
+        poll);
 }
 
 }  // namespace net

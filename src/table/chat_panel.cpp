@@ -5,6 +5,7 @@
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/utf8.h"
@@ -20,9 +21,6 @@
 namespace json = net::json;
 
 namespace {
-
-// A long match keeps only the latest messages; the history is rebuilt on every one.
-constexpr std::size_t kHistoryLimit = 100;
 
 // No failure shows: the phrase list simply stays empty.
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
@@ -76,7 +74,9 @@ std::string EmojiFromCode(const std::string& code) {
 
 // ---------------------------------------------------------------- chat
 
-ChatPanel::ChatPanel(Panel_Controller* table) : eng::Node("ChatPanel"), table_(table) {}
+ChatPanel::ChatPanel(Panel_Controller* table) : eng::Node("ChatPanel"), table_(table) {
+    if (eng::Engine::TryGet()) EnableUpdate(true);
+}
 
 void ChatPanel::PublishIn(ChatPanelListener*& slot) {
     slot = this;
@@ -144,7 +144,7 @@ void ChatPanel::OnSendChatClick() {
     Chat mine;
     mine.senderId = OwnUserId();
     mine.text = text;
-    AddItem(true, OwnName(), mine);
+    if (auto* item = AddItem(true, OwnName(), mine)) rows_.push_back({item, kSent});
     if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(text);
     chatInputTMP->SetText("");
     if (chatContent) chatContent->Relayout();
@@ -177,27 +177,53 @@ void ChatPanel::GetChatTemplate() {
 
 void ChatPanel::AddToChatList(const Chat& chat) {
     chatList.push_back(chat);
+    received_ = std::max<std::uint64_t>(received_ + 1, chatList.size());
     if (chatList.size() > kHistoryLimit)
         chatList.erase(chatList.begin(),
                        chatList.begin() + static_cast<long>(chatList.size() - kHistoryLimit));
 }
 
 void ChatPanel::OnGetMessageSet(const nlohmann::json&) {
-    if (loadingAndNoChatTMP) {
-        loadingAndNoChatTMP->SetActive(true);
-        loadingAndNoChatTMP->SetText("Loading");
+    historyChanged_ = true;
+}
+
+void ChatPanel::OnGetChatMessageAnimationSet(const Chat& chatData) {
+    bubbles_[chatData.senderId] = chatData.text;
+}
+
+void ChatPanel::Update() {
+    if (historyChanged_) ShowNewMessages();
+    for (const auto& [sender, text] : bubbles_)
+        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForChatAnim, text, false);
+        });
+    bubbles_.clear();
+}
+
+void ChatPanel::ShowNewMessages() {
+    historyChanged_ = false;
+    // The history shows exactly the messages received: the own lines go (the server sends
+    // them back), and so do the rows of messages past the limit.
+    const std::uint64_t first = received_ - std::min<std::uint64_t>(received_, chatList.size());
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (it->number == kSent || it->number < first) {
+            it->item->Destroy();
+            it = rows_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    DestroyChildren(chatContent);
+    std::uint64_t next = rows_.empty() ? first : std::max(first, rows_.back().number + 1);
     const std::string me = OwnUserId();
-    for (const Chat& chat : chatList) {
+    for (; next < received_; ++next) {
+        const Chat& chat = chatList[static_cast<std::size_t>(next - first)];
         const bool self = !me.empty() && chat.senderId == me;
-        AddItem(self, self ? OwnName() : SenderName(chat.senderId), chat);
+        if (auto* item = AddItem(self, self ? OwnName() : SenderName(chat.senderId), chat))
+            rows_.push_back({item, next});
     }
     if (loadingAndNoChatTMP) {
-        if (chatList.empty())
-            loadingAndNoChatTMP->SetText("No Data");
-        else
-            loadingAndNoChatTMP->SetActive(false);
+        loadingAndNoChatTMP->SetActive(chatList.empty());
+        loadingAndNoChatTMP->SetText("No Data");
     }
     if (!chatContent) return;
     chatContent->Relayout();
@@ -205,16 +231,12 @@ void ChatPanel::OnGetMessageSet(const nlohmann::json&) {
         sv->SetNormalizedPosition(1);
 }
 
-void ChatPanel::OnGetChatMessageAnimationSet(const Chat& chatData) {
-    ForSeatsOf(table_, chatData.senderId, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-        FloatAbove(rec.transformForChatAnim, chatData.text, false);
-    });
-}
-
 // ---------------------------------------------------------------- emoji
 
 EmojiPanel::EmojiPanel(Panel_Controller* table, ChatPanel* chat)
-    : eng::Node("EmojiPanel"), table_(table), chat_(chat) {}
+    : eng::Node("EmojiPanel"), table_(table), chat_(chat) {
+    if (eng::Engine::TryGet()) EnableUpdate(true);
+}
 
 void EmojiPanel::PublishIn(EmojiPanelListener*& slot) {
     slot = this;
@@ -263,9 +285,15 @@ void EmojiPanel::OnGetEmojisListSet(const std::string& str) {
 }
 
 void EmojiPanel::OnGetMessageSet(const Chat& data) {
-    ForSeatsOf(table_, data.senderId, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-        FloatAbove(rec.transformForEmoji, data.text, true);
-    });
+    emoji_[data.senderId] = data.text;
+}
+
+void EmojiPanel::Update() {
+    for (const auto& [sender, text] : emoji_)
+        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForEmoji, text, true);
+        });
+    emoji_.clear();
 }
 
 void EmojiPanel::Send(const std::string& code) {

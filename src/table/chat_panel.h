@@ -3,6 +3,9 @@
 // phrases and the input, the emoji sheet with the server's list, and the bubbles and emoji that
 // float up for a second above the seat of whoever sent them. Both tables (classic and
 // tournament) build the same panels; each publishes them where its game client looks.
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,18 +70,39 @@ class ChatPanel : public eng::Node, public ChatPanelListener {
 
     // The most characters a typed message may have.
     static constexpr int kInputLimit = 120;
+    // A long match keeps only the latest messages, as a chat does.
+    static constexpr std::size_t kHistoryLimit = 100;
+
+    // What arrived since the last frame shows once per frame: a row appended for each new
+    // message, the rows past the limit gone, and one bubble per sender.
+    void Update() override;
+    double UpdateDueIn() const override { return kOnChange; }
 
   protected:
     void OnDestroy() override;
 
   private:
     ChatPanelItem* AddItem(bool self, const std::string& name, const Chat& chat);
+    void ShowNewMessages();
     // A phrase of the phrase panel; a tap puts it into the input.
     void AddPhrase(int index, const std::string& title);
     std::string SenderName(const std::string& senderId) const;
     Panel_Controller* table_;
     ChatPanelListener** slot_ = nullptr;
     kit::RestCall phrases_;
+    // The history's rows in order, each with the number of the message it shows (messages are
+    // numbered as they arrive); the player's own sent lines, shown until the next message
+    // comes, have none.
+    static constexpr std::uint64_t kSent = ~std::uint64_t{0};
+    struct Row {
+        ChatPanelItem* item;
+        std::uint64_t number;
+    };
+    std::deque<Row> rows_;
+    std::uint64_t received_ = 0;
+    bool historyChanged_ = false;
+    // The newest bubble text of each sender since the last frame.
+    std::map<std::string, std::string> bubbles_;
 };
 
 class EmojiPanel : public eng::Node, public EmojiPanelListener {
@@ -100,6 +124,9 @@ class EmojiPanel : public eng::Node, public EmojiPanelListener {
     void OnGetEmojisListSet(const std::string& str) override;
     void OnGetMessageSet(const Chat& data) override;
 
+    void Update() override;
+    double UpdateDueIn() const override { return kOnChange; }
+
   protected:
     void OnDestroy() override;
 
@@ -110,6 +137,8 @@ class EmojiPanel : public eng::Node, public EmojiPanelListener {
     Panel_Controller* table_;
     ChatPanel* chat_;
     EmojiPanelListener** slot_ = nullptr;
+    // The newest emoji of each sender since the last frame.
+    std::map<std::string, std::string> emoji_;
 };
 
 // What an emoji code looks like on screen: "0001F600" becomes the grinning face. Nothing for a
@@ -117,7 +146,9 @@ class EmojiPanel : public eng::Node, public EmojiPanelListener {
 std::string EmojiFromCode(const std::string& code);
 
 // Floats `text` up from `anchor` for 1 s (a chat bubble, or a large emoji), then removes it.
+// A seat shows a few at a time: a new one takes the place of the oldest.
 void FloatAbove(eng::Node* anchor, const std::string& text, bool isEmoji);
+inline constexpr std::size_t kFloatingPerSeat = 3;
 
 // Builds the chat and emoji buttons, sheets and their controllers onto the table.
 struct TableChat {

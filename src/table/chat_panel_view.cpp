@@ -144,14 +144,19 @@ void ChatPanelItem::Set(bool self, const std::string& name, const Chat& chat) {
 
 void FloatAbove(eng::Node* anchor, const std::string& text, bool isEmoji) {
     if (!anchor) return;
+    const char* name = isEmoji ? "floatingEmoji" : "chatBubble";
+    std::vector<eng::Node*> shown;
+    for (const auto& c : anchor->Children())
+        if (c->Name() == name) shown.push_back(c.get());
+    for (std::size_t i = 0; i + kFloatingPerSeat <= shown.size(); ++i) shown[i]->Destroy();
     eng::Node* node;
     if (isEmoji) {
-        auto* l = th::MakeLabel(anchor, "floatingEmoji", "", {0, 0, 120, 120}, 80);
+        auto* l = th::MakeLabel(anchor, name, "", {0, 0, 120, 120}, 80);
         l->SetRichText(false);
         l->SetOutsideText(eng::DecodeCodepointEscapes(text), 4);
         node = l;
     } else {
-        auto* bubble = th::MakePanel(anchor, "chatBubble", {0, 0, 280, 60}, th::kWhite, 22);
+        auto* bubble = th::MakePanel(anchor, name, {0, 0, 280, 60}, th::kWhite, 22);
         bubble->SetBorder(th::kGold, 2);
         auto* l = th::MakeLabel(bubble, "Text", "", {14, 8, 252, 44}, 22, kInk);
         l->SetRichText(false);

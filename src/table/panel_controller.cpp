@@ -691,7 +691,7 @@ class TurnBadge : public ui::Button {
         ui::MakeLabel(this, "Caption", "YOUR TURN", {104, 16, 220, 40}, 30, look::kGoldLight,
                       ui::TextAlign::Left)
             ->SetBold(true);
-        ui::MakeLabel(this, "Hint", "Tap to go back to the table", {104, 56, 230, 32}, 19,
+        ui::MakeLabel(this, "Hint", "Back to the table", {104, 56, 230, 32}, 20,
                       eng::Color{1, 1, 1, 0.85f}, ui::TextAlign::Left);
         SetOnClick([] {
             if (auto* mm = MainMenuController::instance) {

@@ -76,7 +76,7 @@ bool T_SocketController::IsRejoinScreenOpen() const {
 const std::vector<MatchEvent>& T_SocketController::Events() const {
     using C = T_SocketController;
     static const std::vector<MatchEvent> rows = WithSharedEvents({
-        {"tourneyList", PayloadKind::Object, &OnEvent<&C::OnTourneyList>},
+        {"tourneyList", PayloadKind::Object, &OnEvent<&C::OnTourneyList>, true},
         {"playerAdded", PayloadKind::Object, &OnEvent<&C::OnPlayerAdded>},
         {"userJoined", PayloadKind::Object, &OnEvent<&C::OnUserJoined>},
         {"gameError", PayloadKind::None, &OnEvent<&C::OnGameError>},

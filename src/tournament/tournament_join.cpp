@@ -102,6 +102,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
     set(finding->priceMoney, kit::Rupees(ts.winningAmount));
     set(finding->enterAmount, kit::Rupees(ts.entryFee));
     set(finding->playerType, tournament::PlayersText(ts.playerType));
+    if (ts.playerType == "4") finding->ShowTableOf(4);
 }
 
 // ---------------------------------------------------------------- view

@@ -3,6 +3,7 @@
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
+#include "kit/server_time.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
@@ -224,6 +225,72 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
         }
     }
     ShowEmptyNoteWithoutRows();
+    OfferStartedTournament(a);
+    WatchForStart(a, now);
+}
+
+namespace {
+// Registrations whose start prompt the player put aside ("LATER"), for the app's run.
+std::set<std::string>& PutAside() {
+    static std::set<std::string> ids;
+    return ids;
+}
+}  // namespace
+
+void Tournaments::OfferStartedTournament(const json& a) {
+    const std::string self = SignedInUserId();
+    const json* active = ListOf(a, "active");
+    std::optional<TournamentSelected> found;
+    if (active && !self.empty())
+        for (const json& entry : *active) {
+            if (!entry.is_object() || js::MemberText(entry, "status") != "1") continue;
+            const json* users = js::Member(entry, "registered_users");
+            if (!users || !users->is_array()) continue;
+            for (const json& r : *users) {
+                if (js::MemberText(r, "userId") != self) continue;
+                TournamentSelected ts = TournamentSelected::FromEntry(entry, &r);
+                if (ts.registrationId.empty() || PutAside().count(ts.registrationId)) continue;
+                found = std::move(ts);
+                break;
+            }
+            if (found) break;
+        }
+    started_ = found;
+    if (!startedPrompt) return;
+    startedPrompt->SetActive(found.has_value());
+    if (found && startedPromptText)
+        startedPromptText->SetText(ui::Fmt("{0} has started", {found->title}));
+}
+
+void Tournaments::WatchForStart(const json& a, const std::optional<tournament::Instant>& now) {
+    StopRoutine(watch_);
+    const std::string self = SignedInUserId();
+    if (!now || self.empty()) return;
+    std::optional<std::int64_t> soonest;
+    for (const char* key : {"upcomming", "active"}) {
+        const json* list = ListOf(a, key);
+        if (!list) continue;
+        for (const json& entry : *list) {
+            if (!entry.is_object() || js::MemberText(entry, "status") != "0") continue;
+            const json* users = js::Member(entry, "registered_users");
+            if (!users || !users->is_array()) continue;
+            bool own = false;
+            for (const json& r : *users) own = own || js::MemberText(r, "userId") == self;
+            auto start = kit::ReadServerTime(js::MemberText(entry, "scheduledDate").value_or(""));
+            if (!own || !start) continue;
+            const std::int64_t s = tournament::WholeSecondsBetween(*now, *start);
+            if (!soonest || s < *soonest) soonest = s;
+        }
+    }
+    // Past its start and still not running: the server opens it within moments.
+    if (soonest)
+        watch_ = StartRoutine(
+            AskAgainAt(static_cast<double>(std::max<std::int64_t>(*soonest, 0)) + 1.5));
+}
+
+eng::Routine Tournaments::AskAgainAt(double realSeconds) {
+    co_await eng::WaitRealtime(realSeconds);
+    Reload();
 }
 
 void Tournaments::ShowEmptyNoteWithoutRows() {
@@ -289,6 +356,17 @@ void Tournaments::GameErrorReturn(const std::string& msg) {
 void Tournaments::Register(const std::string& tournamentId) {
     ShowWaitingScreen();
     if (auto* c = ClientOn()) c->SendTournamentRegister(tournamentId);
+}
+
+void Tournaments::OnClickStartedPrompt(bool join) {
+    kit::PlayButtonSound();
+    if (!started_) return;
+    const TournamentSelected ts = *started_;
+    if (startedPrompt) startedPrompt->SetActive(false);
+    if (join)
+        Join(ts);
+    else
+        PutAside().insert(ts.registrationId);
 }
 
 void Tournaments::Join(const TournamentSelected& ts) {

@@ -5,6 +5,8 @@
 // counts down to its start on the server's clock.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/math.h"
@@ -52,6 +54,8 @@ class TournamentsItem : public eng::Node {
     std::string callFrom;  // "upcoming", "registered" or "finished"
     std::string gameTypeId;
     TournamentSelected tournamentSelected;  // registered rows
+    // "REGISTERED" on the card's top edge, for a tournament the player is registered in.
+    eng::Node* registeredBadge = nullptr;
 
     // Counts `totalSeconds` real seconds down from the server's time to the start, in
     // `startsTMPTemp`; then the button loses its tap action and the label empties.
@@ -90,7 +94,9 @@ class Tournaments : public kit::Screen<Tournaments> {
     eng::Node* bottomParent = nullptr;
     eng::Node* waitingParent = nullptr;
     ui::Label* waitingParentMsgText = nullptr;
-
+    // A tournament the player registered for has started: its name and JOIN, over the list.
+    eng::Node* startedPrompt = nullptr;
+    ui::Label* startedPromptText = nullptr;
     bool isRegisterResponseSuccess = false;
 
     // "back", "wallet", "rules".
@@ -99,6 +105,8 @@ class Tournaments : public kit::Screen<Tournaments> {
     // "multiWinner": each acts only while its own tab is on.
     void OnToggleValueChanged(const std::string& toggleName);
     void OnClickCloseWaiting();
+    // The started tournament's prompt: JOIN (true) or LATER.
+    void OnClickStartedPrompt(bool join);
 
     // --- from the tournament client
     // The first argument of "tourneyList".
@@ -130,6 +138,14 @@ class Tournaments : public kit::Screen<Tournaments> {
                             const TournamentSelected* registration);
     void Register(const std::string& tournamentId);
     void Join(const TournamentSelected& ts);
+    // The prompt for the first running tournament of the player's that was not put aside.
+    void OfferStartedTournament(const nlohmann::json& list);
+    // While a registration's start lies ahead, the list is asked again once it is due, so the
+    // prompt comes when the tournament runs (the server does not tell of its own accord).
+    void WatchForStart(const nlohmann::json& list, const std::optional<tournament::Instant>& now);
+    eng::Routine AskAgainAt(double realSeconds);
+    std::optional<TournamentSelected> started_;
+    eng::RoutineHandle watch_;
 
     kit::RestCall balance_;
 };

@@ -64,6 +64,13 @@ TournamentsItem* MakeItem(ui::VerticalLayout* content, const std::string& id) {
     row->durationTMP->SetActive(false);
 
     row->regButton = th::MakeButton(card, "regButton", "", {430, 142, 186, 56});
+    // A tag standing on the card's top edge, clear of what the card says.
+    auto* badge = th::MakePanel(row, "registeredBadge", {28, -12, 190, 30},
+                                eng::Color::Rgb(0x2E, 0x9D, 0x3E), 15);
+    badge->SetBorder(th::kWhite, 1.5f);
+    th::MakeLabel(badge, "Text", "REGISTERED", {0, 0, 190, 30}, 18)->SetBold(true);
+    badge->SetActive(false);
+    row->registeredBadge = badge;
     row->regButtonImage = row->regButton;
     row->regButtonTMP = row->regButton->Caption();
     return row;
@@ -128,8 +135,13 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
             return r ? TextOf(r->userId) : std::string();
         }();
         for (const json& r : *users)
-            if (!self.empty() && js::MemberText(r, "userId") == self) b->SetInteractable(false);
+            if (!self.empty() && js::MemberText(r, "userId") == self) {
+                b->SetInteractable(false);
+                // The player sees at a glance why REGISTER does nothing.
+                row->registeredBadge->SetActive(true);
+            }
     }
+    if (origin == Origin::registered) row->registeredBadge->SetActive(true);
     if (origin == Origin::registered && registration) {
         row->gameTypeId = text("gameTypeId");
         row->tournamentSelected = *registration;
@@ -229,6 +241,23 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     }
     t->noTournamentText =
         th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");
+
+    // A registered tournament that has started: its name and JOIN, at the foot of the list.
+    auto* prompt = f.Card(bottom, "startedPrompt", {40, 1090, 640, 170});
+    prompt->SetBorder(eng::Color::Rgb(0x5C, 0xD6, 0x6A), 3);
+    prompt->blocksInput = true;
+    t->startedPromptText =
+        th::MakeLabel(prompt, "startedPromptText", "", {24, 14, 592, 44}, 28, th::kGold);
+    t->startedPromptText->SetBold(true);
+    t->startedPromptText->SetFitWidth(true);
+    auto* join = f.PrimaryButton(prompt, "join", "JOIN", {336, 70, 280, 80});
+    join->SetGradient(t->joinSprite.top, t->joinSprite.bottom);
+    join->SetOnClick([t] { t->OnClickStartedPrompt(true); });
+    auto* later = f.SecondaryButton(prompt, "later", "LATER", {24, 70, 280, 80});
+    later->SetBorder(th::kCardBorder, 2);
+    later->SetOnClick([t] { t->OnClickStartedPrompt(false); });
+    prompt->SetActive(false);
+    t->startedPrompt = prompt;
 
     // The waiting panel over everything while a request is out.
     auto* waiting = t->Add<eng::Node>("waitingParent");

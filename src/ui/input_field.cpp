@@ -43,6 +43,7 @@ InputField::InputField(std::string name) : Selectable(std::move(name)) {
     textLabel_->SetAlignment(TextAlign::Left);
     textLabel_->SetWrap(false);
     textLabel_->SetRichText(false);  // what the user typed is shown as typed
+    textLabel_->SetTranslated(false);
     ForceLabelUpdate();
 }
 

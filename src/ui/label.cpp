@@ -9,15 +9,53 @@ namespace ui {
 Label::Label(std::string name, std::string text) : eng::Node(std::move(name)) {
     style_.size = 32;
     Restyle();
-    block_.SetText(std::move(text));
+    SetText(std::move(text));
 }
 
 void Label::SetText(std::string text) {
-    block_.SetText(std::move(text));
+    if (appText_ && source_.args.empty() && text == source_.english && lang_ == LanguageVersion())
+        return;
+    source_.english = std::move(text);
+    source_.args.clear();
+    appText_ = true;
+    Apply();
+}
+
+void Label::SetText(AppText text) {
+    source_ = std::move(text);
+    appText_ = true;
+    Apply();
+}
+
+void Label::SetTranslated(bool on) {
+    if (translate_ == on) return;
+    translate_ = on;
+    Apply();
 }
 
 void Label::SetOutsideText(std::string_view text, std::size_t maxCodePoints) {
-    block_.SetPlainText(eng::CleanOutsideText(text, maxCodePoints));
+    source_.english = eng::CleanOutsideText(text, maxCodePoints);
+    source_.args.clear();
+    appText_ = false;
+    lang_ = LanguageVersion();
+    block_.SetPlainText(source_.english);
+}
+
+void Label::Apply() {
+    lang_ = LanguageVersion();
+    if (!appText_) return;
+    if (source_.args.empty()) {
+        if (!translate_) return block_.SetText(source_.english);
+        return block_.SetText(std::string(Tr(std::string_view(source_.english))));
+    }
+    english_ = English(source_);
+    std::string shown = translate_ ? Tr(source_) : english_;
+    // The values are outside text (names, amounts): markup in them must not take effect, so a
+    // template without markup of its own is shown as plain text.
+    if (source_.english.find_first_of("<\\") == std::string::npos)
+        block_.SetPlainText(std::move(shown));
+    else
+        block_.SetText(std::move(shown));
 }
 
 void Label::SetColor(eng::Color c) {
@@ -86,12 +124,16 @@ float Label::FitScale(float boxWidth) const {
     small.size = style_.size * fitScale_;
     eng::TextBlock at;
     at.SetStyle(small);
-    at.SetText(block_.Text());
+    if (block_.IsPlain())
+        at.SetPlainText(block_.Text());
+    else
+        at.SetText(block_.Text());
     if (const float w = at.Measure(0).x; w > boxWidth) fitScale_ *= boxWidth / w;
     return fitScale_;
 }
 
 void Label::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
+    Retranslate();
     const eng::Rect box = LocalRect();
     if (plate_.a > 0 && !block_.Text().empty()) {
         const eng::Rect t = TextRect();

@@ -9,6 +9,7 @@
 #include "engine/node.h"
 #include "engine/text.h"
 #include "engine/utf8.h"
+#include "ui/texts.h"
 
 namespace ui {
 
@@ -19,13 +20,30 @@ class Label : public eng::Node {
     explicit Label(std::string name = "Label", std::string text = {});
     const char* TypeName() const override { return "Label"; }
 
+    // The app's own text: shown in the player's language (ui/texts.h) and shown again in the new
+    // one when the language changes.
     void SetText(std::string text);
+    void SetText(AppText text);
+    // Shows the text as it is in every language (what a player types).
+    void SetTranslated(bool on);
     // For any text that comes from outside the app (server messages, chat, player names):
     // shown as plain text (a tag or an escape in it reads as typed), hidden controls and
     // direction overrides removed, cut to what a label can hold (or to `maxCodePoints`, for a
     // small box).
     void SetOutsideText(std::string_view text, std::size_t maxCodePoints = eng::kOutsideTextLimit);
-    const std::string& Text() const { return block_.Text(); }
+    // The text in English (the app's texts) or as it came (outside texts), whatever the
+    // language: what the code and its tests compare with.
+    const std::string& Text() const { return source_.args.empty() ? source_.english : english_; }
+    // The text as shown, in the player's language.
+    const std::string& ShownText() const { return block_.Text(); }
+    // True for the app's own texts, false for outside texts and what a player types.
+    bool IsAppText() const { return appText_ && translate_; }
+    // What the text is looked up by: the English text or template.
+    const std::string& Source() const { return source_.english; }
+    // Takes the text in the current language if the language changed since it was set.
+    void Retranslate() {
+        if (lang_ != LanguageVersion()) Apply();
+    }
     void SetColor(eng::Color c);
     eng::Color Color() const { return style_.color; }
     void SetFontSize(float size);
@@ -71,6 +89,11 @@ class Label : public eng::Node {
 
   private:
     void Restyle() { block_.SetStyle(style_); }
+    void Apply();
+    AppText source_;
+    std::string english_;  // a template's English, filled
+    bool appText_ = true, translate_ = true;
+    std::uint64_t lang_ = 0;
     eng::TextStyle style_;
     eng::TextBlock block_;
     bool fitWidth_ = false;

@@ -1,5 +1,6 @@
 #include "ui/theme.h"
 
+#include "engine/engine.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/layout.h"
@@ -18,8 +19,17 @@ void Place(eng::Node* n, const eng::Rect& box) {
 
 void PlaceOnSheet(eng::Node* n, const eng::Rect& box) {
     Place(n, box);
+    KeepToMiddle(n);
+}
+
+void KeepToMiddle(eng::Node* n) {
     n->rect.anchorMin.y = n->rect.anchorMax.y = 0.5f;
-    n->rect.anchoredPosition.y -= 640;
+    n->rect.anchoredPosition.y -= eng::Engine::kRefHeight / 2;
+}
+
+void KeepToBottom(eng::Node* n) {
+    n->rect.anchorMin.y = n->rect.anchorMax.y = 1;
+    n->rect.anchoredPosition.y -= eng::Engine::kRefHeight;
 }
 
 void StretchBelow(eng::Node* n, float top, float bottom, float side) {

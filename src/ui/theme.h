@@ -66,6 +66,10 @@ void Place(eng::Node* n, const eng::Rect& box);
 // Places a node at a box of the 720 x 1280 sheet held in the vertical middle of its parent: on a
 // taller screen the sheet's parts keep together in the middle instead of leaving one band.
 void PlaceOnSheet(eng::Node* n, const eng::Rect& box);
+// The same for a node already placed on the sheet from the top; KeepToBottom holds it as far
+// above the bottom edge as it stood above the sheet's.
+void KeepToMiddle(eng::Node* n);
+void KeepToBottom(eng::Node* n);
 // Spans the parent's width less `side` on each side, from `top` down to `bottom` above the
 // parent's lower edge: a list below a screen's heading that takes all the height left.
 void StretchBelow(eng::Node* n, float top, float bottom = 0, float side = 0);
@@ -111,6 +115,8 @@ VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const
                                float spacing = 12, ScrollView** scrollOut = nullptr);
 
 namespace theme {
+using ui::KeepToBottom;
+using ui::KeepToMiddle;
 using ui::MakeBackground;
 using ui::MakeBlocker;
 using ui::MakeButton;

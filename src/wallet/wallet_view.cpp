@@ -58,7 +58,7 @@ ui::Label* BalanceCard(kit::Form& f, eng::Node* screen, const std::string& cardN
                        const std::string& figureName, const std::string& caption,
                        const std::string& note, float y, const char* action = nullptr,
                        const char* actionCaption = nullptr) {
-    auto* card = f.Card(screen, cardName, {kCardX, y, kCardW, 200});
+    auto* card = f.Card(screen, cardName, {0, y, kCardW, 200});
     auto* figure = wallet::BalanceFigure(card, figureName, caption, 36, 30);
     th::MakeLabel(card, "Note", note, {36, 138, 380, 36}, 20, th::kMuted, ui::TextAlign::Left);
     if (action) f.PrimaryButton(card, action, actionCaption, {kCardW - 36 - 210, 62, 210, 80});
@@ -74,27 +74,22 @@ std::unique_ptr<eng::Node> BuildWalletScreen() {
     th::MakeBackground(c);
     f.Header(c, "close", "My Wallet");
 
-    wallet::Coin(c, {310, 150, 100, 100});
-    th::MakeLabel(c, "Subtitle", "Your balances", {0, 256, 720, 40}, th::kSmallSize, th::kMuted);
+    auto* page = f.Page(c, kit::kHeaderH + 24);
+    wallet::Coin(f.Slot(page, "Emblem", 100), {kCardW / 2 - 50, 0, 100, 100});
+    f.Text(page, "Subtitle", "Your balances");
 
-    c->mainBalanceText = BalanceCard(f, c, "DepositCard", "mainBalanceText", "DEPOSIT CASH",
-                                     "Use it to join any game", 310, "add_amount", "ADD CASH");
-    c->winningBalanceText =
-        BalanceCard(f, c, "WinningCard", "winningBalanceText", "WINNINGS",
-                    "Withdraw to your bank or UPI", 526, "withdraw", "WITHDRAW");
-    c->bonusBalanceText = BalanceCard(f, c, "BonusCard", "bonusBalanceText", "BONUS",
-                                      "Part of an entry fee, on us", 742);
+    c->mainBalanceText = BalanceCard(f, page, "DepositCard", "mainBalanceText", "DEPOSIT CASH",
+                                     "Use it to join any game", 0, "add_amount", "ADD CASH");
+    c->winningBalanceText = BalanceCard(f, page, "WinningCard", "winningBalanceText", "WINNINGS",
+                                        "Withdraw to your bank or UPI", 0, "withdraw", "WITHDRAW");
+    c->bonusBalanceText = BalanceCard(f, page, "BonusCard", "bonusBalanceText", "BONUS",
+                                      "Part of an entry fee, on us", 0);
 
     const std::pair<const char*, const char*> rows[] = {
         {"coupons", "Have a coupon?"},
         {"transactionHistory", "Transaction History"},
         {"withdrawHistory", "Withdrawal History"}};
-    float y = 964;
-    for (const auto& [name, title] : rows) {
-        auto* row = f.ListRow(c, name, title, "\xE2\x80\xBA", 88);
-        ui::Place(row, {kCardX, y, kCardW, 88});
-        y += 100;
-    }
+    for (const auto& [name, title] : rows) f.ListRow(page, name, title, "\xE2\x80\xBA", 88);
 
     c->Init();
     return screen;

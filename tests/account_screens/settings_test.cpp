@@ -1,7 +1,9 @@
 // The settings screen: switches that mirror and store SoundManager's settings (across a
-// restart), and logout, which clears the device only with the server's consent.
+// restart), the language, and logout, which clears the device only with the server's consent.
 #include "account_fixture.h"
 #include "core/sound_manager.h"
+#include "kit/language.h"
+#include "ui/theme.h"
 
 namespace account_test {
 namespace {
@@ -14,6 +16,10 @@ class SettingsTest : public AccountTest {
         Open(MainMenuScreens::Settings);
         s = Settings::instance;
         ASSERT_NE(s, nullptr);
+    }
+    void TearDown() override {
+        kit::ShowLanguage(kit::Language::English);
+        AccountTest::TearDown();
     }
     eng::Node* Music() { return menu->Child("MainAppSound"); }
 };
@@ -61,6 +67,80 @@ TEST_F(SettingsTest, LogoutWithConsentSignsOutAndTurnsEverythingBackOn) {
         EXPECT_EQ(app.E().store().GetOr(key, ""), "true") << key;
     EXPECT_TRUE(menu->IsScreenActive(MainMenuScreens::Login_SignUp_Otp));
     EXPECT_FALSE(menu->IsScreenActive(MainMenuScreens::Settings));
+}
+
+// Every label under `n` whose English the Hindi table has, and the nodes they are.
+std::vector<ui::Label*> TranslatedLabels(eng::Node& n) {
+    std::vector<ui::Label*> out;
+    if (auto* l = dynamic_cast<ui::Label*>(&n);
+        l && l->IsAppText() && kit::HindiTexts().count(l->Source()))
+        out.push_back(l);
+    for (std::size_t i = 0; i < n.ChildCount(); ++i)
+        for (ui::Label* l : TranslatedLabels(*n.ChildAt(i))) out.push_back(l);
+    return out;
+}
+
+TEST_F(SettingsTest, LanguageSwitchesEveryOpenScreenAtOnceAndIsKept) {
+    // A screen of labels stays open beneath settings.
+    menu->screens[static_cast<int>(MainMenuScreens::Dashboard)] = [](MainMenuScreens) {
+        auto screen = std::make_unique<eng::Node>("Dashboard");
+        for (const char* text : {"Sound", "LOGOUT", "Help Desk"})
+            screen->Add<ui::Label>(std::string("label ") + text, text);
+        return screen;
+    };
+    Open(MainMenuScreens::Dashboard);
+    Open(MainMenuScreens::Settings);
+    s = Settings::instance;
+    eng::Node* beneath = menu->ActiveScreenObject(MainMenuScreens::Dashboard);
+    ASSERT_NE(beneath, nullptr);
+    auto* title = s->FindAs<ui::Label>("Header/Title");
+    ASSERT_NE(title, nullptr);
+    std::vector<ui::Label*> open = TranslatedLabels(*beneath);
+    ASSERT_EQ(open.size(), 3u);
+    for (ui::Label* l : TranslatedLabels(*s)) open.push_back(l);
+    ASSERT_GT(open.size(), 15u);
+    std::vector<std::uint64_t> versions;
+    for (ui::Label* l : open) versions.push_back(l->Block().Version());
+
+    Tap(s, "**/language_hi");
+    Shot("settings_hi");
+    EXPECT_EQ(app.E().store().GetOr(kit::kLanguageKey, ""), "hi");
+    EXPECT_EQ(title->ShownText(), "सेटिंग्स");
+    EXPECT_EQ(title->Text(), "Settings");
+    // Every open screen, not built again, shows Hindi and is drawn anew.
+    EXPECT_EQ(menu->ActiveScreenObject(MainMenuScreens::Dashboard), beneath);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        EXPECT_EQ(open[i]->ShownText(), kit::HindiTexts().at(open[i]->Source())) << open[i]->Path();
+        EXPECT_GT(open[i]->Block().Version(), versions[i]) << open[i]->Path();
+    }
+    EXPECT_EQ(s->hindiButton->Caption()->Color(), ui::theme::kTextOnGold) << "shown as chosen";
+
+    // The next start keeps the choice, whatever the phone's language.
+    kit::ShowLanguage(kit::Language::English);
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "en_GB");
+    kit::ApplyStartLanguage();
+    EXPECT_EQ(kit::CurrentLanguage(), kit::Language::Hindi);
+    Tap(s, "**/language_en");
+    EXPECT_EQ(title->ShownText(), "Settings");
+    EXPECT_EQ(app.E().store().GetOr(kit::kLanguageKey, ""), "en");
+}
+
+TEST_F(SettingsTest, FirstStartFollowsThePhonesLanguage) {
+    struct Row {
+        const char* locales;
+        kit::Language expected;
+    };
+    for (const Row& r :
+         {Row{"hi_IN,en_US", kit::Language::Hindi}, Row{"de_DE,hi_IN", kit::Language::English},
+          Row{"", kit::Language::English}}) {
+        app.E().store().Delete(kit::kLanguageKey);
+        SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, r.locales);
+        kit::ApplyStartLanguage();
+        EXPECT_EQ(kit::CurrentLanguage(), r.expected) << r.locales;
+        EXPECT_FALSE(app.E().store().Has(kit::kLanguageKey)) << "not a choice of the player's";
+    }
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "");
+    kit::ShowLanguage(kit::Language::English);
 }
 
 struct LogoutFailure {

@@ -7,6 +7,7 @@
 #include "engine/sdl_renderer.h"
 #include "frame_fixture.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 using S = MainMenuScreens;
 using Names = std::vector<std::string>;
@@ -79,6 +80,36 @@ TEST(ScreenManager, BackKeyOpensQuitConfirmOverTheTable) {
     f.menu->ShowScreen(S::ClassicLudoGamePlay);
     f.app.E().PressBackKey();
     EXPECT_EQ(f.Open(), (Names{"ClassicLudoGamePlay", "QuitConfirm"}));
+}
+
+// A closed screen's textures and masks go once the next frame has drawn what stays: the
+// renderer then keeps what the open screen draws, no more.
+TEST(ScreenManager, AClosedScreensTexturesGoAfterTheNextFrame) {
+    Frame f(R"({"mobileNo":"9999999999","token":"t"})", true);
+    f.app.E().SetRenderer(std::make_unique<eng::SdlRenderer>(nullptr));
+    auto* renderer = static_cast<eng::SdlRenderer*>(f.app.E().renderer());
+    const auto texts = [](const std::string& what) {
+        return [what](MainMenuScreens) {
+            auto n = std::make_unique<eng::Node>();
+            for (int i = 0; i < 6; ++i)
+                ui::MakeLabel(n.get(), what + std::to_string(i),
+                              what + " line " + std::to_string(i), {40, 100 + 90.f * i, 600, 60},
+                              30 + i);
+            return n;
+        };
+    };
+    f.menu->screens[static_cast<int>(S::Wallet)] = texts("wallet");
+    f.menu->screens[static_cast<int>(S::Profile)] = texts("profile");
+    f.menu->ShowScreen(S::Wallet);
+    f.app.Advance(0.2);
+    const std::size_t withWallet = renderer->CachedCount();
+    ASSERT_GE(withWallet, 6u);
+    f.menu->ShowScreen(S::Profile);  // the same layer: the wallet closes
+    f.app.Advance(0.2);
+    const std::size_t afterClose = renderer->CachedCount();
+    renderer->ReleaseCaches();
+    f.app.Frame();
+    EXPECT_EQ(afterClose, renderer->CachedCount()) << "the wallet's texts are still kept";
 }
 
 TEST(GlobalGameManager, ShowPopUpTMPColoursWaitsAndHides) {

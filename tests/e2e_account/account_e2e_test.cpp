@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/picture.h"
 #include "support/console_app.h"
@@ -39,7 +40,11 @@ class AccountE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(dir / "gallery");
-        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
+        // The uploaded documents stay under review for longer than a test may run (ctest stops
+        // one after 300 s), so the pending state below cannot end on a slow machine.
+        backend = std::make_unique<testing_support::LocalBackend>(
+            dir / "backend", kDemoPassword,
+            std::vector<std::string>{"--kyc-review-seconds", "3600"});
         ASSERT_TRUE(backend->Ok()) << backend->Why();
     }
     void TearDown() override {
@@ -181,7 +186,10 @@ TEST_F(AccountE2E, ProfileEmailPictureKycSoundAndLogout) {
     {  // Still off after a restart; then log out.
         auto app = Phone();
         ToDashboard(*app);
-        EXPECT_EQ(app->Get("Dashboard/**/profilePic")["picture"], json::array({90, 70}));
+        // The stored picture is downloaded again, in real time.
+        EXPECT_TRUE(app->WaitFor([&] {
+            return app->Get("Dashboard/**/profilePic")["picture"] == json::array({90, 70});
+        })) << app->Get("Dashboard/**/profilePic");
         app->TapWhenIn("Dashboard/**/settings");
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Settings/**/soundToggle"); }));
         EXPECT_EQ(app->Get("Settings/**/soundToggle")["isOn"], false);

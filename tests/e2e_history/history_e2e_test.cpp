@@ -90,10 +90,9 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
     // The new dashboard shows the wallet once its profile answer is in (real time): the demo's
     // 1550 less the fee of 10, plus the prize of 18 when the match was won.
-    const std::string rupee = "\xE2\x82\xB9";
     ASSERT_TRUE(app->WaitFor([&] {
         const std::string shown = app->Text("Dashboard/**/mainBalanceText");
-        return shown == rupee + "1540" || shown == rupee + "1558";
+        return shown == "1540" || shown == "1558";
     })) << app->Text("Dashboard/**/mainBalanceText");
     const std::string balance = app->Text("Dashboard/**/mainBalanceText");
     app->TapWhenIn("Dashboard/**/game_history");

@@ -31,7 +31,7 @@ class LobbyE2E : public testing_support::BackendE2E {
     void LogIn() {
         LogInDemo();
         ASSERT_TRUE(
-            app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == R + "1550"; }));
+            app->WaitFor([&] { return app->Text("Dashboard/**/mainBalanceText") == "1550"; }));
         app->Ok("wait 1");  // the button bar slides in
     }
 

@@ -41,9 +41,11 @@ class MatchE2E : public testing_support::BackendE2E {
     }
 };
 
-// The wallet figure the dashboard shows, as a number of rupees.
+// The wallet figure the dashboard shows (its sign stands beside it), as a number of rupees.
 double Rupees(const std::string& text) {
-    return text.rfind(R, 0) == 0 ? std::atof(text.c_str() + R.size()) : -1;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return text.empty() || *end ? -1 : v;
 }
 
 TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard) {

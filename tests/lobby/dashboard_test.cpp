@@ -18,9 +18,10 @@ TEST_F(DashboardTest, ShowsTheUserTheBalanceTheOnlineCountAndEveryOfferedCard) {
     Start();
     ASSERT_EQ(Open(), std::vector<std::string>{"Dashboard"});
     EXPECT_EQ(Text("Dashboard/**/nameText"), "Meera");
-    EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
-              "\xE2\x82\xB9"
-              "2000.5");
+    // The chip's coin is the balance's rupee sign; the figure beside it has none of its own.
+    EXPECT_EQ(Text("Dashboard/**/mainBalanceText"), "2000.5");
+    EXPECT_EQ(Text("Dashboard/**/wallet/Coin/Sign"), R);
+    EXPECT_EQ(RupeeSigns(Node("Dashboard/**/wallet")), 1);
     EXPECT_EQ(gm->walletBalance, "2000.5");
     EXPECT_EQ(PrefsManager::GetPlayerData()->wallet, "2000.5");
     EXPECT_EQ(Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : 12");
@@ -77,9 +78,7 @@ TEST_F(DashboardTest, FailedGameTypesStillRefreshTheProfileAndTheBalance) {
             Settle();
         }
         EXPECT_FALSE(Shown("Dashboard/**/classicLudoObj"));
-        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
-                  "\xE2\x82\xB9"
-                  "77");
+        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"), "77");
         EXPECT_EQ(peer.Paths("/api/user/profile").size(), 1u);
     }
 }
@@ -166,9 +165,7 @@ TEST_F(DashboardTest, BadProfileAnswersChangeNothing) {
             peer.Answer("/api/user/profile", bad);
         Dashboard::instance->GetProfile("dashboard");
         Settle();
-        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"),
-                  "\xE2\x82\xB9"
-                  "1550");
+        EXPECT_EQ(Text("Dashboard/**/mainBalanceText"), "1550");
         EXPECT_EQ(User().wallet, "1550");
         EXPECT_EQ(User().name, "Meera");
     }

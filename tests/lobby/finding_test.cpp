@@ -55,6 +55,23 @@ TEST_F(FindingTest, FourPlayersWithTheUserThirdGoToTheirSlots) {
     EXPECT_TRUE(Shown("PlayerFinding/**/opponent3Parent"));
 }
 
+// A table of four (as the game lookup said) shows all four seats from the start, the empty
+// ones searching, and the players take them as they come.
+TEST_F(FindingTest, ATableOfFourShowsEverySeatFromTheStart) {
+    client->tableSeats = 4;
+    menu->ShowScreen(MainMenuScreens::PlayerFinding);
+    for (const char* area : {"opponent3Parent", "opponent4Parent", "thirdPlayerBGParent"})
+        EXPECT_TRUE(Shown(std::string("PlayerFinding/**/") + area)) << area;
+    for (const char* name : {"opponentName", "opponent3Name", "opponent4Name"})
+        EXPECT_EQ(Text(std::string("PlayerFinding/**/") + name), "Searching...") << name;
+    Seat(json::array({Entry("42", "Meera"), Entry("7", "Aarav")}));
+    EXPECT_EQ(Text("PlayerFinding/**/opponentName"), "Aarav");
+    EXPECT_EQ(Text("PlayerFinding/**/opponent3Name"), "Searching...");
+    Seat(json::array({Entry("42", "Meera"), Entry("7", "Aarav"), Entry("8", "Diya")}));
+    EXPECT_EQ(Text("PlayerFinding/**/opponent3Name"), "Diya");
+    EXPECT_EQ(Text("PlayerFinding/**/opponent4Name"), "Searching...");
+}
+
 TEST_F(FindingTest, PicturesStayTheDefaultWithoutAnImageOrWhenTheLoadFails) {
     auto* before = As<ui::Image>("PlayerFinding/**/opponentImage")->Picture().get();
     Seat(json::array({Entry("42", "Meera"), Entry("7", "Aarav", true), Entry("8", "Diya")}));

@@ -48,6 +48,18 @@ using testing_support::OwnLoopback;
 // The rupee sign, as the screens write it.
 inline const std::string R = "\xE2\x82\xB9";
 
+// How many rupee signs the visible labels under `n` show: a balance chip shows one, its coin.
+inline int RupeeSigns(const eng::Node* n) {
+    if (!n || !n->IsVisible()) return 0;
+    int signs = 0;
+    if (auto* l = dynamic_cast<const ui::Label*>(n))
+        for (std::size_t at = l->Text().find(R); at != std::string::npos;
+             at = l->Text().find(R, at + 1))
+            ++signs;
+    for (const auto& c : n->Children()) signs += RupeeSigns(c.get());
+    return signs;
+}
+
 // The scripted REST peer on ports 3000 and 3003, scripted and read back by path for GET.
 class RestPeer : public testing_support::ScriptedRestPeer {
   public:

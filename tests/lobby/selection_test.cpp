@@ -47,7 +47,8 @@ TEST_F(SelectionTest, ClassicShowsItsTextsAndOnlyActiveFeesWithTheFirstSelected)
     EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), "CLASSIC LUDO");
     EXPECT_EQ(Text("QuickLudoSelection/**/info1Text"),
               "IN CLASSIC LUDO, TAKE YOUR 4 GOTIS/\nPAWNS HOME");
-    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), R + "1550");
+    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), "1550");
+    EXPECT_EQ(RupeeSigns(Node("QuickLudoSelection/**/wallet")), 1);  // the coin's
     EXPECT_EQ(Fees(), (std::vector<std::string>{"0:" + R + "10", "2:" + R + "100"}));
     EXPECT_EQ(Selected(), "0");
     EXPECT_TRUE(client->IsActivated()) << "opening switches the match client on";
@@ -97,7 +98,8 @@ TEST_F(SelectionTest, BadVariantAnswersLeaveNoHalfList) {
 
 TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     match_test::Peer server;
-    peer.Answer("/api/game?", Ok(json::array({{{"id", 6}, {"name", "CLASSIC 2"}}})));
+    peer.Answer("/api/game?",
+                Ok(json::array({{{"id", 6}, {"name", "CLASSIC 4"}, {"players", 4}}})));
     Start();
     UsePeer(server);
     app.Advance(1.0);
@@ -124,6 +126,9 @@ TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     ASSERT_TRUE(FramesUntil([&] { return menu->IsScreenActive(MainMenuScreens::PlayerFinding); }));
     EXPECT_FALSE(menu->IsScreenActive(MainMenuScreens::QuickLudoSelection));
     EXPECT_FALSE(client->gameIsCompleted);
+    // The game seats four: so does the waiting screen, from the start.
+    EXPECT_EQ(client->tableSeats, 4);
+    EXPECT_TRUE(Shown("PlayerFinding/**/opponent4Parent"));
 }
 
 TEST_F(SelectionTest, EveryFailedLookupShowsItsTextForTwoSecondsAndPlayWorksAgain) {
@@ -231,14 +236,14 @@ TEST_F(SelectionTest, ItShowsTheServersBalanceAfterAMatch) {
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
     QuickLudoSelection::instance->PrepareMode(true, false, "1");
     Settle();
-    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), R + "1558");
+    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), "1558");
     EXPECT_EQ(gm->walletBalance, "1558");
 
     peer.Drop("/api/user/profile");
     menu->ShowScreen(MainMenuScreens::Dashboard);
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
     Settle();
-    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), R + "1558");
+    EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), "1558");
 }
 
 TEST_F(SelectionTest, WalletOpensTheWallet) {

@@ -76,6 +76,30 @@ TEST(MatchReplay, ASpeedChangeOnTheWayKeepsTheRecordsClock) {
     replay->Destroy();
 }
 
+// Lines due together play in one frame only as far as the frame loop's bound on received work
+// goes; the rest follow in the next frames, in the record's order.
+TEST(MatchReplay, ACrowdOfLinesAtOneTimeIsSpreadOverFramesInOrder) {
+    MatchApp m;
+    match_test::FakeTable table;
+    m.app.E().SetReceiveBound({.pieces = 4, .seconds = 0});
+    std::string text = kHeader + "\n";
+    std::vector<int> recorded;
+    for (int i = 0; i < 10; ++i) {
+        recorded.push_back(i % 6 + 1);
+        text += Dice(1.0, i % 6 + 1) + "\n";
+    }
+    auto* replay = m.app.Root().Add<MatchReplay>(Read(text, m.client), *m.client, 1.0);
+    replay->Play();
+    while (table.dice.empty()) m.app.Frame();
+    EXPECT_EQ(table.dice.size(), 4u);
+    m.app.Frame();
+    EXPECT_EQ(table.dice.size(), 8u);
+    m.app.Frame();
+    EXPECT_EQ(table.dice, recorded);
+    EXPECT_TRUE(replay->Finished());
+    replay->Destroy();
+}
+
 TEST(MatchReplay, StartsAtTheFirstTableStateAndCutsALongSilenceShort) {
     // 15 s of choosing a fee and waiting for opponents, then the table; later half a minute in
     // which nothing came (a drop).

@@ -208,6 +208,7 @@ TEST(MatchEvents, WellFormedPayloadsReachTheScreens) {
     EXPECT_EQ(l.selection.errors, std::vector<std::string>{"Insufficient balance"});
 
     ev("emojisList", R"([{"emojisList":[{"unicode_text":"0001F600"}]}])");
+    m.app.Frame();  // a list is handled in the next frame
     EXPECT_EQ(l.emoji.lists,
               std::vector<std::string>{R"({"emojisList":[{"unicode_text":"0001F600"}]})"});
 
@@ -248,6 +249,32 @@ TEST(MatchEvents, TimeOutSoundPlaysAtTenAndFiveSecondsOnly) {
     SoundManager::instance->isSound = false;
     c->HandleEvent("GAME_TIME_LEFT", json::parse(R"(["00:10"])"));
     EXPECT_EQ(m.TimeOutSounds(), 1);
+}
+
+// A list replaces the one before: of a burst that arrives before the next frame only the
+// newest is built, and a broken one does not push out a good one.
+TEST(MatchEvents, OfTheListsBeforeAFrameOnlyTheNewestIsHandled) {
+    MatchApp m;
+    Listeners l;
+    const auto list = [](const char* code) {
+        return json::array({{{"emojisList", {{{"unicode_text", code}}}}}});
+    };
+    for (const char* code : {"0001F600", "0001F601", "0001F602"})
+        m.client->HandleEvent("emojisList", list(code));
+    m.client->HandleEvent("emojisList", json::array({"not a list"}));
+    EXPECT_TRUE(l.emoji.lists.empty()) << "built in the next frame";
+    m.app.Frame();
+    ASSERT_EQ(l.emoji.lists.size(), 1u);
+    EXPECT_NE(l.emoji.lists[0].find("0001F602"), std::string::npos) << l.emoji.lists[0];
+    m.client->HandleEvent("emojisList", list("0001F44D"));
+    m.app.Frame();
+    ASSERT_EQ(l.emoji.lists.size(), 2u);
+    EXPECT_NE(l.emoji.lists[1].find("0001F44D"), std::string::npos);
+    // A closed connection's list never shows.
+    m.client->HandleEvent("emojisList", list("0001F600"));
+    m.client->SocketClose();
+    m.app.Frame();
+    EXPECT_EQ(l.emoji.lists.size(), 2u);
 }
 
 // Missing members, wrong kinds and empty argument lists are logged and skipped.

@@ -536,6 +536,41 @@ TEST_F(SocketIoTest, EngineFramesDeliverHandlers) {
     }
 }
 
+// A burst is handled within the frame loop's bound on received work: no frame takes on more
+// than its share, and the events come in the order they were sent.
+TEST_F(SocketIoTest, ABurstIsSpreadOverFramesInOrder) {
+    PeerProcess server("sio_server.js", {});
+    testing_support::TestApp app;
+    app.E().SetReceiveBound({.pieces = 20, .seconds = 0});
+    SocketIoClient c(Url(server.Port()), {});
+    std::vector<int> ticks;
+    c.On("tick", [&](const json& a) { ticks.push_back(a[0]["i"].get<int>()); });
+    bool connected = false;
+    c.OnConnect([&] { connected = true; });
+    c.Open();
+    auto end = Clock::now() + std::chrono::seconds(static_cast<int>(kGenerous));
+    while (!connected && Clock::now() < end) {
+        app.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(connected);
+    constexpr int kCount = 300;
+    c.Emit("burst", json{{"count", kCount}});
+    // Time for the burst to arrive whole, so that one frame could take all of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::size_t most = 0;
+    end = Clock::now() + std::chrono::seconds(static_cast<int>(kGenerous));
+    while (ticks.size() < kCount && Clock::now() < end) {
+        const std::size_t before = ticks.size();
+        app.Frame();
+        most = std::max(most, ticks.size() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(ticks.size(), static_cast<std::size_t>(kCount));
+    EXPECT_LE(most, 20u);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ticks[static_cast<std::size_t>(i)], i);
+}
+
 // A still screen sleeps between frames; data on the game server's socket is read as it
 // arrives, so an event is handled at once, not when the loop next looks.
 TEST_F(SocketIoTest, DataWakesASleepingFrameLoopAtOnce) {

@@ -8,7 +8,9 @@
 // With LUDO_SHOTS_DIR set each case also writes its frame there as SCREEN_STATE_WxH.png.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "core/web_services.h"
 #include "engine/sdl_renderer.h"
 #include "engine/text.h"
+#include "kit/language.h"
 #include "net/http_client.h"
 #include "screen_check/long_answers.h"
 #include "screen_check/screen_rules.h"
@@ -159,12 +162,12 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{720, 1280}, {1080, 2400, 132, 96}, {1000, 700}};
 
-// The language the screens are shown in. Only the app's own texts exist so far; a table of
-// translated texts joins here as a further language.
+// The language the screens are shown in: Hindi texts are often longer than the English.
 struct Language {
     const char* code;
+    kit::Language language;
 };
-constexpr Language kLanguages[] = {{"en"}};
+constexpr Language kLanguages[] = {{"en", kit::Language::English}, {"hi", kit::Language::Hindi}};
 
 // ---------------------------------------------------------------- what may break a rule
 
@@ -188,6 +191,15 @@ constexpr Exception kExceptions[] = {
     {"GamePlayInstruction", "contrast", "_prev_btn",
      "the first page's PREV looks spent on purpose (it stays tappable)"},
 };
+
+// Screens whose texts are not in the Hindi table yet: they show English there.
+constexpr const char* kNotTranslated[] = {""};
+
+bool NotTranslated(const std::string& screen) {
+    for (const char* s : kNotTranslated)
+        if (screen == s) return true;
+    return false;
+}
 
 bool Excused(const std::string& screen, const screen_check::Problem& p) {
     // Every screen keeps clear of the cut-outs, laid out by content or not.
@@ -266,6 +278,19 @@ void HideTexts(eng::Node& n, std::vector<std::pair<ui::Label*, eng::Color>>& hid
     for (std::size_t i = 0; i < n.ChildCount(); ++i) HideTexts(*n.ChildAt(i), hidden);
 }
 
+// The app's own texts under `n` that the language's table lacks (texts from outside and texts
+// without letters need none).
+std::vector<std::pair<std::string, std::string>> Untranslated(eng::Node& n) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (auto* l = dynamic_cast<ui::Label*>(&n); l && l->IsAppText()) {
+        const std::string& key = l->Source();
+        if (!ui::HasTranslation(key)) out.push_back({n.Path(), key});
+    }
+    for (std::size_t i = 0; i < n.ChildCount(); ++i)
+        for (auto& p : Untranslated(*n.ChildAt(i))) out.push_back(std::move(p));
+    return out;
+}
+
 class ScreenCheck : public ::testing::TestWithParam<Case> {
   protected:
     testing_support::TestApp app;
@@ -275,6 +300,7 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
 
     void Open(const Case& c) {
         setenv("LUDO_BASE_URL", "http://127.0.0.1", 1);
+        kit::ShowLanguage(c.language.language);
         auto r = std::make_unique<eng::SdlRenderer>(nullptr, false, c.shape.w, c.shape.h);
         ASSERT_TRUE(r->Ok());
         renderer = r.get();
@@ -382,11 +408,26 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     scene.safeTop = app.E().SafeAreaTop();
     scene.safeBottom = app.E().SafeAreaBottom();
 
+    if (const char* dir = std::getenv("LUDO_TEXTS_DIR"); dir && *dir && c.shape.w == 720) {
+        std::FILE* out = std::fopen((std::string(dir) + "/" + CaseName(c) + ".txt").c_str(), "w");
+        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+            if (auto* l = dynamic_cast<ui::Label*>(&n); l && !l->Block().IsPlain())
+                std::fprintf(out, "%s\t%s\n", n.Path().c_str(), l->Text().c_str());
+            for (std::size_t i = 0; i < n.ChildCount(); ++i) walk(*n.ChildAt(i));
+        };
+        walk(*screen);
+        std::fclose(out);
+    }
     const std::string name = MainMenuScreensName(c.row->screen);
+    if (c.language.language != kit::Language::English && !NotTranslated(name))
+        for (const auto& [path, text] : Untranslated(*screen))
+            ADD_FAILURE() << CaseName(c) << ": untranslated: " << path << ": \"" << text
+                          << "\" has no entry in src/kit/texts_hi.cpp";
     for (const auto& p : screen_check::Check(scene))
         if (!Excused(name, p))
             ADD_FAILURE() << CaseName(c) << ": " << p.rule << ": " << p.paths << ": " << p.detail;
     GlobalGameManager::playerToken.clear();
+    kit::ShowLanguage(kit::Language::English);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenCheck, ::testing::ValuesIn(AllCases()),

@@ -32,9 +32,11 @@ inline std::string Amount(double rupees) {
     return std::to_string(static_cast<long long>(rupees));
 }
 
-// A balance label's figure in rupees, or -1.
+// A balance label's figure in rupees (its sign stands beside it), or -1.
 inline double Rupees(const std::string& text) {
-    return text.rfind(kRupee, 0) == 0 ? std::atof(text.c_str() + kRupee.size()) : -1;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return text.empty() || *end ? -1 : v;
 }
 
 // The demo player's wallet as the server keeps it, or -1.

@@ -38,8 +38,10 @@ class TableChat : public ::testing::Test, public testing_support::ScreenDriver {
         ASSERT_NE(chat, nullptr);
         ASSERT_NE(emoji, nullptr);
     }
+    // A message, and the frame that shows it.
     void Receive(const std::string& sender, const std::string& text) {
         t->client->HandleEvent("getMessage", json::array({{{"senderId", sender}, {"text", text}}}));
+        t->app.Frame();
     }
     std::vector<std::string> Sent() const {
         std::vector<std::string> out;
@@ -151,6 +153,60 @@ TEST_F(TableChat, ASenderWhoIsNotSeatedFloatsNowhereButIsInTheHistory) {
     EXPECT_EQ(History().size(), 2u);
 }
 
+// Each message adds its own row; the rows already shown stay as they are, and past the limit
+// the oldest goes, as in any chat.
+TEST_F(TableChat, AMessageAppendsOneRowAndTheHistoryKeepsTheLatest) {
+    Receive("55", "first");
+    Receive("55", "second");
+    const std::vector<ChatPanelItem*> before = History();
+    ASSERT_EQ(before.size(), 2u);
+    Receive("7", "third");
+    std::vector<ChatPanelItem*> after = History();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2]->otherChatTxt->Text(), "third");
+
+    t->app.Advance(1.0 + kFrame);  // the bubbles so far are gone
+
+    // A burst within one frame: every message counted, the latest rows shown, in order.
+    const std::size_t limit = ChatPanel::kHistoryLimit;
+    for (std::size_t i = 0; i < 3 * limit; ++i)
+        t->client->HandleEvent(
+            "getMessage",
+            json::array({{{"senderId", "55"}, {"text", "burst " + std::to_string(i)}}}));
+    t->app.Frame();
+    after = History();
+    ASSERT_EQ(after.size(), limit);
+    for (std::size_t i = 0; i < limit; ++i)
+        EXPECT_EQ(after[i]->otherChatTxt->Text(), "burst " + std::to_string(2 * limit + i));
+    ASSERT_EQ(chat->chatList.size(), limit);
+    EXPECT_EQ(chat->chatList.back().text, "burst " + std::to_string(3 * limit - 1));
+    eng::Node* anchor = Anchor("55", false);
+    ASSERT_EQ(anchor->ChildCount(), 1u) << "one bubble for the sender's burst: the newest";
+    EXPECT_EQ(anchor->ChildAt(0)->FindAs<ui::Label>("Text")->Text(),
+              "burst " + std::to_string(3 * limit - 1));
+
+    Receive("55", "one more");
+    const auto last = History();
+    ASSERT_EQ(last.size(), limit);
+    EXPECT_EQ(last[0], after[1]) << "only the oldest row went";
+    EXPECT_EQ(last.back()->otherChatTxt->Text(), "one more");
+}
+
+// Bubbles from a sender who types fast stand a few at a time above the seat.
+TEST_F(TableChat, ASeatFloatsAFewBubblesAtATime) {
+    const auto shown = [](eng::Node* anchor, const char* name) {
+        std::size_t n = 0;
+        for (const auto& c : anchor->Children()) n += c->Name() == name;
+        return n;
+    };
+    for (int i = 0; i < 10; ++i) Receive("55", "quick " + std::to_string(i));
+    EXPECT_EQ(shown(Anchor("55", false), "chatBubble"), kFloatingPerSeat);
+    for (int i = 0; i < 10; ++i) Receive("55", "0001F600");
+    EXPECT_EQ(shown(Anchor("55", true), "floatingEmoji"), kFloatingPerSeat);
+}
+
 TEST_F(TableChat, ALongOrMarkedUpTextIsShownAsTextAndCut) {
     const std::string tags = "<color=#FF0000><size=200>BIG</size></color>";
     Receive("55", tags);
@@ -170,6 +226,7 @@ TEST_F(TableChat, TheServersEmojiListIsShownInColourAndATapSendsTheCode) {
                                                         {{{"unicode_text", "0001F600"}},
                                                          {{"unicode_text", "nope"}},
                                                          {{"unicode_text", "0001F44D"}}}}}}));
+    t->app.Frame();
     Tap("ClassicLudoGamePlay/**/emoji");
     EXPECT_TRUE(emoji->emojiPanelParent->IsVisible());
     auto* first = emoji->listScrollViewContent->FindAs<ui::Button>("emojiEntry[0]");

@@ -52,6 +52,11 @@ struct ListTest : ::testing::Test {
         auto r = ui::Tap(toggle);
         ASSERT_TRUE(r.ok) << r.reason;
     }
+    // A list, and the frame that builds it.
+    void TourneyList(const json& args) {
+        t.Event("tourneyList", args);
+        t.app.Frame();
+    }
     std::size_t ListRequests() const {
         std::size_t n = 0;
         for (const auto& r : t.client->T_SocketRequest) n += r.emitEvent == "getTourneyList";
@@ -82,7 +87,7 @@ TEST_F(ListTest, TheFilterKeepsTheTableSizeThatIsOn) {
                  {&Tournaments::allToggle, {"1", "2"}}};
     for (const auto& c : cases) {
         Toggle(screen->*c.tab);
-        t.Event("tourneyList", List(both));
+        TourneyList(List(both));
         std::vector<std::string> ids;
         for (std::size_t i = 0; i < Rows(screen->upcomingContent); ++i)
             ids.push_back(Row(screen->upcomingContent, i)->id);
@@ -92,7 +97,7 @@ TEST_F(ListTest, TheFilterKeepsTheTableSizeThatIsOn) {
 
 TEST_F(ListTest, SwitchingTheTopTabWith4PlayersOnTurnsAllOnAndReloadsOnce) {
     Toggle(screen->players4Toggle);
-    t.Event("tourneyList", List(json::array({Entry("2", "4", "0", "2026-12-25T10:00:00Z")})));
+    TourneyList(List(json::array({Entry("2", "4", "0", "2026-12-25T10:00:00Z")})));
     t.client->T_SocketRequest.clear();
     Toggle(screen->joinedToggle);
     EXPECT_TRUE(screen->allToggle->IsOn());
@@ -104,12 +109,11 @@ TEST_F(ListTest, SwitchingTheTopTabWith4PlayersOnTurnsAllOnAndReloadsOnce) {
 }
 
 TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
-    t.Event("tourneyList",
-            List(json::array({Entry("1", "2", "0", "2026-12-24T11:00:00Z"),
-                              Entry("2", "2", "0", "2026-12-24T11:00:00Z", {Reg("42", "9")}),
-                              Entry("3", "2", "0", "2026-12-24T10:00:00.900Z"),
-                              Entry("4", "2", "0", "2026-12-24T09:00:00Z"),
-                              Entry("5", "2", "0", "not a date")})));
+    TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-24T11:00:00Z"),
+                                  Entry("2", "2", "0", "2026-12-24T11:00:00Z", {Reg("42", "9")}),
+                                  Entry("3", "2", "0", "2026-12-24T10:00:00.900Z"),
+                                  Entry("4", "2", "0", "2026-12-24T09:00:00Z"),
+                                  Entry("5", "2", "0", "not a date")})));
     ASSERT_EQ(Rows(screen->upcomingContent), 5u);
     auto* open = Row(screen->upcomingContent, 0);
     EXPECT_EQ(open->regButtonTMP->Text(), "REGISTER");
@@ -164,9 +168,8 @@ TEST_F(ListTest, RegistrationAnswersAndErrorsInTheWaitingPanel) {
 
 TEST_F(ListTest, TheCountdownRunsOnTheServersClockAndEndsWithoutAnAction) {
     Toggle(screen->joinedToggle);
-    t.Event("tourneyList",
-            List(json::array(),
-                 json::array({Entry("3", "2", "0", "2026-12-25T11:01:01Z", {Reg("42", "17")})})));
+    TourneyList(List(json::array(), json::array({Entry("3", "2", "0", "2026-12-25T11:01:01Z",
+                                                       {Reg("42", "17")})})));
     ASSERT_EQ(Rows(screen->joinedContent), 1u);
     auto* row = Row(screen->joinedContent, 0);
     EXPECT_EQ(row->startsTMP->Text(), "01D 01H 01M 01S ");
@@ -186,12 +189,12 @@ TEST_F(ListTest, TheCountdownRunsOnTheServersClockAndEndsWithoutAnAction) {
 
 TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
     Toggle(screen->joinedToggle);
-    t.Event("tourneyList",
-            List(json::array(),
-                 json::array({Entry("5", "4", "1", "2026-12-24T09:55:00Z",
-                                    {Reg("42", "20"), Reg("7", "21"), Reg("42", "22")}),
-                              Entry("6", "4", "1", "2026-12-24T09:55:00Z", {Reg("7", "23")}),
-                              Entry("7", "4", "3", "2026-12-24T09:55:00Z", {Reg("42", "24")})})));
+    TourneyList(
+        List(json::array(),
+             json::array({Entry("5", "4", "1", "2026-12-24T09:55:00Z",
+                                {Reg("42", "20"), Reg("7", "21"), Reg("42", "22")}),
+                          Entry("6", "4", "1", "2026-12-24T09:55:00Z", {Reg("7", "23")}),
+                          Entry("7", "4", "3", "2026-12-24T09:55:00Z", {Reg("42", "24")})})));
     ASSERT_EQ(Rows(screen->joinedContent), 3u);
     auto* first = Row(screen->joinedContent, 0);
     EXPECT_EQ(first->tournamentSelected.registrationId, "20");
@@ -208,9 +211,47 @@ TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
     EXPECT_EQ(t.Text("TournamentJoin/**/tournamentNameTMP"), "Cup 5");
     EXPECT_EQ(t.Text("TournamentJoin/**/playersTMP"), "3/8");
     // A list that arrives now has no screen to go to.
-    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
+}
+
+// A registration shows on its card; when its tournament starts (the list is asked again once
+// the start is due), a prompt over the list names it with JOIN; LATER puts it aside.
+TEST_F(ListTest, ARegistrationShowsOnItsCardAndItsStartBringsAPromptWithJoin) {
+    const json mine = Entry("2", "4", "0", "2026-12-24T10:00:05Z", {Reg("42", "31")});
+    TourneyList(List(json::array({Entry("1", "4", "0", "2026-12-24T11:00:00Z"), mine}),
+                     json::array({mine})));
+    EXPECT_FALSE(Row(screen->upcomingContent, 0)->registeredBadge->IsVisible());
+    auto* row = Row(screen->upcomingContent, 1);
+    EXPECT_TRUE(row->registeredBadge->IsVisible());
+    EXPECT_EQ(row->regButtonTMP->Text(), "REGISTER");
+    EXPECT_FALSE(row->regButton->IsInteractable());
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt"));
+
+    t.client->T_SocketRequest.clear();
+    t.app.Advance(5.0);
+    EXPECT_EQ(ListRequests(), 0u);
+    t.app.Advance(2.0);
+    EXPECT_EQ(ListRequests(), 1u) << "asked again once the start is due";
+    json running = mine;
+    running["status"] = "1";
+    TourneyList(List(json::array(), json::array({running})));
+    ASSERT_TRUE(t.Shown("Tournaments/**/startedPrompt"));
+    EXPECT_EQ(t.Text("Tournaments/**/startedPromptText"), "Cup 2 has started");
+    ASSERT_TRUE(t.TryTap("Tournaments/**/startedPrompt/**/later").ok);
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt"));
+    TourneyList(List(json::array(), json::array({running})));
+    EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt")) << "put aside";
+
+    // Another one starts: JOIN goes to its join screen.
+    json other = Entry("3", "2", "1", "2026-12-24T09:59:00Z", {Reg("42", "32")});
+    TourneyList(List(json::array(), json::array({running, other})));
+    ASSERT_TRUE(t.Shown("Tournaments/**/startedPrompt"));
+    EXPECT_EQ(t.Text("Tournaments/**/startedPromptText"), "Cup 3 has started");
+    ASSERT_TRUE(t.TryTap("Tournaments/**/startedPrompt/**/join").ok);
+    ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
+    EXPECT_EQ(t.Text("TournamentJoin/**/tournamentNameTMP"), "Cup 3");
 }
 
 TEST_F(ListTest, DatesWithLongFractionsOrNoSecondsStillJoinRegisterAndCountDown) {
@@ -222,18 +263,18 @@ TEST_F(ListTest, DatesWithLongFractionsOrNoSecondsStillJoinRegisterAndCountDown)
     for (const auto& [now, start] : clocks) {
         t.Open(MainMenuScreens::Tournaments);
         screen = Tournaments::instance;
-        t.Event("tourneyList", List(json::array({Entry("1", "2", "0", start)}), json::array(),
-                                    json::array(), now));
+        TourneyList(
+            List(json::array({Entry("1", "2", "0", start)}), json::array(), json::array(), now));
         ASSERT_EQ(Rows(screen->upcomingContent), 1u) << now;
         auto* upcoming = Row(screen->upcomingContent, 0);
         EXPECT_EQ(upcoming->regButtonTMP->Text(), "REGISTER") << now;
         EXPECT_EQ(upcoming->startsTMP->Text(), "01H 00M 00S ") << now;
 
         Toggle(screen->joinedToggle);
-        t.Event("tourneyList", List(json::array(),
-                                    json::array({Entry("5", "4", "1", "2026-12-24T09:55:00.123456Z",
-                                                       {Reg("42", "20")})}),
-                                    json::array(), now));
+        TourneyList(List(
+            json::array(),
+            json::array({Entry("5", "4", "1", "2026-12-24T09:55:00.123456Z", {Reg("42", "20")})}),
+            json::array(), now));
         ASSERT_EQ(Rows(screen->joinedContent), 1u) << now;
         ASSERT_TRUE(ui::Tap(Row(screen->joinedContent, 0)->regButton).ok) << now;
         EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin)) << now;
@@ -242,11 +283,10 @@ TEST_F(ListTest, DatesWithLongFractionsOrNoSecondsStillJoinRegisterAndCountDown)
 
 TEST_F(ListTest, FinishedRowsOnePerRegistrationCaptionedByStatus) {
     Toggle(screen->finishedToggle);
-    t.Event("tourneyList",
-            List(json::array(), json::array(),
-                 json::array({Entry("6", "2", "2", "2026-12-24T07:00:00Z", {Reg("42", "2")}),
-                              Entry("7", "4", "3", "2026-12-23T10:00:00Z", {Reg("42", "3")}),
-                              Entry("8", "4", "2", "2026-12-23T10:00:00Z", {Reg("7", "4")})})));
+    TourneyList(List(json::array(), json::array(),
+                     json::array({Entry("6", "2", "2", "2026-12-24T07:00:00Z", {Reg("42", "2")}),
+                                  Entry("7", "4", "3", "2026-12-23T10:00:00Z", {Reg("42", "3")}),
+                                  Entry("8", "4", "2", "2026-12-23T10:00:00Z", {Reg("7", "4")})})));
     ASSERT_EQ(Rows(screen->finishedContent), 2u);
     auto* ended = Row(screen->finishedContent, 0);
     auto* cancelled = Row(screen->finishedContent, 1);
@@ -259,11 +299,11 @@ TEST_F(ListTest, FinishedRowsOnePerRegistrationCaptionedByStatus) {
 }
 
 TEST_F(ListTest, AnEmptyListLeavesTheRowsAndAnUnreadableClockLeavesThemWithoutActions) {
-    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
-    t.Event("tourneyList", List(json::array()));
+    TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    TourneyList(List(json::array()));
     EXPECT_EQ(Rows(screen->upcomingContent), 1u);
-    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}),
-                                json::array(), json::array(), "yesterday"));
+    TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}), json::array(),
+                     json::array(), "yesterday"));
     ASSERT_EQ(Rows(screen->upcomingContent), 1u);
     EXPECT_EQ(Row(screen->upcomingContent, 0)->startsTMP->Text(), "");
     EXPECT_FALSE(Row(screen->upcomingContent, 0)->regButton->Click());
@@ -273,19 +313,19 @@ TEST_F(ListTest, AnEmptyListLeavesTheRowsAndAnUnreadableClockLeavesThemWithoutAc
 TEST_F(ListTest, ATabWithoutRowsShowsItsEmptyLine) {
     const json registeredElsewhere =
         json::array({Entry("4", "2", "1", "2026-12-24T09:00:00Z", json::array({Reg("7", "3")}))});
-    t.Event("tourneyList",
-            List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}), registeredElsewhere));
+    TourneyList(
+        List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")}), registeredElsewhere));
     EXPECT_FALSE(t.Shown("Tournaments/**/noTournamentText"));
     Toggle(screen->joinedToggle);
-    t.Event("tourneyList", List(json::array(), registeredElsewhere));
+    TourneyList(List(json::array(), registeredElsewhere));
     EXPECT_EQ(Rows(screen->joinedContent), 0u);
     EXPECT_TRUE(t.Shown("Tournaments/**/noTournamentText"));
     EXPECT_EQ(t.Text("Tournaments/**/noTournamentText"), "No registered tournaments yet");
     Toggle(screen->finishedToggle);
-    t.Event("tourneyList", List(json::array()));
+    TourneyList(List(json::array()));
     EXPECT_EQ(t.Text("Tournaments/**/noTournamentText"), "No finished tournaments yet");
     Toggle(screen->upcomingToggle);
-    t.Event("tourneyList", List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
+    TourneyList(List(json::array({Entry("1", "2", "0", "2026-12-25T10:00:00Z")})));
     EXPECT_FALSE(t.Shown("Tournaments/**/noTournamentText"));
 }
 

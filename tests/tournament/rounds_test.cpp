@@ -75,6 +75,9 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentPlayerFinding));
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
     EXPECT_EQ(t.Text("TournamentPlayerFinding/**/tournamentTitle"), "Quick Four Cup");
+    // A table of four: all four seats from the start, the empty ones searching.
+    EXPECT_TRUE(t.Shown("TournamentPlayerFinding/**/opponent4Parent"));
+    EXPECT_EQ(t.Text("TournamentPlayerFinding/**/opponent3Name"), "Searching...");
     EXPECT_EQ(t.Text("TournamentPlayerFinding/**/priceMoney"),
               "\xE2\x82\xB9"
               "72");

@@ -1,0 +1,499 @@
+// Bursts of events and long lists as a player meets them: the app as it runs (real clock,
+// headless, the software renderer drawing 720 x 1280 frames, the app's own screens and game
+// clients) against peers on a loopback address of its own. Each scenario runs in a process of
+// its own, so its peak is its own:
+//
+//   chat-1k           1 000 "getMessage" a second for 5 s on the classic table
+//   chat-10k          10 000 a second for 10 s
+//   replay-chat       a match record whose 2 000 chat lines share one time, replayed
+//   tourney           200 "tourneyList" of 500 tournaments each, sent at once
+//   statement-10k     the transaction statement with 10 000 rows
+//   statement-100k    the same with 100 000 rows
+//   history-100k      the game history with 100 000 games
+//   leaderboard-100k  the daily leaderboard with 100 000 players
+//
+// Figures: stall, the longest time between two frames; done, from the burst's first event (or
+// the opening of the list) to its last event handled (or the first frame that shows rows);
+// resident memory before, its peak, and after (the burst handled and 2 s gone, or the list
+// closed and 1 s gone), in MiB. One JSON line per scenario goes to stdout, a table to stderr.
+//
+//   build/release/bench/lists/lists_bench [--limit-mib N] [scenario ...]
+//
+// --limit-mib caps each scenario's address space (default 6144, 0 for none): a scenario that
+// needs more ends "over the limit", which is then its figure. Run it from the source tree.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/app_builder.h"
+#include "core/global_game_manager.h"
+#include "core/main_menu_controller.h"
+#include "core/prefs_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sdl_renderer.h"
+#include "match/l_socket_controller.h"
+#include "match/match_replay.h"
+#include "match/match_screens.h"
+#include "support/child_process.h"
+#include "support/loopback.h"
+#include "support/signed_in_record.h"
+#include "support/temp_dir.h"
+#include "table/chat_panel.h"
+#include "table/table_fixture.h"
+#include "tournament/t_socket_controller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ChildProcess;
+using Clock = std::chrono::steady_clock;
+using S = MainMenuScreens;
+
+double StatusMiB(const char* key) {
+    std::ifstream f("/proc/self/status");
+    const std::string k = std::string(key) + ":";
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(k, 0) == 0) return std::atof(line.c_str() + k.size()) / 1024;
+    return 0;
+}
+
+// From here on VmHWM is the peak since now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Result {
+    double stallMs = 0, doneMs = -1, before = 0, peak = 0, after = 0;
+    std::string note;
+};
+
+// What a scenario sees of the running app.
+struct Run {
+    eng::Engine& engine;
+    std::vector<Clock::time_point> frames;
+    Clock::time_point t0, done;
+    Result r;
+
+    // The longest gap between frames from `t0` on.
+    double Stall() const {
+        double worst = 0;
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            if (frames[i] > t0)
+                worst = std::max(worst, Ms(frames[i] - std::max(frames[i - 1], t0)));
+        return worst;
+    }
+    void Begin() {
+        r.before = StatusMiB("VmRSS");
+        ResetPeak();
+        t0 = Clock::now();
+    }
+    void Done() {
+        done = Clock::now();
+        r.doneMs = Ms(done - t0);
+    }
+    void End() {
+        r.peak = StatusMiB("VmHWM");
+        r.after = StatusMiB("VmRSS");
+        r.stallMs = Stall();
+        engine.Quit(0);
+    }
+};
+
+// A node by its path from the screen's name, as the console reads it.
+eng::Node* Find(const std::string& path) {
+    return eng::Engine::Get().root().FindPath("**/" + path);
+}
+
+bool IsOpen(S s) {
+    auto* m = MainMenuController::instance;
+    return m && m->IsScreenActive(s);
+}
+
+// Waits in real time until `done`, or gives up after `seconds` (then the note says so).
+eng::Routine Until(Run& run, std::function<bool()> done, double seconds, const char* what) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() > end) {
+            if (run.r.note.empty()) run.r.note = std::string("gave up waiting for ") + what;
+            co_return;
+        }
+        co_await eng::NextFrame();
+    }
+}
+
+std::string LastChat() {
+    auto* chat = dynamic_cast<ChatPanel*>(ChatPanelListener::instance);
+    return chat && !chat->chatList.empty() ? chat->chatList.back().text : "";
+}
+
+json TableState() {
+    table_test::StateSpec s;
+    s.seats[3] = table_test::AtStart(3, "7", "You", false);
+    s.seats[0] = table_test::AtStart(0, "55", "Meera", false);
+    s.turn = 0;
+    return table_test::MakeState(s);
+}
+
+json ChatCycle() {
+    return json::array({json::array({{{"senderId", "55"}, {"text", "Hello $i"}}}),
+                        json::array({{{"senderId", "7"}, {"text", "Hi $i, well played"}}})});
+}
+
+// The match peer, listening on 127.0.0.1.
+struct MatchPeer {
+    ChildProcess child{testing_support::PeerArgv("match_peer_server.js")};
+    int port = child.ReadPort(20000);
+    std::string Url() const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/socket.io/socket.io/";
+    }
+    void Command(const json& c) { child.WriteLine(c.dump()); }
+};
+
+// Plays 2 s, then floods the table with chat and waits for the last message.
+eng::Routine ChatBurst(Run& run, MatchPeer& peer, int rate, double seconds) {
+    auto* client = GlobalGameManager::instance->socketController;
+    client->socketAddressOverride = peer.Url();
+    client->isClassicLudo = true;
+    client->gamePlayerId = "7";
+    client->gameId = "1700000001";
+    client->Activate();
+    co_await Until(
+        run, [client] { return client->IsSocketOpen(); }, 20, "the connection");
+    peer.Command({{"cmd", "emit"}, {"event", "gameObject"}, {"args", json::array({TableState()})}});
+    co_await Until(
+        run, [] { return IsOpen(S::ClassicLudoGamePlay) && ChatPanelListener::instance; }, 20,
+        "the table");
+    co_await eng::WaitRealtime(2.0);
+    run.Begin();
+    const int total = static_cast<int>(rate * seconds);
+    const std::string last = (total - 1) % 2 ? "Hi " + std::to_string(total - 1) + ", well played"
+                                             : "Hello " + std::to_string(total - 1);
+    peer.Command({{"cmd", "flood"},
+                  {"event", "getMessage"},
+                  {"cycle", ChatCycle()},
+                  {"rate", rate},
+                  {"seconds", seconds}});
+    co_await Until(
+        run, [&] { return LastChat() == last; }, 600, "the last message");
+    run.Done();
+    co_await eng::WaitRealtime(2.0);
+    run.End();
+}
+
+eng::Routine ReplayBurst(Run& run) {
+    co_await Until(
+        run, [] { return IsOpen(S::ClassicLudoGamePlay) && ChatPanelListener::instance; }, 20,
+        "the table");
+    // The chat lines are due 3 s into the record.
+    co_await Until(
+        run,
+        [] {
+            auto* r = MatchReplay::instance;
+            return r && r->RecordTime() > 2.7;
+        },
+        20, "the replay");
+    run.Begin();
+    co_await Until(
+        run, [] { return LastChat() == "Hello 1999"; }, 600, "the last message");
+    run.Done();
+    co_await eng::WaitRealtime(2.0);
+    run.End();
+}
+
+json Tournament(int i) {
+    return {{"id", "$i-" + std::to_string(i)},
+            {"title", "Cup $i/" + std::to_string(i)},
+            {"playerType", i % 2 ? "2" : "4"},
+            {"playerSize", "8"},
+            {"winningAmount", "180"},
+            {"entryFee", "25"},
+            {"status", i % 3 ? "0" : "1"},
+            {"scheduledDate", "2026-12-25T10:00:00Z"},
+            {"gameTypeId", "1"},
+            {"registered_users", json::array({{{"userId", "7"}, {"registrationId", "9"}},
+                                              {{"userId", "8"}, {"registrationId", "10"}}})}};
+}
+
+eng::Routine TourneyBurst(Run& run, MatchPeer& peer) {
+    auto* client = GlobalGameManager::instance->tournamentSocketController;
+    client->socketAddressOverride = peer.Url();
+    MainMenuController::instance->ShowScreen(S::Tournaments);
+    co_await Until(
+        run, [client] { return client->IsSocketOpen(); }, 20, "the connection");
+    co_await eng::WaitRealtime(2.0);
+    json upcoming = json::array();
+    for (int i = 0; i < 500; ++i) upcoming.push_back(Tournament(i));
+    const json list = {{"upcomming", upcoming},
+                       {"active", json::array()},
+                       {"finished", json::array()},
+                       {"currentTime", "2026-12-24T10:00:00.000Z"}};
+    run.Begin();
+    peer.Command({{"cmd", "flood"},
+                  {"event", "tourneyList"},
+                  {"args", json::array({list})},
+                  {"count", 200}});
+    co_await Until(
+        run, [] { return Find("Tournaments/**/tournyItem[199-0]") != nullptr; }, 600,
+        "the last list");
+    run.Done();
+    co_await eng::WaitRealtime(2.0);
+    run.End();
+}
+
+// Opens a list screen whose answer the REST peer holds, waits for its first frame with rows,
+// then closes it.
+eng::Routine OpenList(Run& run, S screen, std::function<bool()> shown) {
+    co_await Until(
+        run, [] { return IsOpen(S::Dashboard); }, 20, "the dashboard");
+    co_await eng::WaitRealtime(2.0);
+    run.Begin();
+    MainMenuController::instance->ShowScreen(screen);
+    co_await Until(run, shown, 600, "the rows");
+    co_await eng::NextFrame();  // the frame that draws them
+    run.Done();
+    co_await eng::WaitRealtime(1.0);
+    MainMenuController::instance->ShowScreen(S::Dashboard);
+    co_await eng::WaitRealtime(1.0);
+    run.End();
+}
+
+// A REST answer of `n` copies of `row`, as rest_peer.js builds it.
+json RowsAnswer(const std::string& path, const json& row, int n) {
+    const std::string r = row.dump();
+    return {{"op", "answer"},
+            {"method", "GET"},
+            {"path", path},
+            {"status", 200},
+            {"parts", json::array({json::array({R"({"code":200,"data":[)", 1}),
+                                   json::array({r + ",", n - 1}), json::array({r, 1}),
+                                   json::array({"]}", 1})})}};
+}
+
+struct Scenario {
+    const char* name;
+    const char* what;
+};
+const Scenario kScenarios[] = {
+    {"chat-1k", "1 000 chats a second for 5 s"},
+    {"chat-10k", "10 000 chats a second for 10 s"},
+    {"replay-chat", "a replay with 2 000 chat lines at one time"},
+    {"tourney", "200 tourneyList of 500 entries at once"},
+    {"statement-10k", "transaction statement, 10 000 rows"},
+    {"statement-100k", "transaction statement, 100 000 rows"},
+    {"history-100k", "game history, 100 000 rows"},
+    {"leaderboard-100k", "leaderboard, 100 000 rows"},
+};
+
+// Runs one scenario in this process; the result as a JSON line.
+json RunScenario(const std::string& name, long limitMib) {
+    eng::Log::SetMinLevel(std::getenv("LUDO_BENCH_LOG") ? eng::LogLevel::Info
+                                                        : eng::LogLevel::Error);
+    const fs::path dir = testing_support::FreshTempDir("ludo_lists_bench_");
+    const std::string host = testing_support::OwnLoopback();
+    setenv("LUDO_BASE_URL", ("http://" + host).c_str(), 1);
+    ChildProcess rest(testing_support::PeerArgv("rest_peer.js", {"3000", host}));
+    if (rest.ReadLine(20000) != "3000") return {{"scenario", name}, {"note", "no REST peer"}};
+    MatchPeer peer;
+    if (peer.port <= 0) return {{"scenario", name}, {"note", "no match peer"}};
+    // The peers run without the cap; the app under it.
+    if (limitMib > 0) {
+        const auto bytes = static_cast<rlim_t>(limitMib) << 20;
+        rlimit l{bytes, bytes};
+        setrlimit(RLIMIT_AS, &l);
+    }
+
+    CommandLine cl;
+    cl.dataDir = dir.string();
+    cl.headless = true;
+    if (name == "replay-chat") {
+        const fs::path file = dir / "record.jsonl";
+        std::ofstream out(file);
+        out << R"({"t":0,"kind":"record","version":1,"client":"L_"})"
+            << "\n"
+            << R"({"t":0.1,"kind":"context","context":{"userId":"42","isClassicLudo":true,)"
+            << R"("gameId":"1700000001"}})"
+            << "\n"
+            << R"({"t":0.2,"kind":"in","event":"playerAdded","args":[{"playerId":"7","token":"t"}]})"
+            << "\n"
+            << json{{"t", 0.3},
+                    {"kind", "in"},
+                    {"event", "gameObject"},
+                    {"args", json::array({TableState()})}}
+                   .dump()
+            << "\n";
+        for (int i = 0; i < 2000; ++i)
+            out << json{{"t", 3.0},
+                        {"kind", "in"},
+                        {"event", "getMessage"},
+                        {"args", json::array({{{"senderId", i % 2 ? "7" : "55"},
+                                               {"text", "Hello " + std::to_string(i)}}})}}
+                       .dump()
+                << "\n";
+        cl.replayFile = file.string();
+    }
+    const struct {
+        const char* prefix;
+        const char* path;
+        json row;
+    } lists[] = {
+        {"statement-",
+         "/api/user/get-transaction",
+         {{"transactionId", "TXN100000AB"},
+          {"cash", 100},
+          {"bonus", 28.5},
+          {"type", "Entry Fee"},
+          {"createdAt", "2024-03-05T14:07:00.000Z"}}},
+        {"history-",
+         "/api/game/history",
+         {{"betAmount", 10},
+          {"winAmount", 18},
+          {"createdAt", "2026-12-24T00:00:00.000Z"},
+          {"game", {{"game_type", {{"name", "CLASSIC LUDO"}}}}}}},
+        {"leaderboard-",
+         "/api/user/leaderboard/?type=daily",
+         {{"rank", 7}, {"name", "Player Seven"}, {"amount", 1200}, {"gamePlayed", 31}}},
+    };
+    for (const auto& l : lists)
+        if (name.rfind(l.prefix, 0) == 0) {
+            const int n = name.find("100k") != std::string::npos ? 100000 : 10000;
+            if (rest.Ask(RowsAnswer(l.path, l.row, n).dump(), 60000) != "ok")
+                return {{"scenario", name}, {"note", "the REST peer took no answer"}};
+        }
+
+    eng::EngineOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.dataDir = cl.replayFile.empty() ? dir : fs::path();
+    auto engine = std::make_unique<eng::Engine>(std::move(o));
+    if (auto renderer = eng::CreateRenderer(*engine)) engine->SetRenderer(std::move(renderer));
+    if (cl.replayFile.empty()) {
+        PlayerGameDetails record = testing_support::SignedInRecord();
+        PrefsManager::SetPlayerGameData(record);
+    }
+    BuildApp(*engine, cl);
+
+    Run run{*engine};
+    auto frames = engine->OnPoll([&run] { run.frames.push_back(Clock::now()); });
+    auto* script = engine->root().Add<eng::Node>("BenchScript");
+    if (name == "chat-1k")
+        script->StartRoutine(ChatBurst(run, peer, 1000, 5));
+    else if (name == "chat-10k")
+        script->StartRoutine(ChatBurst(run, peer, 10000, 10));
+    else if (name == "replay-chat")
+        script->StartRoutine(ReplayBurst(run));
+    else if (name == "tourney")
+        script->StartRoutine(TourneyBurst(run, peer));
+    else if (name.rfind("statement-", 0) == 0)
+        script->StartRoutine(OpenList(run, S::TransactionHistory, [] {
+            return Find("TransactionHistory/**/transactionHistoryItem[0]") != nullptr;
+        }));
+    else if (name == "history-100k")
+        script->StartRoutine(OpenList(
+            run, S::GameHistory, [] { return Find("GameHistory/**/gameHistoryItem") != nullptr; }));
+    else if (name == "leaderboard-100k")
+        script->StartRoutine(OpenList(run, S::Leaderboard,
+                                      [] { return Find("Leaderboard/**/rankText") != nullptr; }));
+    // A scenario that hangs still ends.
+    script->RunAfter(900, [&run] {
+        run.r.note = "did not finish";
+        run.End();
+    });
+    engine->Run();
+    frames.Reset();
+    json out = {{"scenario", name},           {"stall_ms", run.r.stallMs},
+                {"done_ms", run.r.doneMs},    {"rss_before_mib", run.r.before},
+                {"rss_peak_mib", run.r.peak}, {"rss_after_mib", run.r.after}};
+    if (!run.r.note.empty()) out["note"] = run.r.note;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long limitMib = 6144;
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--limit-mib" && i + 1 < argc)
+            limitMib = std::atol(argv[++i]);
+        else if (a == "--one" && i + 1 < argc) {
+            // The child's own run: one scenario, its line on stdout.
+            const std::string name = argv[++i];
+            std::printf("%s\n", RunScenario(name, limitMib).dump().c_str());
+            std::fflush(stdout);
+            std::_Exit(0);
+        } else
+            names.push_back(a);
+    }
+    if (names.empty())
+        for (const auto& s : kScenarios) names.push_back(s.name);
+
+    std::fprintf(stderr, "%-18s %10s %10s %9s %9s %9s  %s\n", "scenario", "stall ms", "done ms",
+                 "before", "peak", "after", "(MiB)");
+    for (const std::string& name : names) {
+        const Scenario* sc = nullptr;
+        for (const auto& s : kScenarios)
+            if (name == s.name) sc = &s;
+        if (!sc) {
+            std::fprintf(stderr, "lists_bench: no scenario %s\n", name.c_str());
+            return 2;
+        }
+        int out[2];
+        if (pipe(out) != 0) return 1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(out[0]);
+            dup2(out[1], 1);
+            const std::string limit = std::to_string(limitMib);
+            execl("/proc/self/exe", argv[0], "--limit-mib", limit.c_str(), "--one", name.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char buf[4096];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            line.append(buf, static_cast<std::size_t>(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        json r = json::parse(line.substr(0, line.find('\n')), nullptr, false);
+        if (r.is_discarded() || !r.is_object()) {
+            r = {{"scenario", name},
+                 {"note", limitMib > 0 ? "over the limit of " + std::to_string(limitMib) +
+                                             " MiB, or failed (exit " +
+                                             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                              : -WTERMSIG(status)) +
+                                             ")"
+                                       : "failed"}};
+        }
+        r["what"] = sc->what;
+        std::printf("%s\n", r.dump().c_str());
+        std::fflush(stdout);
+        const auto num = [&r](const char* k) { return r.value(k, -1.0); };
+        std::fprintf(stderr, "%-18s %10.0f %10.0f %9.0f %9.0f %9.0f  %s\n", name.c_str(),
+                     num("stall_ms"), num("done_ms"), num("rss_before_mib"), num("rss_peak_mib"),
+                     num("rss_after_mib"), r.value("note", "").c_str());
+    }
+    return 0;
+}
