@@ -17,6 +17,7 @@
 
 #include "engine/file_load.h"
 #include "engine/picture.h"
+#include "engine/sdl_renderer.h"
 #include "support/console_app.h"
 #include "support/x_server.h"
 
@@ -71,6 +72,50 @@ std::shared_ptr<const eng::Picture> LoadPng(const fs::path& file) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return eng::DecodePicture(bytes.str());
+}
+
+// The app's window as the X server shows it, read with xwd; null when it cannot be read.
+std::shared_ptr<eng::Picture> GrabWindow(const std::string& display, const fs::path& file) {
+    testing_support::ChildProcess xwd(
+        {"xwd", "-display", display, "-name", "Ludo", "-silent", "-out", file.string()});
+    if (xwd.Finish() != 0) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A header of big-endian 32-bit fields, the colour map, then the rows.
+    auto field = [&](std::size_t i) -> std::uint32_t {
+        if (b.size() < 4 * i + 4) return 0;
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[4 * i + k]);
+        return v;
+    };
+    const std::uint32_t headerSize = field(0), format = field(2), width = field(4),
+                        height = field(5), lsbFirst = field(7) == 0, bits = field(11),
+                        stride = field(12), red = field(14), green = field(15), blue = field(16),
+                        colours = field(19);
+    const std::size_t start = headerSize + 12ull * colours;
+    if (format != 2 || bits != 32 || width == 0 || b.size() < start + 1ull * stride * height)
+        return nullptr;
+    auto pic = std::make_shared<eng::Picture>();
+    pic->width = static_cast<int>(width);
+    pic->height = static_cast<int>(height);
+    pic->rgba.resize(4ull * width * height);
+    auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++shift;
+        return static_cast<std::uint8_t>((pixel >> shift) & 0xFF);
+    };
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(b.data() + start +
+                                                                   1ull * y * stride + 4 * x);
+            const std::uint32_t v = lsbFirst
+                                        ? p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24
+                                        : std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+            std::uint8_t* out = &pic->rgba[4ull * (1ull * y * width + x)];
+            out[0] = channel(v, red), out[1] = channel(v, green), out[2] = channel(v, blue);
+            out[3] = 255;
+        }
+    return pic;
 }
 
 // A match record that opens the table with the signed-in player in `own` against `other`, a
@@ -200,6 +245,13 @@ class WindowE2E : public testing_support::BackendE2E {
         }
     }
 
+    void TearDown() override {
+        // A failure leaves its shots to look at; nothing else stays.
+        std::error_code ec;
+        if (fs::is_empty(shots, ec)) fs::remove(shots, ec);
+        BackendE2E::TearDown();
+    }
+
     fs::path shots;
     std::map<std::string, fs::path> records;
     std::map<std::string, std::vector<double>> times;  // the game time of each shot, by copy
@@ -276,6 +328,56 @@ TEST_F(WindowE2E, SettleLetsTheLateAnswersInWithTheClockStanding) {
     EXPECT_EQ(app->Screens(), json::array({"Dashboard"}));
     EXPECT_EQ(app->Text("Dashboard/**/onlinePlayersText"), "ONLINE PLAYERS : 0");
     EXPECT_EQ(app->Text("Dashboard/**/kyc/Text"), "KYC VERIFIED");
+}
+
+}  // namespace
+
+namespace {
+
+// On a GPU emulated on the CPU the app draws into the window's own surface and sends the
+// display only what changed: through the dashboard's beats, what the X server shows stays the
+// frame the app holds.
+TEST_F(WindowE2E, AWindowDrawnIntoItsSurfaceShowsTheFrameItHolds) {
+    testing_support::XServer x;
+    if (!x.Ok()) GTEST_SKIP() << "no X server for a real window: " << x.Why();
+    if (std::system("command -v xwd > /dev/null") != 0)
+        GTEST_SKIP() << "no xwd to read the window back (scripts/setup installs x11-apps)";
+    app.reset();
+    ConsoleApp window(dir / "surface", {"DISPLAY=" + x.Display()}, dir / "surface.log",
+                      {"--screen", "720x1280"}, false);
+    ASSERT_TRUE(window.Started());
+    const json e = window.State("engine");
+    std::printf("window, --renderer auto: renderer %s, drawing %s, GL on %s\n",
+                e.value("renderer", "?").c_str(), e.value("drawing", "?").c_str(),
+                e.value("gpu", "?").c_str());
+    EXPECT_EQ(e.value("rendererChoice", ""), "auto");
+    if (!eng::IsSoftwareRasteriser(e.value("gpu", ""))) {
+        EXPECT_EQ(e.value("drawing", ""), "accelerated");
+        GTEST_SKIP() << "a GPU draws here (" << e.value("gpu", "") << "), not the window surface";
+    }
+    EXPECT_EQ(e.value("drawing", ""), "window surface");
+    EXPECT_EQ(e.value("renderer", ""), "software");
+
+    window.Ok("net online");
+    window.Ok("wait 3");
+    window.Ok("settle");
+    SubmitDemoLogin(window);
+    window.Ok("settle");
+    EXPECT_EQ(window.Screens(), json::array({"Dashboard"}));
+    // The tiles and the bar come in, then two beats, each frame sent to the display in part.
+    window.Ok("wait 6.2");
+    EXPECT_TRUE(Still(window));
+    const auto shown = GrabWindow(x.Display(), shots / "dashboard.surface.xwd");
+    ASSERT_TRUE(shown) << "xwd could not read the window";
+    window.Ok("shot " + (shots / "dashboard.surface.png").string());
+    const auto frame = LoadPng(shots / "dashboard.surface.png");
+    ASSERT_TRUE(frame);
+    const Difference d = Compare(*frame, *shown, shots / "dashboard.surface.diff.png");
+    std::printf("the window's surface: %.4f %% of the pixels differ from the frame (largest %d)\n",
+                d.share * 100, d.maxChannel);
+    EXPECT_LE(d.share, kDifferingShare) << "see " << shots;
+    std::error_code ec;
+    if (d.share <= kDifferingShare) fs::remove_all(shots, ec);
 }
 
 }  // namespace
