@@ -12,20 +12,24 @@
 //   history-100k      the game history with 100 000 games
 //   leaderboard-100k  the daily leaderboard with 100 000 players
 //
-// Figures: stall, the longest time between two frames; done, from the burst's first event (or
-// the opening of the list) to its last event handled (or the first frame that shows rows);
-// resident memory before, its peak, and after (the burst handled and 2 s gone, or the list
-// closed and 1 s gone), in MiB. One JSON line per scenario goes to stdout, a table to stderr.
+// Figures: stall, the longest the app took to take a tap (a probe writes to a descriptor the
+// frame loop watches, as it watches the console, every 10 ms; each frame reads what came); done,
+// from the burst's first event (or the opening of the list) to its last event handled (or the
+// first frame that shows rows); resident memory before, its peak, while the list is open, and
+// after (the burst handled and 2 s gone, or the list closed and 1 s gone), in MiB. One JSON line
+// per scenario goes to stdout, a table to stderr.
 //
 //   build/release/bench/lists/lists_bench [--limit-mib N] [scenario ...]
 //
 // --limit-mib caps each scenario's address space (default 6144, 0 for none): a scenario that
 // needs more ends "over the limit", which is then its figure. Run it from the source tree.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +39,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_builder.h"
@@ -81,25 +86,56 @@ double Ms(Clock::duration d) {
 }
 
 struct Result {
-    double stallMs = 0, doneMs = -1, before = 0, peak = 0, after = 0;
+    double stallMs = 0, doneMs = -1, before = 0, peak = 0, open = -1, after = 0;
     std::string note;
+};
+
+// Taps as a probe makes them: a time stamp on a pipe every 10 ms, from a thread of its own.
+class Probe {
+  public:
+    Probe() {
+        if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+        writer_ = std::thread([this] {
+            while (!stop_) {
+                const Clock::rep now = Clock::now().time_since_epoch().count();
+                // A full pipe means the app is that far behind: the stamps in it say so.
+                [[maybe_unused]] const auto n = write(fds_[1], &now, sizeof now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~Probe() {
+        stop_ = true;
+        writer_.join();
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    int Fd() const { return fds_[0]; }
+    // Takes the taps that came; the longest any of those made from `since` on waited, in ms.
+    double Take(Clock::time_point since) {
+        double worst = 0;
+        Clock::rep stamp;
+        while (read(fds_[0], &stamp, sizeof stamp) == sizeof stamp) {
+            const Clock::time_point at{Clock::duration(stamp)};
+            if (at >= since) worst = std::max(worst, Ms(Clock::now() - at));
+        }
+        return worst;
+    }
+
+  private:
+    int fds_[2];
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
 };
 
 // What a scenario sees of the running app.
 struct Run {
     eng::Engine& engine;
-    std::vector<Clock::time_point> frames;
-    Clock::time_point t0, done;
+    Probe probe;
+    Clock::time_point t0 = Clock::time_point::max(), done;
     Result r;
 
-    // The longest gap between frames from `t0` on.
-    double Stall() const {
-        double worst = 0;
-        for (std::size_t i = 1; i < frames.size(); ++i)
-            if (frames[i] > t0)
-                worst = std::max(worst, Ms(frames[i] - std::max(frames[i - 1], t0)));
-        return worst;
-    }
+    void Frame() { r.stallMs = std::max(r.stallMs, probe.Take(t0)); }
     void Begin() {
         r.before = StatusMiB("VmRSS");
         ResetPeak();
@@ -109,10 +145,10 @@ struct Run {
         done = Clock::now();
         r.doneMs = Ms(done - t0);
     }
+    void Open() { r.open = StatusMiB("VmRSS"); }
     void End() {
         r.peak = StatusMiB("VmHWM");
         r.after = StatusMiB("VmRSS");
-        r.stallMs = Stall();
         engine.Quit(0);
     }
 };
@@ -270,6 +306,7 @@ eng::Routine OpenList(Run& run, S screen, std::function<bool()> shown) {
     co_await eng::NextFrame();  // the frame that draws them
     run.Done();
     co_await eng::WaitRealtime(1.0);
+    run.Open();
     MainMenuController::instance->ShowScreen(S::Dashboard);
     co_await eng::WaitRealtime(1.0);
     run.End();
@@ -391,7 +428,8 @@ json RunScenario(const std::string& name, long limitMib) {
     BuildApp(*engine, cl);
 
     Run run{*engine};
-    auto frames = engine->OnPoll([&run] { run.frames.push_back(Clock::now()); });
+    auto frames = engine->OnPoll([&run] { run.Frame(); });
+    auto taps = engine->WakeOnInput([&run] { return run.probe.Fd(); });
     auto* script = engine->root().Add<eng::Node>("BenchScript");
     if (name == "chat-1k")
         script->StartRoutine(ChatBurst(run, peer, 1000, 5));
@@ -418,9 +456,14 @@ json RunScenario(const std::string& name, long limitMib) {
     });
     engine->Run();
     frames.Reset();
-    json out = {{"scenario", name},           {"stall_ms", run.r.stallMs},
-                {"done_ms", run.r.doneMs},    {"rss_before_mib", run.r.before},
-                {"rss_peak_mib", run.r.peak}, {"rss_after_mib", run.r.after}};
+    taps.Reset();
+    json out = {{"scenario", name},
+                {"stall_ms", run.r.stallMs},
+                {"done_ms", run.r.doneMs},
+                {"rss_before_mib", run.r.before},
+                {"rss_peak_mib", run.r.peak},
+                {"rss_open_mib", run.r.open},
+                {"rss_after_mib", run.r.after}};
     if (!run.r.note.empty()) out["note"] = run.r.note;
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -448,8 +491,8 @@ int main(int argc, char** argv) {
     if (names.empty())
         for (const auto& s : kScenarios) names.push_back(s.name);
 
-    std::fprintf(stderr, "%-18s %10s %10s %9s %9s %9s  %s\n", "scenario", "stall ms", "done ms",
-                 "before", "peak", "after", "(MiB)");
+    std::fprintf(stderr, "%-18s %10s %10s %9s %9s %9s %9s  %s\n", "scenario", "stall ms", "done ms",
+                 "before", "peak", "open", "after", "(MiB)");
     for (const std::string& name : names) {
         const Scenario* sc = nullptr;
         for (const auto& s : kScenarios)
@@ -491,9 +534,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", r.dump().c_str());
         std::fflush(stdout);
         const auto num = [&r](const char* k) { return r.value(k, -1.0); };
-        std::fprintf(stderr, "%-18s %10.0f %10.0f %9.0f %9.0f %9.0f  %s\n", name.c_str(),
+        std::fprintf(stderr, "%-18s %10.0f %10.0f %9.0f %9.0f %9.0f %9.0f  %s\n", name.c_str(),
                      num("stall_ms"), num("done_ms"), num("rss_before_mib"), num("rss_peak_mib"),
-                     num("rss_after_mib"), r.value("note", "").c_str());
+                     num("rss_open_mib"), num("rss_after_mib"), r.value("note", "").c_str());
     }
     return 0;
 }

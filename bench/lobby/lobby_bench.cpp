@@ -2,8 +2,8 @@
 // the fee list with 1 000 rows each, filled from a scripted REST peer
 // (tests/peers/rest_peer.js) the way the server fills them, against a plain
 // scroll list of as many rows that draws every row. Each frame is the whole
-// frame: update (layout, scrolling, row culling) and drawing, headless with
-// the software renderer at 720 x 1280.
+// frame: update (layout, scrolling, the rows in view filled again) and drawing,
+// headless with the software renderer at 720 x 1280.
 //
 //   build/release/bench/lobby/lobby_bench     (from the source tree; needs node)
 #include <benchmark/benchmark.h>
@@ -27,6 +27,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/theme.h"
 
@@ -102,14 +103,13 @@ void ScreenList(benchmark::State& state, MainMenuScreens screen, const char* lis
                   [](GlobalGameManager& m) { CreateMatchClient(m); });
     auto* menu = MainMenuController::instance;
     menu->ShowScreen(screen);
-    auto* view =
-        dynamic_cast<ui::ScrollView*>(menu->ActiveScreenObject(screen)->FindPath(listPath));
+    auto* view = dynamic_cast<ui::ListView*>(menu->ActiveScreenObject(screen)->FindPath(listPath));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (view->Content()->ChildCount() < kRows && std::chrono::steady_clock::now() < deadline) {
+    while (view->Count() < kRows && std::chrono::steady_clock::now() < deadline) {
         f.engine->RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (view->Content()->ChildCount() < kRows) {
+    if (view->Count() < kRows) {
         state.SkipWithError("the rows did not arrive");
         return;
     }

@@ -20,6 +20,7 @@
 #include "tournament/t_socket_controller.h"
 #include "tournament/tournaments.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 
 namespace {
@@ -91,8 +92,7 @@ void BM_TourneyList500Rebuild(benchmark::State& state) {
         app.client->HandleEvent("tourneyList", list);
         app.Frame();
     }
-    state.counters["rows"] =
-        static_cast<double>(Tournaments::instance->upcomingContent->ChildCount());
+    state.counters["rows"] = static_cast<double>(Tournaments::instance->upcomingContent->Count());
 }
 BENCHMARK(BM_TourneyList500Rebuild)->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -1,7 +1,8 @@
 // The statements: reading one server date into local time, filling the transaction statement
-// with a long answer (rows built, labels filled, dates converted, list laid out) up to the frame
-// that first shows it (new labels rasterised), and a frame of that list while it scrolls (update
-// and drawing, headless with the software renderer at 720 x 1280), in India's time zone.
+// with a long answer (every entry's texts read, dates converted, the rows in view made and
+// filled) up to the frame that first shows it (new labels rasterised), and a frame of that list
+// while it scrolls (rows filled again, update and drawing, headless with the software renderer
+// at 720 x 1280), in India's time zone.
 //
 //   build/release/bench/wallet/wallet_bench
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/sdl_renderer.h"
 #include "kit/server_time.h"
-#include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "wallet/statements.h"
 
@@ -61,20 +62,22 @@ void BM_FillTransactions(benchmark::State& state) {
     Frame f;
     const json rows = Rows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        wallet::FillStatement(f.statement->scrollContent, wallet::TransactionShape(),
-                              f.statement->transactionHistoryItem, rows);
-        f.engine->RunFrame();  // frees the rows replaced
+        const auto& shape = wallet::TransactionShape();
+        wallet::ShowStatement(f.statement->scrollContent, shape,
+                              f.statement->transactionHistoryItem,
+                              wallet::ReadStatement(shape, rows));
+        f.engine->RunFrame();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FillTransactions)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillTransactions)->Arg(50)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollTransactions(benchmark::State& state) {
     Frame f;
-    wallet::FillStatement(f.statement->scrollContent, wallet::TransactionShape(),
-                          f.statement->transactionHistoryItem,
-                          Rows(static_cast<int>(state.range(0))));
-    auto* scroll = dynamic_cast<ui::ScrollView*>(f.statement->scrollContent->Parent());
+    const auto& shape = wallet::TransactionShape();
+    wallet::ShowStatement(f.statement->scrollContent, shape, f.statement->transactionHistoryItem,
+                          wallet::ReadStatement(shape, Rows(static_cast<int>(state.range(0)))));
+    ui::ScrollView* scroll = f.statement->scrollContent;
     float step = 37;
     for (auto _ : state) {
         if (scroll) {
@@ -85,7 +88,7 @@ void BM_ScrollTransactions(benchmark::State& state) {
         f.engine->RunFrame();
     }
 }
-BENCHMARK(BM_ScrollTransactions)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollTransactions)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

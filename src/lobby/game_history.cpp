@@ -17,6 +17,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
 
@@ -50,9 +51,9 @@ std::string Money(const json& e, const char* member) {
     return t.empty() ? "-" : kit::Rupees(t);
 }
 
-// A date as the server sent it when it cannot be read.
-std::string DateText(const json& e, const char* member, bool local) {
-    const std::string raw = Text(e, member);
+// A date as the server sent it when it cannot be read. Turned into the row's form when the row
+// comes into view, so a long history converts only the dates on screen.
+std::string DateText(const std::string& raw, bool local) {
     auto shown = kit::FormatServerTime(raw, local ? kit::DeviceZone() : kit::UtcZone());
     if (!shown) {
         if (!raw.empty()) eng::Log::Warn("history: unreadable date \"", raw, "\"");
@@ -109,120 +110,165 @@ void GameHistory::ShowTournamentTab() {
                                          }));
 }
 
-void GameHistory::Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
-                       const std::function<void(const json&)>& addRow,
-                       const std::function<void(const json&)>& before) {
+void GameHistory::Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
+                       const std::function<std::size_t(const json&)>& read) {
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* rows = Rows(answer);
     // A failed fetch keeps the rows of the last good one under the empty-list line.
-    if (rows) lobby::ClearChildren(list);
-    if (rows && before) before(*rows);
-    const bool none = !rows || rows->empty();
-    if (!none)
-        for (const json& e : *rows) addRow(e);
-    if (noDataTextObject) noDataTextObject->SetActive(none);
+    const std::size_t count = rows ? read(*rows) : 0;
+    if (rows && list) list->SetCount(count);
+    if (noDataTextObject) noDataTextObject->SetActive(count == 0);
 }
 
 void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
-    std::size_t next = 0;
-    Fill(
-        scrollContent, serverResponse, isError,
-        [this, &next](const json& e) {
-            AddGameRow(e, next < replays_.size() ? replays_[next] : std::filesystem::path());
-            ++next;
-        },
-        [this](const json& rows) {
-            // The rows whose match this device recorded offer its replay.
-            std::vector<history_replay::RowKey> keys;
-            for (const json& e : rows) keys.push_back(history_replay::KeyOf(e));
-            const auto records = history_replay::LocalRecords();
-            replays_.assign(rows.size(), {});
-            const auto pairs = history_replay::Pair(keys, records, UserId());
-            for (std::size_t i = 0; i < pairs.size(); ++i)
-                if (pairs[i] >= 0) replays_[i] = records[static_cast<std::size_t>(pairs[i])].file;
-        });
+    Fill(scrollContent, serverResponse, isError, [this](const json& rows) {
+        games_ = ui::ListTexts(4);
+        games_.Reserve(rows.size(), rows.size() * 48);
+        gameMarks_.assign(rows.size(), {});
+        replays_.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const json& e = rows[i];
+            const std::string win = Text(e, "winAmount");
+            for (const std::string& t :
+                 {js::PathText(e, {"game", "game_type", "name"}).value_or(""),
+                  Money(e, "betAmount"), Money(e, "winAmount"), Text(e, "createdAt")})
+                games_.Add(t);
+            gameMarks_[i].anyWin = !win.empty() && win != "0";
+        }
+        // The rows whose match this device recorded offer its replay.
+        std::vector<history_replay::RowKey> keys;
+        for (const json& e : rows) keys.push_back(history_replay::KeyOf(e));
+        const auto records = history_replay::LocalRecords();
+        const auto pairs = history_replay::Pair(keys, records, UserId());
+        for (std::size_t i = 0; i < pairs.size() && i < gameMarks_.size(); ++i)
+            if (pairs[i] >= 0) {
+                gameMarks_[i].replay = static_cast<int>(replays_.size());
+                replays_.push_back(records[static_cast<std::size_t>(pairs[i])].file);
+            }
+        return games_.Count();
+    });
 }
 
 void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
     const std::string self = UserId();
-    Fill(tournamentScrollContent, serverResponse, isError,
-         [this, &self](const json& e) { AddTournamentRow(e, self); });
+    Fill(tournamentScrollContent, serverResponse, isError, [this, &self](const json& rows) {
+        tournaments_ = ui::ListTexts(5);
+        tournaments_.Reserve(rows.size(), rows.size() * 64);
+        tournamentsWon_.clear();
+        for (const json& e : rows) {
+            for (const std::string& t :
+                 {Text(e, "title"), Money(e, "entryFee"), Money(e, "winningAmount"),
+                  Text(e, "winner_name"), Text(e, "scheduledDate")})
+                tournaments_.Add(t);
+            tournamentsWon_.push_back(!self.empty() && Text(e, "winnerId") == self);
+        }
+        return tournaments_.Count();
+    });
 }
 
 // ---------------------------------------------------------------- rows
 
-void GameHistory::AddGameRow(const json& e, const std::filesystem::path& replay) {
-    if (!scrollContent) return;
-    constexpr float h = 110;
-    // A row with a replay is taller: its button sits on a line of its own below the game.
-    auto* row = lobby::MakeRow(scrollContent, "gameHistoryItem", replay.empty() ? h : h + 50,
-                               ui::Faded(th::kCardLight, kRowAlpha));
+namespace {
+
+constexpr float kGameRowH = 110, kReplayLineH = 50, kTournamentRowH = 140;
+
+ui::Label* LabelOf(eng::Node* row, const char* name) {
+    return row->FindAs<ui::Label>(name);
+}
+
+}  // namespace
+
+eng::Node* GameHistory::MakeGameRow(eng::Node* content) {
+    constexpr float h = kGameRowH;
+    auto* row = lobby::MakeRow(content, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
     // Children 1 to 4 are the row's labels; 0 is the die on the left.
     auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
     for (const auto& p : pips)
         th::MakePanel(die, "Pip", {p.x, p.y, 14, 14}, eng::Color::Rgb(0x1B, 0x14, 0x46), 7);
-    auto* type = th::MakeOutsideLabel(row, "gameType",
-                                      js::PathText(e, {"game", "game_type", "name"}).value_or(""),
-                                      {104, 18, 290, 40}, 28, th::kWhite, ui::TextAlign::Left);
+    auto* type = th::MakeOutsideLabel(row, "gameType", "", {104, 18, 290, 40}, 28, th::kWhite,
+                                      ui::TextAlign::Left);
     type->SetBold(true);
     type->SetFitWidth(true);
-    const std::string bet = Money(e, "betAmount");
-    const std::string won = Money(e, "winAmount");
-    const bool anyWin = !Text(e, "winAmount").empty() && Text(e, "winAmount") != "0";
     // Created in child order: fee (2), winnings (3), date (4); captions after them.
     auto* fee =
-        th::MakeOutsideLabel(row, "betAmount", bet, {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
-    fee->SetBold(true);
-    auto* win = th::MakeOutsideLabel(row, "winAmount", won, {516, h / 2 - 8, 110, 40}, 28,
-                                     anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
-    win->SetBold(true);
-    fee->SetFitWidth(true);
-    win->SetFitWidth(true);
-    th::MakeOutsideLabel(row, "createdAt", DateText(e, "createdAt", true), {104, 60, 300, 32}, 22,
-                         th::kMuted, ui::TextAlign::Left);
+        th::MakeOutsideLabel(row, "betAmount", "", {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
+    auto* win =
+        th::MakeOutsideLabel(row, "winAmount", "", {516, h / 2 - 8, 110, 40}, 28, th::kMuted);
+    for (ui::Label* l : {fee, win}) {
+        l->SetBold(true);
+        l->SetFitWidth(true);
+    }
+    th::MakeOutsideLabel(row, "createdAt", "", {104, 60, 300, 32}, 22, th::kMuted,
+                         ui::TextAlign::Left);
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
     th::MakeLabel(row, "WonCaption", "WON", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
-    if (!replay.empty()) {
-        auto* button = th::MakeButton(row, "replay", "WATCH REPLAY", {104, h - 6, 220, 44});
-        button->SetOnClick([replay, button] {
-            kit::PlayButtonSound();
-            if (HistoryReplay::Open(replay)) return;
-            // The record went or broke since the list was made.
-            button->SetInteractable(false);
-            if (auto* caption = dynamic_cast<ui::Label*>(button->Child("Text")))
-                caption->SetText("CANNOT PLAY");
-        });
-    }
+    // A row with a replay is taller: its button sits on a line of its own below the game.
+    th::MakeButton(row, "replay", "WATCH REPLAY", {104, h - 6, 220, 44})->SetActive(false);
+    return row;
 }
 
-void GameHistory::AddTournamentRow(const json& e, const std::string& userId) {
-    if (!tournamentScrollContent) return;
-    constexpr float h = 140;
-    auto* row = lobby::MakeRow(tournamentScrollContent, "tournamentHistoryItem", h,
-                               ui::Faded(th::kCardLight, kRowAlpha));
+void GameHistory::FillGameRow(eng::Node* row, std::size_t index) {
+    const GameMarks& g = gameMarks_[index];
+    row->SetName("gameHistoryItem");
+    LabelOf(row, "gameType")->SetOutsideText(games_.At(index, 0));
+    LabelOf(row, "betAmount")->SetOutsideText(games_.At(index, 1));
+    auto* win = LabelOf(row, "winAmount");
+    win->SetOutsideText(games_.At(index, 2));
+    win->SetColor(g.anyWin ? eng::Color::Rgb(0x4C, 0xD9, 0x64) : th::kMuted);
+    LabelOf(row, "createdAt")->SetOutsideText(DateText(std::string(games_.At(index, 3)), true));
+    auto* button = row->FindAs<ui::Button>("replay");
+    button->SetActive(g.replay >= 0);
+    button->SetInteractable(!g.replayGone);
+    if (auto* caption = dynamic_cast<ui::Label*>(button->Child("Text")))
+        caption->SetText(g.replayGone ? "CANNOT PLAY" : "WATCH REPLAY");
+    button->SetOnClick([this, row, index] {
+        kit::PlayButtonSound();
+        if (index >= gameMarks_.size() || gameMarks_[index].replay < 0) return;
+        if (HistoryReplay::Open(replays_[static_cast<std::size_t>(gameMarks_[index].replay)]))
+            return;
+        gameMarks_[index].replayGone = true;
+        FillGameRow(row, index);
+    });
+}
+
+eng::Node* GameHistory::MakeTournamentRow(eng::Node* content) {
+    constexpr float h = kTournamentRowH;
+    auto* row =
+        lobby::MakeRow(content, "tournamentHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
     // Children 0 to 4: title, entry fee, prize, winner, date.
-    auto* title = th::MakeOutsideLabel(row, "title", Text(e, "title"), {24, 14, 366, 40}, 28,
-                                       th::kGold, ui::TextAlign::Left);
-    auto* fee = th::MakeOutsideLabel(row, "entryFee", Money(e, "entryFee"),
-                                     {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
-    auto* prize = th::MakeOutsideLabel(row, "winningAmount", Money(e, "winningAmount"),
-                                       {516, h / 2 - 8, 110, 40}, 28, th::kGold);
+    auto* title = th::MakeOutsideLabel(row, "title", "", {24, 14, 366, 40}, 28, th::kGold,
+                                       ui::TextAlign::Left);
+    auto* fee =
+        th::MakeOutsideLabel(row, "entryFee", "", {400, h / 2 - 8, 110, 40}, 28, th::kWhite);
+    auto* prize =
+        th::MakeOutsideLabel(row, "winningAmount", "", {516, h / 2 - 8, 110, 40}, 28, th::kGold);
     auto* winner = th::MakeLabel(row, "winner_name", "", {64, 92, 326, 34}, 24, th::kWhite,
                                  ui::TextAlign::Left);
-    winner->SetOutsideText(Text(e, "winner_name"), th::kNameChars);
     for (ui::Label* l : {title, fee, prize}) l->SetBold(true);
     for (ui::Label* l : {title, fee, prize, winner}) l->SetFitWidth(true);
-    th::MakeOutsideLabel(row, "scheduledDate", DateText(e, "scheduledDate", false),
-                         {24, 56, 370, 32}, 22, th::kMuted, ui::TextAlign::Left);
-    th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24)
-        ->SetActive(!Text(e, "winner_name").empty());
+    th::MakeOutsideLabel(row, "scheduledDate", "", {24, 56, 370, 32}, 22, th::kMuted,
+                         ui::TextAlign::Left);
+    th::MakeLabel(row, "Trophy", "\xF0\x9F\x8F\x86", {22, 92, 36, 34}, 24);
     th::MakeLabel(row, "EntryCaption", "ENTRY", {400, h / 2 - 34, 110, 26}, 19, th::kMuted);
     th::MakeLabel(row, "PrizeCaption", "PRIZE", {516, h / 2 - 34, 110, 26}, 19, th::kMuted);
-    if (!userId.empty() && Text(e, "winnerId") == userId) {
-        eng::Color c = row->Color();
-        c.a = 1;
-        row->SetColor(c);
+    return row;
+}
+
+void GameHistory::FillTournamentRow(eng::Node* row, std::size_t index) {
+    const ui::ListTexts& t = tournaments_;
+    row->SetName("tournamentHistoryItem");
+    LabelOf(row, "title")->SetOutsideText(t.At(index, 0));
+    LabelOf(row, "entryFee")->SetOutsideText(t.At(index, 1));
+    LabelOf(row, "winningAmount")->SetOutsideText(t.At(index, 2));
+    LabelOf(row, "winner_name")->SetOutsideText(t.At(index, 3), th::kNameChars);
+    LabelOf(row, "scheduledDate")->SetOutsideText(DateText(std::string(t.At(index, 4)), false));
+    LabelOf(row, "Trophy")->SetActive(!t.At(index, 3).empty());
+    // The user's own win stands out: the row's colour made fully opaque.
+    if (auto* card = dynamic_cast<ui::Image*>(row)) {
+        eng::Color c = card->Color();
+        c.a = tournamentsWon_[index] ? 1 : kRowAlpha;
+        card->SetColor(c);
     }
 }
 
@@ -253,14 +299,22 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     // The lists take all the height below the tabs.
     g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
     ui::StretchBelow(g->gameHistoryPanel, 226, 24, 40);
-    g->scrollContent =
-        lobby::MakeCulledList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 12);
-    ui::Stretch(g->scrollContent->Parent());
+    g->scrollContent = th::MakeList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 0, 12);
+    g->scrollContent->makeRow = &GameHistory::MakeGameRow;
+    g->scrollContent->heightOf = [g](std::size_t i) {
+        return g->gameMarks_[i].replay < 0 ? kGameRowH : kGameRowH + kReplayLineH;
+    };
+    g->scrollContent->bindRow = [g](eng::Node* row, std::size_t i) { g->FillGameRow(row, i); };
+    ui::Stretch(g->scrollContent);
     g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
     ui::StretchBelow(g->tournamentHistoryPanel, 226, 24, 40);
-    g->tournamentScrollContent = lobby::MakeCulledList(
-        g->tournamentHistoryPanel, "tournamentScrollContent", {0, 0, 640, 1030}, 12);
-    ui::Stretch(g->tournamentScrollContent->Parent());
+    g->tournamentScrollContent = th::MakeList(g->tournamentHistoryPanel, "tournamentScrollContent",
+                                              {0, 0, 640, 1030}, kTournamentRowH, 12);
+    g->tournamentScrollContent->makeRow = &GameHistory::MakeTournamentRow;
+    g->tournamentScrollContent->bindRow = [g](eng::Node* row, std::size_t i) {
+        g->FillTournamentRow(row, i);
+    };
+    ui::Stretch(g->tournamentScrollContent);
     g->tournamentHistoryPanel->SetActive(false);
 
     g->noDataTextObject =

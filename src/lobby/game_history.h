@@ -11,11 +11,11 @@
 
 #include "engine/routine.h"
 #include "kit/screen.h"
+#include "ui/list_view.h"
 
 namespace ui {
 class Image;
 class Toggle;
-class VerticalLayout;
 }  // namespace ui
 
 class GameHistory : public kit::Screen<GameHistory> {
@@ -25,9 +25,9 @@ class GameHistory : public kit::Screen<GameHistory> {
 
     // --- view (set by the builder)
     eng::Node* gameHistoryPanel = nullptr;
-    ui::VerticalLayout* scrollContent = nullptr;
+    ui::ListView* scrollContent = nullptr;
     eng::Node* tournamentHistoryPanel = nullptr;
-    ui::VerticalLayout* tournamentScrollContent = nullptr;
+    ui::ListView* tournamentScrollContent = nullptr;
     ui::Toggle* gameHistoryToggle = nullptr;
     ui::Toggle* tournamentHistoryToggle = nullptr;
     eng::Node* noDataTextObject = nullptr;
@@ -42,22 +42,35 @@ class GameHistory : public kit::Screen<GameHistory> {
     // Row backgrounds: translucent, and opaque for a tournament the user won.
     static constexpr float kRowAlpha = 0.45f;
 
+    // The row templates (`gameHistoryItem`, `tournamentHistoryItem`).
+    static eng::Node* MakeGameRow(eng::Node* content);
+    static eng::Node* MakeTournamentRow(eng::Node* content);
+
   private:
     void ShowGameTab();
     void ShowTournamentTab();
-    // Rebuilds `list` from an accepted answer; shows the empty-list line otherwise.
-    // `before` sees the accepted rows first.
-    void Fill(ui::VerticalLayout* list, const std::string& serverResponse, bool isError,
-              const std::function<void(const nlohmann::json&)>& addRow,
-              const std::function<void(const nlohmann::json&)>& before = {});
+    // Shows the rows `read` takes from an accepted answer in `list`; a failed fetch keeps the
+    // rows of the last good one. The empty-list line shows without rows.
+    void Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
+              const std::function<std::size_t(const nlohmann::json&)>& read);
     void OnGames(const std::string& serverResponse, bool isError);
     void OnTournaments(const std::string& serverResponse, bool isError);
-    // `replay`: the row's match record on this device, "" for none.
-    void AddGameRow(const nlohmann::json& entry, const std::filesystem::path& replay);
-    void AddTournamentRow(const nlohmann::json& entry, const std::string& userId);
+    void FillGameRow(eng::Node* row, std::size_t index);
+    void FillTournamentRow(eng::Node* row, std::size_t index);
     eng::RoutineHandle request_;
-    // The record of each game row, "" where none pairs with it.
+    // The rows' texts as the server sent them (dates are turned into the row's form when the row
+    // shows): a game's type, fee, winnings and date; a tournament's title, fee, prize, winner and
+    // date. Then what else a row has.
+    ui::ListTexts games_{4}, tournaments_{5};
+    struct GameMarks {
+        bool anyWin = false;
+        bool replayGone = false;  // the record went or broke since the list came
+        int replay = -1;          // the match's record on this device in replays_, -1 for none
+    };
+    std::vector<GameMarks> gameMarks_;
     std::vector<std::filesystem::path> replays_;
+    std::vector<char> tournamentsWon_;  // by the signed-in user
+    friend std::unique_ptr<eng::Node> BuildGameHistoryScreen();
 };
 
 std::unique_ptr<eng::Node> BuildGameHistoryScreen();

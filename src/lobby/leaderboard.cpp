@@ -12,6 +12,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
@@ -47,19 +48,19 @@ void Leaderboard::ShowTab(const std::string& type) {
         const char* type;
         eng::Node* page;
         ui::Label* caption;
-        ui::VerticalLayout* list;
+        ui::ListView* list;
     };
     const Tab tabs[3] = {{"daily", dailyParent, dailyOptionText, contentDaily},
                          {"weekly", weeklyParent, weeklyOptionText, contentWeekly},
                          {"monthly", monthlyParent, monthlyOptionText, contentMonthly}};
-    ui::VerticalLayout* list = nullptr;
+    ui::ListView* list = nullptr;
     for (const Tab& t : tabs) {
         const bool shown = type == t.type;
         if (t.page) t.page->SetActive(shown);
         if (t.caption) t.caption->SetColor(shown ? optionOnTextColor : optionOffTextColor);
         if (shown) list = t.list;
     }
-    lobby::ClearChildren(list);
+    if (list) list->SetCount(0);
     for (int i = 0; i < 3; ++i) {
         if (top3Username[i]) top3Username[i]->SetText("");
         if (top3Amount[i]) top3Amount[i]->SetText("");
@@ -84,8 +85,7 @@ void Leaderboard::ShowNoData() {
     noDataText->SetActive(true);
 }
 
-void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverResponse,
-                          bool isError) {
+void Leaderboard::OnBoard(ui::ListView* list, const std::string& serverResponse, bool isError) {
     const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
     const json* data = answer.Ok() ? answer.Data() : nullptr;
     bool usable = data && data->is_array() && !data->empty();
@@ -100,36 +100,49 @@ void Leaderboard::OnBoard(ui::VerticalLayout* list, const std::string& serverRes
     const auto text = [](const json& e, const char* m) {
         return js::MemberText(e, m).value_or("");
     };
-    for (std::size_t i = 0; i < data->size(); ++i) {
-        const json& e = (*data)[i];
-        const std::string amount = kit::Rupees(text(e, "amount"));
-        if (list) AddRow(list, text(e, "rank"), text(e, "name"), text(e, "gamePlayed"), amount);
-        if (i < 3) {
-            // The podium's boxes are narrow: a shorter cut keeps its names legible.
-            if (top3Username[i]) top3Username[i]->SetOutsideText(text(e, "name"), 14);
-            if (top3Amount[i]) top3Amount[i]->SetOutsideText(amount);
-            if (podiumPlace[i]) podiumPlace[i]->SetActive(true);
-        }
+    auto board = std::make_shared<ui::ListTexts>(4);
+    board->Reserve(data->size(), data->size() * 24);
+    for (const json& e : *data)
+        for (const std::string& t : {text(e, "rank"), text(e, "name"), text(e, "gamePlayed"),
+                                     kit::Rupees(text(e, "amount"))})
+            board->Add(t);
+    for (std::size_t i = 0; i < 3 && i < board->Count(); ++i) {
+        // The podium's boxes are narrow: a shorter cut keeps its names legible.
+        if (top3Username[i]) top3Username[i]->SetOutsideText(board->At(i, 1), 14);
+        if (top3Amount[i]) top3Amount[i]->SetOutsideText(board->At(i, 3));
+        if (podiumPlace[i]) podiumPlace[i]->SetActive(true);
     }
+    if (!list) return;
+    list->bindRow = [board](eng::Node* row, std::size_t i) {
+        row->SetName("scrollItem");
+        FillScrollItem(row, *board, i);
+    };
+    list->SetCount(board->Count());
 }
 
 // ---------------------------------------------------------------- view
 
-void Leaderboard::AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
-                         const std::string& gamesPlayed, const std::string& amount) {
-    auto* row = lobby::MakeRow(list, "scrollItem", 84, th::kCard);
+eng::Node* Leaderboard::MakeScrollItem(eng::Node* content) {
+    auto* row = lobby::MakeRow(content, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
-    auto* rankText = th::MakeOutsideLabel(badge, "rankText", rank, {0, 0, 56, 56}, 26, th::kGold);
+    auto* rankText = th::MakeOutsideLabel(badge, "rankText", "", {0, 0, 56, 56}, 26, th::kGold);
     rankText->SetBold(true);
     auto* nameText =
         th::MakeLabel(row, "nameText", "", {90, 0, 270, 84}, 28, th::kWhite, ui::TextAlign::Left);
-    nameText->SetOutsideText(name, th::kNameChars);
-    auto* games = th::MakeOutsideLabel(row, "gamesPlayedText", gamesPlayed, {370, 0, 110, 84}, 26,
-                                       th::kMuted);
-    auto* amountText = th::MakeOutsideLabel(row, "amountText", amount, {480, 0, 140, 84}, 28,
-                                            th::kGold, ui::TextAlign::Right);
+    auto* games =
+        th::MakeOutsideLabel(row, "gamesPlayedText", "", {370, 0, 110, 84}, 26, th::kMuted);
+    auto* amountText = th::MakeOutsideLabel(row, "amountText", "", {480, 0, 140, 84}, 28, th::kGold,
+                                            ui::TextAlign::Right);
     amountText->SetBold(true);
     for (ui::Label* l : {rankText, nameText, games, amountText}) l->SetFitWidth(true);
+    return row;
+}
+
+void Leaderboard::FillScrollItem(eng::Node* row, const ui::ListTexts& board, std::size_t index) {
+    row->FindAs<ui::Label>("RankBadge/rankText")->SetOutsideText(board.At(index, 0));
+    row->FindAs<ui::Label>("nameText")->SetOutsideText(board.At(index, 1), th::kNameChars);
+    row->FindAs<ui::Label>("gamesPlayedText")->SetOutsideText(board.At(index, 2));
+    row->FindAs<ui::Label>("amountText")->SetOutsideText(board.At(index, 3));
 }
 
 namespace {
@@ -183,7 +196,7 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         ui::Toggle** toggle;
         ui::Label** text;
         eng::Node** page;
-        ui::VerticalLayout** list;
+        ui::ListView** list;
     };
     const TabSpec specs[3] = {
         {"daily", "DAILY", &b->dailyOptionToggle, &b->dailyOptionText, &b->dailyParent,
@@ -223,8 +236,9 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         ui::StretchBelow(page, 600, 16, 40);
         page->SetActive(false);
         *s.page = page;
-        *s.list = lobby::MakeCulledList(page, listNames[i], {0, 0, 640, 670}, 10);
-        ui::Stretch((*s.list)->Parent());
+        *s.list = th::MakeList(page, listNames[i], {0, 0, 640, 670}, 84, 10);
+        (*s.list)->makeRow = &Leaderboard::MakeScrollItem;
+        ui::Stretch(*s.list);
     }
     // With nothing to rank, the podium and the headings go and the line stands alone in the
     // middle, under a trophy.

@@ -11,8 +11,9 @@
 
 namespace ui {
 class Label;
+class ListTexts;
+class ListView;
 class Toggle;
-class VerticalLayout;
 }  // namespace ui
 
 class Leaderboard : public kit::Screen<Leaderboard> {
@@ -24,9 +25,9 @@ class Leaderboard : public kit::Screen<Leaderboard> {
     eng::Node* dailyParent = nullptr;
     eng::Node* weeklyParent = nullptr;
     eng::Node* monthlyParent = nullptr;
-    ui::VerticalLayout* contentDaily = nullptr;
-    ui::VerticalLayout* contentWeekly = nullptr;
-    ui::VerticalLayout* contentMonthly = nullptr;
+    ui::ListView* contentDaily = nullptr;
+    ui::ListView* contentWeekly = nullptr;
+    ui::ListView* contentMonthly = nullptr;
     ui::Toggle* dailyOptionToggle = nullptr;
     ui::Toggle* weeklyOptionToggle = nullptr;
     ui::Toggle* monthlyOptionToggle = nullptr;
@@ -50,11 +51,14 @@ class Leaderboard : public kit::Screen<Leaderboard> {
     // Opens on the daily tab (the builder calls it).
     void Init();
 
+    // The row template (`scrollItem`), and a row filled for player `index` of `board`: rank,
+    // name, games played and amount, in that order.
+    static eng::Node* MakeScrollItem(eng::Node* content);
+    static void FillScrollItem(eng::Node* row, const ui::ListTexts& board, std::size_t index);
+
   private:
     void ShowTab(const std::string& type);
-    void OnBoard(ui::VerticalLayout* list, const std::string& serverResponse, bool isError);
-    void AddRow(ui::VerticalLayout* list, const std::string& rank, const std::string& name,
-                const std::string& gamesPlayed, const std::string& amount);
+    void OnBoard(ui::ListView* list, const std::string& serverResponse, bool isError);
     void ShowNoData();
     eng::RoutineHandle request_;
 };

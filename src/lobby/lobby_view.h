@@ -1,7 +1,6 @@
 #pragma once
 // Pieces the lobby's screens share: the screen frame, a header with a back
-// button, round avatars with a drawn default picture, and
-// lists that skip drawing the rows scrolled out of view.
+// button, round avatars with a drawn default picture, list rows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +13,6 @@ namespace ui {
 class Button;
 class Image;
 class Label;
-class ScrollView;
-class VerticalLayout;
 }  // namespace ui
 
 namespace lobby {
@@ -33,16 +30,8 @@ ui::Image* MakeAvatar(eng::Node* parent, const std::string& name, const eng::Rec
 // Loads an address into the avatar; a failed load leaves the picture it has.
 void LoadAvatar(ui::Image* image, const std::string& url);
 
-// A scrolling list whose rows outside the viewport are not drawn, so long lists cost
-// only what is on screen.
-ui::VerticalLayout* MakeCulledList(eng::Node* parent, const std::string& name, const eng::Rect& box,
-                                   float spacing, ui::ScrollView** scrollOut = nullptr);
-
 // A tick drawn in two strokes, filling `box` of the parent.
 eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color color);
-
-// Destroys every child of `n` (rows of a list).
-void ClearChildren(eng::Node* n);
 
 // A solid card row for lists, its height fixed, width from the list.
 ui::Image* MakeRow(eng::Node* list, const std::string& name, float height, eng::Color color);

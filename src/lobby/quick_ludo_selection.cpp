@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/toggle.h"
 
 namespace js = net::json;
@@ -24,11 +25,6 @@ namespace {
 L_SocketController* MatchClient() {
     auto* gm = GlobalGameManager::instance;
     return gm ? gm->socketController : nullptr;
-}
-
-ui::Label* ItemLabel(eng::Node* item, std::size_t index) {
-    eng::Node* info = item ? item->ChildAt(0) : nullptr;
-    return info ? dynamic_cast<ui::Label*>(info->ChildAt(index)) : nullptr;
 }
 
 }  // namespace
@@ -88,7 +84,8 @@ void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isEr
             eng::Log::Warn("selection: variants answer with a malformed entry");
             return;
         }
-    lobby::ClearChildren(amountItemContent);
+    fees_.clear();
+    chosen_ = static_cast<std::size_t>(-1);
     for (std::size_t i = 0; i < data->size(); ++i) {
         const json& entry = (*data)[i];
         if (js::MemberText(entry, "status") != "1") continue;
@@ -98,9 +95,11 @@ void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isEr
             eng::Log::Warn("selection: variant ", i, " without \"value\" or \"id\" skipped");
             continue;
         }
-        ui::Toggle* item = AddFeeItem(std::to_string(i), kit::Rupees(*value), *id);
-        if (i == 0 && item) item->SetIsOn(true);
+        // The server's first variant starts chosen, when it is on offer.
+        if (i == 0) chosen_ = fees_.size();
+        fees_.push_back({std::to_string(i), kit::Rupees(*value), *id});
     }
+    if (amountItemContent) amountItemContent->SetCount(fees_.size());
 }
 
 void QuickLudoSelection::OnClickOnButton(const std::string& buttonName) {
@@ -123,15 +122,13 @@ constexpr kit::FailureTexts kLookupTexts{{"Error in game response", 2.0},
 void QuickLudoSelection::Play() {
     if (lookup_.Busy()) return;
     if (playButton) playButton->SetInteractable(false);
-    ui::Toggle* fee = amountItemToggleGroup ? amountItemToggleGroup->ActiveToggle() : nullptr;
-    ui::Label* feeLabel = ItemLabel(fee, 1);
-    ui::Label* idLabel = ItemLabel(fee, 2);
-    if (!feeLabel || !idLabel) {
+    // The fee chosen, also while its item is scrolled out of view.
+    if (chosen_ >= fees_.size()) {
         if (playButton) playButton->SetInteractable(true);
         return;
     }
-    gameAmount = lobby::DropFirstCharacter(feeLabel->Text());
-    gameVarientId = idLabel->Text();
+    gameAmount = lobby::DropFirstCharacter(fees_[chosen_].value);
+    gameVarientId = fees_[chosen_].id;
     ui::Toggle* colour = gotiColorToggleGroup ? gotiColorToggleGroup->ActiveToggle() : nullptr;
     const std::string colourName = colour ? colour->Name() : "";
     // The mode as it was at the tap travels with the request.

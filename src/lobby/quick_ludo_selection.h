@@ -6,6 +6,7 @@
 // connection is being set up while the user chooses.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
 #include "kit/rest_call.h"
@@ -15,9 +16,9 @@
 namespace ui {
 class Button;
 class Label;
+class ListView;
 class Toggle;
 class ToggleGroup;
-class VerticalLayout;
 }  // namespace ui
 
 class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSelectionListener {
@@ -36,8 +37,8 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     ui::Label* titleText = nullptr;
     ui::Label* info1Text = nullptr;
     // The fee list; each item is a toggle whose first child holds label 1 (the fee) and
-    // label 2 (the variant id, hidden).
-    ui::VerticalLayout* amountItemContent = nullptr;
+    // label 2 (the variant id, hidden), named by the variant's place in the server's list.
+    ui::ListView* amountItemContent = nullptr;
     ui::ToggleGroup* amountItemToggleGroup = nullptr;
     ui::ToggleGroup* gotiColorToggleGroup = nullptr;
     ui::Button* playButton = nullptr;
@@ -73,9 +74,17 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     void ShowError(const std::string& text);
     kit::RestCall lookup_;
     kit::RestCall balance_;
-    // A new fee item for one active variant.
-    ui::Toggle* AddFeeItem(const std::string& name, const std::string& value,
-                           const std::string& id);
+    // One active variant: its place in the server's list, its fee ("₹" and the value) and id.
+    struct Fee {
+        std::string name, value, id;
+    };
+    std::vector<Fee> fees_;
+    // The fee chosen, kept here: its row may be scrolled away and show another fee meanwhile.
+    std::size_t chosen_ = static_cast<std::size_t>(-1);
+    // The fee item template, and an item filled for a fee.
+    eng::Node* MakeFeeItem(eng::Node* content);
+    void FillFeeItem(ui::Toggle* item, std::size_t index);
+    friend std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen();
 };
 
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen();

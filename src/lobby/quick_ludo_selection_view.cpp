@@ -8,6 +8,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
 
@@ -17,10 +18,8 @@ namespace {
 constexpr float kItemH = 104;
 }
 
-ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::string& value,
-                                           const std::string& id) {
-    if (!amountItemContent) return nullptr;
-    auto* item = amountItemContent->Add<ui::Toggle>(name);
+eng::Node* QuickLudoSelection::MakeFeeItem(eng::Node* content) {
+    auto* item = content->Add<ui::Toggle>("fee");
     item->rect.sizeDelta = {0, kItemH};
     item->SetDrawCheck(false);
     item->SetColors(th::kCard, th::kCardLight);
@@ -30,9 +29,9 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
     ui::Stretch(info);
     th::MakeLabel(info, "Caption", "ENTRY FEE", {30, 16, 220, 28}, 20, th::kMuted,
                   ui::TextAlign::Left);
-    th::MakeLabel(info, "amountText", value, {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
+    th::MakeLabel(info, "amountText", "", {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
-    th::MakeLabel(info, "varientId", id, {0, 0, 10, 10}, 10)->SetActive(false);
+    th::MakeLabel(info, "varientId", "", {0, 0, 10, 10}, 10)->SetActive(false);
 
     // The selected item gets a gold outline and a tick.
     auto* selected = item->Add<ui::Image>("Selected");
@@ -47,7 +46,27 @@ ui::Toggle* QuickLudoSelection::AddFeeItem(const std::string& name, const std::s
     ring->SetSiblingIndex(1);
 
     amountItemToggleGroup->Add(item);
+    item->onValueChanged([this, item](const std::string&, bool on) {
+        if (on && amountItemContent) chosen_ = amountItemContent->IndexOf(item);
+    });
     return item;
+}
+
+void QuickLudoSelection::FillFeeItem(ui::Toggle* item, std::size_t index) {
+    const Fee& fee = fees_[index];
+    item->SetName(fee.name);
+    if (auto* l = item->FindAs<ui::Label>("Info/amountText")) l->SetOutsideText(fee.value);
+    if (auto* l = item->FindAs<ui::Label>("Info/varientId")) l->SetOutsideText(fee.id);
+    if (index == chosen_) {
+        item->SetIsOnWithoutNotify(true);
+    } else if (item->IsOn()) {
+        // An item that showed the chosen fee before: off, though the group keeps one on.
+        ui::ToggleGroup* group = item->Group();
+        const bool mayGoOff = group && group->allowSwitchOff;
+        if (group) group->allowSwitchOff = true;
+        item->SetIsOnWithoutNotify(false);
+        if (group) group->allowSwitchOff = mayGoOff;
+    }
 }
 
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
@@ -89,9 +108,13 @@ std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
                   ui::TextAlign::Left)
         ->SetBold(true);
     s->amountItemToggleGroup = s->Add<ui::ToggleGroup>("amountItemToggleGroup");
-    s->amountItemContent = lobby::MakeCulledList(column, "amountItemContent", {0, 0, 640, 480}, 14);
+    s->amountItemContent = th::MakeList(column, "amountItemContent", {0, 0, 640, 480}, kItemH, 14);
+    s->amountItemContent->makeRow = [s](eng::Node* content) { return s->MakeFeeItem(content); };
+    s->amountItemContent->bindRow = [s](eng::Node* row, std::size_t i) {
+        s->FillFeeItem(static_cast<ui::Toggle*>(row), i);
+    };
     // The fees take the height the rest leaves, at least two rows.
-    column->fill = s->amountItemContent->Parent();
+    column->fill = s->amountItemContent;
     column->fillMin = 200;
 
     th::MakeLabel(column, "ColourCaption", "SELECT YOUR COLOUR", {0, 0, 640, 36}, 24, th::kMuted,

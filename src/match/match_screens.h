@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match/match_standings.h"
+#include "ui/texts.h"
 
 // One chat message of a match.
 struct Chat {
@@ -65,7 +66,7 @@ struct MatchTableListener {
     // Seats are panel positions (3 = the signed-in player); colours are
     // colour indexes (0 red, 1 yellow, 2 green, 3 blue).
     virtual void SetRoomCodeText(const std::string& /*gameId*/) {}
-    virtual void SetGameTypeText(const std::string& /*text*/) {}
+    virtual void SetGameTypeText(const ui::AppText& /*text*/) {}
     // Build the walk lists for a classic / any other match.
     virtual void OnClickClassicLudo() {}
     virtual void OnClickQuickLudo() {}

@@ -21,6 +21,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "match/match_record.h"
+#include "ui/texts.h"
 
 namespace net {
 class SocketIoClient;
@@ -282,7 +283,7 @@ class SocketControllerCore : public eng::Node {
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
     // The table's header on the first state of a match: its rules ("CLASSIC", "QUICK").
-    virtual std::string GameTypeText() const { return isClassicLudo ? "CLASSIC" : "QUICK"; }
+    virtual ui::AppText GameTypeText() const { return {isClassicLudo ? "CLASSIC" : "QUICK", {}}; }
     // A state this client has no use for: the last state of a round whose end it has shown
     // already (a rejoin brings it again).
     virtual bool IsStaleState(const TableState& /*s*/) const { return false; }

@@ -16,6 +16,7 @@
 #include "ui/input_field.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 
 namespace json = net::json;
 using S = MainMenuScreens;
@@ -203,32 +204,36 @@ void ReferralHistory::OnClickClose() {
 }
 
 void ReferralHistory::Init() {
-    history_.Send(this,
-                  {.method = kit::Method::Get,
-                   .url = GameConstant::GAME_URLS[L_RequestType::GetReferralHistory] +
-                          net::EncodePathSegment(RecordText(&PlayerGameDetails::userId)),
-                   .label = errorText,
-                   .texts = kHistoryTexts,
-                   .logTag = "referral"},
-                  [this](const kit::Envelope& e) {
-                      const json::json* d = e.Data();
-                      if (!d || !d->is_array()) {
-                          kit::ShowMessage(this, errorText, "Referral history no data",
-                                           kit::Tone::Success, kServerSeconds);
-                          return;
-                      }
-                      if (noData) noData->SetActive(d->empty());
-                      if (auto* columns = Child("Columns")) columns->SetActive(!d->empty());
-                      int position = 0;
-                      for (const auto& item : *d) {
-                          ++position;
-                          if (!item.is_object()) {
-                              eng::Log::Warn("referral: history entry skipped: ", item.type_name());
-                              continue;
-                          }
-                          AddRow(position, json::MemberText(item, "name").value_or(""),
-                                 json::MemberText(item, "referralUserBonus").value_or(""));
-                      }
-                      if (content) content->Relayout();
-                  });
+    history_.Send(
+        this,
+        {.method = kit::Method::Get,
+         .url = GameConstant::GAME_URLS[L_RequestType::GetReferralHistory] +
+                net::EncodePathSegment(RecordText(&PlayerGameDetails::userId)),
+         .label = errorText,
+         .texts = kHistoryTexts,
+         .logTag = "referral"},
+        [this](const kit::Envelope& e) {
+            const json::json* d = e.Data();
+            if (!d || !d->is_array()) {
+                kit::ShowMessage(this, errorText, "Referral history no data", kit::Tone::Success,
+                                 kServerSeconds);
+                return;
+            }
+            if (noData) noData->SetActive(d->empty());
+            if (auto* columns = Child("Columns")) columns->SetActive(!d->empty());
+            entries_.clear();
+            int position = 0;
+            for (const auto& item : *d) {
+                ++position;
+                if (!item.is_object()) {
+                    eng::Log::Warn("referral: history entry skipped: ", item.type_name());
+                    continue;
+                }
+                entries_.push_back({position, json::MemberText(item, "name").value_or(""),
+                                    json::MemberText(item, "referralUserBonus").value_or("")});
+            }
+            if (!content) return;
+            content->bindRow = [this](eng::Node* row, std::size_t i) { FillRow(row, entries_[i]); };
+            content->SetCount(entries_.size());
+        });
 }

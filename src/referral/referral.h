@@ -3,6 +3,7 @@
 // wallet), refer-and-earn with its share of the invitation, and the referral history.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/rest_call.h"
 #include "kit/screen.h"
@@ -11,6 +12,7 @@ namespace ui {
 class Button;
 class InputField;
 class Label;
+class ListView;
 class VerticalLayout;
 }  // namespace ui
 
@@ -94,7 +96,8 @@ class ReferralHistory : public kit::Screen<ReferralHistory> {
     ReferralHistory() : Screen("ReferralHistory") {}
     const char* TypeName() const override { return "ReferralHistory"; }
 
-    ui::VerticalLayout* content = nullptr;
+    // The list; its rows hang under its content, the node named "content".
+    ui::ListView* content = nullptr;
     eng::Node* noData = nullptr;
     ui::Label* errorText = nullptr;
 
@@ -102,9 +105,18 @@ class ReferralHistory : public kit::Screen<ReferralHistory> {
     // Asks for the history (the builder calls it).
     void Init();
 
+    // One referral as its row shows it: the position in the server's list, name and bonus.
+    struct Entry {
+        int position = 0;
+        std::string name, bonus;
+    };
+    // The row template (`referralHistoryItem`), and a row filled for an entry.
+    static eng::Node* MakeRow(eng::Node* list);
+    static void FillRow(eng::Node* row, const Entry& entry);
+
   private:
-    void AddRow(int position, const std::string& name, const std::string& bonus);
     kit::RestCall history_;
+    std::vector<Entry> entries_;
 };
 
 std::unique_ptr<eng::Node> BuildReferralConfirmScreen();

@@ -7,6 +7,7 @@
 #include "ui/input_field.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
@@ -127,29 +128,31 @@ std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
     return screen;
 }
 
-void ReferralHistory::AddRow(int position, const std::string& name, const std::string& bonus) {
-    if (!content) return;
-    auto* row = th::MakePanel(content, "referralHistoryItem[" + std::to_string(position - 1) + "]",
-                              {0, 0, kCardW, 100});
+eng::Node* ReferralHistory::MakeRow(eng::Node* list) {
+    auto* row = th::MakePanel(list, "referralHistoryItem", {0, 0, kCardW, 100});
     row->SetBorder(th::kCardBorder, 2);
     // The gold disc behind the position number.
     th::MakePanel(row, "Disc", {24, 22, 56, 56}, th::kGold, 28);
     // The four texts in this order: position, name, the rupee sign, the bonus.
-    auto* badge =
-        th::MakeLabel(row, "SrNo", std::to_string(position), {24, 22, 56, 56}, 26, th::kTextOnGold);
-    badge->SetBold(true);
+    th::MakeLabel(row, "SrNo", "", {24, 22, 56, 56}, 26, th::kTextOnGold)->SetBold(true);
     auto* nameLabel = th::MakeLabel(row, "Name", "", {100, 0, 340, 100}, th::kBodySize, th::kWhite,
                                     ui::TextAlign::Left);
     nameLabel->SetRichText(false);
-    nameLabel->SetOutsideText(name);
     nameLabel->SetFitWidth(true);
     th::MakeLabel(row, "Rupee", kit::kRupee, {440, 0, 40, 100}, th::kBodySize, th::kGold,
                   ui::TextAlign::Right);
     auto* bonusLabel = th::MakeLabel(row, "Bonus", "", {480, 0, 136, 100}, th::kBodySize, th::kGold,
                                      ui::TextAlign::Left);
     bonusLabel->SetRichText(false);
-    bonusLabel->SetOutsideText(bonus);
     bonusLabel->SetBold(true);
+    return row;
+}
+
+void ReferralHistory::FillRow(eng::Node* row, const Entry& entry) {
+    row->SetName("referralHistoryItem[" + std::to_string(entry.position - 1) + "]");
+    row->FindAs<ui::Label>("SrNo")->SetText(std::to_string(entry.position));
+    row->FindAs<ui::Label>("Name")->SetOutsideText(entry.name);
+    row->FindAs<ui::Label>("Bonus")->SetOutsideText(entry.bonus);
 }
 
 std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
@@ -163,8 +166,9 @@ std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
     th::MakeLabel(head, "Friend", "FRIEND", {100, 0, 300, 40}, 20, th::kMuted, ui::TextAlign::Left);
     th::MakeLabel(head, "Earned", "EARNED", {440, 0, 176, 40}, 20, th::kMuted,
                   ui::TextAlign::Center);
-    c->content = th::MakeScrollList(c, "scroll", {kCardX, 190, kCardW, 1040}, 14);
-    c->content->SetName("content");
+    c->content = th::MakeList(c, "scroll", {kCardX, 190, kCardW, 1040}, 100, 14);
+    c->content->Content()->SetName("content");
+    c->content->makeRow = &ReferralHistory::MakeRow;
     auto* none = c->Add<eng::Node>("noData");
     ui::Place(none, {kCardX, 420, kCardW, 300});
     th::MakeEmojiBadge(none, "\xF0\x9F\x91\xA5", {kCardW / 2 - 60, 0, 120, 120});

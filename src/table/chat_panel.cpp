@@ -16,6 +16,7 @@
 #include "ui/input_field.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 
 namespace json = net::json;
@@ -153,26 +154,25 @@ void ChatPanel::OnSendChatClick() {
 
 void ChatPanel::GetChatTemplate() {
     PlayClick();
-    DestroyChildren(chatTemplateContent);
+    phrases_.clear();
+    if (chatTemplateContent) chatTemplateContent->SetCount(0);
     if (chatTempaltePanel) chatTempaltePanel->SetActive(true);
     SetSendButtonHighlighted(true);
-    phrases_.Send(this,
-                  {.method = kit::Method::Get,
-                   .url = GameConstant::GAME_URLS[L_RequestType::GetChatTemplate],
-                   .texts = kNoTexts,
-                   .logTag = "chat"},
-                  [this](const kit::Envelope& e) {
-                      const json::json* d = e.Data();
-                      if (!d || !d->is_array() || !chatTemplateContent) return;
-                      int i = 0;
-                      for (const auto& entry : *d) {
-                          auto title =
-                              entry.is_object() ? json::MemberText(entry, "title") : std::nullopt;
-                          if (!title || title->empty()) continue;
-                          AddPhrase(i++, *title);
-                      }
-                      chatTemplateContent->Relayout();
-                  });
+    phrasesCall_.Send(this,
+                      {.method = kit::Method::Get,
+                       .url = GameConstant::GAME_URLS[L_RequestType::GetChatTemplate],
+                       .texts = kNoTexts,
+                       .logTag = "chat"},
+                      [this](const kit::Envelope& e) {
+                          const json::json* d = e.Data();
+                          if (!d || !d->is_array() || !chatTemplateContent) return;
+                          for (const auto& entry : *d) {
+                              auto title = entry.is_object() ? json::MemberText(entry, "title")
+                                                             : std::nullopt;
+                              if (title && !title->empty()) phrases_.push_back(*title);
+                          }
+                          chatTemplateContent->SetCount(phrases_.size());
+                      });
 }
 
 void ChatPanel::AddToChatList(const Chat& chat) {

@@ -18,6 +18,7 @@ namespace ui {
 class Button;
 class InputField;
 class Label;
+class ListView;
 class GridLayout;
 class VerticalLayout;
 }  // namespace ui
@@ -49,7 +50,8 @@ class ChatPanel : public eng::Node, public ChatPanelListener {
     ui::InputField* chatInputTMP = nullptr;
     ui::Label* loadingAndNoChatTMP = nullptr;
     eng::Node* chatTempaltePanel = nullptr;
-    ui::VerticalLayout* chatTemplateContent = nullptr;
+    // The phrase list; its items hang under its content, the node named "chatTemplateContent".
+    ui::ListView* chatTemplateContent = nullptr;
     ui::Button* sendButton = nullptr;
     std::vector<Chat> chatList;
 
@@ -70,6 +72,11 @@ class ChatPanel : public eng::Node, public ChatPanelListener {
 
     // The most characters a typed message may have.
     static constexpr int kInputLimit = 120;
+    // A phrase item of the phrase panel, and one filled for phrase `index`: a tap puts the phrase
+    // into the input.
+    static eng::Node* MakePhrase(eng::Node* content);
+    void FillPhrase(eng::Node* item, std::size_t index);
+
     // A long match keeps only the latest messages, as a chat does.
     static constexpr std::size_t kHistoryLimit = 100;
 
@@ -84,12 +91,11 @@ class ChatPanel : public eng::Node, public ChatPanelListener {
   private:
     ChatPanelItem* AddItem(bool self, const std::string& name, const Chat& chat);
     void ShowNewMessages();
-    // A phrase of the phrase panel; a tap puts it into the input.
-    void AddPhrase(int index, const std::string& title);
+    std::vector<std::string> phrases_;
     std::string SenderName(const std::string& senderId) const;
     Panel_Controller* table_;
     ChatPanelListener** slot_ = nullptr;
-    kit::RestCall phrases_;
+    kit::RestCall phrasesCall_;
     // The history's rows in order, each with the number of the message it shows (messages are
     // numbered as they arrive); the player's own sent lines, shown until the next message
     // comes, have none.

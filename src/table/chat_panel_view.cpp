@@ -12,6 +12,7 @@
 #include "ui/input_field.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/theme.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr std::size_t kHistoryChars = 280;
 constexpr std::size_t kBubbleChars = 60;
 constexpr float kItemW = 680, kBubbleW = 460;
+constexpr float kPhraseH = 76;
 
 const Color kInk = Color::Rgb(0x1B, 0x14, 0x46);
 
@@ -179,15 +181,22 @@ void FloatAbove(eng::Node* anchor, const std::string& text, bool isEmoji) {
 
 // ---------------------------------------------------------------- lists
 
-void ChatPanel::AddPhrase(int index, const std::string& title) {
-    auto* b = th::MakeButton(chatTemplateContent, "chatTemplateItem[" + std::to_string(index) + "]",
-                             "", {0, 0, 640, 76}, ui::ButtonStyle::Secondary);
-    b->SetCornerRadius(38);
+eng::Node* ChatPanel::MakePhrase(eng::Node* content) {
+    auto* b = th::MakeButton(content, "chatTemplateItem", "", {0, 0, 640, kPhraseH},
+                             ui::ButtonStyle::Secondary);
+    b->SetCornerRadius(kPhraseH / 2);
     b->SetBorder(th::kCardBorder, 2);
     auto* l = b->SetCaption("");
     l->SetRichText(false);
     l->SetFontSize(24);
-    l->SetOutsideText(title, 60);
+    return b;
+}
+
+void ChatPanel::FillPhrase(eng::Node* item, std::size_t index) {
+    auto* b = static_cast<ui::Button*>(item);
+    b->SetName("chatTemplateItem[" + std::to_string(index) + "]");
+    ui::Label* l = b->Caption();
+    l->SetOutsideText(phrases_[index], 60);
     b->SetOnClick([this, l] {
         if (chatInputTMP) chatInputTMP->SetText(l->Text());
         if (chatTempaltePanel) chatTempaltePanel->SetActive(false);
@@ -252,8 +261,12 @@ TableChat BuildTableChat(Panel_Controller* table) {
                   ui::TextAlign::Left)
         ->SetBold(true);
     chat->chatTemplateContent =
-        th::MakeScrollList(tpl, "chatTemplateScroll", {20, 66, 640, 490}, 12);
-    chat->chatTemplateContent->SetName("chatTemplateContent");
+        th::MakeList(tpl, "chatTemplateScroll", {20, 66, 640, 490}, kPhraseH, 12);
+    chat->chatTemplateContent->Content()->SetName("chatTemplateContent");
+    chat->chatTemplateContent->makeRow = &ChatPanel::MakePhrase;
+    chat->chatTemplateContent->bindRow = [chat](eng::Node* row, std::size_t i) {
+        chat->FillPhrase(row, i);
+    };
     tpl->SetActive(false);
     chat->chatTempaltePanel = tpl;
 

@@ -76,6 +76,7 @@ DiceManager::DiceManager(Panel_Controller* table, int s)
     noMoveText->SetText("No move");
     noMoveText->SetFontSize(19);
     noMoveText->SetBold(true);
+    noMoveText->SetFitWidth(true);  // one line in the pill, in every language
     noMoveText->SetColor(eng::Color{1, 1, 1, 1});
     note->SetActive(false);
     instance = this;

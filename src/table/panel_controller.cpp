@@ -169,7 +169,9 @@ void Panel_Controller::ShowSelfPanelMessage(const std::string& text, double seco
     if (!selfPanelMsgText) return;
     if (auto* gm = GlobalGameManager::instance) {
         StopRoutine(messageRoutine_);
-        messageRoutine_ = StartRoutine(gm->ShowPopUpTMP(selfPanelMsgText, text, "red", seconds));
+        // The match's own notes ("Invalid Move"), in the player's language.
+        messageRoutine_ = StartRoutine(
+            gm->ShowPopUpTMP(selfPanelMsgText, std::string(ui::Tr(text)), "red", seconds));
     } else {
         selfPanelMsgText->SetText(text);
     }
@@ -178,7 +180,7 @@ void Panel_Controller::ShowSelfPanelMessage(const std::string& text, double seco
 void Panel_Controller::SetRoomCodeText(const std::string& gameId) {
     if (roomCodeText) roomCodeText->SetOutsideText(gameId);
 }
-void Panel_Controller::SetGameTypeText(const std::string& text) {
+void Panel_Controller::SetGameTypeText(const ui::AppText& text) {
     if (gameTypeText) gameTypeText->SetText(text);
 }
 void Panel_Controller::SetWinAmountText(const std::string& text) {
@@ -626,7 +628,7 @@ eng::Routine Panel_Controller::IdleTimer(int playerTurn) {
     const int initial = n;
     if (label) label->Parent()->SetActive(true);
     while (true) {
-        if (label) label->SetText(std::to_string(n) + "s");
+        if (label) label->SetText(ui::Fmt("{0}s", {std::to_string(n)}));
         SyncTurnBadge();
         --n;
         co_await eng::Wait(1.0);

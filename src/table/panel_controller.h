@@ -122,7 +122,7 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
     void PlayInvalidMoveSound() override;
     void OnRemovePlayer() override;
     void SetRoomCodeText(const std::string& gameId) override;
-    void SetGameTypeText(const std::string& text) override;
+    void SetGameTypeText(const ui::AppText& text) override;
     void OnClickClassicLudo() override;
     void OnClickQuickLudo() override;
     void IdleGameTimerFunc() override {}

@@ -37,7 +37,7 @@ void QuitConfirm::ShowEntryFeeAtStake() {
     const std::string fee = leave_match::EntryFeeAtStake();
     const bool show = !fee.empty();
     if (show)
-        entryFeeText->SetOutsideText("Your entry fee of " + kit::Rupees(fee) + " will be lost.");
+        entryFeeText->SetText(ui::Fmt("Your entry fee of {0} will be lost.", {kit::Rupees(fee)}));
     if (show == feeShown_) return;
     feeShown_ = show;
     entryFeeText->SetActive(show);

@@ -66,10 +66,11 @@ void ReplayOverlay::Follow(MatchReplay* replay) {
     replay->onFinished = [this] {
         const int cut = replay_ ? replay_->Script().stoppedAt : 0;
         if (status_)
-            status_->SetText(cut ? "STOPPED AT LINE " + std::to_string(cut) : "REPLAY ENDED");
+            status_->SetText(cut ? ui::Fmt("STOPPED AT LINE {0}", {std::to_string(cut)})
+                                 : ui::AppText{"REPLAY ENDED", {}});
     };
 }
 
 void ReplayOverlay::SetRoomCode(const std::string& matchId) {
-    if (room_ && !matchId.empty()) room_->SetText("ROOM CODE " + matchId);
+    if (room_ && !matchId.empty()) room_->SetText(ui::Fmt("ROOM CODE {0}", {matchId}));
 }

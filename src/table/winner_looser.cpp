@@ -110,7 +110,7 @@ void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool qu
     if (winnerNameText) {
         auto w = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.winner; });
         winnerNameText->SetActive(w != rows.end());
-        if (w != rows.end()) winnerNameText->SetOutsideText("Winner: " + w->name);
+        if (w != rows.end()) winnerNameText->SetText(ui::Fmt("Winner: {0}", {w->name}));
     }
     for (std::size_t i = 0; i < standingRows.size(); ++i) {
         eng::Node* row = standingRows[i];
@@ -120,11 +120,14 @@ void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool qu
         const MatchStanding& s = rows[i];
         dynamic_cast<ui::Label*>(row->Find("place"))->SetText(PlaceText(s.place));
         static_cast<SeatDot*>(row->Find("dot"))->color = s.color;
-        dynamic_cast<ui::Label*>(row->Find("name"))
-            ->SetOutsideText(s.self ? s.name + " (you)" : s.name, th::kNameChars + 6);
-        std::string figure = quick ? "Score " + (s.score.empty() ? "0" : s.score)
-                                   : std::to_string(s.tokensHome) + "/4 home";
-        if (s.left) figure = "Left";
+        auto* name = dynamic_cast<ui::Label*>(row->Find("name"));
+        if (s.self)
+            name->SetText(ui::Fmt("{0} (you)", {eng::CleanOutsideText(s.name, th::kNameChars)}));
+        else
+            name->SetOutsideText(s.name, th::kNameChars + 6);
+        ui::AppText figure = quick ? ui::Fmt("Score {0}", {s.score.empty() ? "0" : s.score})
+                                   : ui::Fmt("{0}/4 home", {std::to_string(s.tokensHome)});
+        if (s.left) figure = {"Left", {}};
         dynamic_cast<ui::Label*>(row->Find("figure"))->SetText(figure);
         dynamic_cast<ui::Label*>(row->Find("won"))->SetOutsideText(kit::Rupees(s.won));
         if (auto* band = dynamic_cast<ui::Image*>(row->Find("band")))

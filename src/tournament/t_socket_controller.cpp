@@ -249,8 +249,8 @@ void T_SocketController::OpenTableOnFirstState(const TableState& s) {
     if (auto* table = TableListener()) table->SetRoomCodeText(gameId);
 }
 
-std::string T_SocketController::GameTypeText() const {
-    return "TOURNAMENT \u00B7 ROUND " + std::to_string(std::max(roundsPlayed, 1));
+ui::AppText T_SocketController::GameTypeText() const {
+    return ui::Fmt("TOURNAMENT \u00B7 ROUND {0}", {std::to_string(std::max(roundsPlayed, 1))});
 }
 
 void T_SocketController::ReadPrizeOnFirstState(const TableState&) {

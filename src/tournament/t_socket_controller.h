@@ -103,7 +103,7 @@ class T_SocketController : public SocketControllerCore {
     void StartMatchEnd(const nlohmann::json& winners) override { ShowRoundResult(winners); }
     bool PicturesFromFirstState() const override { return true; }
     // "TOURNAMENT" and the round instead of the rules.
-    std::string GameTypeText() const override;
+    ui::AppText GameTypeText() const override;
     bool IsStaleState(const TableState& s) const override;
     void OnDestroy() override;
 

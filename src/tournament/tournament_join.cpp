@@ -28,7 +28,7 @@ void TournamentJoin::SetDataFromTournamentList(const TournamentSelected& ts) {
         if (l) l->SetOutsideText(text);
     };
     set(tournamentNameTMP, ts.title);
-    set(playersTypeTMP, tournament::PlayersText(ts.playerType));
+    if (playersTypeTMP) playersTypeTMP->SetText(tournament::PlayersText(ts.playerType));
     set(winAmountTMP, kit::Rupees(ts.winningAmount));
     set(playersTMP, std::to_string(ts.registered_users_count) + "/" + ts.playerSize);
     set(entryAmountTMP, kit::Rupees(ts.entryFee));
@@ -101,7 +101,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
     set(finding->tournamentTitle, ts.title);
     set(finding->priceMoney, kit::Rupees(ts.winningAmount));
     set(finding->enterAmount, kit::Rupees(ts.entryFee));
-    set(finding->playerType, tournament::PlayersText(ts.playerType));
+    if (finding->playerType) finding->playerType->SetText(tournament::PlayersText(ts.playerType));
     if (ts.playerType == "4") finding->ShowTableOf(4);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "ui/texts.h"
 
 namespace eng {
 class Node;
@@ -15,8 +16,8 @@ class Label;
 namespace tournament {
 
 // "4 PLAYERS".
-inline std::string PlayersText(const std::string& playerType) {
-    return playerType + " PLAYERS";
+inline ui::AppText PlayersText(const std::string& playerType) {
+    return ui::Fmt("{0} PLAYERS", {playerType});
 }
 
 struct SummaryLabels {

@@ -31,7 +31,7 @@ void TournamentNextRound::FillTournament(const TournamentSelected& ts) {
     // The round is over: no clock runs on behind the card.
     if (auto* table = T_Panel_Controller::instance) table->HideTurnClocks();
     Set(tournamentNameTMP, ts.title);
-    Set(playersTypeTMP, tournament::PlayersText(ts.playerType));
+    if (playersTypeTMP) playersTypeTMP->SetText(tournament::PlayersText(ts.playerType));
     Set(winAmountTMP, kit::Rupees(ts.winningAmount));
 }
 
@@ -104,7 +104,7 @@ void TournamentWinLose::Init() {
     if (!client || !client->tournamentSelected) return;
     const TournamentSelected& ts = *client->tournamentSelected;
     Set(tournamentNameTMP, ts.title);
-    Set(playersTypeTMP, ts.playerType + " PLAYER");
+    if (playersTypeTMP) playersTypeTMP->SetText(ui::Fmt("{0} PLAYER", {ts.playerType}));
     Set(winAmountTMP, kit::Rupees(ts.winningAmount));
     if (client->tournamentWon) return;
     // Anyone may ask for the summary through the round screen's Next: the trophy and the prize

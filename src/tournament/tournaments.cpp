@@ -1,5 +1,7 @@
 #include "tournament/tournaments.h"
 
+#include <utility>
+
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
 #include "engine/log.h"
@@ -13,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/toggle.h"
 
@@ -54,18 +57,25 @@ const json* ListOf(const json& a, const char* key) {
 
 void TournamentsItem::TimerStart(tournament::Instant tournDateTime, std::int32_t totalSeconds,
                                  ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime) {
+    ResumeTimer(tournDateTime, totalSeconds, startsTMPTemp, serverCurrentTime, 1.0);
+}
+
+void TournamentsItem::ResumeTimer(tournament::Instant tournDateTime, std::int64_t seconds,
+                                  ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime,
+                                  double firstWait) {
     StartRoutine(
-        TournamentStartTimer(tournDateTime, totalSeconds, startsTMPTemp, serverCurrentTime));
+        TournamentStartTimer(tournDateTime, seconds, startsTMPTemp, serverCurrentTime, firstWait));
 }
 
 eng::Routine TournamentsItem::TournamentStartTimer(tournament::Instant start, std::int64_t seconds,
-                                                   ui::Label* label, tournament::Instant current) {
+                                                   ui::Label* label, tournament::Instant current,
+                                                   double firstWait) {
     using tournament::SpanText;
     using tournament::WholeSecondsBetween;
     // The server's clock as it was when the list came, advanced by real seconds.
     for (std::int64_t i = seconds < 0 ? -seconds : seconds; i > 0; --i) {
         if (label) label->SetText(SpanText(WholeSecondsBetween(current, start)));
-        co_await eng::WaitRealtime(1.0);
+        co_await eng::WaitRealtime(std::exchange(firstWait, 1.0));
         current += std::chrono::seconds(1);
     }
     if (label) label->SetText(SpanText(WholeSecondsBetween(current, start)));
@@ -155,9 +165,11 @@ bool Tournaments::FilterKeeps(const json& entry) const {
 }
 
 void Tournaments::ClearRows() {
-    lobby::ClearChildren(upcomingContent);
-    lobby::ClearChildren(joinedContent);
-    lobby::ClearChildren(finishedContent);
+    ui::ListView* lists[3] = {upcomingContent, joinedContent, finishedContent};
+    for (int k = 0; k < 3; ++k) {
+        rows_[k].clear();
+        if (lists[k]) lists[k]->SetCount(0);
+    }
 }
 
 void Tournaments::ShowList(ui::ScrollView* view) {
@@ -194,13 +206,17 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
         return out;
     };
 
+    const auto show = [this](int k, ui::ListView* list) {
+        if (list) list->SetCount(rows_[k].size());
+    };
     if (const json* list = ListOf(a, "upcomming"); list && IsOn(upcomingToggle)) {
         ClearRows();
         ShowList(upcomingScrollView);
         if (noTournamentText) noTournamentText->SetActive(false);
         for (const json& entry : *list)
             if (entry.is_object() && FilterKeeps(entry))
-                AddRow(upcomingContent, entry, Origin::upcoming, now, nullptr);
+                rows_[0].push_back(RowFor(entry, Origin::upcoming, now, nullptr));
+        show(0, upcomingContent);
     }
     if (const json* list = ListOf(a, "active"); list && IsOn(joinedToggle)) {
         ClearRows();
@@ -210,9 +226,10 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
             if (!entry.is_object() || !FilterKeeps(entry)) continue;
             for (const json* r : own(entry)) {
                 const TournamentSelected ts = TournamentSelected::FromEntry(entry, r);
-                AddRow(joinedContent, entry, Origin::registered, now, &ts);
+                rows_[1].push_back(RowFor(entry, Origin::registered, now, &ts));
             }
         }
+        show(1, joinedContent);
     }
     if (const json* list = ListOf(a, "finished"); list && IsOn(finishedToggle)) {
         ClearRows();
@@ -221,8 +238,9 @@ void Tournaments::OnTournamentListStatusChange(const json& a) {
         for (const json& entry : *list) {
             if (!entry.is_object() || !FilterKeeps(entry)) continue;
             for (std::size_t k = own(entry).size(); k > 0; --k)
-                AddRow(finishedContent, entry, Origin::finished, now, nullptr);
+                rows_[2].push_back(RowFor(entry, Origin::finished, now, nullptr));
         }
+        show(2, finishedContent);
     }
     ShowEmptyNoteWithoutRows();
     OfferStartedTournament(a);
@@ -297,14 +315,14 @@ void Tournaments::ShowEmptyNoteWithoutRows() {
     if (!noTournamentText) return;
     const struct {
         ui::Toggle* tab;
-        ui::VerticalLayout* rows;
+        ui::ListView* rows;
         const char* note;
     } tabs[] = {{upcomingToggle, upcomingContent, "No upcoming tournaments"},
                 {joinedToggle, joinedContent, "No registered tournaments yet"},
                 {finishedToggle, finishedContent, "No finished tournaments yet"}};
     for (const auto& t : tabs) {
         if (!IsOn(t.tab)) continue;
-        const bool empty = !t.rows || t.rows->Children().empty();
+        const bool empty = !t.rows || t.rows->Count() == 0;
         if (empty) noTournamentText->SetText(t.note);
         noTournamentText->SetActive(empty);
         return;

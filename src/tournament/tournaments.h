@@ -15,11 +15,13 @@
 #include "kit/screen.h"
 #include "tournament/tournament_selected.h"
 #include "tournament/tournament_time.h"
+#include "ui/texts.h"
 
 namespace ui {
 class Button;
 class Image;
 class Label;
+class ListView;
 class ScrollView;
 class Toggle;
 class VerticalLayout;
@@ -61,10 +63,38 @@ class TournamentsItem : public eng::Node {
     // `startsTMPTemp`; then the button loses its tap action and the label empties.
     void TimerStart(tournament::Instant tournDateTime, std::int32_t totalSeconds,
                     ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime);
+    // The same countdown taken up on its way: `seconds` left, the first of them `firstWait`
+    // long (a row that comes into view while its tournament counts down).
+    void ResumeTimer(tournament::Instant tournDateTime, std::int64_t seconds,
+                     ui::Label* startsTMPTemp, tournament::Instant serverCurrentTime,
+                     double firstWait);
 
   private:
     eng::Routine TournamentStartTimer(tournament::Instant start, std::int64_t seconds,
-                                      ui::Label* label, tournament::Instant current);
+                                      ui::Label* label, tournament::Instant current,
+                                      double firstWait);
+};
+
+// What a row shows, worked out once from its entry when the list comes; the list fills a row
+// from it whenever the row comes into view.
+struct TournamentRow {
+    std::string id, callFrom, gameTypeId;
+    TournamentSelected tournamentSelected;
+    std::string name, playersOutOf, amount;
+    ui::AppText players, enterAmount;  // the app's words around the server's figures
+    // The button's text and picture by status; null keeps the template's.
+    std::string buttonText;
+    const TournamentButtonSprite* sprite = nullptr;
+    // The caption over the countdown; null keeps the template's "STARTS".
+    const char* caption = nullptr;
+    bool interactable = true;
+    bool registeredBadge = false;  // the player is registered in it
+    enum class Tap { none, registration, join } tap = Tap::none;
+    // A start `seconds` ahead (at least 1 when it counts down) of the server's clock `now` as
+    // it was when the list came, at `arrivedAt` on the real clock.
+    std::int64_t seconds = 0;
+    tournament::Instant start{}, now{};
+    double arrivedAt = 0;
 };
 
 class Tournaments : public kit::Screen<Tournaments> {
@@ -85,9 +115,11 @@ class Tournaments : public kit::Screen<Tournaments> {
     ui::ScrollView* upcomingScrollView = nullptr;
     ui::ScrollView* joinedScrollView = nullptr;
     ui::ScrollView* finishedScrollView = nullptr;
-    ui::VerticalLayout* upcomingContent = nullptr;
-    ui::VerticalLayout* joinedContent = nullptr;
-    ui::VerticalLayout* finishedContent = nullptr;
+    // The three lists (the same objects as the scroll views); each one's rows hang under its
+    // content, named upcomingContent, joinedContent and finishedContent.
+    ui::ListView* upcomingContent = nullptr;
+    ui::ListView* joinedContent = nullptr;
+    ui::ListView* finishedContent = nullptr;
     ui::Label* noTournamentText = nullptr;
     TournamentButtonSprite registerSprite{}, joinSprite{}, finishSprite{};
     eng::Node* topParent = nullptr;
@@ -132,10 +164,15 @@ class Tournaments : public kit::Screen<Tournaments> {
     void ShowList(ui::ScrollView* view);
     void ShowListOfTopTab();
     void Reload();
-    TournamentsItem* AddRow(ui::VerticalLayout* content, const nlohmann::json& entry,
-                            TournamentsItem::callFromEnum origin,
-                            const std::optional<tournament::Instant>& now,
-                            const TournamentSelected* registration);
+    TournamentRow RowFor(const nlohmann::json& entry, TournamentsItem::callFromEnum origin,
+                         const std::optional<tournament::Instant>& now,
+                         const TournamentSelected* registration) const;
+    // The row template, and a row filled for one of a list's rows.
+    static eng::Node* MakeItem(eng::Node* content);
+    void FillItem(TournamentsItem* item, const TournamentRow& row);
+    // The lists' rows: upcoming, registered, finished.
+    std::vector<TournamentRow> rows_[3];
+    friend std::unique_ptr<eng::Node> BuildTournamentsScreen();
     void Register(const std::string& tournamentId);
     void Join(const TournamentSelected& ts);
     // The prompt for the first running tournament of the player's that was not put aside.

@@ -1,19 +1,24 @@
 // The tournament list's view on the 720 x 1280 sheet: the header with the
 // balance, the top tabs and the filter tabs (topParent), the three lists
 // (bottomParent), the waiting panel; and the row template.
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "core/player_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "net/json_util.h"
+#include "tournament/tournament_look.h"
 #include "tournament/tournaments.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
@@ -26,10 +31,16 @@ namespace {
 
 constexpr float kRowH = 212;
 
+void Paint(ui::Button* b, const TournamentButtonSprite& sprite) {
+    if (b) b->SetGradient(sprite.top, sprite.bottom);
+}
+
+}  // namespace
+
 // The row template: name and table size at the top, places and prize in the
 // middle, entry fee, start caption and countdown, and the button at the right.
-TournamentsItem* MakeItem(ui::VerticalLayout* content, const std::string& id) {
-    auto* row = content->Add<TournamentsItem>("tournyItem[" + id + "]");
+eng::Node* Tournaments::MakeItem(eng::Node* content) {
+    auto* row = content->Add<TournamentsItem>("tournyItem");
     row->rect.sizeDelta = {0, kRowH};
     auto* card = row->Add<ui::Image>("Card");
     ui::Stretch(card);
@@ -76,55 +87,44 @@ TournamentsItem* MakeItem(ui::VerticalLayout* content, const std::string& id) {
     return row;
 }
 
-void Paint(ui::Button* b, const TournamentButtonSprite& sprite) {
-    if (b) b->SetGradient(sprite.top, sprite.bottom);
-}
-
-}  // namespace
-
-TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& entry,
-                                     TournamentsItem::callFromEnum origin,
-                                     const std::optional<tournament::Instant>& now,
-                                     const TournamentSelected* registration) {
-    if (!content) return nullptr;
+TournamentRow Tournaments::RowFor(const json& entry, TournamentsItem::callFromEnum origin,
+                                  const std::optional<tournament::Instant>& now,
+                                  const TournamentSelected* registration) const {
     using Origin = TournamentsItem::callFromEnum;
     const auto text = [&entry](const char* key) { return js::MemberText(entry, key).value_or(""); };
-    TournamentsItem* row = MakeItem(content, text("id"));
     const json* users = js::Member(entry, "registered_users");
     const std::size_t registered = users && users->is_array() ? users->size() : 0;
 
-    row->id = text("id");
-    row->tournyNameTMP->SetOutsideText(text("title"));
-    row->playersTMP->SetOutsideText(text("playerType") + " PLAYERS");
-    row->playersOutOfTMP->SetOutsideText(std::to_string(registered) + "/" + text("playerSize"));
-    row->amountTMP->SetOutsideText(kit::Rupees(text("winningAmount")));
-    row->enterAmountTMP->SetOutsideText("ENTRY AMOUNT " + kit::Rupees(text("entryFee")));
-    row->startsTMP->SetText("");
-    row->callFrom = origin == Origin::upcoming     ? "upcoming"
-                    : origin == Origin::registered ? "registered"
-                                                   : "finished";
+    TournamentRow row;
+    row.id = text("id");
+    row.name = text("title");
+    row.players = tournament::PlayersText(text("playerType"));
+    row.playersOutOf = std::to_string(registered) + "/" + text("playerSize");
+    row.amount = kit::Rupees(text("winningAmount"));
+    row.enterAmount = ui::Fmt("ENTRY AMOUNT {0}", {kit::Rupees(text("entryFee"))});
+    row.callFrom = origin == Origin::upcoming     ? "upcoming"
+                   : origin == Origin::registered ? "registered"
+                                                  : "finished";
 
     // Button and caption by status and list.
     const std::string status = text("status");
-    ui::Button* b = row->regButton;
-    const auto caption = [row](const char* c) { row->startsLabel->SetText(c); };
     if (status == "0") {
-        b->SetCaption("REGISTER");
-        Paint(b, registerSprite);
-        if (origin != Origin::finished) caption("STARTS");
-        if (origin == Origin::registered) b->SetInteractable(false);
+        row.buttonText = "REGISTER";
+        row.sprite = &registerSprite;
+        if (origin != Origin::finished) row.caption = "STARTS";
+        if (origin == Origin::registered) row.interactable = false;
     } else if (status == "1") {
-        b->SetCaption("JOIN");
-        Paint(b, joinSprite);
-        if (origin != Origin::finished) caption("RUNNING");
+        row.buttonText = "JOIN";
+        row.sprite = &joinSprite;
+        if (origin != Origin::finished) row.caption = "RUNNING";
     } else if (status == "2") {
-        b->SetCaption("FINISH");
-        Paint(b, finishSprite);
-        caption("ENDED");
+        row.buttonText = "FINISH";
+        row.sprite = &finishSprite;
+        row.caption = "ENDED";
     } else if (status == "3") {
-        b->SetCaption("CANCEL");
-        Paint(b, finishSprite);
-        caption(origin == Origin::finished ? "ENDED" : "CANCEL");
+        row.buttonText = "CANCEL";
+        row.sprite = &finishSprite;
+        row.caption = origin == Origin::finished ? "ENDED" : "CANCEL";
     }
     if (origin == Origin::finished) return row;
 
@@ -136,35 +136,76 @@ TournamentsItem* Tournaments::AddRow(ui::VerticalLayout* content, const json& en
         }();
         for (const json& r : *users)
             if (!self.empty() && js::MemberText(r, "userId") == self) {
-                b->SetInteractable(false);
+                row.interactable = false;
                 // The player sees at a glance why REGISTER does nothing.
-                row->registeredBadge->SetActive(true);
+                row.registeredBadge = true;
             }
     }
-    if (origin == Origin::registered) row->registeredBadge->SetActive(true);
+    if (origin == Origin::registered) row.registeredBadge = true;
     if (origin == Origin::registered && registration) {
-        row->gameTypeId = text("gameTypeId");
-        row->tournamentSelected = *registration;
+        row.gameTypeId = text("gameTypeId");
+        row.tournamentSelected = *registration;
     }
 
     // Without both date-times there is no start to count to, and nothing to tap.
     auto start = kit::ReadServerTime(text("scheduledDate"));
     if (!start || !now) {
-        eng::Log::Warn("tournaments: row ", row->id, " without a readable start, no action");
+        eng::Log::Warn("tournaments: row ", row.id, " without a readable start, no action");
         return row;
     }
     const std::int64_t seconds = tournament::WholeSecondsBetween(*now, *start);
     const bool ahead = seconds >= 1;
-    if (ahead)
-        row->TimerStart(*start,
-                        static_cast<std::int32_t>(std::min<std::int64_t>(seconds, INT32_MAX)),
-                        row->startsTMP, *now);
-    if (origin == Origin::upcoming && status == "0" && ahead) {
-        b->SetOnClick([this, id = row->id] { Register(id); });
-    } else if (origin == Origin::registered && status == "1") {
-        b->SetOnClick([this, ts = row->tournamentSelected] { Join(ts); });
+    if (ahead) {
+        row.seconds = std::min<std::int64_t>(seconds, INT32_MAX);
+        row.start = *start;
+        row.now = *now;
+        row.arrivedAt = eng::Engine::Get().clock().RealTime();
     }
+    if (origin == Origin::upcoming && status == "0" && ahead)
+        row.tap = TournamentRow::Tap::registration;
+    else if (origin == Origin::registered && status == "1")
+        row.tap = TournamentRow::Tap::join;
     return row;
+}
+
+void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
+    item->SetName("tournyItem[" + row.id + "]");
+    item->id = row.id;
+    item->callFrom = row.callFrom;
+    item->gameTypeId = row.gameTypeId;
+    item->tournamentSelected = row.tournamentSelected;
+    item->tournyNameTMP->SetOutsideText(row.name);
+    item->playersTMP->SetText(row.players);
+    item->playersOutOfTMP->SetOutsideText(row.playersOutOf);
+    item->amountTMP->SetOutsideText(row.amount);
+    item->enterAmountTMP->SetText(row.enterAmount);
+    item->startsTMP->SetText("");
+    item->startsLabel->SetText(row.caption ? row.caption : "STARTS");
+    ui::Button* b = item->regButton;
+    b->SetCaption(row.buttonText);
+    if (row.sprite)
+        Paint(b, *row.sprite);
+    else
+        b->SetColors(th::kGold, th::kDisabled);  // the template's
+    b->SetInteractable(row.interactable);
+    b->SetOnClick(nullptr);
+    item->registeredBadge->SetActive(row.registeredBadge);
+
+    // The countdown runs on the server's clock as it was when the list came, advanced by the
+    // real seconds since: a row filled later takes it up where it is. Once it has ended, the
+    // button does nothing.
+    if (row.seconds >= 1) {
+        const double elapsed = std::max(0.0, eng::Engine::Get().clock().RealTime() - row.arrivedAt);
+        const auto done = static_cast<std::int64_t>(std::floor(elapsed));
+        if (done >= row.seconds) return;
+        item->ResumeTimer(row.start, row.seconds - done, item->startsTMP,
+                          row.now + std::chrono::seconds(done),
+                          static_cast<double>(done + 1) - elapsed);
+    }
+    if (row.tap == TournamentRow::Tap::registration)
+        b->SetOnClick([this, id = row.id] { Register(id); });
+    else if (row.tap == TournamentRow::Tap::join)
+        b->SetOnClick([this, ts = row.tournamentSelected] { Join(ts); });
 }
 
 std::unique_ptr<eng::Node> BuildTournamentsScreen() {
@@ -230,14 +271,21 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     ui::Stretch(bottom);
     t->bottomParent = bottom;
     const eng::Rect listBox{40, 364, 640, 896};
+    int k = 0;
     for (auto [list, view, name] :
          {std::tuple{&t->upcomingContent, &t->upcomingScrollView, "upcoming"},
           std::tuple{&t->joinedContent, &t->joinedScrollView, "joined"},
           std::tuple{&t->finishedContent, &t->finishedScrollView, "finished"}}) {
-        *list = lobby::MakeCulledList(bottom, std::string(name) + "ScrollView", listBox, 16, view);
-        (*list)->SetName(std::string(name) + "Content");
+        *list = th::MakeList(bottom, std::string(name) + "ScrollView", listBox, kRowH, 16);
+        (*list)->Content()->SetName(std::string(name) + "Content");
+        (*list)->makeRow = &Tournaments::MakeItem;
+        (*list)->bindRow = [t, k](eng::Node* row, std::size_t i) {
+            t->FillItem(static_cast<TournamentsItem*>(row), t->rows_[k][i]);
+        };
+        *view = *list;
         // All the height below the tabs, however tall the screen.
         ui::StretchBelow(*view, listBox.y, 20, listBox.x);
+        ++k;
     }
     t->noTournamentText =
         th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");

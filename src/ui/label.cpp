@@ -48,10 +48,13 @@ void Label::Apply() {
         if (!translate_) return block_.SetText(source_.english);
         return block_.SetText(std::string(Tr(std::string_view(source_.english))));
     }
-    english_ = English(source_);
-    std::string shown = translate_ ? Tr(source_) : english_;
-    // The values are outside text (names, amounts): markup in them must not take effect, so a
-    // template without markup of its own is shown as plain text.
+    // The values come from outside as a rule (names, amounts): screened as outside text is, and
+    // the whole held to what a label shows of outside text. Markup in them must not take
+    // effect, so a template without markup of its own is shown as plain text.
+    AppText screened = source_;
+    for (std::string& a : screened.args) a = eng::CleanOutsideText(a);
+    english_ = eng::CleanOutsideText(English(screened));
+    std::string shown = translate_ ? eng::CleanOutsideText(Tr(screened)) : english_;
     if (source_.english.find_first_of("<\\") == std::string::npos)
         block_.SetPlainText(std::move(shown));
     else

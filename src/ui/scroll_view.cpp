@@ -86,10 +86,12 @@ float ScrollView::Offset() const {
 
 void ScrollView::SetOffset(float offset) {
     offset = std::clamp(offset, 0.f, MaxOffset());
+    if (offset == Offset()) return;
     if (horizontal_)
         content_->rect.anchoredPosition.x = -offset;
     else
         content_->rect.anchoredPosition.y = -offset;
+    OnScrolled();
 }
 
 float ScrollView::NormalizedPosition() const {

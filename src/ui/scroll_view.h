@@ -63,6 +63,10 @@ class ScrollView : public eng::Node {
         return !dragging_ && std::fabs(velocity_) > 5 ? 0 : kOnChange;
     }
 
+  protected:
+    // The offset changed (a drag, a fling, a wheel, a program).
+    virtual void OnScrolled() {}
+
   private:
     static constexpr double kFlingWindow = 0.1;
     template <class T>

@@ -4,6 +4,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/scroll_view.h"
 #include "ui/toggle.h"
 
@@ -211,6 +212,15 @@ VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const
     Place(sv, box);
     auto* list = sv->MakeListContent(spacing);
     if (scrollOut) *scrollOut = sv;
+    return list;
+}
+
+ListView* MakeList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                   float rowHeight, float spacing) {
+    auto* list = parent->Add<ListView>(name);
+    Place(list, box);
+    list->rowHeight = rowHeight;
+    list->spacing = spacing;
     return list;
 }
 

@@ -15,6 +15,7 @@ namespace ui {
 class Button;
 class Image;
 class InputField;
+class ListView;
 class ScrollView;
 class Toggle;
 class ToggleGroup;
@@ -113,6 +114,10 @@ Toggle* MakeTab(eng::Node* parent, const std::string& name, const std::string& c
 // A vertical scrolling list; rows go under the returned layout (the scroll view's content).
 VerticalLayout* MakeScrollList(eng::Node* parent, const std::string& name, const eng::Rect& box,
                                float spacing = 12, ScrollView** scrollOut = nullptr);
+// A list of server rows, any number of them: it makes rows only for the items in view
+// (list_view.h), each `rowHeight` high unless the list is given heights, `spacing` apart.
+ListView* MakeList(eng::Node* parent, const std::string& name, const eng::Rect& box,
+                   float rowHeight, float spacing = 12);
 
 namespace theme {
 using ui::KeepToBottom;
@@ -125,6 +130,7 @@ using ui::MakeEmojiBadge;
 using ui::MakeEmptyNote;
 using ui::MakeInput;
 using ui::MakeLabel;
+using ui::MakeList;
 using ui::MakeOutsideLabel;
 using ui::MakePanel;
 using ui::MakeScrollList;

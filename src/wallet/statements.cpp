@@ -15,6 +15,7 @@
 #include "net/json_util.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 #include "wallet/wallet_common.h"
 
@@ -59,10 +60,12 @@ wallet::Flow MoneyOut(const json::json&) {
 }
 
 const wallet::StatementShape kTransactions{L_RequestType::TransactionHistory,
+                                           "transactionHistoryItem",
                                            {"transactionId", "cash", "bonus", "type", "createdAt"},
                                            {"cash", "bonus"},
                                            &TransactionFlow};
 const wallet::StatementShape kWithdrawals{L_RequestType::getWithdrawRequest,
+                                          "withdrawHistoryItem",
                                           {"amount", "tdsAmount", "status", "createdAt"},
                                           {"amount", "tdsAmount"},
                                           &MoneyOut};
@@ -102,8 +105,9 @@ AmountText ReadAmount(std::string_view t) {
     return a;
 }
 
-std::string CellText(const json::json& row, const char* member) {
-    auto text = json::MemberText(row, member).value_or("");
+// A member's text as the row shows it; read when the row comes into view, so a long statement
+// converts only the dates on screen.
+std::string CellText(std::string text, const char* member) {
     if (std::string_view(member) != "createdAt" || text.empty()) return text;
     if (auto local = kit::FormatServerTime(text)) return *local;
     eng::Log::Warn("statement: unreadable date ", text);
@@ -124,8 +128,9 @@ void StatementBase::Load(eng::Node* owner, const StatementShape& shape, const Ro
                .onAnswered = [this] { noDataTextObject->SetActive(true); },
                .logTag = "statement"},
               [this, &shape, row](const kit::Envelope& e) {
-                  noDataTextObject->SetActive(
-                      FillStatement(scrollContent, shape, row, *e.Data(), dressRow) == 0);
+                  noDataTextObject->SetActive(ShowStatement(scrollContent, shape, row,
+                                                            ReadStatement(shape, *e.Data()),
+                                                            dressRow) == 0);
               });
 }
 
@@ -137,27 +142,40 @@ const StatementShape& WithdrawalShape() {
     return kWithdrawals;
 }
 
-int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
-                  const json::json& rows, const RowDresser& dress) {
-    while (content->ChildCount() > 0) content->ChildAt(content->ChildCount() - 1)->Destroy();
-    int index = 0;
+StatementRows ReadStatement(const StatementShape& shape, const json::json& rows) {
+    StatementRows out{ui::ListTexts(shape.members.size()), {}};
+    out.cells.Reserve(rows.size(), rows.size() * shape.members.size() * 12);
+    out.flows.reserve(rows.size());
     for (const json::json& entry : rows) {
         if (!entry.is_object()) {
             eng::Log::Warn("statement: skipped an entry that is no object");
             continue;
         }
-        eng::Node* r = row(content, index++);
-        const Flow flow = shape.flow ? shape.flow(entry) : Flow::Unknown;
+        for (const char* member : shape.members)
+            out.cells.Add(json::MemberText(entry, member).value_or(""));
+        out.flows.push_back(shape.flow ? shape.flow(entry) : Flow::Unknown);
+    }
+    return out;
+}
+
+std::size_t ShowStatement(ui::ListView* list, const StatementShape& shape, const RowBuilder& row,
+                          StatementRows rows, const RowDresser& dress) {
+    const std::size_t count = rows.Count();
+    list->makeRow = [row](eng::Node* content) { return row(content, 0); };
+    list->bindRow = [&shape, dress, rows = std::move(rows)](eng::Node* r, std::size_t index) {
+        r->SetName(std::string(shape.rowName) + "[" + std::to_string(index) + "]");
         for (std::size_t i = 0; i < shape.members.size() && i < r->ChildCount(); ++i)
             if (auto* label = dynamic_cast<ui::Label*>(r->ChildAt(i))) {
-                label->SetOutsideText(CellText(entry, shape.members[i]));
+                label->SetOutsideText(
+                    CellText(std::string(rows.cells.At(index, i)), shape.members[i]));
                 for (const char* amount : shape.amounts)
-                    if (std::string_view(amount) == shape.members[i]) ShowFlow(label, flow);
+                    if (std::string_view(amount) == shape.members[i])
+                        ShowFlow(label, rows.flows[index]);
             }
         if (dress) dress(r);
-    }
-    content->Relayout();
-    return index;
+    };
+    list->SetCount(count);
+    return count;
 }
 
 void ShowFlow(ui::Label* figure, Flow flow) {

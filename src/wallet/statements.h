@@ -9,18 +9,20 @@
 
 #include "core/game_constant.h"
 #include "kit/screen.h"
+#include "ui/list_view.h"
 
 namespace ui {
 class Label;
-class VerticalLayout;
 }  // namespace ui
 
 namespace wallet {
 
 // A statement's row: its value labels come first among its children, in the order of
-// `StatementShape::members`.
+// `StatementShape::members`. The list makes a screenful of rows and fills them again for other
+// entries as it scrolls.
 using RowBuilder = std::function<eng::Node*(eng::Node* content, int index)>;
-// Dresses a row once its labels are filled (a colour that follows a value).
+// Dresses a row once its labels are filled (a colour that follows a value). A row is filled
+// again for other entries, so the dresser sets what it changes either way.
 using RowDresser = std::function<void(eng::Node* row)>;
 
 // Which way an entry's money went: in (a credit), out (a debit), or not known.
@@ -28,6 +30,8 @@ enum class Flow { Unknown, In, Out };
 
 struct StatementShape {
     L_RequestType endpoint;
+    // Row i is named rowName[i].
+    const char* rowName;
     // The row's members in label order; "createdAt" is shown as a local date and time.
     std::vector<const char*> members;
     // The members that are amounts: they show the entry's sign and colour.
@@ -45,16 +49,28 @@ void ShowFlow(ui::Label* figure, Flow flow);
 const StatementShape& TransactionShape();
 const StatementShape& WithdrawalShape();
 
-// Replaces the rows under `content` with one row per object of `rows` (an array), in order; returns
-// how many were added. Entries that are no object are logged and skipped.
-int FillStatement(ui::VerticalLayout* content, const StatementShape& shape, const RowBuilder& row,
-                  const nlohmann::json& rows, const RowDresser& dress = nullptr);
+// What a statement shows, read from the answer once: each row's member texts in label order, row
+// after row (a date is turned into local time when its row comes into view), and each row's way.
+struct StatementRows {
+    ui::ListTexts cells;
+    std::vector<Flow> flows;
+    std::size_t Count() const { return flows.size(); }
+};
+// The texts of each object of `rows` (an array), in order; entries that are no object are logged
+// and skipped.
+StatementRows ReadStatement(const StatementShape& shape, const nlohmann::json& rows);
+
+// Shows `rows` in `list` from the top, a row an entry, built by `row`, filled as it comes into
+// view and dressed by `dress`; returns how many.
+std::size_t ShowStatement(ui::ListView* list, const StatementShape& shape, const RowBuilder& row,
+                          StatementRows rows, const RowDresser& dress = nullptr);
 
 // The part both statements share: the list, its rows, the no-entries note.
 class StatementBase {
   public:
     eng::Node* noDataTextObject = nullptr;
-    ui::VerticalLayout* scrollContent = nullptr;
+    // The list; its rows hang under its content, the node named "scrollContent".
+    ui::ListView* scrollContent = nullptr;
     RowDresser dressRow;
 
   protected:

@@ -9,6 +9,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 #include "wallet/statements.h"
 #include "wallet/wallet_view.h"
@@ -24,16 +25,17 @@ namespace {
 
 constexpr float kListTop = kit::kHeaderH + 24;
 constexpr float kListH = 1280 - kListTop - 24;
+constexpr float kRowH = 170;
 
 // The list area and the no-entries note of a statement.
 template <class T>
 void BuildStatement(T* c, kit::Form& f, const std::string& title, const std::string& empty) {
     th::MakeBackground(c);
     f.Header(c, "close", title);
-    c->scrollContent = th::MakeScrollList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, 16);
-    c->scrollContent->SetName("scrollContent");
+    c->scrollContent = th::MakeList(c, "scrollView", {kCardX, kListTop, kCardW, kListH}, kRowH, 16);
+    c->scrollContent->Content()->SetName("scrollContent");
     // All the height below the header, however tall the screen.
-    ui::StretchBelow(c->scrollContent->Parent(), kListTop, 20, kCardX);
+    ui::StretchBelow(c->scrollContent, kListTop, 20, kCardX);
     auto* note = c->template Add<eng::Node>("noDataTextObject");
     ui::Place(note, {kCardX, 420, kCardW, 300});
     wallet::Coin(note, {kCardW / 2 - 60, 0, 120, 120})->alpha = 0.5f;
@@ -63,7 +65,7 @@ void Caption(eng::Node* row, const std::string& text, const eng::Rect& box,
 }
 
 eng::Node* TransactionRow(eng::Node* content, int index) {
-    auto* row = RowCard(content, "transactionHistoryItem[" + std::to_string(index) + "]", 170);
+    auto* row = RowCard(content, "transactionHistoryItem[" + std::to_string(index) + "]", kRowH);
     const float right = kCardW - 28 - 200;
     Value(row, "transactionId", {28, 118, 380, 32}, 20, th::kMuted, ui::TextAlign::Left);
     Value(row, "cash", {right, 20, 200, 40}, th::kBodySize, th::kWhite, ui::TextAlign::Right, true);
@@ -78,7 +80,7 @@ eng::Node* TransactionRow(eng::Node* content, int index) {
 }
 
 eng::Node* WithdrawalRow(eng::Node* content, int index) {
-    auto* row = RowCard(content, "withdrawHistoryItem[" + std::to_string(index) + "]", 170);
+    auto* row = RowCard(content, "withdrawHistoryItem[" + std::to_string(index) + "]", kRowH);
     const float right = kCardW - 28 - 220;
     Value(row, "amount", {28, 50, 380, 56}, 44, th::kWhite, ui::TextAlign::Left, true);
     Value(row, "tdsAmount", {right, 96, 220, 40}, th::kBodySize, th::kGold, ui::TextAlign::Right,
@@ -105,6 +107,8 @@ void ColourStatus(eng::Node* row) {
         status->SetColor(th::kCredit);
     else if (is({"rejected", "failed", "cancelled"}))
         status->SetColor(th::kDebit);
+    else
+        status->SetColor(th::kGold);  // its own: the row may have shown another state before
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "match/match_record.h"
 #include "support/temp_dir.h"
 #include "ui/image.h"
+#include "ui/list_view.h"
 
 namespace lobby_test {
 namespace {
@@ -46,9 +47,9 @@ class LeaderboardTest : public LobbyTest {
             if (Shown(std::string("Leaderboard/Podium/Place") + p)) out += p;
         return out;
     }
-    std::vector<std::string> Rows(ui::VerticalLayout* list) {
+    std::vector<std::string> Rows(ui::ListView* list) {
         std::vector<std::string> out;
-        for (auto& row : list->Children()) {
+        for (auto& row : list->Content()->Children()) {
             auto text = [&](const char* n) {
                 return dynamic_cast<ui::Label*>(row->Find(n))->Text();
             };
@@ -114,7 +115,7 @@ TEST_F(LeaderboardTest, AnAnswerForTheTabLeftBehindIsDropped) {
     TapAndSettle("Leaderboard/**/weeklyOptionToggle");
     FramesUntil([] { return false; }, 0.5);
     EXPECT_EQ(Podium(), (std::vector<std::string>{"W1/" + R + "100", "/", "/"}));
-    EXPECT_TRUE(b->contentDaily->Children().empty());
+    EXPECT_TRUE(b->contentDaily->Content()->Children().empty());
 }
 
 TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
@@ -133,13 +134,36 @@ TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
         TapAndSettle("Leaderboard/**/weeklyOptionToggle");
         EXPECT_TRUE(Shown("Leaderboard/noDataText"));
         EXPECT_EQ(Text("Leaderboard/noDataText"), "No Data");
-        EXPECT_TRUE(b->contentWeekly->Children().empty());
+        EXPECT_TRUE(b->contentWeekly->Content()->Children().empty());
         EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
         EXPECT_EQ(PlacesShown(), "") << "no empty podium beside No Data";
         EXPECT_FALSE(Shown("Leaderboard/Columns")) << "no headings over an empty list";
         Tap("Leaderboard/**/dailyOptionToggle");
         Settle();
     }
+}
+
+// A long board makes only the rows in view; scrolled anywhere, each row shows its own player.
+TEST_F(LeaderboardTest, ALongBoardShowsEachPlayerWhereverItIsScrolled) {
+    constexpr int kPlayers = 5000;
+    peer.Answer("/api/user/leaderboard/?type=daily", Board(kPlayers));
+    Open();
+    ui::ListView* list = b->contentDaily;
+    EXPECT_EQ(list->Count(), static_cast<std::size_t>(kPlayers));
+    EXPECT_EQ(Podium()[0], "P1/" + R + std::to_string(100 * kPlayers));
+    for (float to : {0.f, 0.37f, 1.f, 0.5f}) {
+        list->SetNormalizedPosition(to);
+        app.Frame();
+        const auto rows = Rows(list);
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const std::size_t i = list->IndexOf(list->Content()->ChildAt(k));
+            EXPECT_EQ(rows[k], std::to_string(i + 1) + " P" + std::to_string(i + 1) + " 3 " + R +
+                                   std::to_string(100 * (kPlayers - i)));
+        }
+    }
+    EXPECT_NE(list->RowOf(kPlayers / 2), nullptr);
+    EXPECT_LT(list->RowsMade(), 30u);
 }
 
 TEST_F(LeaderboardTest, CloseGoesToTheDashboard) {
@@ -181,9 +205,9 @@ class HistoryTest : public LobbyTest {
         ASSERT_NE(g, nullptr);
     }
     // The labels of each row at the given child positions.
-    static std::vector<std::string> Rows(ui::VerticalLayout* list, std::vector<int> positions) {
+    static std::vector<std::string> Rows(ui::ListView* list, std::vector<int> positions) {
         std::vector<std::string> out;
-        for (auto& row : list->Children()) {
+        for (auto& row : list->Content()->Children()) {
             std::string line;
             for (int p : positions) {
                 auto* l = dynamic_cast<ui::Label*>(row->ChildAt(p));
@@ -250,13 +274,43 @@ TEST_F(HistoryTest, OnlyTheRowsWhoseMatchThisPhoneRecordedOfferAReplay) {
     peer.Answer("/api/game/history", games);
     Open();
     std::vector<bool> offered;
-    for (auto& row : g->scrollContent->Children()) {
+    for (auto& row : g->scrollContent->Content()->Children()) {
         auto* replay = row->Child("replay");
         offered.push_back(replay && replay->IsVisible());
     }
     EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
     // The labels stay where they were.
     EXPECT_EQ(Rows(g->scrollContent, {1, 2})[0], "CLASSIC LUDO | " + R + "10");
+}
+
+// A long history makes only the rows in view; the one at the end shows the last game.
+TEST_F(HistoryTest, ALongHistoryShowsEachGameWhereverItIsScrolled) {
+    constexpr int kGames = 3000;
+    json games = json::array();
+    for (int i = 0; i < kGames; ++i)
+        games.push_back(
+            {{"betAmount", i},
+             {"winAmount", i % 3 ? 0 : 2 * i},
+             {"createdAt", "2026-12-24T00:00:00.000Z"},
+             {"game", {{"game_type", {{"name", i % 2 ? "QUICK LUDO" : "CLASSIC LUDO"}}}}}});
+    peer.Answer("/api/game/history", Ok(games));
+    Open();
+    ui::ListView* list = g->scrollContent;
+    EXPECT_EQ(list->Count(), static_cast<std::size_t>(kGames));
+    for (float to : {0.f, 1.f, 0.5f}) {
+        list->SetNormalizedPosition(to);
+        app.Frame();
+        for (const auto& row : list->Content()->Children()) {
+            const std::size_t i = list->IndexOf(row.get());
+            const auto label = [&](const char* n) { return row->FindAs<ui::Label>(n); };
+            EXPECT_EQ(label("gameType")->Text(), i % 2 ? "QUICK LUDO" : "CLASSIC LUDO") << i;
+            EXPECT_EQ(label("betAmount")->Text(), R + std::to_string(i)) << i;
+            EXPECT_EQ(label("winAmount")->Text(), R + std::to_string(i % 3 ? 0 : 2 * i)) << i;
+            EXPECT_FALSE(row->Child("replay")->IsActiveSelf()) << i;
+        }
+    }
+    EXPECT_NE(list->RowOf(kGames / 2), nullptr);
+    EXPECT_LT(list->RowsMade(), 30u);
 }
 
 TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {
@@ -283,7 +337,7 @@ TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {
               (std::vector<std::string>{
                   "Diwali Cup | " + R + "20 | " + R + "500 | Meera | 12/24/2026 12:00 AM",
                   "Friday Night | " + R + "10 | " + R + "100 | Aarav | not a date"}));
-    const auto& rows = g->tournamentScrollContent->Children();
+    const auto& rows = g->tournamentScrollContent->Content()->Children();
     EXPECT_FLOAT_EQ(dynamic_cast<ui::Image*>(rows[0].get())->Color().a, 1.f);
     EXPECT_FLOAT_EQ(dynamic_cast<ui::Image*>(rows[1].get())->Color().a, GameHistory::kRowAlpha);
 }
@@ -314,7 +368,7 @@ TEST_F(HistoryTest, AFailedFetchKeepsTheLastRowsAndShowsTheEmptyLine) {
         };
         reload();
         const std::size_t rows = tab.good["data"].size();
-        ASSERT_EQ(list->Children().size(), rows);
+        ASSERT_EQ(list->Content()->Children().size(), rows);
         for (std::string bad :
              {std::string("drop"), std::string("oops"), std::string(R"({"data":[]})"),
               std::string(R"({"code":401,"errorMessage":"Unauthorised"})"),
@@ -327,13 +381,13 @@ TEST_F(HistoryTest, AFailedFetchKeepsTheLastRowsAndShowsTheEmptyLine) {
             else
                 peer.Answer(tab.path, bad);
             reload();
-            EXPECT_EQ(list->Children().size(), rows);
+            EXPECT_EQ(list->Content()->Children().size(), rows);
             EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
         }
         // An empty list empties the tab.
         peer.Answer(tab.path, Ok(json::array()));
         reload();
-        EXPECT_TRUE(list->Children().empty());
+        EXPECT_TRUE(list->Content()->Children().empty());
         EXPECT_TRUE(Shown("GameHistory/noDataTextObject"));
     }
 }

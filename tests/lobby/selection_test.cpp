@@ -4,6 +4,7 @@
 #include "lobby/quick_ludo_selection.h"
 #include "lobby_fixture.h"
 #include "match/match_fixture.h"
+#include "ui/list_view.h"
 
 namespace lobby_test {
 namespace {
@@ -94,6 +95,34 @@ TEST_F(SelectionTest, BadVariantAnswersLeaveNoHalfList) {
         else
             EXPECT_TRUE(Fees().empty());
     }
+}
+
+// A long fee list makes only the items in view. The fee chosen stays chosen while its item is
+// scrolled away and shows other fees meanwhile, and play takes it.
+TEST_F(SelectionTest, AFeeChosenInALongListStaysChosenWhileScrolledAway) {
+    json fees = json::array();
+    for (int i = 0; i < 300; ++i)
+        fees.push_back({{"id", 1000 + i}, {"value", 10 + i}, {"status", "1"}});
+    peer.Answer("/api/game/varient", Ok(fees));
+    peer.Answer("/api/game?", Ok(json::array({{{"id", 6}, {"name", "CLASSIC 2"}}})));
+    OpenSelection();
+    ui::ListView* list = s->amountItemContent;
+    EXPECT_EQ(list->Count(), 300u);
+    EXPECT_LT(list->RowsMade(), 20u);
+    EXPECT_EQ(Selected(), "0");
+    Tap("QuickLudoSelection/**/Content/2");
+    EXPECT_EQ(Selected(), "2");
+    list->SetNormalizedPosition(1);
+    app.Frame();
+    EXPECT_EQ(list->RowOf(2), nullptr);
+    for (const auto& item : list->Content()->Children())
+        EXPECT_FALSE(dynamic_cast<ui::Toggle*>(item.get())->IsOn()) << item->Name();
+    TapAndSettle("QuickLudoSelection/**/play");
+    EXPECT_EQ(peer.Paths("/api/game?"), std::vector<std::string>{"/api/game?type=1&varient=1002"});
+    EXPECT_EQ(client->gameAmount, "12");
+    list->SetNormalizedPosition(0);
+    app.Frame();
+    EXPECT_EQ(Selected(), "2") << "back in view, still chosen";
 }
 
 TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {

@@ -411,7 +411,8 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     if (const char* dir = std::getenv("LUDO_TEXTS_DIR"); dir && *dir && c.shape.w == 720) {
         std::FILE* out = std::fopen((std::string(dir) + "/" + CaseName(c) + ".txt").c_str(), "w");
         std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (auto* l = dynamic_cast<ui::Label*>(&n); l && !l->Block().IsPlain())
+            if (auto* l = dynamic_cast<ui::Label*>(&n);
+                l && (!l->Block().IsPlain() || l->IsAppText()))
                 std::fprintf(out, "%s\t%s\n", n.Path().c_str(), l->Text().c_str());
             for (std::size_t i = 0; i < n.ChildCount(); ++i) walk(*n.ChildAt(i));
         };

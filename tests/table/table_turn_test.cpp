@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "kit/language.h"
 #include "table/chat_panel.h"
 #include "table/table_effects.h"
 #include "table/table_fixture.h"
@@ -279,11 +280,17 @@ TEST(TableRules, TheOwnClockStandsOverTheRulesPageAndATapGoesBack) {
 
 namespace {
 
-// With LUDO_TABLE_SHOTS=DIR: the moments above as a player sees them.
+// With LUDO_TABLE_SHOTS=DIR: the moments above as a player sees them (in Hindi with
+// LUDO_SHOTS_LANGUAGE=hi).
 TEST(TableShots, TheMomentsOfATurn) {
     const char* dir = std::getenv("LUDO_TABLE_SHOTS");
     if (!dir) GTEST_SKIP() << "LUDO_TABLE_SHOTS names no folder";
     const std::string out = dir;
+    const char* language = std::getenv("LUDO_SHOTS_LANGUAGE");
+    if (language && std::string(language) == "hi") kit::ShowLanguage(kit::Language::Hindi);
+    struct English {
+        ~English() { kit::ShowLanguage(kit::Language::English); }
+    } backToEnglish;
     BlueAgainstRed d;
     auto& t = d.t;
     d.StackOnOneCell({58, 12});

@@ -1,9 +1,11 @@
 // The tournament list: the tabs and the filter rule, rows by status and list,
 // the start countdown on the server's clock, registering, joining and the
 // waiting panel.
+#include "tournament/tournament_time.h"
 #include "tournament/tournaments.h"
 #include "tournament_fixture.h"
 #include "ui/layout.h"
+#include "ui/list_view.h"
 
 using nlohmann::json;
 using tournament_test::TournamentApp;
@@ -44,9 +46,9 @@ struct ListTest : ::testing::Test {
         screen = Tournaments::instance;
         ASSERT_NE(screen, nullptr);
     }
-    std::size_t Rows(ui::VerticalLayout* content) const { return content->ChildCount(); }
-    TournamentsItem* Row(ui::VerticalLayout* content, std::size_t i) const {
-        return dynamic_cast<TournamentsItem*>(content->ChildAt(i));
+    std::size_t Rows(ui::ListView* list) const { return list->Count(); }
+    TournamentsItem* Row(ui::ListView* list, std::size_t i) const {
+        return dynamic_cast<TournamentsItem*>(list->RowOf(i));
     }
     void Toggle(ui::Toggle* toggle) {
         auto r = ui::Tap(toggle);
@@ -150,6 +152,54 @@ TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
     EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Please wait");
     EXPECT_EQ(ListRequests(), 1u) << "closing the panel reloads the list";
+}
+
+// A long list makes only the rows in view. A row that comes into view later shows its own
+// tournament: its countdown where the server's clock stands by now, and its own tap.
+TEST_F(ListTest, ALongListShowsEachTournamentWhereverItIsScrolled) {
+    constexpr int kTournaments = 500;
+    json upcoming = json::array();
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    for (int i = 0; i < kTournaments; ++i) {
+        // Tournament i starts i + 3 seconds after the server's clock; every third is running.
+        const std::string start =
+            "2026-12-24T10:" + two((i + 3) / 60) + ":" + two((i + 3) % 60) + "Z";
+        upcoming.push_back(Entry(std::to_string(i), "2", i % 3 ? "0" : "1", start));
+    }
+    TourneyList(List(upcoming));
+    ui::ListView* list = screen->upcomingContent;
+    EXPECT_EQ(Rows(list), static_cast<std::size_t>(kTournaments));
+    EXPECT_LT(list->RowsMade(), 20u);
+    EXPECT_EQ(Row(list, 1)->startsTMP->Text(), "00H 00M 04S ");
+
+    t.app.Advance(10.5);  // the first eight have started meanwhile
+    for (float to : {0.f, 1.f, 0.5f}) {
+        list->SetNormalizedPosition(to);
+        t.app.Frame();
+        for (const auto& child : list->Content()->Children()) {
+            auto* row = dynamic_cast<TournamentsItem*>(child.get());
+            ASSERT_NE(row, nullptr);
+            const int i = static_cast<int>(list->IndexOf(row));
+            SCOPED_TRACE(i);
+            EXPECT_EQ(row->id, std::to_string(i));
+            EXPECT_EQ(row->tournyNameTMP->Text(), "Cup " + std::to_string(i));
+            EXPECT_EQ(row->regButtonTMP->Text(), i % 3 ? "REGISTER" : "JOIN");
+            const int left = i + 3 - 10;
+            EXPECT_EQ(row->startsTMP->Text(), left >= 1 ? tournament::SpanText(left) : "")
+                << "the countdown on the server's clock, none once started";
+            t.client->T_SocketRequest.clear();
+            const bool taps = row->regButton->Click();
+            EXPECT_EQ(taps, i % 3 != 0 && left >= 1) << "registers while ahead, its own id";
+            if (taps) {
+                EXPECT_EQ(t.Queued(), std::vector<std::string>{
+                                          R"(registerTournament {"userId":42,"tourneyId":)" +
+                                          std::to_string(i) + "}"});
+                screen->HideWaitingScreen();
+            }
+        }
+    }
+    EXPECT_NE(list->RowOf(kTournaments / 2), nullptr);
+    EXPECT_LT(list->RowsMade(), 20u);
 }
 
 TEST_F(ListTest, RegistrationAnswersAndErrorsInTheWaitingPanel) {

@@ -61,6 +61,10 @@ TEST_F(TextsTest, TemplateValuesAndTypedTextAreNeverMarkupOrLookedUp) {
     auto* made = app.Root().Add<ui::Label>("made");
     made->SetText(ui::Fmt("Won {0} of {1}", {"<b>x</b>", "{0}"}));
     EXPECT_EQ(made->DisplayedUtf8(), "{0} be yours, <b>x</b> taken");
+    // Values are outside text: hidden controls go, and the whole keeps to what a label shows.
+    made->SetText(ui::Fmt("Won {0} of {1}", {std::string(3000, 'x'), "\u202Ey"}));
+    EXPECT_LE(made->DisplayedText().size(), eng::kOutsideTextLimit + 1) << "and its ellipsis";
+    EXPECT_EQ(made->Text().find("\u202E"), std::string::npos);
     auto* field = app.Root().Add<ui::InputField>("field");
     field->SetText("Sound");
     EXPECT_EQ(field->TextComponent()->ShownText(), "Sound");

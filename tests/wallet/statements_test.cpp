@@ -1,7 +1,10 @@
 // The transaction and withdrawal statements, their dates, and the TDS summary.
 #include "wallet/statements.h"
 
+#include <set>
+
 #include "ui/label.h"
+#include "ui/list_view.h"
 #include "ui/theme.h"
 #include "wallet_fixture.h"
 
@@ -79,6 +82,57 @@ TEST_F(StatementsTest, WithdrawalsAreListedWithTheirTds) {
     EXPECT_EQ(Row("WithDrawHistory", "withdrawHistoryItem", 1, 4),
               (std::vector<std::string>{"50", "", "Paid", ""}));
     EXPECT_FALSE(Shown("WithDrawHistory/noDataTextObject"));
+}
+
+// A long statement makes only the rows in view and fills them again as it scrolls: wherever the
+// list stands, each row shows its own entry, its state in its own colour.
+TEST_F(StatementsTest, ALongStatementShowsEachEntryWhereverItIsScrolled) {
+    constexpr int kEntries = 10000;
+    json rows = json::array();
+    for (int i = 0; i < kEntries; ++i)
+        rows.push_back({{"amount", i},
+                        {"tdsAmount", i % 7},
+                        {"status", i % 2 ? "Paid" : "Pending"},
+                        {"createdAt", "2024-03-05T14:07:00Z"}});
+    peer.Answer("GET", "/api/user/get-withdraw-request", Ok(rows));
+    Show(MainMenuScreens::WithDrawHistory);
+    Settle();
+    auto* statement = WithDrawHistory::instance;
+    ASSERT_NE(statement, nullptr);
+    ui::ListView* list = statement->scrollContent;
+    EXPECT_EQ(list->Count(), static_cast<std::size_t>(kEntries));
+    EXPECT_LT(list->RowsMade(), 20u) << "only the rows in view are made";
+    std::set<const eng::Node*> made;
+    // Every row in view shows its own entry.
+    const auto check = [&] {
+        for (const auto& row : list->Content()->Children()) {
+            made.insert(row.get());
+            const int i = static_cast<int>(list->IndexOf(row.get()));
+            SCOPED_TRACE(i);
+            ASSERT_GE(i, 0);
+            EXPECT_EQ(Row("WithDrawHistory", "withdrawHistoryItem", i, 3),
+                      (std::vector<std::string>{std::to_string(i), std::to_string(i % 7),
+                                                i % 2 ? "Paid" : "Pending"}));
+            EXPECT_EQ(row->FindAs<ui::Label>("status")->Color(),
+                      i % 2 ? ui::theme::kCredit : ui::theme::kGold);
+        }
+    };
+    // A finger's drag down a few screens, then a jump to the end and one to the middle.
+    for (int step = 0; step < 40; ++step) {
+        list->ScrollBy(61);
+        app.Frame();
+        check();
+    }
+    list->SetNormalizedPosition(1);
+    app.Frame();
+    check();
+    EXPECT_NE(list->RowOf(kEntries - 1), nullptr);
+    list->ScrollToItem(5001);
+    app.Frame();
+    check();
+    EXPECT_NE(list->RowOf(5001), nullptr);
+    EXPECT_LT(list->RowsMade(), 20u);
+    EXPECT_LT(made.size(), 20u) << "the rows are reused";
 }
 
 // Money in shows a plus and money out a minus beside its figure, both in the way's colour; the
