@@ -9,17 +9,24 @@
 //   tourney           200 "tourneyList" of 500 tournaments each, sent at once
 //   statement-10k     the transaction statement with 10 000 rows
 //   statement-100k    the same with 100 000 rows
-//   history-100k      the game history with 100 000 games
-//   leaderboard-100k  the daily leaderboard with 100 000 players
+//   leaderboard-10k   the daily leaderboard with 10 000 players
+//   leaderboard-100k  the same with 100 000 players
+//   history-10k       the game history with 10 000 games
+//   history-100k      the same with 100 000 games
 //
 // Figures: stall, the longest the app took to take a tap (a probe writes to a descriptor the
 // frame loop watches, as it watches the console, every 10 ms; each frame reads what came); done,
 // from the burst's first event (or the opening of the list) to its last event handled (or the
-// first frame that shows rows); resident memory before, its peak, while the list is open, and
-// after (the burst handled and 2 s gone, or the list closed and 1 s gone), in MiB. One JSON line
-// per scenario goes to stdout, a table to stderr.
+// first frame that shows rows); the frames' work (from the frame's network phase to its sleep)
+// during the burst, or while the list is scrolled for 2 s at 3 000 px a second (down, and back
+// up at its end): the median, the 95th percentile, the longest and how many took over 16 ms;
+// the nodes in the tree once the list shows; resident memory before, its peak, while the list is
+// open, and after (the burst handled and 2 s gone, or the list closed and 1 s gone), in MiB. One
+// JSON line per run goes to stdout, a table to stderr; with --runs N each scenario runs N times
+// and the table gives each figure's median and range, with the load average at the start and
+// the end.
 //
-//   build/release/bench/lists/lists_bench [--limit-mib N] [scenario ...]
+//   build/release/bench/lists/lists_bench [--limit-mib N] [--runs N] [scenario ...]
 //
 // --limit-mib caps each scenario's address space (default 6144, 0 for none): a scenario that
 // needs more ends "over the limit", which is then its figure. Run it from the source tree.
@@ -59,6 +66,7 @@
 #include "table/chat_panel.h"
 #include "table/table_fixture.h"
 #include "tournament/t_socket_controller.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -87,8 +95,23 @@ double Ms(Clock::duration d) {
 
 struct Result {
     double stallMs = 0, doneMs = -1, before = 0, peak = 0, open = -1, after = 0;
+    double nodes = -1;
+    std::vector<double> frameMs;  // the frames of the measured stretch
     std::string note;
 };
+
+std::size_t NodesUnder(const eng::Node& n) {
+    std::size_t count = 1;
+    for (const auto& c : n.Children()) count += NodesUnder(*c);
+    return count;
+}
+
+// The value at fraction `q` of the sorted `v`; -1 for none.
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
 
 // Taps as a probe makes them: a time stamp on a pipe every 10 ms, from a thread of its own.
 class Probe {
@@ -134,20 +157,36 @@ struct Run {
     Probe probe;
     Clock::time_point t0 = Clock::time_point::max(), done;
     Result r;
+    bool timing = false;  // the frames now count
+    Clock::time_point frameStart;
+    bool inFrame = false;
 
-    void Frame() { r.stallMs = std::max(r.stallMs, probe.Take(t0)); }
+    void Frame() {
+        r.stallMs = std::max(r.stallMs, probe.Take(t0));
+        frameStart = Clock::now();
+        inFrame = true;
+    }
+    // The loop is about to sleep: the frame's work is done.
+    void FrameDone() {
+        if (!inFrame) return;
+        inFrame = false;
+        if (timing) r.frameMs.push_back(Ms(Clock::now() - frameStart));
+    }
     void Begin() {
         r.before = StatusMiB("VmRSS");
         ResetPeak();
         t0 = Clock::now();
+        timing = true;
     }
     void Done() {
         done = Clock::now();
         r.doneMs = Ms(done - t0);
+        timing = false;
     }
     void Open() { r.open = StatusMiB("VmRSS"); }
     void End() {
-        r.peak = StatusMiB("VmHWM");
+        // The kernel brings the peak up to date lazily: a reading taken earlier may be higher.
+        r.peak = std::max({StatusMiB("VmHWM"), r.open, r.before});
         r.after = StatusMiB("VmRSS");
         engine.Quit(0);
     }
@@ -294,17 +333,46 @@ eng::Routine TourneyBurst(Run& run, MatchPeer& peer) {
     run.End();
 }
 
+// Scrolls the list `row` is in for `seconds` at `speed` px a second, a step a frame, and back
+// at either end, as a player's flings do; the frames count meanwhile.
+eng::Routine ScrollList(Run& run, eng::Node* row, double seconds, double speed) {
+    ui::ScrollView* view = nullptr;
+    for (eng::Node* n = row; n && !view; n = n->Parent()) view = dynamic_cast<ui::ScrollView*>(n);
+    if (!view) {
+        run.r.note = "no scroll view";
+        co_return;
+    }
+    run.timing = true;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto last = Clock::now();
+    double way = 1;
+    while (Clock::now() < end) {
+        co_await eng::NextFrame();
+        const auto now = Clock::now();
+        const float before = view->Offset();
+        view->ScrollBy(
+            static_cast<float>(way * speed * std::chrono::duration<double>(now - last).count()));
+        if (view->Offset() == before) way = -way;
+        last = now;
+    }
+    run.timing = false;
+}
+
 // Opens a list screen whose answer the REST peer holds, waits for its first frame with rows,
-// then closes it.
-eng::Routine OpenList(Run& run, S screen, std::function<bool()> shown) {
+// scrolls it, then closes it.
+eng::Routine OpenList(Run& run, S screen, std::string rowPath) {
     co_await Until(
         run, [] { return IsOpen(S::Dashboard); }, 20, "the dashboard");
     co_await eng::WaitRealtime(2.0);
     run.Begin();
     MainMenuController::instance->ShowScreen(screen);
-    co_await Until(run, shown, 600, "the rows");
+    co_await Until(
+        run, [&rowPath] { return Find(rowPath) != nullptr; }, 600, "the rows");
     co_await eng::NextFrame();  // the frame that draws them
     run.Done();
+    run.r.nodes = static_cast<double>(NodesUnder(eng::Engine::Get().root()));
+    run.r.frameMs.clear();  // the frames of the scrolling only
+    if (eng::Node* row = Find(rowPath)) co_await ScrollList(run, row, 2.0, 3000);
     co_await eng::WaitRealtime(1.0);
     run.Open();
     MainMenuController::instance->ShowScreen(S::Dashboard);
@@ -335,8 +403,10 @@ const Scenario kScenarios[] = {
     {"tourney", "200 tourneyList of 500 entries at once"},
     {"statement-10k", "transaction statement, 10 000 rows"},
     {"statement-100k", "transaction statement, 100 000 rows"},
-    {"history-100k", "game history, 100 000 rows"},
+    {"leaderboard-10k", "leaderboard, 10 000 rows"},
     {"leaderboard-100k", "leaderboard, 100 000 rows"},
+    {"history-10k", "game history, 10 000 rows"},
+    {"history-100k", "game history, 100 000 rows"},
 };
 
 // Runs one scenario in this process; the result as a JSON line.
@@ -429,6 +499,7 @@ json RunScenario(const std::string& name, long limitMib) {
 
     Run run{*engine};
     auto frames = engine->OnPoll([&run] { run.Frame(); });
+    auto sleeps = engine->OnWait([&run](eng::WakeSet&) { run.FrameDone(); });
     auto taps = engine->WakeOnInput([&run] { return run.probe.Fd(); });
     auto* script = engine->root().Add<eng::Node>("BenchScript");
     if (name == "chat-1k")
@@ -440,15 +511,12 @@ json RunScenario(const std::string& name, long limitMib) {
     else if (name == "tourney")
         script->StartRoutine(TourneyBurst(run, peer));
     else if (name.rfind("statement-", 0) == 0)
-        script->StartRoutine(OpenList(run, S::TransactionHistory, [] {
-            return Find("TransactionHistory/**/transactionHistoryItem[0]") != nullptr;
-        }));
-    else if (name == "history-100k")
-        script->StartRoutine(OpenList(
-            run, S::GameHistory, [] { return Find("GameHistory/**/gameHistoryItem") != nullptr; }));
-    else if (name == "leaderboard-100k")
-        script->StartRoutine(OpenList(run, S::Leaderboard,
-                                      [] { return Find("Leaderboard/**/rankText") != nullptr; }));
+        script->StartRoutine(OpenList(run, S::TransactionHistory,
+                                      "TransactionHistory/**/transactionHistoryItem[0]"));
+    else if (name.rfind("history-", 0) == 0)
+        script->StartRoutine(OpenList(run, S::GameHistory, "GameHistory/**/gameHistoryItem"));
+    else if (name.rfind("leaderboard-", 0) == 0)
+        script->StartRoutine(OpenList(run, S::Leaderboard, "Leaderboard/**/rankText"));
     // A scenario that hangs still ends.
     script->RunAfter(900, [&run] {
         run.r.note = "did not finish";
@@ -456,29 +524,97 @@ json RunScenario(const std::string& name, long limitMib) {
     });
     engine->Run();
     frames.Reset();
+    sleeps.Reset();
     taps.Reset();
-    json out = {{"scenario", name},
-                {"stall_ms", run.r.stallMs},
-                {"done_ms", run.r.doneMs},
-                {"rss_before_mib", run.r.before},
-                {"rss_peak_mib", run.r.peak},
-                {"rss_open_mib", run.r.open},
-                {"rss_after_mib", run.r.after}};
+    const auto& f = run.r.frameMs;
+    json out = {
+        {"scenario", name},
+        {"stall_ms", run.r.stallMs},
+        {"done_ms", run.r.doneMs},
+        {"frame_p50_ms", Quantile(f, 0.5)},
+        {"frame_p95_ms", Quantile(f, 0.95)},
+        {"frame_max_ms", f.empty() ? -1 : *std::max_element(f.begin(), f.end())},
+        {"frames", f.size()},
+        {"frames_over_16ms", std::count_if(f.begin(), f.end(), [](double ms) { return ms > 16; })},
+        {"nodes", run.r.nodes},
+        {"rss_before_mib", run.r.before},
+        {"rss_peak_mib", run.r.peak},
+        {"rss_open_mib", run.r.open},
+        {"rss_after_mib", run.r.after}};
     if (!run.r.note.empty()) out["note"] = run.r.note;
     std::error_code ec;
     fs::remove_all(dir, ec);
     return out;
 }
 
+// One run of `name` in a process of its own: its JSON line.
+json RunChild(const char* self, const std::string& name, long limitMib) {
+    int out[2];
+    if (pipe(out) != 0) return {{"scenario", name}, {"note", "no pipe"}};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        dup2(out[1], 1);
+        const std::string limit = std::to_string(limitMib);
+        execl("/proc/self/exe", self, "--limit-mib", limit.c_str(), "--one", name.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        line.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    json r = json::parse(line.substr(0, line.find('\n')), nullptr, false);
+    if (r.is_discarded() || !r.is_object()) {
+        const std::string exit =
+            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
+        r = {{"scenario", name},
+             {"note", limitMib > 0 ? "over the limit of " + std::to_string(limitMib) +
+                                         " MiB, or failed (exit " + exit + ")"
+                                   : "failed (exit " + exit + ")"}};
+    }
+    return r;
+}
+
+double LoadAverage() {
+    std::ifstream f("/proc/loadavg");
+    double load = -1;
+    f >> load;
+    return load;
+}
+
+// "median [lowest-highest]" of a figure over the runs that have it.
+std::string Spread(const std::vector<json>& runs, const char* key) {
+    std::vector<double> v;
+    for (const json& r : runs)
+        if (r.contains(key) && r[key].is_number() && r[key].get<double>() >= 0)
+            v.push_back(r[key].get<double>());
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    char buf[64];
+    if (v.size() == 1)
+        std::snprintf(buf, sizeof buf, "%.0f", v[0]);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f [%.0f-%.0f]", Quantile(v, 0.5), v.front(), v.back());
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long limitMib = 6144;
+    int runs = 1;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--limit-mib" && i + 1 < argc)
             limitMib = std::atol(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--one" && i + 1 < argc) {
             // The child's own run: one scenario, its line on stdout.
             const std::string name = argv[++i];
@@ -490,53 +626,54 @@ int main(int argc, char** argv) {
     }
     if (names.empty())
         for (const auto& s : kScenarios) names.push_back(s.name);
+    for (const std::string& name : names)
+        if (std::none_of(std::begin(kScenarios), std::end(kScenarios),
+                         [&name](const Scenario& s) { return name == s.name; })) {
+            std::fprintf(stderr, "lists_bench: no scenario %s\n", name.c_str());
+            return 2;
+        }
 
-    std::fprintf(stderr, "%-18s %10s %10s %9s %9s %9s %9s  %s\n", "scenario", "stall ms", "done ms",
-                 "before", "peak", "open", "after", "(MiB)");
+    const struct {
+        const char* key;
+        const char* head;
+    } columns[] = {{"stall_ms", "stall ms"},
+                   {"done_ms", "done ms"},
+                   {"frame_p50_ms", "frame p50"},
+                   {"frame_p95_ms", "frame p95"},
+                   {"frame_max_ms", "frame max"},
+                   {"frames_over_16ms", ">16ms"},
+                   {"nodes", "nodes"},
+                   {"rss_before_mib", "before MiB"},
+                   {"rss_peak_mib", "peak MiB"},
+                   {"rss_open_mib", "open MiB"},
+                   {"rss_after_mib", "after MiB"},
+                   {"load_start", "load start"},
+                   {"load_end", "load end"}};
+    std::fprintf(stderr, "%-17s %5s", "scenario", "runs");
+    for (const auto& c : columns) std::fprintf(stderr, " %17s", c.head);
+    std::fprintf(stderr, "  note\n");
     for (const std::string& name : names) {
         const Scenario* sc = nullptr;
         for (const auto& s : kScenarios)
             if (name == s.name) sc = &s;
-        if (!sc) {
-            std::fprintf(stderr, "lists_bench: no scenario %s\n", name.c_str());
-            return 2;
+        std::vector<json> results;
+        std::string notes;
+        for (int k = 0; k < runs; ++k) {
+            const double loadStart = LoadAverage();
+            json r = RunChild(argv[0], name, limitMib);
+            r["load_start"] = loadStart;
+            r["load_end"] = LoadAverage();
+            r["what"] = sc->what;
+            r["run"] = k + 1;
+            std::printf("%s\n", r.dump().c_str());
+            std::fflush(stdout);
+            if (r.contains("note"))
+                notes += (notes.empty() ? "" : "; ") + r["note"].get<std::string>();
+            results.push_back(std::move(r));
         }
-        int out[2];
-        if (pipe(out) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(out[0]);
-            dup2(out[1], 1);
-            const std::string limit = std::to_string(limitMib);
-            execl("/proc/self/exe", argv[0], "--limit-mib", limit.c_str(), "--one", name.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char buf[4096];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-            line.append(buf, static_cast<std::size_t>(n));
-        close(out[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        json r = json::parse(line.substr(0, line.find('\n')), nullptr, false);
-        if (r.is_discarded() || !r.is_object()) {
-            r = {{"scenario", name},
-                 {"note", limitMib > 0 ? "over the limit of " + std::to_string(limitMib) +
-                                             " MiB, or failed (exit " +
-                                             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status)
-                                                                              : -WTERMSIG(status)) +
-                                             ")"
-                                       : "failed"}};
-        }
-        r["what"] = sc->what;
-        std::printf("%s\n", r.dump().c_str());
-        std::fflush(stdout);
-        const auto num = [&r](const char* k) { return r.value(k, -1.0); };
-        std::fprintf(stderr, "%-18s %10.0f %10.0f %9.0f %9.0f %9.0f %9.0f  %s\n", name.c_str(),
-                     num("stall_ms"), num("done_ms"), num("rss_before_mib"), num("rss_peak_mib"),
-                     num("rss_open_mib"), num("rss_after_mib"), r.value("note", "").c_str());
+        std::fprintf(stderr, "%-17s %5d", name.c_str(), runs);
+        for (const auto& c : columns) std::fprintf(stderr, " %17s", Spread(results, c.key).c_str());
+        std::fprintf(stderr, "  %s\n", notes.c_str());
     }
     return 0;
 }

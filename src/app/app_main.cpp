@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/app_builder.h"
@@ -13,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/picture.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "net/http_client.h"
 #include "ui/input.h"
 
@@ -49,10 +51,13 @@ int RunApp(int argc, char** argv) {
         // A second copy on the same data would break the first one's store: it says so and
         // goes.
         std::fprintf(stderr, "ludo: %s\n", e.what());
-        if (!cl.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Ludo",
-                                     "Ludo is already open. Close it before you start it again.",
-                                     nullptr);
+        if (!cl.headless) {
+            // The store is the other copy's: the phone's language it is.
+            kit::ApplyStartLanguage();
+            const std::string text(
+                ui::Tr("Ludo is already open. Close it before you start it again."));
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Ludo", text.c_str(), nullptr);
+        }
         return 4;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ludo: %s\n", e.what());

@@ -74,6 +74,8 @@ Json Describe(const eng::Node* n, bool withChildren) {
     j["visible"] = n->IsVisible();
     if (auto* l = dynamic_cast<const ui::Label*>(n)) {
         j["text"] = l->Text();
+        // In another language than English, what the player reads beside the English.
+        if (l->ShownText() != l->Text()) j["shown"] = l->ShownText();
     } else if (auto* f = dynamic_cast<const ui::InputField*>(n)) {
         j["text"] = f->Text();
         j["placeholder"] = f->PlaceholderText();

@@ -54,7 +54,7 @@ eng::Routine GlobalGameManager::RunAfterDelay(double delay, std::function<void()
 
 eng::Routine GlobalGameManager::ShowPopUpTMP(ui::Label* popUpText, std::string msg,
                                              std::string color, double delay,
-                                             std::function<void()> action) {
+                                             std::function<void()> action, bool appText) {
     if (!popUpText) co_return;
     popUpText->SetActive(true);
     if (color == "white")
@@ -65,7 +65,10 @@ eng::Routine GlobalGameManager::ShowPopUpTMP(ui::Label* popUpText, std::string m
         popUpText->SetColor({0, 1, 0, 1});
     else if (color == "theme_yellow")
         popUpText->SetColor({0.9568f, 0.7254f, 0.04313f, 1});
-    popUpText->SetOutsideText(msg);  // often the server's own words
+    if (appText)
+        popUpText->SetText(std::move(msg));
+    else
+        popUpText->SetOutsideText(msg);  // often the server's own words
     co_await eng::Wait(delay);
     popUpText->SetActive(false);
     if (action) action();

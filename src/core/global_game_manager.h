@@ -50,8 +50,11 @@ class GlobalGameManager : public eng::Node {
 
     // Timed routines; the caller starts them on its own node so they stop with it.
     eng::Routine RunAfterDelay(double delay, std::function<void()> action);
+    // `appText`: `msg` is one of the app's own texts, shown in the player's language; else it is
+    // shown as it came (a server's words).
     eng::Routine ShowPopUpTMP(ui::Label* popUpText, std::string msg, std::string color,
-                              double delay, std::function<void()> action = nullptr);
+                              double delay, std::function<void()> action = nullptr,
+                              bool appText = false);
 
   protected:
     void OnDestroy() override;

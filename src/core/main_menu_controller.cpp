@@ -107,15 +107,20 @@ MainMenuController::MainMenuController() : eng::Node("MainMenuController") {
         layer->rect.sizeDelta.x = eng::Engine::kRefWidth;
         screenLayers[i] = layer;
     }
-    // The open question answers the back key itself.
+    // The open question answers the back key itself; a page or sheet over a screen closes.
     Own(eng::Engine::Get().OnBackKey([this] {
         if (!mayCloseForBack_.All() || IsScreenActive(MainMenuScreens::QuitConfirm)) return;
+        if (closeOnBack_.AnyFromNewest()) return;
         ShowScreen(MainMenuScreens::QuitConfirm);
     }));
 }
 
 eng::Subscription MainMenuController::KeepOpenWhile(std::function<bool()> busy) {
     return mayCloseForBack_.Add([busy = std::move(busy)] { return !busy(); });
+}
+
+eng::Subscription MainMenuController::CloseOnBack(std::function<bool()> close) {
+    return closeOnBack_.Add(std::move(close));
 }
 
 void MainMenuController::OnDestroy() {

@@ -118,6 +118,10 @@ class MainMenuController : public eng::Node {
     // A screen on the exit question's layer whose money request is out says so while it is: the
     // back key then leaves it to its answer instead of opening the question, which would close it.
     [[nodiscard]] eng::Subscription KeepOpenWhile(std::function<bool()> busy);
+    // A page or sheet over another screen (the rules over a table, the table's chat) that the
+    // back key closes while it shows: `close` answers whether it closed something. The newest
+    // that does takes the press, and no exit question opens.
+    [[nodiscard]] eng::Subscription CloseOnBack(std::function<bool()> close);
 
     // The live view of an open screen, or null.
     eng::Node* ActiveScreenObject(MainMenuScreens screenName) const;
@@ -129,4 +133,5 @@ class MainMenuController : public eng::Node {
   private:
     void DestroyWhere(const std::function<bool(const MainMenuActiveScreen&)>& match);
     eng::Hook<bool()> mayCloseForBack_;
+    eng::Hook<bool()> closeOnBack_;
 };

@@ -88,6 +88,14 @@ class Hook<R(Args...)> {
             if (Connected(e.id) && !(*e.fn)(args...)) return false;
         return true;
     }
+    // Asks the handlers from the newest to the oldest; true at the first that answers true
+    // (false when none does).
+    bool AnyFromNewest(Args... args) requires std::is_same_v<R, bool> {
+        const auto entries = Snapshot();
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+            if (Connected(e->id) && (*e->fn)(args...)) return true;
+        return false;
+    }
     // Calls every handler and hands each answer to `use`.
     template <class Use>
     void Each(Use use, Args... args) requires(!std::is_void_v<R>) {

@@ -244,6 +244,14 @@ ui::VerticalLayout* Form::Column(eng::Node* screen, float top, const std::string
     return column;
 }
 
+ui::VerticalLayout* Form::MiddleColumn(eng::Node* screen, float side, const std::string& name) {
+    auto* column = screen->Add<ui::VerticalLayout>(name);
+    ui::StretchBelow(column, 24, 24, side);
+    column->spacing = kGap;
+    column->middle = true;
+    return column;
+}
+
 ui::CardColumn* Form::CardColumn(eng::Node* parent, const std::string& name, const eng::Rect& box) {
     auto* card = parent->Add<ui::CardColumn>(name);
     ui::Place(card, box);

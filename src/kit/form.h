@@ -136,6 +136,10 @@ struct Form {
     // A card that grows to what it holds, stacked in a column (or standing at `box`'s top).
     ui::CardColumn* CardColumn(eng::Node* parent, const std::string& name,
                                const eng::Rect& box = {kCardX, kCardTop, kCardW, 0});
+    // A column over the whole height of the screen, `side` in from its edges, whose content
+    // stands in its middle: a dialog over what lies beneath.
+    ui::VerticalLayout* MiddleColumn(eng::Node* screen, float side = kCardX,
+                                     const std::string& name = "Column");
     // A column from `top` of the 720 x 1280 sheet held in the middle of the screen (see
     // ui::PlaceOnSheet): a screen without a header keeps its proportions on a taller phone.
     ui::VerticalLayout* SheetColumn(eng::Node* parent, float top);

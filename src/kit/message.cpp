@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "ui/label.h"
-#include "ui/texts.h"
 
 namespace kit {
 
@@ -22,26 +21,37 @@ const char* ToneColorName(Tone tone) {
     return "white";
 }
 
-void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
-                 double seconds, std::function<void()> then) {
+namespace {
+
+void Show(eng::Node* owner, ui::Label* label, const std::string& text, bool appText, Tone tone,
+          double seconds, std::function<void()> then) {
     if (!label) return;
     if (auto* gm = GlobalGameManager::instance; gm && owner) {
         // The label runs its own message, so an older one's end cannot hide this one early; it
         // still stops with the screen, which owns the label.
         eng::Engine::Get().scheduler().StopOwnedBy(label);
         label->StartRoutine(
-            gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds, std::move(then)));
+            gm->ShowPopUpTMP(label, text, ToneColorName(tone), seconds, std::move(then), appText));
         return;
     }
     label->SetActive(true);
-    label->SetOutsideText(text);
+    if (appText)
+        label->SetText(text);
+    else
+        label->SetOutsideText(text);
     if (then) then();
+}
+
+}  // namespace
+
+void ShowMessage(eng::Node* owner, ui::Label* label, const std::string& text, Tone tone,
+                 double seconds, std::function<void()> then) {
+    Show(owner, label, text, false, tone, seconds, std::move(then));
 }
 
 void ShowMessage(eng::Node* owner, ui::Label* label, const char* text, Tone tone, double seconds,
                  std::function<void()> then) {
-    ShowMessage(owner, label, std::string(ui::Tr(text ? text : "")), tone, seconds,
-                std::move(then));
+    Show(owner, label, text ? text : "", true, tone, seconds, std::move(then));
 }
 
 bool ShowProblem(eng::Node* owner, ui::Label* label, const char* problem, double seconds,

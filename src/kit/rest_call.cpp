@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "kit/message.h"
+#include "net/json_parse.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 
@@ -15,15 +16,29 @@ const json::json* Envelope::Data() const {
     return parsed ? json::Member(*parsed, "data") : nullptr;
 }
 
-Envelope ReadEnvelope(const std::string& serverResponse) {
+namespace {
+
+Envelope EnvelopeOf(json::json parsed) {
     Envelope e;
-    if (auto parsed = json::Parse(serverResponse))
-        e.parsed = std::make_shared<const json::json>(std::move(*parsed));
+    if (!parsed.is_discarded()) e.parsed = std::make_shared<const json::json>(std::move(parsed));
     if (e.parsed && e.parsed->is_object()) {
         e.code = json::MemberText(*e.parsed, "code");
         e.message = json::MemberText(*e.parsed, "errorMessage");
     }
     return e;
+}
+
+}  // namespace
+
+Envelope ReadEnvelope(const std::string& serverResponse) {
+    return EnvelopeOf(net::ParseJson(serverResponse));
+}
+
+Envelope ReadEnvelope(const std::string& serverResponse, const DataEntries& entries) {
+    if (!entries.each) return ReadEnvelope(serverResponse);
+    return EnvelopeOf(net::ParseJsonStreaming(
+        serverResponse, "data", [&entries](json::json&& entry) { entries.each(entry); },
+        entries.reset));
 }
 
 bool Envelope::Ok() const {
@@ -94,7 +109,7 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
                  request.texts.failedTransfer);
             return;
         }
-        Envelope e = ReadEnvelope(serverResponse);
+        Envelope e = ReadEnvelope(serverResponse, request.dataEntries);
         if (Accepted(owner, request, e) && onAccepted) onAccepted(e);
     };
     switch (method) {

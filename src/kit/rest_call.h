@@ -76,6 +76,16 @@ struct Envelope {
 
 Envelope ReadEnvelope(const std::string& serverResponse);
 
+// A long list's entries as an answer is read: `each` gets every entry of "data" (when it is a
+// list) one at a time, and that list stays empty in the envelope, so 100 000 entries never sit
+// in memory as one document. What `each` made is the screen's only once the answer is accepted;
+// `reset` drops it when "data" comes again (the last one counts).
+struct DataEntries {
+    std::function<void(const nlohmann::json& entry)> each;
+    std::function<void()> reset;
+};
+Envelope ReadEnvelope(const std::string& serverResponse, const DataEntries& entries);
+
 // A request body whose members go out in the given order, every value escaped.
 std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> members);
 
@@ -111,6 +121,8 @@ struct Request {
     // texts.serverMessageSeconds (a reason nested deeper, a text that depends on the code);
     // unset or nullopt: texts.refused.
     std::function<std::optional<std::string>(const Envelope&)> refusalText;
+    // Reads the entries of "data" one by one as the answer is read (DataEntries).
+    DataEntries dataEntries;
     // Runs after every answer (once the button is back), before the outcome.
     std::function<void()> onAnswered;
     // Replaces texts.failedTransfer: gets the transport's error text.

@@ -60,6 +60,15 @@ constexpr Entry kCommon[] = {
     {"SEND OTP", "OTP भेजें"},
     {"Help", "मदद"},
 
+    {"Coming soon", "जल्द आ रहा है"},
+    {"Ludo is already open. Close it before you start it again.",
+     "Ludo पहले से खुला है। इसे दोबारा शुरू करने से पहले बंद करें।"},
+
+    {"Your phone's storage is full. You stay signed in and your settings hold until the "
+     "app closes: free some space to keep them.",
+     "आपके फ़ोन की स्टोरेज भर गई है। ऐप बंद होने तक आप साइन इन रहेंगे और सेटिंग्स बनी रहेंगी: "
+     "इन्हें बचाए रखने के लिए थोड़ी जगह खाली करें।"},
+
     // Settings.
     {"Settings", "सेटिंग्स"},
     {"Notifications", "सूचनाएँ"},
@@ -274,7 +283,7 @@ constexpr Entry kLobby[] = {
     {"PLAYERS", "खिलाड़ी"},
     {"PLAYER", "खिलाड़ी"},
     {"PLAY", "खेलें"},
-    {"CANNOT PLAY", "नहीं खेल सकते"},
+    {"CANNOT PLAY", "रीप्ले उपलब्ध नहीं"},
     {"FINDING PLAYERS", "खिलाड़ी ढूँढ रहे हैं"},
     {"GAME STARTS IN", "गेम शुरू होगा"},
     {"ROOM CODE", "रूम कोड"},
@@ -284,7 +293,7 @@ constexpr Entry kLobby[] = {
     {"WEEKLY", "इस हफ़्ते"},
     {"MONTHLY", "इस महीने"},
     {"RANK", "रैंक"},
-    {"WON", "जीते"},
+    {"WON", "जीत"},
     {"No history yet", "अभी कोई हिस्ट्री नहीं"},
     {"WATCH REPLAY", "रीप्ले देखें"},
     {"Error in game response", "गेम की जानकारी नहीं मिल सकी"},
@@ -312,13 +321,13 @@ constexpr Entry kWallet[] = {
     {"REDEEMABLE WINNINGS", "निकाली जा सकने वाली जीत"},
     {"ADD CASH", "कैश जोड़ें"},
     {"Add Cash", "कैश जोड़ें"},
-    {"DEPOSIT CASH", "जमा कैश"},
+    {"DEPOSIT CASH", "जमा किया कैश"},
     {"Deposit Amount", "जमा राशि"},
     {"Deposit Summary", "जमा का ब्योरा"},
     {"Deposits", "जमा"},
     {"Enter Amount", "राशि डालें"},
     {"Have a coupon?", "कूपन है?"},
-    {"Calculating GST\xE2\x80\xA6", "GST जोड़ रहे हैं\xE2\x80\xA6"},
+    {"Calculating GST\xE2\x80\xA6", "GST का हिसाब हो रहा है\xE2\x80\xA6"},
     {"Type an amount to see the GST on it", "GST देखने के लिए राशि डालें"},
     {"Govt. Tax (28% GST)", "सरकारी टैक्स (28% GST)"},
     {"Discount Points (bonus)", "डिस्काउंट पॉइंट (बोनस)"},
@@ -337,7 +346,7 @@ constexpr Entry kWallet[] = {
     {"Bank transfers are paid to this account", "बैंक ट्रांसफ़र इसी अकाउंट में होगा"},
     {"Change the account under My Profile, Bank Details",
      "अकाउंट बदलने के लिए मेरी प्रोफ़ाइल में बैंक की जानकारी खोलें"},
-    {"Account on file", "जमा किया गया अकाउंट"},
+    {"Account on file", "सेव किया गया अकाउंट"},
     {"Your Bank Account", "आपका बैंक अकाउंट"},
     {"Your bank", "आपका बैंक"},
     {"Account Holder Name", "खाताधारक का नाम"},
@@ -359,9 +368,9 @@ constexpr Entry kWallet[] = {
     {"TDS Details", "TDS की जानकारी"},
     {"View TDS details", "TDS की जानकारी देखें"},
     {"TDS Deducted", "कटा हुआ TDS"},
-    {"TDS on your net winnings this financial year", "इस वित्त वर्ष में आपकी कुल जीत पर TDS"},
+    {"TDS on your net winnings this financial year", "इस वित्त वर्ष में आपकी नेट जीत पर TDS"},
     {"TDS is withheld on net winnings as the law requires",
-     "कानून के अनुसार कुल जीत पर TDS काटा जाता है"},
+     "कानून के अनुसार नेट जीत पर TDS काटा जाता है"},
     {"Read more about TDS", "TDS के बारे में और पढ़ें"},
     {"KYC Status", "KYC की स्थिति"},
     {"A payment that failed", "जो पेमेंट नहीं हुआ"},
@@ -421,7 +430,7 @@ constexpr Entry kTable[] = {
     {"SKIP TURN", "बारी छोड़ें"},
     {"No move", "चाल नहीं"},
     {"YOUR TURN", "आपकी बारी"},
-    {"Tap to go back to the table", "टेबल पर लौटने के लिए टैप करें"},
+    {"Back to the table", "टेबल पर वापस"},
     {"Leave Match", "मैच छोड़ें"},
     {"Do you really want to leave this match?", "क्या आप सच में यह मैच छोड़ना चाहते हैं?"},
     {"Your entry fee of {0} will be lost.", "आपकी {0} की एंट्री फ़ीस चली जाएगी।"},
@@ -442,6 +451,8 @@ constexpr Entry kTable[] = {
     {"{0}/4 home", "{0}/4 होम"},
     {"{0} (you)", "{0} (आप)"},
     {"{0}s", "{0}s"},
+    {"x{0}", "x{0}"},
+    {"x1", "x1"},
     {"Invalid Move", "ग़लत चाल"},
     {"kill 1 opponent\xC2\xA0token", "विरोधी की 1\xC2\xA0गोटी काटें"},
     {"Your color is Red", "आपका रंग लाल है"},
@@ -484,6 +495,8 @@ constexpr Entry kTournament[] = {
     {"JOIN", "जुड़ें"},
     {"LATER", "बाद में"},
     {"{0} has started", "{0} शुरू हो गया है"},
+    {"{0}D {1}H {2}M {3}S ", "{0} दिन {1}:{2}:{3} "},
+    {"{0}H {1}M {2}S ", "{0}:{1}:{2} "},
     {"{0} PLAYERS", "{0} खिलाड़ी"},
     {"{0} PLAYER", "{0} खिलाड़ी"},
     {"ENTRY AMOUNT {0}", "एंट्री राशि {0}"},
@@ -514,7 +527,7 @@ constexpr Entry kMessages[] = {
     // Help desk answers, referral and wallet messages.
     {"Payments usually show within a minute. If money left your bank but the wallet did not "
      "change, write to us with the amount, the time and your payment reference.",
-     "पेमेंट आम तौर पर एक मिनट में दिख जाता है। अगर पैसा आपके बैंक से कट गया पर वॉलेट में नहीं बदला, "
+     "पेमेंट आम तौर पर एक मिनट में दिख जाता है। अगर पैसा आपके बैंक से कट गया पर वॉलेट में नहीं आया, "
      "तो राशि, समय और पेमेंट रेफ़रेंस के साथ हमें लिखें।"},
     {"UPI withdrawals usually arrive within a few hours, bank transfers within 1 to 3 "
      "working days. Your KYC must be complete first.",
@@ -522,11 +535,11 @@ constexpr Entry kMessages[] = {
      "इसके लिए पहले आपका KYC पूरा होना चाहिए।"},
     {"Open the app again: you go back to your table while the match is running. Turns you "
      "missed while away count as missed turns.",
-     "ऐप फिर से खोलें: मैच चलते रहने तक आप अपनी टेबल पर वापस पहुँच जाते हैं। दूर रहते समय छूटी "
-     "बारियाँ छूटी हुई बारी गिनी जाती हैं।"},
+     "ऐप फिर से खोलें: मैच चलते रहने तक आप अपनी टेबल पर वापस पहुँच जाते हैं। आपके दूर रहते जो "
+     "बारियाँ निकल गईं, वे छूटी हुई गिनी जाती हैं।"},
     {"The Income Tax rules require TDS on net winnings. Your TDS statements are in the "
      "wallet.",
-     "इनकम टैक्स के नियमों के अनुसार कुल जीत पर TDS कटता है। आपके TDS स्टेटमेंट वॉलेट में हैं।"},
+     "इनकम टैक्स के नियमों के अनुसार नेट जीत पर TDS कटता है। आपके TDS स्टेटमेंट वॉलेट में हैं।"},
     {"Live chat opens in your browser", "लाइव चैट आपके ब्राउज़र में खुलेगी"},
     {"E-mail support", "ईमेल से मदद"},
     {"Refund Policy", "रिफ़ंड पॉलिसी"},
@@ -538,6 +551,8 @@ constexpr Entry kMessages[] = {
     {"If a friend invited you, enter their code now and you both get a bonus.",
      "अगर किसी दोस्त ने आपको बुलाया है, तो अभी उनका कोड डालें, आप दोनों को बोनस मिलेगा।"},
     {"{0}/- for each sign-up", "हर साइन अप पर {0}/-"},
+    {"Hi, \nDownload the Velmora Ludo Game from here: {0}\nand use my referral code \n{1}",
+     "नमस्ते, \nVelmora Ludo गेम यहाँ से डाउनलोड करें: {0}\nऔर मेरा रेफ़रल कोड डालें \n{1}"},
     {"Invitation copied. Paste it into any chat to share.",
      "न्योता कॉपी हो गया। भेजने के लिए किसी भी चैट में पेस्ट करें।"},
     {"Error in Referral Amount.", "रेफ़रल राशि नहीं मिल सकी।"},
@@ -559,7 +574,6 @@ constexpr Entry kMessages[] = {
     {"Get GST Details no data", "GST की कोई जानकारी नहीं है"},
     {"Error in add amount...", "राशि नहीं जोड़ी जा सकी..."},
     {"Error in add amount!", "राशि नहीं जोड़ी जा सकी!"},
-    {"Error in add amount.", "राशि नहीं जोड़ी जा सकी।"},
     {"INCOMPLETED", "अधूरा"},
     {"Please enter account name", "कृपया खाताधारक का नाम डालें"},
     {"Please enter account no", "कृपया अकाउंट नंबर डालें"},
@@ -582,6 +596,8 @@ constexpr Entry kMessages[] = {
     {"Withdraw Request sended!", "निकासी की रिक्वेस्ट भेज दी गई!"},
 };
 constexpr Entry kMore[] = {
+    {"IN CLASSIC LUDO, TAKE YOUR 4 GOTIS/\nPAWNS HOME",
+     "क्लासिक LUDO में अपनी 4 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
     {"IN QUICK LUDO, TAKE ONLY 2 GOTIS/\nPAWNS HOME", "क्विक LUDO में सिर्फ़ 2 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
     {"you@example.com", "you@example.com"},
     {"name@bank", "name@bank"},
@@ -693,7 +709,7 @@ constexpr Entry kHelp[] = {
     {"Taxes", "टैक्स"},
     {"GST is added to every deposit and shown before you pay. TDS is deducted from net winnings as "
      "the Income Tax rules require, and your TDS statements are available in the wallet.",
-     "हर जमा पर GST जुड़ता है और पेमेंट से पहले दिखाया जाता है। इनकम टैक्स के नियमों के अनुसार कुल जीत से TDS काटा "
+     "हर जमा पर GST जुड़ता है और पेमेंट से पहले दिखाया जाता है। इनकम टैक्स के नियमों के अनुसार नेट जीत से TDS काटा "
      "जाता है, और आपके TDS स्टेटमेंट वॉलेट में मिलते हैं।"},
     {"Fair play", "ईमानदारी से खेलें"},
     {"Playing with several accounts, sharing an account, colluding with other players or using any "
@@ -705,8 +721,8 @@ constexpr Entry kHelp[] = {
     {"Disconnections", "कनेक्शन टूटना"},
     {"If your connection drops you can rejoin the running match. Turns you miss while away count "
      "as missed turns; a player who misses too many turns leaves the match.",
-     "अगर आपका कनेक्शन टूट जाए तो आप चल रहे मैच में वापस जुड़ सकते हैं। दूर रहने के दौरान छूटी बारियाँ छूटी हुई बारी "
-     "गिनी जाती हैं; बहुत ज़्यादा बारियाँ छोड़ने वाला खिलाड़ी मैच से बाहर हो जाता है।"},
+     "अगर आपका कनेक्शन टूट जाए तो आप चल रहे मैच में वापस जुड़ सकते हैं। आपके दूर रहते जो बारियाँ निकल गईं, वे "
+     "छूटी हुई गिनी जाती हैं; बहुत ज़्यादा बारियाँ छोड़ने वाला खिलाड़ी मैच से बाहर हो जाता है।"},
     {"Changes", "बदलाव"},
     {"We may update these terms; the new version applies from the day it is shown in the app. If "
      "you do not agree, you may close your account and withdraw your winnings.",

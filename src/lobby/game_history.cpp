@@ -32,15 +32,6 @@ std::string UserId() {
     return pm && pm->GetPlayerGameData() ? TextOf(pm->GetPlayerGameData()->userId) : "";
 }
 
-// The rows of an accepted answer: "data" as a list of objects, else null.
-const json* Rows(const kit::Envelope& answer) {
-    const json* data = answer.Ok() ? answer.Data() : nullptr;
-    if (!data || !data->is_array()) return nullptr;
-    for (const json& e : *data)
-        if (!e.is_object()) return nullptr;
-    return data;
-}
-
 std::string Text(const json& e, const char* member) {
     return js::MemberText(e, member).value_or("");
 }
@@ -111,59 +102,88 @@ void GameHistory::ShowTournamentTab() {
 }
 
 void GameHistory::Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
-                       const std::function<std::size_t(const json&)>& read) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
-    const json* rows = Rows(answer);
+                       const std::function<void(const json&)>& each,
+                       const std::function<void()>& reset,
+                       const std::function<std::size_t()>& commit) {
+    bool objects = true;
+    const kit::DataEntries entries{[&](const json& e) {
+                                       if (e.is_object())
+                                           each(e);
+                                       else
+                                           objects = false;
+                                   },
+                                   [&] {
+                                       objects = true;
+                                       reset();
+                                   }};
+    const kit::Envelope answer =
+        isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse, entries);
+    const json* data = answer.Ok() ? answer.Data() : nullptr;
     // A failed fetch keeps the rows of the last good one under the empty-list line.
-    const std::size_t count = rows ? read(*rows) : 0;
-    if (rows && list) list->SetCount(count);
+    const bool accepted = data && data->is_array() && objects;
+    const std::size_t count = accepted ? commit() : 0;
+    if (accepted && list) list->SetCount(count);
     if (noDataTextObject) noDataTextObject->SetActive(count == 0);
 }
 
 void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
-    Fill(scrollContent, serverResponse, isError, [this](const json& rows) {
-        games_ = ui::ListTexts(4);
-        games_.Reserve(rows.size(), rows.size() * 48);
-        gameMarks_.assign(rows.size(), {});
-        replays_.clear();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const json& e = rows[i];
+    ui::ListTexts texts(4);
+    std::vector<GameMarks> marks;
+    // The rows whose match this device recorded offer its replay: their keys pair them.
+    const auto records = history_replay::LocalRecords();
+    std::vector<history_replay::RowKey> keys;
+    Fill(
+        scrollContent, serverResponse, isError,
+        [&](const json& e) {
             const std::string win = Text(e, "winAmount");
             for (const std::string& t :
                  {js::PathText(e, {"game", "game_type", "name"}).value_or(""),
                   Money(e, "betAmount"), Money(e, "winAmount"), Text(e, "createdAt")})
-                games_.Add(t);
-            gameMarks_[i].anyWin = !win.empty() && win != "0";
-        }
-        // The rows whose match this device recorded offer its replay.
-        std::vector<history_replay::RowKey> keys;
-        for (const json& e : rows) keys.push_back(history_replay::KeyOf(e));
-        const auto records = history_replay::LocalRecords();
-        const auto pairs = history_replay::Pair(keys, records, UserId());
-        for (std::size_t i = 0; i < pairs.size() && i < gameMarks_.size(); ++i)
-            if (pairs[i] >= 0) {
-                gameMarks_[i].replay = static_cast<int>(replays_.size());
-                replays_.push_back(records[static_cast<std::size_t>(pairs[i])].file);
-            }
-        return games_.Count();
-    });
+                texts.Add(t);
+            marks.push_back({!win.empty() && win != "0"});
+            if (!records.empty()) keys.push_back(history_replay::KeyOf(e));
+        },
+        [&] {
+            texts = ui::ListTexts(4);
+            marks.clear();
+            keys.clear();
+        },
+        [&] {
+            games_ = std::move(texts);
+            gameMarks_ = std::move(marks);
+            replays_.clear();
+            const auto pairs = history_replay::Pair(keys, records, UserId());
+            for (std::size_t i = 0; i < pairs.size() && i < gameMarks_.size(); ++i)
+                if (pairs[i] >= 0) {
+                    gameMarks_[i].replay = static_cast<int>(replays_.size());
+                    replays_.push_back(records[static_cast<std::size_t>(pairs[i])].file);
+                }
+            return games_.Count();
+        });
 }
 
 void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
     const std::string self = UserId();
-    Fill(tournamentScrollContent, serverResponse, isError, [this, &self](const json& rows) {
-        tournaments_ = ui::ListTexts(5);
-        tournaments_.Reserve(rows.size(), rows.size() * 64);
-        tournamentsWon_.clear();
-        for (const json& e : rows) {
+    ui::ListTexts texts(5);
+    std::vector<char> won;
+    Fill(
+        tournamentScrollContent, serverResponse, isError,
+        [&](const json& e) {
             for (const std::string& t :
                  {Text(e, "title"), Money(e, "entryFee"), Money(e, "winningAmount"),
                   Text(e, "winner_name"), Text(e, "scheduledDate")})
-                tournaments_.Add(t);
-            tournamentsWon_.push_back(!self.empty() && Text(e, "winnerId") == self);
-        }
-        return tournaments_.Count();
-    });
+                texts.Add(t);
+            won.push_back(!self.empty() && Text(e, "winnerId") == self);
+        },
+        [&] {
+            texts = ui::ListTexts(5);
+            won.clear();
+        },
+        [&] {
+            tournaments_ = std::move(texts);
+            tournamentsWon_ = std::move(won);
+            return tournaments_.Count();
+        });
 }
 
 // ---------------------------------------------------------------- rows

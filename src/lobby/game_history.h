@@ -49,10 +49,13 @@ class GameHistory : public kit::Screen<GameHistory> {
   private:
     void ShowGameTab();
     void ShowTournamentTab();
-    // Shows the rows `read` takes from an accepted answer in `list`; a failed fetch keeps the
-    // rows of the last good one. The empty-list line shows without rows.
+    // Reads an answer's entries as they come (`each`; `reset` starts over), and once it is
+    // accepted makes them `list`'s rows (`commit`, which says how many). A failed fetch, or an
+    // entry that is no object, keeps the rows of the last good one. The empty-list line shows
+    // without rows.
     void Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
-              const std::function<std::size_t(const nlohmann::json&)>& read);
+              const std::function<void(const nlohmann::json&)>& each,
+              const std::function<void()>& reset, const std::function<std::size_t()>& commit);
     void OnGames(const std::string& serverResponse, bool isError);
     void OnTournaments(const std::string& serverResponse, bool isError);
     void FillGameRow(eng::Node* row, std::size_t index);

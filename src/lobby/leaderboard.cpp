@@ -86,26 +86,35 @@ void Leaderboard::ShowNoData() {
 }
 
 void Leaderboard::OnBoard(ui::ListView* list, const std::string& serverResponse, bool isError) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+    // The players are read as the answer is; a list with anything but players is no board.
+    auto board = std::make_shared<ui::ListTexts>(4);
+    bool players = true;
+    const auto text = [](const json& e, const char* m) {
+        return js::MemberText(e, m).value_or("");
+    };
+    const kit::DataEntries entries{
+        [&](const json& e) {
+            if (!e.is_object()) {
+                players = false;
+                return;
+            }
+            for (const std::string& t : {text(e, "rank"), text(e, "name"), text(e, "gamePlayed"),
+                                         kit::Rupees(text(e, "amount"))})
+                board->Add(t);
+        },
+        [&] {
+            *board = ui::ListTexts(4);
+            players = true;
+        }};
+    const kit::Envelope answer =
+        isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse, entries);
     const json* data = answer.Ok() ? answer.Data() : nullptr;
-    bool usable = data && data->is_array() && !data->empty();
-    if (usable)
-        for (const json& e : *data) usable = usable && e.is_object();
-    if (!usable) {
+    if (!data || !data->is_array() || !players || board->Count() == 0) {
         if (data && !data->is_array()) eng::Log::Warn("leaderboard: \"data\" is not a list");
         return ShowNoData();
     }
     if (noDataText) noDataText->SetActive(false);
     if (columns) columns->SetActive(true);
-    const auto text = [](const json& e, const char* m) {
-        return js::MemberText(e, m).value_or("");
-    };
-    auto board = std::make_shared<ui::ListTexts>(4);
-    board->Reserve(data->size(), data->size() * 24);
-    for (const json& e : *data)
-        for (const std::string& t : {text(e, "rank"), text(e, "name"), text(e, "gamePlayed"),
-                                     kit::Rupees(text(e, "amount"))})
-            board->Add(t);
     for (std::size_t i = 0; i < 3 && i < board->Count(); ++i) {
         // The podium's boxes are narrow: a shorter cut keeps its names legible.
         if (top3Username[i]) top3Username[i]->SetOutsideText(board->At(i, 1), 14);

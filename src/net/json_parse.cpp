@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/json_depth.h"
 #include "engine/text.h"
@@ -351,6 +352,109 @@ std::optional<MemberTextMap> MemberTexts(std::string_view text) {
     MemberTextMap out;
     if (!FastJsonParser(text).MemberTexts(out)) return std::nullopt;
     return out;
+}
+
+namespace {
+
+// Builds the value as nlohmann's own reader does, but hands out the elements of the top-level
+// object's member `member` as each is complete.
+class StreamingSax final : public nlohmann::json_sax<json> {
+  public:
+    StreamingSax(std::string_view member, const std::function<void(json&&)>& onElement,
+                 const std::function<void()>& onReset)
+        : member_(member), onElement_(onElement), onReset_(onReset) {}
+    json root;
+
+    bool null() override { return Value(json(nullptr)); }
+    bool boolean(bool v) override { return Value(json(v)); }
+    bool number_integer(number_integer_t v) override { return Value(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(json(v)); }
+    bool string(string_t& v) override { return Value(json(std::move(v))); }
+    bool binary(binary_t& v) override { return Value(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override {
+        const bool list = stack_.size() == 1 && key_ == member_ && root.is_object();
+        if (!Open(json::array())) return false;
+        if (list) stream_ = stack_.back();
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        if (stack_.size() == 1 && k == member_) {
+            // The member again: what came of the first no longer counts.
+            if (seen_) {
+                stream_ = nullptr;
+                if (onReset_) onReset_();
+            }
+            seen_ = true;
+        }
+        key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    // Puts `v` where the reader stands; the place it took, or null for an element handed out.
+    json* Place(json&& v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json* parent = stack_.back();
+        if (parent->is_array()) {
+            if (parent == stream_ && !v.is_structured()) {
+                if (onElement_) onElement_(std::move(v));
+                return nullptr;
+            }
+            parent->push_back(std::move(v));
+            return &parent->back();
+        }
+        json& slot = (*parent)[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Value(json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(json&& container) {
+        if (static_cast<int>(stack_.size()) >= eng::kMaxJsonDepth) return false;
+        stack_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        // An element of the list is complete: out it goes.
+        if (!stack_.empty() && stack_.back() == stream_ && !stream_->empty()) {
+            if (onElement_) onElement_(std::move(stream_->back()));
+            stream_->erase(stream_->end() - 1);
+        }
+        return true;
+    }
+
+    std::string_view member_;
+    const std::function<void(json&&)>& onElement_;
+    const std::function<void()>& onReset_;
+    std::vector<json*> stack_;
+    json* stream_ = nullptr;
+    std::string key_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
+json ParseJsonStreaming(std::string_view text, std::string_view member,
+                        const std::function<void(json&&)>& onElement,
+                        const std::function<void()>& onReset) {
+    // JSON has no NUL outside strings, and nlohmann would take one for the end of the text.
+    if (text.find('\0') != std::string_view::npos) return json(json::value_t::discarded);
+    StreamingSax sax(member, onElement, onReset);
+    if (!json::sax_parse(text.begin(), text.end(), &sax)) return json(json::value_t::discarded);
+    return std::move(sax.root);
 }
 
 json ParseJson(std::string_view text) {

@@ -4,6 +4,7 @@
 // false) gives, several times faster on the small documents the servers send,
 // except that a document nested deeper than eng::kMaxJsonDepth is unreadable,
 // and so is text with a NUL byte (nlohmann stops reading there).
+#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -14,6 +15,15 @@ namespace net {
 
 // The value, or a discarded value when the text is not JSON or nests too deep.
 nlohmann::json ParseJson(std::string_view text);
+
+// As ParseJson, but when the document is an object whose member `member` is an array, its
+// elements go to `onElement` one by one as they are read, and that array stays empty in the
+// value returned: a list of 100 000 entries never sits in memory whole. `onElement` may have run
+// for a text that turns out unreadable; and when the member comes again, `onReset` runs first
+// and the last one counts, as in ParseJson. Both then start over.
+nlohmann::json ParseJsonStreaming(std::string_view text, std::string_view member,
+                                  const std::function<void(nlohmann::json&& element)>& onElement,
+                                  const std::function<void()>& onReset);
 
 // The fast path on its own: true with `out` set when it read the whole text.
 // False when the text is not JSON or when the fast path leaves it to nlohmann

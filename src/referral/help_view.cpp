@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/deployment_settings.h"
+#include "core/main_menu_controller.h"
 #include "engine/utf8.h"
 #include "kit/form.h"
 #include "referral/help.h"
@@ -263,7 +264,13 @@ std::unique_ptr<eng::Node> BuildRulesScreen() {
         *captions[i] = t->FindAs<ui::Label>("Label");
         auto* panel = c->Add<eng::Node>(options[i].panel);
         ui::Stretch(panel);
-        Sections(panel, "scroll", options[i].text, {kCardX, 240, kCardW, 1010});
+        // The sections take the height below the tabs, however tall the screen.
+        auto* column = PageColumn(f, panel, 240);
+        auto* sections = Sections(column, "scroll", options[i].text, {0, 0, kCardW, 1000});
+        // Over a table the own turn's badge stands at the foot: the last section scrolls
+        // above it.
+        sections->padding.bottom = 150;
+        FillWith(column, sections);
         *panels[i] = panel;
     }
     // The game rules matter most at a table, so they show first.
@@ -274,6 +281,12 @@ std::unique_ptr<eng::Node> BuildRulesScreen() {
                                                                                  bool) {
             c->OnOptionToggleValueChanged(name);
         };
+    // A page over the table (or the tournament screens): the back key goes back to it.
+    if (auto* menu = MainMenuController::instance)
+        c->Own(menu->CloseOnBack([c] {
+            c->OnClickCloseButton();
+            return true;
+        }));
     return screen;
 }
 

@@ -68,8 +68,11 @@ std::string ReferralBody(const std::string& userId, const std::string& referralC
 }
 
 std::string InvitationText(const std::string& appDownloadUrl, const std::string& referralCode) {
-    return "Hi, \nDownload the Velmora Ludo Game from here: " + appDownloadUrl +
-           "\nand use my referral code \n" + referralCode;
+    // In the player's language: the friends they share it with mostly read the same.
+    return ui::Tr(
+        ui::Fmt("Hi, \nDownload the Velmora Ludo Game from here: {0}\nand use my "
+                "referral code \n{1}",
+                {appDownloadUrl, referralCode}));
 }
 
 // ---------------------------------------------------------------- the question
@@ -182,7 +185,7 @@ void ReferAndEarn::Init() {
                      // wrong.
                      const auto amount = d ? json::MemberText(*d, "referral_amount") : std::nullopt;
                      if (!amount || !referralAmount) return;
-                     referralAmount->SetOutsideText(*amount + "/- for each sign-up");
+                     referralAmount->SetText(ui::Fmt("{0}/- for each sign-up", {*amount}));
                  });
 }
 
@@ -204,6 +207,12 @@ void ReferralHistory::OnClickClose() {
 }
 
 void ReferralHistory::Init() {
+    // The entries are read as the answer is, each with its place in the server's list.
+    struct Read {
+        int positions = 0;
+        std::vector<Entry> entries;
+    };
+    auto read = std::make_shared<Read>();
     history_.Send(
         this,
         {.method = kit::Method::Get,
@@ -211,27 +220,30 @@ void ReferralHistory::Init() {
                 net::EncodePathSegment(RecordText(&PlayerGameDetails::userId)),
          .label = errorText,
          .texts = kHistoryTexts,
+         .dataEntries = {[read](const json::json& item) {
+                             const int position = ++read->positions;
+                             if (!item.is_object()) {
+                                 eng::Log::Warn("referral: history entry skipped: ",
+                                                item.type_name());
+                                 return;
+                             }
+                             read->entries.push_back(
+                                 {position, json::MemberText(item, "name").value_or(""),
+                                  json::MemberText(item, "referralUserBonus").value_or("")});
+                         },
+                         [read] { *read = Read{}; }},
          .logTag = "referral"},
-        [this](const kit::Envelope& e) {
+        [this, read](const kit::Envelope& e) {
             const json::json* d = e.Data();
             if (!d || !d->is_array()) {
                 kit::ShowMessage(this, errorText, "Referral history no data", kit::Tone::Success,
                                  kServerSeconds);
                 return;
             }
-            if (noData) noData->SetActive(d->empty());
-            if (auto* columns = Child("Columns")) columns->SetActive(!d->empty());
-            entries_.clear();
-            int position = 0;
-            for (const auto& item : *d) {
-                ++position;
-                if (!item.is_object()) {
-                    eng::Log::Warn("referral: history entry skipped: ", item.type_name());
-                    continue;
-                }
-                entries_.push_back({position, json::MemberText(item, "name").value_or(""),
-                                    json::MemberText(item, "referralUserBonus").value_or("")});
-            }
+            const bool none = read->positions == 0;
+            if (noData) noData->SetActive(none);
+            if (auto* columns = Child("Columns")) columns->SetActive(!none);
+            entries_ = std::move(read->entries);
             if (!content) return;
             content->bindRow = [this](eng::Node* row, std::size_t i) { FillRow(row, entries_[i]); };
             content->SetCount(entries_.size());

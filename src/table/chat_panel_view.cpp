@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/main_menu_controller.h"
 #include "engine/tween.h"
 #include "engine/utf8.h"
 #include "table/chat_panel.h"
@@ -56,27 +57,50 @@ ui::Button* IconButton(eng::Node* parent, const std::string& name, const std::st
     return b;
 }
 
-// A bottom sheet over the table: a dimmed backdrop that closes it and a card from `top` down.
-eng::Node* Sheet(eng::Node* parent, const std::string& name, const std::string& title, float top,
-                 const std::string& closeName, std::function<void()> close) {
+// A bottom sheet over the table, `height` tall at the foot of the screen, whatever its height,
+// over a dimmed backdrop that closes it. Returns the sheet's column: its head (grip, title and
+// close button), then what the caller adds; `*bodyOut` takes the height the rest leaves.
+ui::VerticalLayout* Sheet(eng::Node* parent, const std::string& name, const std::string& title,
+                          float height, const std::string& closeName, std::function<void()> close,
+                          eng::Node** bodyOut) {
     auto* sheet = parent->Add<eng::Node>(name);
     ui::Stretch(sheet);
+    th::MakeBlocker(sheet, "Dim", Color{0, 0, 0, 0.45f});
     auto* backdrop = sheet->Add<ui::Button>(closeName + "_backdrop");
     ui::Stretch(backdrop);
-    backdrop->SetColors(Color{0, 0, 0, 0.45f});
+    backdrop->SetColors(Color{0, 0, 0, 0});
     backdrop->SetOnClick(close);
-    auto* card = th::MakePanel(sheet, "Card", {0, top, 720, 1280 - top + 30}, th::kCard, 32);
+    auto* card = th::MakePanel(sheet, "Card", {0, 1280 - height, 720, height}, th::kCard, 32);
+    th::KeepToBottom(card);
     card->SetBorder(th::kCardBorder, 2);
     card->blocksInput = true;
-    th::MakePanel(card, "Grip", {320, 12, 80, 8}, th::kCardBorder, 4);
-    th::MakeLabel(card, "Title", title, {30, 28, 500, 56}, 34, th::kGold, ui::TextAlign::Left)
+    auto* column = card->Add<ui::VerticalLayout>("Column");
+    ui::Stretch(column);
+    auto* head = column->Add<eng::Node>("Head");
+    ui::Place(head, {0, 0, 720, 100});
+    th::MakePanel(head, "Grip", {320, 12, 80, 8}, th::kCardBorder, 4);
+    th::MakeLabel(head, "Title", title, {30, 28, 500, 56}, 34, th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
     auto* x =
-        th::MakeButton(card, closeName, "\xC3\x97", {630, 26, 64, 64}, ui::ButtonStyle::Secondary);
+        th::MakeButton(head, closeName, "\xC3\x97", {630, 26, 64, 64}, ui::ButtonStyle::Secondary);
     x->SetCornerRadius(32);
     x->SetOnClick(close);
+    auto* body = column->Add<eng::Node>("Body");
+    ui::Place(body, {0, 0, 720, 0});
+    column->fill = body;
+    *bodyOut = body;
     sheet->SetActive(false);
-    return card;
+    return column;
+}
+
+// A list in the body of a sheet, 20 in from its sides, `bottom` above its foot.
+ui::VerticalLayout* SheetList(eng::Node* body, const std::string& name, float top, float bottom,
+                              ui::ScrollView** scrollOut = nullptr) {
+    ui::ScrollView* sv = nullptr;
+    auto* list = th::MakeScrollList(body, name, {20, top, 680, 100}, 14, &sv);
+    ui::StretchBelow(sv, top, bottom, 20);
+    if (scrollOut) *scrollOut = sv;
+    return list;
 }
 
 }  // namespace
@@ -137,7 +161,7 @@ void ChatPanelItem::Set(bool self, const std::string& name, const Chat& chat) {
         ui::Place(bubble, {self ? kItemW - w - 70 : 70, 30, w, h + 24});
     if (auto* initial = (self ? selfImg : otherImg)->FindAs<ui::Label>("Initial")) {
         const std::u32string letters = eng::DecodeUtf8(name);
-        initial->SetText(letters.empty() ? "?" : eng::EncodeUtf8(letters.substr(0, 1)));
+        initial->SetOutsideText(letters.empty() ? "?" : eng::EncodeUtf8(letters.substr(0, 1)));
     }
     rect.sizeDelta = {kItemW, std::max(100.f, h + 64)};
 }
@@ -231,16 +255,17 @@ TableChat BuildTableChat(Panel_Controller* table) {
     openEmoji->SetOnClick([emoji] { emoji->ActiveEmojiPanel(); });
 
     // The chat sheet: history, status line, phrases, input and send.
-    const float top = 470;
-    auto* card = Sheet(chat, "chatPanelParent", "Chat", top, "chat_close",
-                       [chat] { chat->DeActiveChatPanel(); });
-    chat->chatPanelParent = card->Parent();
-    ui::ScrollView* sv = nullptr;
-    chat->chatContent = th::MakeScrollList(card, "chatScroll", {20, 100, 680, 560}, 14, &sv);
+    eng::Node* body = nullptr;
+    auto* column = Sheet(
+        chat, "chatPanelParent", "Chat", 810, "chat_close", [chat] { chat->DeActiveChatPanel(); },
+        &body);
+    chat->chatPanelParent = column->Parent()->Parent();
+    chat->chatContent = SheetList(body, "chatScroll", 0, 10);
     chat->chatContent->SetName("chatContent");
-    chat->loadingAndNoChatTMP = th::MakeLabel(card, "loadingAndNoChatTMP", "No Data",
-                                              {20, 340, 680, 50}, th::kBodySize, th::kMuted);
-    auto* bar = th::MakePanel(card, "InputBar", {0, 680, 720, 140}, th::kBackgroundTop, 0);
+    chat->loadingAndNoChatTMP = th::MakeLabel(body, "loadingAndNoChatTMP", "No Data",
+                                              {20, 0, 680, 50}, th::kBodySize, th::kMuted);
+    ui::StretchBelow(chat->loadingAndNoChatTMP, 0, 0, 20);
+    auto* bar = th::MakePanel(column, "InputBar", {0, 0, 720, 140}, th::kBackgroundTop, 0);
     auto* phrases = IconButton(bar, "chat_template", "\xE2\x9C\xA8", {20, 26, 84, 84});
     phrases->SetOnClick([chat] { chat->GetChatTemplate(); });
     chat->chatInputTMP =
@@ -253,8 +278,9 @@ TableChat BuildTableChat(Panel_Controller* table) {
     chat->sendButton->SetOnClick([chat] { chat->OnSendChatClick(); });
     chat->SetSendButtonHighlighted(false);
 
-    auto* tpl =
-        th::MakePanel(card, "chatTempaltePanel", {20, 100, 680, 570}, th::kBackgroundTop, 24);
+    // The phrases, over the history while they are open.
+    auto* tpl = th::MakePanel(body, "chatTempaltePanel", {20, 0, 680, 100}, th::kBackgroundTop, 24);
+    ui::StretchBelow(tpl, 0, 10, 20);
     tpl->SetBorder(th::kGold, 2);
     tpl->blocksInput = true;
     th::MakeLabel(tpl, "Title", "Quick phrases", {24, 12, 500, 48}, th::kSmallSize, th::kGold,
@@ -262,6 +288,7 @@ TableChat BuildTableChat(Panel_Controller* table) {
         ->SetBold(true);
     chat->chatTemplateContent =
         th::MakeList(tpl, "chatTemplateScroll", {20, 66, 640, 490}, kPhraseH, 12);
+    ui::StretchBelow(chat->chatTemplateContent, 66, 14, 20);
     chat->chatTemplateContent->Content()->SetName("chatTemplateContent");
     chat->chatTemplateContent->makeRow = &ChatPanel::MakePhrase;
     chat->chatTemplateContent->bindRow = [chat](eng::Node* row, std::size_t i) {
@@ -271,14 +298,29 @@ TableChat BuildTableChat(Panel_Controller* table) {
     chat->chatTempaltePanel = tpl;
 
     // The emoji sheet: the server's list in a grid.
-    auto* ecard = Sheet(emoji, "emojiPanelParent", "Emoji", 790, "emoji_close",
-                        [emoji] { emoji->CloseEmojiPanel(); });
-    emoji->emojiPanelParent = ecard->Parent();
-    auto* esv = ecard->Add<ui::ScrollView>("emojiScroll");
-    ui::Place(esv, {20, 100, 680, 380});
+    eng::Node* ebody = nullptr;
+    auto* ecolumn = Sheet(
+        emoji, "emojiPanelParent", "Emoji", 490, "emoji_close",
+        [emoji] { emoji->CloseEmojiPanel(); }, &ebody);
+    emoji->emojiPanelParent = ecolumn->Parent()->Parent();
+    auto* esv = ebody->Add<ui::ScrollView>("emojiScroll");
+    ui::StretchBelow(esv, 0, 10, 20);
     emoji->listScrollViewContent = esv->MakeGridContent({104, 104}, {8, 8});
     emoji->listScrollViewContent->SetName("listScrollViewContent");
     emoji->listScrollViewContent->columns = 6;
     emoji->Init();
+    // The back key closes an open sheet, back to the table.
+    if (auto* menu = MainMenuController::instance) {
+        chat->Own(menu->CloseOnBack([chat] {
+            if (!chat->chatPanelParent || !chat->chatPanelParent->IsActiveSelf()) return false;
+            chat->DeActiveChatPanel();
+            return true;
+        }));
+        emoji->Own(menu->CloseOnBack([emoji] {
+            if (!emoji->emojiPanelParent || !emoji->emojiPanelParent->IsActiveSelf()) return false;
+            emoji->CloseEmojiPanel();
+            return true;
+        }));
+    }
     return {chat, emoji};
 }

@@ -7,8 +7,9 @@
 #include "match/l_socket_controller.h"
 #include "table/exit_screens_look.h"
 #include "table/leave_match.h"
-#include "ui/image.h"
+#include "ui/button.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 
 ExitDialog::ExitDialog() : Screen("ExitDialog") {}
 
@@ -75,17 +76,12 @@ std::unique_ptr<eng::Node> BuildNoInternetScreen() {
     auto screen = std::make_unique<ExitDialog>();
     ExitDialog* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
-    constexpr float m = 130;
-    const float y = exit_look::ButtonsTop(m), h = y + kit::kButtonH + 16 + 80 + 40;
     auto d = exit_look::BuildDialog(
-        c, h, exit_look::Glyph::NoSignal, "Title", "No Internet", "textMsg",
+        c, exit_look::Glyph::NoSignal, "Title", "No Internet", "textMsg",
         "The connection to the game was lost. Check your network, then reconnect to go on "
-        "playing.",
-        m);
+        "playing.");
     c->textMsg = d.message;
-    const float bx = kit::kInnerX, bw = exit_look::kDialogW - 2 * kit::kInnerX;
-    f.PrimaryButton(d.card, "reconnect", "RECONNECT", {bx, y, bw, kit::kButtonH});
-    exit_look::Outlined(
-        f.SecondaryButton(d.card, "lobby", "BACK TO LOBBY", {bx, y + kit::kButtonH + 16, bw, 80}));
+    f.PrimaryButton(d.card, "reconnect", "RECONNECT");
+    exit_look::Outlined(f.SecondaryButton(d.card, "lobby", "BACK TO LOBBY"))->rect.sizeDelta.y = 80;
     return screen;
 }

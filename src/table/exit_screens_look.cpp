@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
@@ -136,26 +137,48 @@ ui::Button* Outlined(ui::Button* button) {
     return button;
 }
 
-Dialog BuildDialog(eng::Node* screen, float height, Glyph glyph, const std::string& titleName,
+ui::CardColumn* LiftedCard(eng::Node* column, float lift, float side, eng::Node** frameOut) {
+    auto* frame = column->Add<eng::Node>("Dialog");
+    ui::Place(frame, {0, 0, kit::kCardW, lift});
+    // The frame is as tall as the stack in it: the lift, then the card.
+    auto* stack = frame->Add<ui::VerticalLayout>("Stack");
+    ui::Stretch(stack);
+    stack->fitParent = true;
+    stack->padding = {side, lift, side, 0};
+    kit::Form f;
+    auto* card = f.CardColumn(stack, "Card");
+    card->color = th::kCardLight;  // shading down to the card colour
+    card->bottomColor = th::kCard;
+    if (frameOut) *frameOut = frame;
+    return card;
+}
+
+void StandOnTop(eng::Node* badge, float size) {
+    ui::Place(badge, {-size / 2, 0, size, size});
+    badge->rect.anchorMin.x = badge->rect.anchorMax.x = 0.5f;
+}
+
+Dialog BuildDialog(eng::Node* screen, Glyph glyph, const std::string& titleName,
                    const std::string& title, const std::string& messageName,
-                   const std::string& message, float messageHeight) {
+                   const std::string& message) {
     Dialog d;
     th::MakeBlocker(screen, "Backdrop");
-    const float top = DialogTop(height);
     kit::Form f;
-    d.card = f.Card(screen, "Card", {kDialogX, top, kDialogW, height});
-    d.card->SetColor(th::kWhite);  // the gradient is tinted by the colour
-    d.card->SetGradient(th::kCardLight, th::kCard);
-    d.badge = d.card->Add<Badge>("Badge", glyph);
-    ui::Place(d.badge, {kDialogW / 2 - 70, -70, 140, 140});
+    auto* column = f.MiddleColumn(screen, (720 - kDialogW) / 2);
+    eng::Node* frame = nullptr;
+    d.card = LiftedCard(column, kBadgeLift, 0, &frame);
+    d.card->padding.top = kBadgeLift + 20;
+    d.card->padding.bottom = 40;
+    d.badge = frame->Add<Badge>("Badge", glyph);
+    StandOnTop(d.badge, 2 * kBadgeLift);
     if (glyph == Glyph::Question)
-        th::MakeLabel(d.badge, "Mark", "?", {0, 0, 140, 140}, 88, th::kGold)->SetBold(true);
-    d.title = th::MakeLabel(d.card, titleName, title, {20, 90, kDialogW - 40, 64}, th::kTitleSize,
-                            th::kGold);
+        th::MakeLabel(d.badge, "Mark", "?", {0, 0, 2 * kBadgeLift, 2 * kBadgeLift}, 88, th::kGold)
+            ->SetBold(true);
+    d.title = f.Text(d.card, titleName, title, th::kTitleSize, th::kGold);
     d.title->SetBold(true);
-    d.message = th::MakeLabel(d.card, messageName, message,
-                              {50, 160, kDialogW - 100, messageHeight}, th::kBodySize, th::kWhite);
-    d.message->SetWrap(true);
+    d.message = f.Text(d.card, messageName, message, th::kBodySize, th::kWhite);
+    // A little more room under the message than between the title and it.
+    f.Gap(d.card, 4);
     return d;
 }
 

@@ -8,7 +8,7 @@
 
 namespace ui {
 class Button;
-class Image;
+class CardColumn;
 class Label;
 }  // namespace ui
 
@@ -28,30 +28,29 @@ class Badge : public eng::Node {
 };
 
 struct Dialog {
-    ui::Image* card = nullptr;
+    ui::CardColumn* card = nullptr;
     Badge* badge = nullptr;
     ui::Label* title = nullptr;
     ui::Label* message = nullptr;
 };
 
-// Card width and the y of its top edge on the 720 x 1280 sheet, for a card `height` tall
-// centred a little above the middle.
-inline constexpr float kDialogW = 600, kDialogX = 60;
-inline float DialogTop(float height) {
-    return (1280 - height) / 2 - 40;
-}
+// The dialog card's width, and the room its badge takes above it.
+inline constexpr float kDialogW = 600, kBadgeLift = 70;
 
-// The backdrop ("Backdrop"), the card ("Card") with its badge ("Badge"), its title
-// (`titleName`) and message (`messageName`, from y 160 on the card), both on the card.
-Dialog BuildDialog(eng::Node* screen, float height, Glyph glyph, const std::string& titleName,
+// In `column`, a frame ("Dialog") holding a card that grows with what it holds ("Card",
+// returned) `lift` below the frame's top, `side` in from its edges: the room a badge standing
+// on the card's top edge takes. The badge goes into the frame (`*frameOut`) with StandOnTop.
+ui::CardColumn* LiftedCard(eng::Node* column, float lift, float side, eng::Node** frameOut);
+// Puts `badge` (`size` square) at the middle of its frame's top.
+void StandOnTop(eng::Node* badge, float size);
+
+// The backdrop ("Backdrop") and, in the middle of the screen, the dialog: its badge ("Badge")
+// on the card ("Card"), which holds the title (`titleName`) and the message (`messageName`),
+// both wrapping; what the caller adds to the card goes below them.
+Dialog BuildDialog(eng::Node* screen, Glyph glyph, const std::string& titleName,
                    const std::string& title, const std::string& messageName,
-                   const std::string& message, float messageHeight);
+                   const std::string& message);
 // A secondary button on a violet card, outlined so it stands apart from the card.
 ui::Button* Outlined(ui::Button* button);
-
-// Where the first button below a message of that height goes on the card.
-inline float ButtonsTop(float messageHeight) {
-    return 160 + messageHeight + 28;
-}
 
 }  // namespace exit_look

@@ -170,8 +170,8 @@ void Panel_Controller::ShowSelfPanelMessage(const std::string& text, double seco
     if (auto* gm = GlobalGameManager::instance) {
         StopRoutine(messageRoutine_);
         // The match's own notes ("Invalid Move"), in the player's language.
-        messageRoutine_ = StartRoutine(
-            gm->ShowPopUpTMP(selfPanelMsgText, std::string(ui::Tr(text)), "red", seconds));
+        messageRoutine_ =
+            StartRoutine(gm->ShowPopUpTMP(selfPanelMsgText, text, "red", seconds, nullptr, true));
     } else {
         selfPanelMsgText->SetText(text);
     }
@@ -652,7 +652,7 @@ void Panel_Controller::StopIdleTimerFunc() {
         if (r) r->SetFillAmount(0);
     for (auto* l : timerTexts)
         if (l) {
-            l->SetText("00s");
+            l->SetText(ui::Fmt("{0}s", {"00"}));
             if (l->Parent()) l->Parent()->SetActive(false);
         }
     SyncTurnBadge();

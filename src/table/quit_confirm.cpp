@@ -9,6 +9,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace {
@@ -16,8 +17,6 @@ constexpr const char* kExitTitle = "Exit Game";
 constexpr const char* kExitMessage = "Do you really want to close Ludo?";
 constexpr const char* kLeaveTitle = "Leave Match";
 constexpr const char* kLeaveMessage = "Do you really want to leave this match?";
-// The line naming the entry fee at stake, with its space above.
-constexpr float kFeeLineH = 44;
 }  // namespace
 
 QuitConfirm::QuitConfirm() : Screen("QuitConfirm") {
@@ -38,14 +37,8 @@ void QuitConfirm::ShowEntryFeeAtStake() {
     const bool show = !fee.empty();
     if (show)
         entryFeeText->SetText(ui::Fmt("Your entry fee of {0} will be lost.", {kit::Rupees(fee)}));
-    if (show == feeShown_) return;
-    feeShown_ = show;
+    // The card grows by the line and the buttons go down under it.
     entryFeeText->SetActive(show);
-    // The card grows by the line (about its middle) and the buttons move down under it.
-    const float by = show ? kFeeLineH : -kFeeLineH;
-    if (auto* card = entryFeeText->Parent()) card->rect.sizeDelta.y += by;
-    for (ui::Button* b : {noButton, yesButton})
-        if (b) b->rect.anchoredPosition.y += by;
 }
 
 QuitConfirm* QuitConfirm::OpenAsLeaveMatch() {
@@ -86,22 +79,18 @@ std::unique_ptr<eng::Node> BuildQuitConfirmScreen() {
     auto screen = std::make_unique<QuitConfirm>();
     QuitConfirm* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
-    constexpr float m = 80;
-    const float y = exit_look::ButtonsTop(m), h = y + kit::kButtonH + 40;
-    auto d = exit_look::BuildDialog(c, h, exit_look::Glyph::Question, "titleText", kExitTitle,
-                                    "messageText", kExitMessage, m);
+    auto d = exit_look::BuildDialog(c, exit_look::Glyph::Question, "titleText", kExitTitle,
+                                    "messageText", kExitMessage);
     c->titleText = d.title;
     c->messageText = d.message;
-    // Under the question, in the space above the buttons; shown only when a fee is at stake.
+    // Under the question, above the buttons; shown only when a fee is at stake.
     c->entryFeeText =
-        ui::theme::MakeLabel(d.card, "entryFeeText", "", {40, 160 + m + 8, 520, kFeeLineH - 8},
-                             ui::theme::kSmallSize, ui::theme::kGoldLight);
+        f.Text(d.card, "entryFeeText", "", ui::theme::kSmallSize, ui::theme::kGoldLight);
     c->entryFeeText->SetActive(false);
-    constexpr float w = (exit_look::kDialogW - 3 * 40) / 2;
+    auto* answers = f.Row(d.card, "Answers", kit::kButtonH, 40);
     // Staying is the main answer: leaving a running match costs the fee.
-    c->noButton = f.PrimaryButton(d.card, "no", "NO", {40, y, w, kit::kButtonH});
-    c->yesButton =
-        exit_look::Outlined(f.SecondaryButton(d.card, "yes", "YES", {80 + w, y, w, kit::kButtonH}));
+    c->noButton = f.PrimaryButton(answers, "no", "NO");
+    c->yesButton = exit_look::Outlined(f.SecondaryButton(answers, "yes", "YES"));
     // The back key on a table opens the exit question: it stakes the fee too.
     c->ShowEntryFeeAtStake();
     return screen;

@@ -43,9 +43,6 @@ class QuitConfirm : public kit::Screen<QuitConfirm> {
     void ShowEntryFeeAtStake();
     // Opens the screen and makes it the leave-match question.
     static QuitConfirm* OpenAsLeaveMatch();
-
-  private:
-    bool feeShown_ = false;
 };
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen();

@@ -54,9 +54,9 @@ void ReplayOverlay::BuildBar() {
 
 void ReplayOverlay::ShowSpeed() {
     if (!speedCaption_ || !replay_) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "x%g", replay_->Speed());
-    speedCaption_->SetText(text);
+    char speed[16];
+    std::snprintf(speed, sizeof speed, "%g", replay_->Speed());
+    speedCaption_->SetText(ui::Fmt("x{0}", {speed}));
 }
 
 void ReplayOverlay::Follow(MatchReplay* replay) {

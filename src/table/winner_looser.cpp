@@ -17,6 +17,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
@@ -63,6 +64,7 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
     // The match is over: no clock runs on behind the card.
     if (auto* table = Panel_Controller::instance) table->HideTurnClocks();
     if (congratulationText) congratulationText->SetActive(isSelfWinner);
+    if (auto* ribbon = Find("Ribbon")) ribbon->SetActive(isSelfWinner);
     if (youWonTMP) {
         youWonTMP->SetText(isSelfWinner ? "You Won" : "You Lose");
         youWonTMP->SetColor(isSelfWinner ? th::kGold : th::kWhite);
@@ -77,12 +79,13 @@ void WinnerLooser::SelfWinner(bool isSelfWinner, const std::string& amount) {
     for (eng::Node* b : {static_cast<eng::Node*>(playAgainButton),
                          static_cast<eng::Node*>(homeButton), Find("rate_us")})
         if (b) b->SetActive(!replay);
+    // The card closes up over the buttons it hides.
     if (auto* note = Find("replayNote")) note->SetActive(replay);
 }
 
 namespace {
 
-constexpr float kRowH = 52;
+constexpr float kRowH = 46;
 
 std::string PlaceText(int place) {
     static const char* kSuffix[5] = {"", "st", "nd", "rd", "th"};
@@ -112,6 +115,7 @@ void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool qu
         winnerNameText->SetActive(w != rows.end());
         if (w != rows.end()) winnerNameText->SetText(ui::Fmt("Winner: {0}", {w->name}));
     }
+    // The rows a smaller table does not use are hidden: the card closes up over them.
     for (std::size_t i = 0; i < standingRows.size(); ++i) {
         eng::Node* row = standingRows[i];
         if (!row) continue;
@@ -133,17 +137,6 @@ void WinnerLooser::ShowStandings(const std::vector<MatchStanding>& rows, bool qu
         if (auto* band = dynamic_cast<ui::Image*>(row->Find("band")))
             band->SetColor(s.self ? eng::Color{1, 0.84f, 0.3f, 0.22f} : eng::Color{0, 0, 0, 0.22f});
     }
-    // The card closes up over the rows a smaller table does not use.
-    const int hidden = static_cast<int>(standingRows.size()) -
-                       static_cast<int>(std::min(rows.size(), standingRows.size()));
-    const float by = static_cast<float>(hidden - hiddenRows_) * kRowH;
-    hiddenRows_ = hidden;
-    if (auto* card = Find("Card")) {
-        card->rect.sizeDelta.y -= by;  // about its middle: its top comes down by half
-        for (const char* name : {"play_again", "home", "rate_us", "replayNote"})
-            if (auto* n = card->Find(name)) n->rect.anchoredPosition.y -= by;
-    }
-    if (auto* ribbon = Find("Ribbon")) ribbon->rect.anchoredPosition.y += by / 2;
 }
 
 void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
@@ -183,67 +176,68 @@ std::unique_ptr<eng::Node> BuildWinnerScreen() {
     ui::Stretch(confetti);
     c->congratulationText = congrats;
 
-    // Room for four standings; ShowStandings closes up over the rows a table does not use.
-    constexpr float w = exit_look::kDialogW, h = 940;
-    const float top = exit_look::DialogTop(h) + 40;
-    auto* card = f.Card(c, "Card", {exit_look::kDialogX, top, w, h});
-    card->SetColor(th::kWhite);  // the gradient is tinted by the colour
-    card->SetGradient(th::kCardLight, th::kCard);
-
-    // The ribbon across the card's top edge, only for the winner.
-    auto* ribbon = th::MakePanel(congrats, "Ribbon",
-                                 {exit_look::kDialogX - 30, top - 150, w + 60, 84}, th::kGold, 42);
+    // The winner's ribbon, then the card with the trophy standing on its top edge.
+    constexpr float side = 30, trophy = 220, lift = 60;
+    auto* column = f.MiddleColumn(c, (720 - exit_look::kDialogW) / 2 - side);
+    auto* ribbon = th::MakePanel(column, "Ribbon", {0, 0, kit::kCardW, 84}, th::kGold, 42);
     ribbon->SetGradient(th::kGoldLight, th::kGold);
-    th::MakeLabel(ribbon, "Text", "CONGRATULATIONS!", {0, 0, w + 60, 84}, 44, th::kTextOnGold)
+    th::MakeLabel(ribbon, "Text", "CONGRATULATIONS!", {0, 0, exit_look::kDialogW + 2 * side, 84},
+                  44, th::kTextOnGold)
         ->SetBold(true);
+    eng::Node* frame = nullptr;
+    auto* card = exit_look::LiftedCard(column, lift, side, &frame);
+    card->padding.top = trophy - lift + 10;
+    card->padding.bottom = 28;
+    c->trophy = frame->Add<exit_look::Badge>("Trophy", exit_look::Glyph::Trophy);
+    exit_look::StandOnTop(c->trophy, trophy);
 
-    c->trophy = card->Add<exit_look::Badge>("Trophy", exit_look::Glyph::Trophy);
-    ui::Place(c->trophy, {w / 2 - 110, -60, 220, 220});
-
-    c->youWonTMP = th::MakeLabel(card, "youWonTMP", "", {0, 170, w, 90}, 72, th::kGold);
+    c->youWonTMP = f.Text(card, "youWonTMP", "", 72, th::kGold);
     c->youWonTMP->SetBold(true);
-    c->winnerNameText =
-        th::MakeLabel(card, "winnerNameText", "", {30, 258, w - 60, 38}, 28, th::kWhite);
+    c->winnerNameText = f.Text(card, "winnerNameText", "", 28, th::kWhite);
     c->winnerNameText->SetBold(true);
     c->winnerNameText->SetActive(false);
-    c->prizeCaption =
-        th::MakeLabel(card, "PrizeCaption", "PRIZE", {0, 300, w, 34}, th::kSmallSize, th::kMuted);
-    auto* pill =
-        th::MakePanel(card, "AmountPill", {w / 2 - 170, 336, 340, 84}, th::kBackgroundTop, 42);
+    c->prizeCaption = f.Text(card, "PrizeCaption", "PRIZE", th::kSmallSize, th::kMuted);
+    auto* pill = th::MakePanel(f.Slot(card, "Prize", 84), "AmountPill", {-170, 0, 340, 84},
+                               th::kBackgroundTop, 42);
+    pill->rect.anchorMin.x = pill->rect.anchorMax.x = 0.5f;
     pill->SetBorder(th::kGold, 3);
-    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {0, 0, 340, 84}, 50, th::kGold);
+    c->amountTMP = th::MakeLabel(pill, "amountTMP", kit::kRupee, {20, 0, 300, 84}, 50, th::kGold);
     c->amountTMP->SetBold(true);
+    c->amountTMP->SetFitWidth(true);
 
-    const float bx = kit::kInnerX, bw = w - 2 * kit::kInnerX;
     // The places: 1st, the seat's colour, its name, its score or tokens home, its rupees.
+    auto* standings = card->Add<ui::VerticalLayout>("Standings");
+    ui::Place(standings, {0, 0, kit::kInnerW, 0});
+    standings->spacing = 6;
+    standings->fitHeight = true;
+    constexpr float w = exit_look::kDialogW - 2 * kit::kCardPadX;
     for (int i = 0; i < 4; ++i) {
-        const float y = 436 + i * kRowH;
-        auto* row = card->Add<eng::Node>("standingRows[" + std::to_string(i) + "]");
-        ui::Place(row, {bx - 12, y, bw + 24, kRowH - 6});
-        th::MakePanel(row, "band", {0, 0, bw + 24, kRowH - 6}, {0, 0, 0, 0.22f}, 14);
-        th::MakeLabel(row, "place", "", {10, 0, 56, kRowH - 6}, 24, th::kGold, ui::TextAlign::Left)
+        auto* row = standings->Add<eng::Node>("standingRows[" + std::to_string(i) + "]");
+        ui::Place(row, {0, 0, w, kRowH});
+        th::MakePanel(row, "band", {0, 0, w, kRowH}, {0, 0, 0, 0.22f}, 14);
+        th::MakeLabel(row, "place", "", {10, 0, 50, kRowH}, 24, th::kGold, ui::TextAlign::Left)
             ->SetBold(true);
         auto* dot = row->Add<SeatDot>();
-        ui::Place(dot, {66, (kRowH - 6) / 2 - 10, 20, 20});
-        th::MakeLabel(row, "name", "", {96, 0, 224, kRowH - 6}, 24, th::kWhite, ui::TextAlign::Left)
+        ui::Place(dot, {62, kRowH / 2 - 10, 20, 20});
+        th::MakeLabel(row, "name", "", {92, 0, 196, kRowH}, 24, th::kWhite, ui::TextAlign::Left)
             ->SetFitWidth(true);
-        th::MakeLabel(row, "figure", "", {322, 0, 140, kRowH - 6}, 22, th::kMuted,
-                      ui::TextAlign::Right);
-        th::MakeLabel(row, "won", "", {466, 0, bw + 24 - 476, kRowH - 6}, 24, th::kGoldLight,
-                      ui::TextAlign::Right)
-            ->SetBold(true);
+        th::MakeLabel(row, "figure", "", {290, 0, 100, kRowH}, 22, th::kMuted, ui::TextAlign::Right)
+            ->SetFitWidth(true);
+        auto* won = th::MakeLabel(row, "won", "", {396, 0, w - 406, kRowH}, 24, th::kGoldLight,
+                                  ui::TextAlign::Right);
+        won->SetBold(true);
+        won->SetFitWidth(true);
         row->SetActive(false);
         c->standingRows[static_cast<std::size_t>(i)] = row;
     }
 
-    const float by = 436 + 4 * kRowH + 12;
-    c->playAgainButton =
-        f.PrimaryButton(card, "play_again", "PLAY AGAIN", {bx, by, bw, kit::kButtonH});
-    c->homeButton = exit_look::Outlined(
-        f.SecondaryButton(card, "home", "HOME", {bx, by + kit::kButtonH + 16, bw, 80}));
-    f.Link(card, "rate_us", "Rate us", {bx, by + kit::kButtonH + 100, bw, 56});
-    th::MakeLabel(card, "replayNote", "The end of the replay.\nCLOSE at the top ends it.",
-                  {bx, by + 30, bw, 120}, th::kBodySize, th::kMuted)
+    f.Gap(card, 4);
+    c->playAgainButton = f.PrimaryButton(card, "play_again", "PLAY AGAIN");
+    c->homeButton = exit_look::Outlined(f.SecondaryButton(card, "home", "HOME"));
+    c->homeButton->rect.sizeDelta.y = 80;
+    f.Link(card, "rate_us", "Rate us");
+    f.Text(card, "replayNote", "The end of the replay.\nCLOSE at the top ends it.", th::kBodySize,
+           th::kMuted)
         ->SetActive(false);
     return screen;
 }

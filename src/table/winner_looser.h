@@ -41,10 +41,6 @@ class WinnerLooser : public kit::Screen<WinnerLooser>, public ResultScreenListen
 
   protected:
     void OnDestroy() override;
-
-  private:
-    // Rows built but not used: the card closes up over them.
-    int hiddenRows_ = 0;
 };
 
 std::unique_ptr<eng::Node> BuildWinnerScreen();

@@ -8,6 +8,7 @@
 #include "core/global_game_manager.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
+#include "kit/wallet_balance.h"
 #include "match/match_screens.h"
 #include "match/table_state.h"
 #include "net/json_util.h"
@@ -169,6 +170,8 @@ void T_SocketController::OnPlayerAdded(const json& p) {
     } else {
         screen->isRegisterResponseSuccess = true;
         screen->PlayerAddedReturn("Registration Success");
+        // The place took its entry fee: every balance on show follows the server's figures.
+        kit::RefreshBalances(this, nullptr, "tournament entry fee");
     }
 }
 

@@ -95,8 +95,9 @@ void TournamentJoin::OnPlayerAddedReceived() {
     auto* finding = TournamentPlayerFinding::instance;
     if (!finding) return;
     const TournamentSelected& ts = tournamentDataFromJoin;
+    // The tournament's name and amounts as the server sent them.
     const auto set = [](ui::Label* l, const std::string& text) {
-        if (l) l->SetText(text);
+        if (l) l->SetOutsideText(text);
     };
     set(finding->tournamentTitle, ts.title);
     set(finding->priceMoney, kit::Rupees(ts.winningAmount));

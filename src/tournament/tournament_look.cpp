@@ -1,9 +1,10 @@
 #include "tournament/tournament_look.h"
 
+#include "kit/form.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
@@ -12,25 +13,49 @@ namespace tournament {
 
 SummaryLabels BuildSummaryCard(eng::Node* parent, float x, float top, const char* nameField,
                                const char* typeField, const char* prizeField) {
-    auto* card = th::MakePanel(parent, "SummaryCard", {x, top, 560, 210}, th::kCardLight);
-    card->SetBorder(th::kGold, 3);
+    constexpr float w = 560, pad = 20, gap = 20, half = (w - 2 * pad - gap) / 2;
+    kit::Form f;
+    auto* card = f.CardColumn(parent, "SummaryCard", {x, top, w, 0});
+    card->color = th::kCardLight;
+    card->borderColor = th::kGold;
+    card->borderWidth = 3;
+    card->padding = {pad, 18, pad, 18};
+    card->spacing = 8;
     SummaryLabels s;
-    s.name = th::MakeLabel(card, nameField, "", {20, 18, 520, 52}, 36, th::kGold);
+    s.name = f.Text(card, nameField, "", 36, th::kGold);
     s.name->SetBold(true);
-    th::MakeLabel(card, "TypeCaption", "TABLE", {30, 86, 240, 30}, 20, th::kMuted);
-    s.type = th::MakeLabel(card, typeField, "", {30, 118, 240, 60}, 32);
-    s.type->SetBold(true);
-    th::MakeLabel(card, "PrizeCaption", "PRIZE POOL", {290, 86, 240, 30}, 20, th::kMuted);
-    s.prize = th::MakeLabel(card, prizeField, kit::kRupee, {290, 112, 240, 70}, 46, th::kGold);
-    s.prize->SetBold(true);
+    auto* figures = f.Row(card, "Figures", 100, gap);
+    struct Figure {
+        const char* slot;
+        const char* caption;
+        const char* field;
+        float size;
+        eng::Color color;
+        ui::Label** out;
+    };
+    const Figure list[] = {{"Table", "TABLE", typeField, 32, th::kWhite, &s.type},
+                           {"Prize", "PRIZE POOL", prizeField, 46, th::kGold, &s.prize}};
+    for (const Figure& g : list) {
+        auto* slot = f.Slot(figures, g.slot, 100);
+        th::MakeLabel(slot, std::string(g.slot) + "Caption", g.caption, {0, 0, half, 30}, 20,
+                      th::kMuted);
+        *g.out = th::MakeLabel(slot, g.field, "", {0, 32, half, 64}, g.size, g.color);
+        (*g.out)->SetBold(true);
+        (*g.out)->SetFitWidth(true);
+    }
+    s.prize->SetText(kit::kRupee);
     return s;
 }
 
-eng::Node* BuildOverlayCard(eng::Node* screen, float height) {
+ui::CardColumn* BuildOverlayCard(eng::Node* screen) {
     th::MakeBlocker(screen, "Shade", {0, 0, 0, 0.72f});
-    auto* card = th::MakePanel(screen, "Card", {40, (1280 - height) / 2, 640, height}, th::kCard);
-    card->SetGradient(th::kCardLight, th::kCard);
-    card->SetBorder(th::kGold, 3);
+    kit::Form f;
+    auto* card = f.CardColumn(f.MiddleColumn(screen), "Card");
+    card->color = th::kCardLight;  // shading down to the card colour
+    card->bottomColor = th::kCard;
+    card->borderColor = th::kGold;
+    card->borderWidth = 3;
+    card->padding.bottom = 40;
     return card;
 }
 

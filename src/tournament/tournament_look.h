@@ -10,8 +10,9 @@ namespace eng {
 class Node;
 }
 namespace ui {
+class CardColumn;
 class Label;
-}
+}  // namespace ui
 
 namespace tournament {
 
@@ -26,13 +27,15 @@ struct SummaryLabels {
     ui::Label* prize = nullptr;
 };
 
-// A card 560 wide at (`x`, `top`): the name in gold, the table size and the prize beside it; the
-// labels carry the given field names.
+// A card 560 wide that grows with the name, standing at (`x`, `top`) or stacked in a column:
+// the name in gold, the table size and the prize under it side by side; the labels carry the
+// given field names.
 SummaryLabels BuildSummaryCard(eng::Node* parent, float x, float top, const char* nameField,
                                const char* typeField, const char* prizeField);
 
-// A full-screen dimmed layer with a card `height` tall in the middle; returns the card.
-eng::Node* BuildOverlayCard(eng::Node* screen, float height);
+// A full-screen dimmed layer with a card in the middle that grows with what it holds; returns
+// the card.
+ui::CardColumn* BuildOverlayCard(eng::Node* screen);
 
 // A drawn trophy (cup, handles, stem and base) in gold, filling `box`; returns its node.
 eng::Node* DrawTrophy(eng::Node* parent, const eng::Rect& box);

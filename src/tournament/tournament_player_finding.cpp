@@ -19,7 +19,7 @@ void TournamentPlayerFinding::OnClickOnCloseButton() {
 }
 
 void TournamentPlayerFinding::OnGameStart(const std::string& gameId) {
-    if (roomCode) roomCode->SetText("ROOM CODE : " + gameId);
+    if (roomCode) roomCode->SetText(ui::Fmt("ROOM CODE : {0}", {gameId}));
 }
 
 void TournamentPlayerFinding::OnPlayerName(const nlohmann::json& playerNameData) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/server_time.h"
+#include "ui/texts.h"
 
 namespace tournament {
 
@@ -16,6 +17,6 @@ std::int64_t WholeSecondsBetween(Instant from, Instant to);
 
 // The span in whole seconds as "DDD HHH MMM SSS": days only when there is at least one, every
 // number with at least two digits, a space after each part (so also at the end).
-std::string SpanText(std::int64_t seconds);
+ui::AppText SpanText(std::int64_t seconds);
 
 }  // namespace tournament

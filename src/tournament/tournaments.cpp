@@ -368,7 +368,7 @@ void Tournaments::GameErrorReturn(const std::string& msg) {
     auto message = first ? js::MemberText(*first, "message") : std::nullopt;
     if (!message) return HideWaitingScreen();
     if (waitingParent && waitingParent->IsActiveSelf() && waitingParentMsgText)
-        waitingParentMsgText->SetText(*message);
+        waitingParentMsgText->SetOutsideText(*message);  // the server's own words
 }
 
 void Tournaments::Register(const std::string& tournamentId) {

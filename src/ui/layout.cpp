@@ -93,7 +93,8 @@ void VerticalLayout::Relayout() {
         items.push_back({c, h});
         used += h;
     }
-    float y = padding.top;
+    const float offset = middle && !fill ? std::max(0.f, (Size().y - used) / 2) : 0;
+    float y = padding.top + offset;
     for (auto& [c, h] : items) {
         if (c == fill) h = std::max(fillMin, Size().y - used);
         if (controlChildWidth) {
@@ -108,7 +109,7 @@ void VerticalLayout::Relayout() {
         y += h + spacing;
     }
     if (!items.empty()) y -= spacing;
-    contentHeight_ = y + padding.bottom;
+    contentHeight_ = y + padding.bottom - offset;
     FitHeight(contentHeight_);
 }
 
@@ -167,7 +168,13 @@ void GridLayout::Relayout() {
 
 void CardColumn::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     const eng::Rect box = LocalRect();
-    r.FillRect(world, box, {color.r, color.g, color.b, color.a * opacity}, radius);
+    const eng::Color top{color.r, color.g, color.b, color.a * opacity};
+    if (bottomColor) {
+        const eng::Color& b = *bottomColor;
+        r.FillGradient(world, box, top, {b.r, b.g, b.b, b.a * opacity}, radius);
+    } else {
+        r.FillRect(world, box, top, radius);
+    }
     if (borderWidth > 0)
         r.StrokeRect(world, box,
                      {borderColor.r, borderColor.g, borderColor.b, borderColor.a * opacity},

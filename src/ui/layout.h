@@ -9,6 +9,7 @@
 // other node the height it was given. An inactive child takes no room, so an error line that
 // shows pushes what follows down. A child stretched over the whole layout (ui::Stretch: a mask)
 // is not stacked; it lies over the others.
+#include <optional>
 #include <string>
 
 #include "engine/node.h"
@@ -49,16 +50,20 @@ class VerticalLayout : public LayoutGroup {
     // A child (a list) that takes the height the others leave, down to `fillMin`.
     eng::Node* fill = nullptr;
     float fillMin = 0;
+    // Content shorter than the layout stands in its middle instead of at its top (a dialog).
+    bool middle = false;
     void Relayout() override;
 };
 
-// A column drawn as a card: a rounded fill and an outline behind what it stacks. With
-// fitHeight it grows to its content.
+// A column drawn as a card: a rounded fill (shading from `color` at the top to `bottomColor`
+// when one is given) and an outline behind what it stacks. With fitHeight it grows to its
+// content.
 class CardColumn : public VerticalLayout {
   public:
     explicit CardColumn(std::string name = "Card") : VerticalLayout(std::move(name)) {}
     const char* TypeName() const override { return "CardColumn"; }
     eng::Color color{1, 1, 1, 1};
+    std::optional<eng::Color> bottomColor;
     eng::Color borderColor{0, 0, 0, 0};
     float borderWidth = 0;
     float radius = 0;

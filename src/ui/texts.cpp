@@ -1,5 +1,8 @@
 #include "ui/texts.h"
 
+#include <set>
+
+#include "engine/log.h"
 #include "engine/node.h"
 #include "ui/label.h"
 
@@ -70,7 +73,12 @@ std::string_view Tr(std::string_view english) {
     const TextTable* t = Now().table;
     if (!t) return english;
     auto it = t->find(english);
-    return it == t->end() ? english : it->second;
+    if (it != t->end()) return it->second;
+    // Said once per text, so a text that has no translation yet is easy to find in the log.
+    static std::set<std::string, std::less<>> told;
+    if (HasLetters(english) && told.size() < 500 && told.emplace(english).second)
+        eng::Log::Warn("texts: no \"", Now().code, "\" for \"", english, "\"");
+    return english;
 }
 
 std::string Tr(const AppText& text) {

@@ -53,6 +53,8 @@ Image* MakeBackground(eng::Node* parent) {
     auto* bg = parent->Add<Image>("Background");
     Stretch(bg);
     bg->SetGradient(theme::kBackgroundTop, theme::kBackgroundBottom);
+    // A screen over another hides it from edge to edge, however wide the phone is held.
+    bg->SetBleed(true);
     return bg;
 }
 
@@ -91,6 +93,7 @@ Image* MakeBlocker(eng::Node* parent, const std::string& name, eng::Color color)
     auto* b = parent->Add<Image>(name);
     Stretch(b);
     b->SetColor(color);
+    b->SetBleed(true);  // it dims what lies beneath across a wide screen too
     b->blocksInput = true;
     return b;
 }

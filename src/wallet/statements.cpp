@@ -119,19 +119,25 @@ std::string CellText(std::string text, const char* member) {
 namespace wallet {
 
 void StatementBase::Load(eng::Node* owner, const StatementShape& shape, const RowBuilder& row) {
-    kit::Send(owner,
-              {.method = Method::Get,
-               .url = GameConstant::GAME_URLS[shape.endpoint],
-               .texts = kQuietTexts,
-               .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
-               // Every outcome but a list shows the note; a list with rows hides it again.
-               .onAnswered = [this] { noDataTextObject->SetActive(true); },
-               .logTag = "statement"},
-              [this, &shape, row](const kit::Envelope& e) {
-                  noDataTextObject->SetActive(ShowStatement(scrollContent, shape, row,
-                                                            ReadStatement(shape, *e.Data()),
-                                                            dressRow) == 0);
-              });
+    // The entries go into the rows as the answer is read; the rows show once it is accepted.
+    auto rows = std::make_shared<StatementRows>(ui::ListTexts(shape.members.size()));
+    kit::Send(
+        owner,
+        {.method = Method::Get,
+         .url = GameConstant::GAME_URLS[shape.endpoint],
+         .texts = kQuietTexts,
+         .check = [](const kit::Envelope& e) { return e.Data() && e.Data()->is_array(); },
+         .dataEntries = {[rows, &shape](const json::json& e) { AddStatementRow(*rows, shape, e); },
+                         [rows, &shape] {
+                             *rows = StatementRows(ui::ListTexts(shape.members.size()));
+                         }},
+         // Every outcome but a list shows the note; a list with rows hides it again.
+         .onAnswered = [this] { noDataTextObject->SetActive(true); },
+         .logTag = "statement"},
+        [this, &shape, row, rows](const kit::Envelope&) {
+            noDataTextObject->SetActive(
+                ShowStatement(scrollContent, shape, row, std::move(*rows), dressRow) == 0);
+        });
 }
 
 const StatementShape& TransactionShape() {
@@ -142,19 +148,20 @@ const StatementShape& WithdrawalShape() {
     return kWithdrawals;
 }
 
-StatementRows ReadStatement(const StatementShape& shape, const json::json& rows) {
-    StatementRows out{ui::ListTexts(shape.members.size()), {}};
-    out.cells.Reserve(rows.size(), rows.size() * shape.members.size() * 12);
-    out.flows.reserve(rows.size());
-    for (const json::json& entry : rows) {
-        if (!entry.is_object()) {
-            eng::Log::Warn("statement: skipped an entry that is no object");
-            continue;
-        }
-        for (const char* member : shape.members)
-            out.cells.Add(json::MemberText(entry, member).value_or(""));
-        out.flows.push_back(shape.flow ? shape.flow(entry) : Flow::Unknown);
+void AddStatementRow(StatementRows& rows, const StatementShape& shape, const json::json& entry) {
+    if (!entry.is_object()) {
+        eng::Log::Warn("statement: skipped an entry that is no object");
+        return;
     }
+    for (const char* member : shape.members)
+        rows.cells.Add(json::MemberText(entry, member).value_or(""));
+    rows.flows.push_back(shape.flow ? shape.flow(entry) : Flow::Unknown);
+}
+
+StatementRows ReadStatement(const StatementShape& shape, const json::json& rows) {
+    StatementRows out(ui::ListTexts(shape.members.size()));
+    out.cells.Reserve(rows.size(), rows.size() * shape.members.size() * 12);
+    for (const json::json& entry : rows) AddStatementRow(out, shape, entry);
     return out;
 }
 

@@ -52,12 +52,14 @@ const StatementShape& WithdrawalShape();
 // What a statement shows, read from the answer once: each row's member texts in label order, row
 // after row (a date is turned into local time when its row comes into view), and each row's way.
 struct StatementRows {
+    explicit StatementRows(ui::ListTexts texts) : cells(std::move(texts)) {}
     ui::ListTexts cells;
     std::vector<Flow> flows;
     std::size_t Count() const { return flows.size(); }
 };
-// The texts of each object of `rows` (an array), in order; entries that are no object are logged
-// and skipped.
+// Adds the texts of one entry; an entry that is no object is logged and skipped.
+void AddStatementRow(StatementRows& rows, const StatementShape& shape, const nlohmann::json& entry);
+// The texts of each object of `rows` (an array), in order.
 StatementRows ReadStatement(const StatementShape& shape, const nlohmann::json& rows);
 
 // Shows `rows` in `list` from the top, a row an entry, built by `row`, filled as it comes into

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/console_app.h"
+#include "support/match_ends.h"
 
 using nlohmann::json;
 
@@ -34,11 +35,17 @@ TEST_F(TournamentE2E, RegisterJoinPlayTheRoundsThroughADropAndSeeTheResult) {
     EXPECT_EQ(app->Text(row + "/**/playersTMP"), "4 PLAYERS");
     RegisterForTournament(3);
     if (HasFatalFailure()) return;
+    // The place is paid for: the list, and then the join screen, show what the server holds.
+    const std::string paid = match_ends::kRupee + match_ends::Amount(match_ends::ServerWallet());
+    EXPECT_EQ(paid, match_ends::kRupee + "1525") << "the demo wallet less the fee of 25";
+    EXPECT_TRUE(app->WaitFor([&] { return app->Text("Tournaments/**/mainBalanceText") == paid; }))
+        << app->Text("Tournaments/**/mainBalanceText");
     const std::string joined = JoinedRow(3);
     EXPECT_EQ(app->Text(joined + "/**/startsLabel"), "RUNNING");
     app->Ok("tap " + joined + "/**/regButton");
     ASSERT_TRUE(app->WaitForScreens(json::array({"TournamentJoin"})));
     EXPECT_EQ(app->Text("TournamentJoin/**/tournamentNameTMP"), "Classic Four Cup");
+    EXPECT_EQ(app->Text("TournamentJoin/**/walletAmountTMP"), paid);
     app->Ok("tap TournamentJoin/**/GreenToggle");
     app->Ok("tap TournamentJoin/**/join");
 

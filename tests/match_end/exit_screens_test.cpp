@@ -43,6 +43,49 @@ TEST(LeaveQuestion, BackKeyAsksTheExitQuestion) {
     }
 }
 
+// Over the table the back key closes what lies over it first, as a back key does: the rules
+// page and the chat and emoji sheets go, back to the table, and nothing is asked; at the bare
+// table it asks the exit question, whose "yes" sends the removal and quits.
+TEST(LeaveQuestion, TheBackKeyClosesTheRulesAndTheSheetsOverTheTableFirst) {
+    EndApp a;
+    a.client->Activate();
+    a.Open(MainMenuScreens::ClassicLudoGamePlay);
+    eng::Node* table = a.Screen(MainMenuScreens::ClassicLudoGamePlay);
+    auto back = [&] {
+        a.app.E().PressBackKey();
+        a.app.Frame();
+    };
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "rules"));
+    ASSERT_TRUE(a.IsOpen(MainMenuScreens::Rules));
+    back();
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::Rules));
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm));
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::ClassicLudoGamePlay));
+    for (const char* sheet : {"chat", "emoji"}) {
+        eng::Node* shown = table->Find(std::string(sheet) + "PanelParent");
+        ASSERT_NE(shown, nullptr) << sheet;
+        ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, sheet));
+        ASSERT_TRUE(shown->IsVisible()) << sheet;
+        back();
+        EXPECT_FALSE(shown->IsVisible()) << sheet;
+        EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm)) << sheet;
+    }
+    // The exit question over the rules page answers the key itself and leaves the page open.
+    ASSERT_TRUE(a.Tap(MainMenuScreens::ClassicLudoGamePlay, "rules"));
+    a.Open(MainMenuScreens::QuitConfirm);
+    back();
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::QuitConfirm));
+    EXPECT_TRUE(a.IsOpen(MainMenuScreens::Rules));
+    back();
+    EXPECT_FALSE(a.IsOpen(MainMenuScreens::Rules));
+    back();
+    ASSERT_TRUE(a.IsOpen(MainMenuScreens::QuitConfirm));
+    EXPECT_TRUE(IsQuitApp());
+    ASSERT_TRUE(a.Tap(MainMenuScreens::QuitConfirm, "yes"));
+    EXPECT_EQ(a.Removals(), 1);
+    EXPECT_TRUE(a.app.E().Quitting());
+}
+
 // The table's back button asks the leave question: "yes" sends the removal once and keeps
 // the app running; "no" closes the question and gives the table its back button back.
 TEST(LeaveQuestion, TheTablesBackButtonAsksTheLeaveQuestion) {

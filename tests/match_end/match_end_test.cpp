@@ -8,6 +8,7 @@
 #include "match_end/match_end_fixture.h"
 #include "table/winner_looser.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 
 using match_end_test::EndApp;
 using nlohmann::json;
@@ -184,6 +185,36 @@ TEST(MatchEnd, TheResultCardListsEverySeatInItsPlace) {
         // No turn clock runs on behind the card.
         for (int seat = 0; seat < 4; ++seat)
             EXPECT_FALSE(table->Find("timerPill[" + std::to_string(seat) + "]")->IsActiveSelf());
+    }
+}
+
+// The card is as tall as what it shows: a replayed result hides its buttons and closes up over
+// them, so its note ends the card as the last button does at a live one.
+TEST(MatchEnd, TheResultCardClosesUpOverWhatItHides) {
+    auto bottom = [](eng::Node* n) {
+        const eng::Rect r = n->LocalRect();
+        return n->WorldMatrix().Apply({r.x, r.y + r.h}).y;
+    };
+    for (bool replay : {false, true}) {
+        EndApp a;
+        a.client->replaying = replay;
+        a.Open(MainMenuScreens::Winner);
+        auto* winner = WinnerLooser::instance;
+        ASSERT_NE(winner, nullptr);
+        winner->SelfWinner(true, "37.5");
+        winner->ShowStandings({{1, "Meera", 2, true, true, false, "212", 2, "37.5"},
+                               {2, "Kabir", 0, false, false, false, "97", 1, "0"},
+                               {3, "Isha", 1, false, false, false, "40", 0, "0"},
+                               {4, "Ravi", 3, false, false, false, "12", 0, "0"}},
+                              true);
+        a.app.Frame();
+        ui::RelayoutAll(a.app.Root());
+        eng::Node* card = winner->Find("Card");
+        eng::Node* last = winner->Find(replay ? "replayNote" : "rate_us");
+        ASSERT_TRUE(card && last && last->IsVisible()) << replay;
+        EXPECT_EQ(winner->Find("play_again")->IsVisible(), !replay);
+        EXPECT_LT(bottom(card) - bottom(last), 48) << "an empty band, replay " << replay;
+        EXPECT_GE(bottom(card), bottom(last)) << replay;
     }
 }
 

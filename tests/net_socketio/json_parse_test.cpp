@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/json_depth.h"
 #include "net/json_util.h"
 #include "net/redact.h"
 #include "support/same_json.h"
+#include "support/streamed_json.h"
 
 using nlohmann::json;
 
@@ -30,6 +32,19 @@ void ExpectLikeNlohmann(const std::string& text) {
         << "text: " << text.substr(0, 200)
         << "\n got: " << got.dump(-1, ' ', false, json::error_handler_t::replace)
         << "\n nlohmann: " << expected.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The streaming reader gives what the whole reading gives, once the elements it handed out are
+// put back into their list.
+void ExpectStreamedLikeWhole(const std::string& text) {
+    bool stray = false;
+    const json got = testing_support::StreamedAndReassembled(text, stray);
+    EXPECT_FALSE(stray) << text.substr(0, 200);
+    const json whole = net::ParseJson(text);
+    EXPECT_TRUE(SameJson(got, whole))
+        << "text: " << text.substr(0, 200)
+        << "\n streamed: " << got.dump(-1, ' ', false, json::error_handler_t::replace)
+        << "\n whole: " << whole.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 TEST(ParseJson, EdgeCasesMatchNlohmann) {
@@ -251,6 +266,37 @@ TEST(ParseJson, FastPathReadsWellFormedDocumentsOnItsOwn) {
     for (int i = 0; i < 3000 && !HasFailure(); ++i) {
         json doc = Generate(rng, 0);
         ExpectFastPathReads(doc.dump(i % 3 == 0 ? 2 : -1, ' ', i % 2 == 0));
+    }
+}
+
+// A list read entry by entry: the same values as the whole reading, for any document, whole or
+// damaged; a list given twice counts once, the last, as in the whole reading.
+TEST(ParseJson, AListReadEntryByEntryGivesWhatTheWholeReadingGives) {
+    for (const char* text :
+         {R"({"code":200,"data":[{"a":1},2,"three",[4,[5]],null,{"b":{"c":[6]}}],"x":true})",
+          R"({"data":[1,2],"data":[3]})", R"({"data":[1,2],"data":{"k":1}})",
+          R"({"data":{"k":[1]}})", R"([{"data":[1]}])", R"({"a":{"data":[1]}})", R"({"data":[]})",
+          R"({"data":[1,2)", R"({"data":[{"a":1},{"b":)", "{\"data\":[1,\u0000]}"})
+        ExpectStreamedLikeWhole(text);
+    int elements = 0, resets = 0;
+    net::ParseJsonStreaming(R"({"data":[1,2],"data":[3]})", "data", [&](json&&) { ++elements; },
+                            [&] { ++resets; });
+    EXPECT_EQ(elements, 3);
+    EXPECT_EQ(resets, 1);
+    // Nested deeper than the limit inside an entry: unreadable, as a whole.
+    const std::string deep = R"({"data":[)" + std::string(eng::kMaxJsonDepth, '[') +
+                             std::string(eng::kMaxJsonDepth, ']') + "]}";
+    EXPECT_TRUE(net::ParseJsonStreaming(deep, "data", nullptr, nullptr).is_discarded());
+
+    std::mt19937 rng(20240612);
+    for (int i = 0; i < 2000 && !HasFailure(); ++i) {
+        json list = json::array();
+        for (int k = static_cast<int>(rng() % 5); k > 0; --k) list.push_back(Generate(rng, 1));
+        json doc = {{"code", 200}, {"data", list}, {"more", Generate(rng, 1)}};
+        const std::string text = doc.dump(i % 3 == 0 ? 2 : -1, ' ', i % 2 == 0);
+        ExpectStreamedLikeWhole(text);
+        ExpectStreamedLikeWhole(text.substr(0, rng() % text.size()));
+        ExpectStreamedLikeWhole(Generate(rng, 0).dump());
     }
 }
 

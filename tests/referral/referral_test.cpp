@@ -3,6 +3,7 @@
 #include "referral/referral.h"
 
 #include "core/deployment_settings.h"
+#include "kit/language.h"
 #include "wallet/wallet_fixture.h"
 
 namespace wallet_test {
@@ -120,6 +121,27 @@ TEST_F(Referral, ReferAndEarnShowsTheCodeAndAmountAndSharesOnceUntilTheFocusIsBa
     Tap("ReferAndEarn/**/invite");
     app.Frame();
     EXPECT_EQ(app.device->shared, (std::vector<std::string>{invitation, invitation}));
+}
+
+TEST_F(Referral, TheAmountLineAndTheInvitationAreInThePlayersLanguage) {
+    kit::ShowLanguage(kit::Language::Hindi);
+    struct English {
+        ~English() { kit::ShowLanguage(kit::Language::English); }
+    } english;
+    User().referralCode = "VEL42X";
+    peer.Answer("GET", kAmount, Ok({{"referral_amount", 50}}));
+    Show(MainMenuScreens::ReferAndEarn);
+    Settle();
+    auto* amount = As<ui::Label>("ReferAndEarn/**/referralAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->ShownText(), "हर साइन अप पर 50/-");
+    EXPECT_EQ(amount->Text(), "50/- for each sign-up");
+    Tap("ReferAndEarn/**/invite");
+    app.Advance(1);
+    EXPECT_EQ(app.device->shared,
+              std::vector<std::string>{"Velmora Ludo\nनमस्ते, \nVelmora Ludo गेम यहाँ से डाउनलोड करें: " +
+                                       DeploymentSettings::Get().appDownloadUrl +
+                                       "\nऔर मेरा रेफ़रल कोड डालें \nVEL42X"});
 }
 
 TEST_F(Referral, ReferralAmountFailuresShowTheirTexts) {

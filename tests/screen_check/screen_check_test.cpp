@@ -30,10 +30,12 @@
 #include "screen_check/screen_rules.h"
 #include "support/signed_in_record.h"
 #include "support/test_app.h"
+#include "ui/image.h"
 #include "ui/input.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -179,14 +181,7 @@ struct Exception {
     const char* path;
     const char* why;
 };
-// The table's screens move once their rework is in.
-constexpr const char* kNotMoved = "not yet laid out by content";
 constexpr Exception kExceptions[] = {
-    {"ClassicLudoGamePlay", "", "ChatPanel", kNotMoved},
-    {"QuitConfirm", "", "", kNotMoved},
-    {"Winner", "", "", kNotMoved},
-    {"NoInternet", "", "", kNotMoved},
-    {"GameCompleted", "", "", kNotMoved},
     {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
     {"GamePlayInstruction", "contrast", "_prev_btn",
      "the first page's PREV looks spent on purpose (it stays tappable)"},
@@ -378,6 +373,18 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         for (int f = 0; f < 6 || (toRest && app.E().tweens().Count() > 0 && f < 90); ++f)
             app.Frame();
     }
+    // The edges rule: the case's last frame, drawn with the scene's own backdrop, beneath every
+    // screen, in the colour no screen uses.
+    std::vector<screen_check::Problem> EdgeProblems(const Case& c) {
+        eng::Node* scene = app.Root().Find("MainDashboard");
+        auto* beneath = scene ? dynamic_cast<ui::Image*>(scene->Child("Background")) : nullptr;
+        if (!beneath) return {{"edges", "MainDashboard/Background", "no scene backdrop"}};
+        beneath->ClearGradient();
+        const auto& k = screen_check::kBeneath;
+        beneath->SetColor(eng::Color::Rgb(k[0], k[1], k[2]));
+        const auto frame = renderer->ReadFrame(true);
+        return screen_check::CheckEdges(*frame, c.shape.cutTop, c.shape.h - c.shape.cutBottom);
+    }
     eng::Node* Screen() const { return menu->ActiveScreenObject(GetParam().row->screen); }
     eng::Node* Node(const char* path) const {
         eng::Node* s = Screen();
@@ -424,11 +431,36 @@ TEST_P(ScreenCheck, KeepsTheRules) {
         for (const auto& [path, text] : Untranslated(*screen))
             ADD_FAILURE() << CaseName(c) << ": untranslated: " << path << ": \"" << text
                           << "\" has no entry in src/kit/texts_hi.cpp";
-    for (const auto& p : screen_check::Check(scene))
+    std::vector<screen_check::Problem> problems = screen_check::Check(scene);
+    for (auto& p : EdgeProblems(c)) problems.push_back(std::move(p));
+    for (const auto& p : problems)
         if (!Excused(name, p))
             ADD_FAILURE() << CaseName(c) << ": " << p.rule << ": " << p.paths << ": " << p.detail;
     GlobalGameManager::playerToken.clear();
     kit::ShowLanguage(kit::Language::English);
+}
+
+// The overlap rule: a text drawn over a button it is no part of is found; the same text under a
+// card drawn over both (a sheet over the table) does not show, so it is not.
+TEST(ScreenRules, TextOverAButtonCountsUnlessSomethingDrawnAboveCoversIt) {
+    testing_support::TestApp app;
+    auto* screen = app.Root().Add<eng::Node>("Screen");
+    ui::Stretch(screen);
+    ui::MakeButton(screen, "go", "GO", {100, 100, 300, 100});
+    ui::MakeLabel(screen, "stray", "a stray line", {120, 120, 200, 40}, 24);
+    auto overlaps = [&] {
+        int n = 0;
+        for (const auto& p : screen_check::Check({app.Root(), *screen}))
+            n += p.rule == "overlap" && p.paths.find("stray") != std::string::npos;
+        return n;
+    };
+    ui::RelayoutAll(app.Root());
+    EXPECT_EQ(overlaps(), 1);
+    auto* sheet = ui::MakePanel(screen, "Sheet", {0, 0, 720, 400});
+    sheet->blocksInput = true;
+    ui::MakeButton(sheet, "send", "SEND", {100, 100, 300, 100});
+    ui::RelayoutAll(app.Root());
+    EXPECT_EQ(overlaps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenCheck, ::testing::ValuesIn(AllCases()),

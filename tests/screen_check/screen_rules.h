@@ -11,7 +11,9 @@
 //   contrast   text reaches 4.5:1 against what is drawn behind it (3:1 for large text),
 //              sampled from the frame;
 //   cut-out    no text and no tappable node reaches into what a notch or rounded corners cut
-//              off at the top and bottom of the screen.
+//              off at the top and bottom of the screen;
+//   edges      the screen covers the output from edge to edge, however wide: with what lies
+//              beneath it drawn in kBeneath, no pixel of the left or right edge shows that.
 // Each problem names the rule, the node paths and what was measured.
 #include <algorithm>
 #include <cmath>
@@ -173,6 +175,22 @@ inline float TextContrast(const ui::Label& l, const eng::Rect& box, const Scene&
     return ratios[ratios.size() / 5];
 }
 
+// Every node's place in drawing order (a node is drawn after those before it in the tree).
+inline void NumberInDrawOrder(const eng::Node& n, std::vector<const eng::Node*>& order) {
+    order.push_back(&n);
+    for (const auto& c : n.Children()) NumberInDrawOrder(*c, order);
+}
+
+// A text hidden under a card or control drawn over it (a sheet over the table): what takes a tap
+// at its middle is drawn after it and is no part of it.
+inline bool Covered(const ui::Label& l, const eng::Rect& seen, eng::Node& root,
+                    const std::vector<const eng::Node*>& order) {
+    const eng::Node* hit = ui::HitTest(root, {seen.x + seen.w / 2, seen.y + seen.h / 2});
+    if (!hit || hit == &l || hit->IsAncestorOf(&l) || l.IsAncestorOf(hit)) return false;
+    const auto at = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n); };
+    return at(hit) > at(&l);
+}
+
 inline bool InDisabledControl(const eng::Node& n) {
     for (const eng::Node* p = &n; p; p = p->Parent())
         if (auto* s = dynamic_cast<const ui::Selectable*>(p))
@@ -237,6 +255,8 @@ inline std::vector<Problem> Check(const Scene& s) {
         }
     }
 
+    std::vector<const eng::Node*> order;
+    detail::NumberInDrawOrder(s.root, order);
     for (const eng::Node* n : nodes) {
         auto* l = dynamic_cast<const ui::Label*>(n);
         if (!l || !ShowsText(*l)) continue;
@@ -260,6 +280,7 @@ inline std::vector<Problem> Check(const Scene& s) {
                            "\"" + l->DisplayedUtf8().substr(0, 40) + "\" needs " +
                                Box({0, 0, local.w, local.h}) + " in " + Box({0, 0, lb.w, lb.h})});
 
+        if (detail::Covered(*l, seen, s.root, order)) continue;
         for (const auto& [t, tShown] : taps) {
             if (t->IsAncestorOf(n)) continue;
             const eng::Rect o = Overlap(seen, tShown);
@@ -279,6 +300,30 @@ inline std::vector<Problem> Check(const Scene& s) {
                                "\"" + l->DisplayedUtf8().substr(0, 40) + "\" at " + buf});
             }
         }
+    }
+    return out;
+}
+
+// The colour what lies beneath a screen is drawn in for the edges rule; no screen uses it.
+inline constexpr std::uint8_t kBeneath[3] = {255, 0, 255};
+
+// The edges rule over `frame`, drawn with kBeneath beneath the screen; the output rows from
+// `top` to `bottom` (the cut-outs left out).
+inline std::vector<Problem> CheckEdges(const eng::Picture& frame, int top, int bottom) {
+    std::vector<Problem> out;
+    for (const int x : {0, frame.width - 1}) {
+        int first = -1, last = -1;
+        for (int y = std::max(0, top); y < std::min(bottom, frame.height); ++y) {
+            const std::uint8_t* p =
+                &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            if (p[0] != kBeneath[0] || p[1] != kBeneath[1] || p[2] != kBeneath[2]) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (first >= 0)
+            out.push_back({"edges", x == 0 ? "left edge" : "right edge",
+                           "what lies beneath shows from row " + std::to_string(first) + " to " +
+                               std::to_string(last)});
     }
     return out;
 }

@@ -185,7 +185,8 @@ TEST_F(ListTest, ALongListShowsEachTournamentWhereverItIsScrolled) {
             EXPECT_EQ(row->tournyNameTMP->Text(), "Cup " + std::to_string(i));
             EXPECT_EQ(row->regButtonTMP->Text(), i % 3 ? "REGISTER" : "JOIN");
             const int left = i + 3 - 10;
-            EXPECT_EQ(row->startsTMP->Text(), left >= 1 ? tournament::SpanText(left) : "")
+            EXPECT_EQ(row->startsTMP->Text(),
+                      left >= 1 ? ui::English(tournament::SpanText(left)) : "")
                 << "the countdown on the server's clock, none once started";
             t.client->T_SocketRequest.clear();
             const bool taps = row->regButton->Click();
@@ -207,9 +208,11 @@ TEST_F(ListTest, RegistrationAnswersAndErrorsInTheWaitingPanel) {
     t.Event("playerAdded", json::array({{{"playerId", 42}, {"registartionId", ""}}}));
     EXPECT_FALSE(screen->isRegisterResponseSuccess);
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Some problem in Registration");
-    t.Event("gameError", json::array({{{"message", "This tournament is full"}}}));
+    // The server's words, shown as they came: markup in them reads as typed.
+    t.Event("gameError", json::array({{{"message", "This tournament is <b>full</b>"}}}));
     EXPECT_TRUE(t.Shown("Tournaments/waitingParent"));
-    EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "This tournament is full");
+    EXPECT_EQ(t.As<ui::Label>("Tournaments/**/waitingParentMsgText")->DisplayedUtf8(),
+              "This tournament is <b>full</b>");
     t.Event("gameError", json::array({"INVALID"}));  // no "message": the panel closes
     EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
     t.Event("gameError", json::array({{{"message", "late"}}}));  // panel closed: nothing

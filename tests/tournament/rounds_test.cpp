@@ -15,7 +15,7 @@ TournamentSelected Cup(const std::string& gameTypeId = "2") {
     TournamentSelected ts;
     ts.id = "3";
     ts.registrationId = "17";
-    ts.title = "Quick Four Cup";
+    ts.title = "Quick <b>Four</b> Cup";  // markup in a name reads as typed
     ts.playerType = "4";
     ts.playerSize = "8";
     ts.winningAmount = "72";
@@ -36,7 +36,8 @@ struct JoinTest : ::testing::Test {
 
 TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     OpenJoin(Cup());
-    EXPECT_EQ(t.Text("TournamentJoin/**/tournamentNameTMP"), "Quick Four Cup");
+    EXPECT_EQ(t.As<ui::Label>("TournamentJoin/**/tournamentNameTMP")->DisplayedUtf8(),
+              "Quick <b>Four</b> Cup");
     EXPECT_EQ(t.Text("TournamentJoin/**/playersTypeTMP"), "4 PLAYERS");
     EXPECT_EQ(t.Text("TournamentJoin/**/winAmountTMP"),
               "\xE2\x82\xB9"
@@ -74,7 +75,8 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     t.Event("userJoined", json::array({{{"playerId", 42}, {"token", "tk"}}}));
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentPlayerFinding));
     EXPECT_TRUE(t.IsOpen(MainMenuScreens::TournamentJoin));
-    EXPECT_EQ(t.Text("TournamentPlayerFinding/**/tournamentTitle"), "Quick Four Cup");
+    EXPECT_EQ(t.As<ui::Label>("TournamentPlayerFinding/**/tournamentTitle")->DisplayedUtf8(),
+              "Quick <b>Four</b> Cup");
     // A table of four: all four seats from the start, the empty ones searching.
     EXPECT_TRUE(t.Shown("TournamentPlayerFinding/**/opponent4Parent"));
     EXPECT_EQ(t.Text("TournamentPlayerFinding/**/opponent3Name"), "Searching...");
@@ -167,7 +169,8 @@ TEST_F(JoinTest, RoundAndResultScreens) {
     ASSERT_TRUE(t.TryTap("TournamentNextRound/**/next").ok);
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::TournamentNextRound));
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::TournamentWinning));
-    EXPECT_EQ(t.Text("TournamentWinning/**/tournamentNameTMP"), "Quick Four Cup");
+    EXPECT_EQ(t.As<ui::Label>("TournamentWinning/**/tournamentNameTMP")->DisplayedUtf8(),
+              "Quick <b>Four</b> Cup");
     EXPECT_EQ(t.Text("TournamentWinning/**/playersTypeTMP"), "4 PLAYER");
     EXPECT_EQ(t.Text("TournamentWinning/**/winAmountTMP"),
               "\xE2\x82\xB9"

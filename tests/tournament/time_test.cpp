@@ -15,9 +15,9 @@ TEST(TournamentTime, WholeSecondsDropTheFraction) {
 }
 
 TEST(TournamentTime, SpanTextHasTwoDigitsAndATrailingSpace) {
-    EXPECT_EQ(SpanText(90061), "01D 01H 01M 01S ");
-    EXPECT_EQ(SpanText(93784), "01D 02H 03M 04S ");
-    EXPECT_EQ(SpanText(86399), "23H 59M 59S ");
-    EXPECT_EQ(SpanText(0), "00H 00M 00S ");
-    EXPECT_EQ(SpanText(100 * 86400 + 5), "100D 00H 00M 05S ");
+    EXPECT_EQ(ui::English(SpanText(90061)), "01D 01H 01M 01S ");
+    EXPECT_EQ(ui::English(SpanText(93784)), "01D 02H 03M 04S ");
+    EXPECT_EQ(ui::English(SpanText(86399)), "23H 59M 59S ");
+    EXPECT_EQ(ui::English(SpanText(0)), "00H 00M 00S ");
+    EXPECT_EQ(ui::English(SpanText(100 * 86400 + 5)), "100D 00H 00M 05S ");
 }

@@ -270,6 +270,30 @@ TEST(Layout, AGrowingTextPushesWhatFollowsAndItsCardGrows) {
     EXPECT_FLOAT_EQ(TopLeftInParent(after).y, bottom(card) + 10);
 }
 
+// A dialog's column keeps its content in its middle, and from its top once the content is
+// taller; a frame sized by the stack in it (fitParent) is as tall as what the stack holds.
+TEST(Layout, AMiddleColumnCentresWhatItHoldsUntilItIsFull) {
+    TestApp app;
+    auto* column = app.Root().Add<ui::VerticalLayout>("column");
+    ui::Place(column, {0, 0, 400, 1000});
+    column->middle = true;
+    column->padding = {0, 20, 0, 20};
+    auto* frame = column->Add<eng::Node>("frame");
+    auto* stack = frame->Add<ui::VerticalLayout>("stack");
+    ui::Stretch(stack);
+    stack->fitParent = true;
+    stack->padding.top = 70;
+    auto* card = stack->Add<eng::Node>("card");
+    card->rect.sizeDelta = {0, 300};
+    column->Relayout();
+    EXPECT_EQ(frame->Size(), (eng::Vec2{400, 370}));
+    EXPECT_EQ(TopLeftInParent(frame).y, 20 + (960 - 370) / 2);
+    EXPECT_EQ(TopLeftInParent(card).y, 70);
+    card->rect.sizeDelta.y = 1200;
+    column->Relayout();
+    EXPECT_EQ(TopLeftInParent(frame).y, 20);
+}
+
 TEST(Layout, RowsShareTheirWidthOrCentreTheirChildren) {
     TestApp app;
     auto* row = app.Root().Add<ui::HorizontalLayout>("row");
