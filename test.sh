@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the C++ suites through ctest in the debug
 # build, the same suites once more built with the address and undefined-behaviour
-# sanitizers, the format check and the local backend's own tests; and the release
+# sanitizers, the format check, the check that each folder includes only what lies below it
+# and the local backend's own tests; and the release
 # preset's build (the app and the benchmarks, optimised). Exits non-zero on any failure.
 #
 #   LUDO_JOBS=N          build and test jobs (default: every core)
@@ -60,6 +61,7 @@ first_tests=$!
 trap 'kill "$first_tests" 2>/dev/null || true; rm -f "$cpu_file"' EXIT
 
 scripts/check-format || { status=1; failed+=("format"); }
+scripts/check-layers || { status=1; failed+=("layers"); }
 if [[ -f devserver/package.json ]]; then
   say "backend tests"
   (cd devserver && node --test --test-concurrency=1 test/) || { status=1; failed+=("backend tests"); }

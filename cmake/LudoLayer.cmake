@@ -17,21 +17,17 @@ function(ludo_layer name)
   endif()
 endfunction()
 
-# ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [LOCK] [TIMEOUT s])
+# ludo_test(<name> LABELS <labels...> LIBS <libs...> SOURCES <files...> [TIMEOUT s])
 # A GoogleTest executable whose cases are registered with ctest one by one.
 # Tests that need the backend's fixed ports listen on a loopback address of
-# their own process (tests/support/loopback.h) and run side by side; LOCK
-# queues a test that still takes the fixed ports on 127.0.0.1 behind the others.
+# their own process (tests/support/loopback.h) and run side by side.
 function(ludo_test name)
-  cmake_parse_arguments(T "LOCK" "TIMEOUT" "LABELS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LABELS;LIBS;SOURCES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main ludo_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   ludo_test_program(${name})
   set(props LABELS "${T_LABELS}")
-  if(T_LOCK)
-    list(APPEND props RESOURCE_LOCK ludo_backend_ports)
-  endif()
   # Seconds; without it ctest's own limit holds.
   if(T_TIMEOUT)
     list(APPEND props TIMEOUT ${T_TIMEOUT})
@@ -50,8 +46,10 @@ endfunction()
 # unless LUDO_UNITY is off: most of a test file's compile time goes to the headers it shares with
 # its neighbours (gtest, nlohmann/json, the engine), so this about halves a clean build. Names at
 # file scope, in an anonymous namespace too, must then differ between the files of one program.
-# With LUDO_TEST_PCH it uses the precompiled headers of tests/CMakeLists.txt.
+# With LUDO_TEST_PCH it uses the precompiled headers of tests/CMakeLists.txt. Every test program
+# fails the running test on a failed ENG_CHECK (tests/support/check_failures.cpp).
 function(ludo_test_program target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/check_failures.cpp)
   if(LUDO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     # GCC takes the files as headers included by the generated one and warns of types from

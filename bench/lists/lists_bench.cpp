@@ -281,7 +281,7 @@ eng::Routine ReplayBurst(Run& run) {
     co_await Until(
         run,
         [] {
-            auto* r = MatchReplay::instance;
+            auto* r = eng::Engine::Get().root().FindAs<MatchReplay>("**/MatchReplay");
             return r && r->RecordTime() > 2.7;
         },
         20, "the replay");

@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "core/game_constant.h"
-#include "core/main_menu_controller.h"
-#include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/file_load.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
 #include "kit/message.h"
 #include "kit/picture_pick.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -55,10 +56,6 @@ void ShowPreview(ui::Image* preview, std::shared_ptr<const eng::Picture> picture
             if (eng::Node* n = well->Child(hint)) n->SetActive(false);
 }
 
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
 }  // namespace
 
 std::string KYC::SentFileName(Document d, const std::string& path) {
@@ -83,9 +80,9 @@ void KYC::Init() {
 }
 
 void KYC::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        if (auto* menu = MainMenuController::instance) menu->DestroyScreen(MainMenuScreens::KYC);
+        kit::DestroyScreen(MainMenuScreens::KYC);
         return;
     }
     if (buttonName == "submit") {
@@ -118,11 +115,10 @@ void KYC::GetKyc() {
                   for (int i = 0; i < kDocuments; ++i) {
                       auto url = json::MemberText(*d, kDocs[i].serverMember);
                       ui::Image* preview = Preview(static_cast<Document>(i));
-                      if (url && !url->empty() && WebServices::instance)
-                          preview->StartRoutine(WebServices::instance->LoadImageFromUrl(
-                              *url, preview, [preview](bool isError, const std::string&) {
-                                  if (!isError) ShowPreview(preview, nullptr);
-                              }));
+                      if (url)
+                          kit::LoadPicture(preview, *url, [preview](bool loaded) {
+                              if (loaded) ShowPreview(preview, nullptr);
+                          });
                   }
                   isAlreadyUploadedFromGetAPI = true;
                   if (statusText) statusText->SetText("Your KYC documents are on file");

@@ -46,7 +46,7 @@ ui::Image* Tile(kit::Form& f, eng::Node* parent, const std::string& button,
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildKycScreen() {
-    auto screen = std::make_unique<KYC>();
+    auto screen = kit::MakeScreen<KYC>();
     KYC* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);

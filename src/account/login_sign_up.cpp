@@ -4,12 +4,12 @@
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
-#include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "kit/form.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
 #include "kit/validation.h"
 #include "net/json_util.h"
 #include "net/url.h"
@@ -411,20 +411,19 @@ void Login_SignUp::SubmitNewPassword() {
 }
 
 void Login_SignUp::CheckUserExist(const std::string& mobile) {
-    if (!WebServices::instance) return;
-    StartRoutine(WebServices::instance->GETRequestData(
-        Url(L_RequestType::CheckUserExist) + "/" + net::EncodePathSegment(mobile),
-        [this](std::string serverResponse, bool isError, std::string error) {
-            if (isError) {
-                eng::Log::Warn("login: Error in Check User Exist: ", error);
+    kit::Fetch(
+        this, Url(L_RequestType::CheckUserExist) + "/" + net::EncodePathSegment(mobile),
+        [this](const kit::Envelope& e) {
+            if (e.transferError) {
                 kit::ShowMessage(this, errorSignUpText, "Error in Check User Exist",
                                  kit::Tone::Failure, 1.5);
                 return;
             }
-            // A free number, an answer without a code, or a refusal without a text: nothing to say.
-            kit::Envelope e = kit::ReadEnvelope(serverResponse);
+            // A free number, an answer without a code, or a refusal without a text: nothing to
+            // say.
             if (!e.code || e.Ok()) return;
             if (e.message && !e.message->empty())
                 kit::ShowMessage(this, errorSignUpText, *e.message, kit::Tone::Failure, 2.0);
-        }));
+        },
+        "login");
 }

@@ -37,7 +37,7 @@ void AskAndLink(kit::Form& f, eng::Node* column, const std::string& question,
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildLoginSignUpScreen() {
-    auto screen = std::make_unique<Login_SignUp>();
+    auto screen = kit::MakeScreen<Login_SignUp>();
     Login_SignUp* c = screen.get();
     c->showPasswordSprite = kit::EyePicture(false);
     c->hidePasswordSprite = kit::EyePicture(true);

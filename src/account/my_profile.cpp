@@ -7,13 +7,13 @@
 #include "account/my_profile_picture.h"
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
-#include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
-#include "lobby/dashboard.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -48,21 +48,9 @@ std::string Url(L_RequestType type) {
     return GameConstant::GAME_URLS[type];
 }
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::string UserIdSegment() {
-    PlayerGameDetails* r = Record();
+    PlayerGameDetails* r = kit::Record();
     return net::EncodePathSegment(r ? TextOf(r->userId) : std::string());
-}
-
-void Open(MainMenuScreens screen) {
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
-}
-
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
 }
 
 const json::json* UserData(const kit::Envelope& e) {
@@ -94,10 +82,8 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
 MyProfile::MyProfile() : Screen("MyProfile") {}
 
 void MyProfile::Init() {
-    if (PlayerGameDetails* r = Record();
-        r && !TextOf(r->avatarURL).empty() && WebServices::instance)
-        myProfilePicture->profileImage->StartRoutine(WebServices::instance->LoadImageFromUrl(
-            TextOf(r->avatarURL), myProfilePicture->profileImage, nullptr));
+    if (PlayerGameDetails* r = kit::Record())
+        kit::LoadPicture(myProfilePicture->profileImage, TextOf(r->avatarURL));
     ShowMyProfile();
     GetProfile();
     GetGameInfo();
@@ -106,25 +92,25 @@ void MyProfile::Init() {
 // ---------------------------------------------------------------- buttons
 
 void MyProfile::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        Open(MainMenuScreens::Dashboard);
+        kit::ShowScreen(MainMenuScreens::Dashboard);
     } else if (buttonName == "update") {
         UpdateUser();
     } else if (buttonName == "name_update" || buttonName == "username_update") {
-        Open(MainMenuScreens::NameUpdate);
+        kit::ShowScreen(MainMenuScreens::NameUpdate);
         if (NameUpdate::instance)
             NameUpdate::instance->SetOptions(buttonName == "name_update"
                                                  ? NameUpdate::Options::NameUpdate
                                                  : NameUpdate::Options::UsernameUpdate);
     } else if (buttonName == "kyc") {
-        Open(MainMenuScreens::KYC);
+        kit::ShowScreen(MainMenuScreens::KYC);
     } else if (buttonName == "bank_details") {
-        Open(MainMenuScreens::BankDetails);
+        kit::ShowScreen(MainMenuScreens::BankDetails);
     } else if (buttonName == "referral_history") {
-        Open(MainMenuScreens::ReferralHistory);
+        kit::ShowScreen(MainMenuScreens::ReferralHistory);
     } else if (buttonName == "game_history") {
-        Open(MainMenuScreens::GameHistory);
+        kit::ShowScreen(MainMenuScreens::GameHistory);
     } else if (buttonName == "verify_email") {
         RequestEmailCode();
     } else if (buttonName == "verify_email_otp_btn") {
@@ -352,7 +338,7 @@ void MyProfile::CheckEmailCode() {
                             if (isFromEmailChange)
                                 SaveEmail();
                             else
-                                Open(MainMenuScreens::Profile);
+                                kit::ShowScreen(MainMenuScreens::Profile);
                         });
                     });
 }
@@ -416,7 +402,7 @@ void MyProfile::SaveEmail() {
                      kit::ShowMessage(this, errorText,
                                       d ? json::MemberText(*d, "message").value_or("") : "",
                                       kit::Tone::Success, kServerSeconds);
-                     Open(MainMenuScreens::Profile);
+                     kit::ShowScreen(MainMenuScreens::Profile);
                  });
 }
 
@@ -427,8 +413,8 @@ void MyProfile::VerifyOTP(int otpNum) {
 // ---------------------------------------------------------------- NameUpdate
 
 void NameUpdate::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
-    if (buttonName == "close") Open(MainMenuScreens::Dashboard);
+    kit::PlayButtonSound();
+    if (buttonName == "close") kit::ShowScreen(MainMenuScreens::Dashboard);
     // "update" has no effect.
 }
 

@@ -6,12 +6,12 @@
 #include "account/my_profile.h"
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
 #include "engine/engine.h"
 #include "engine/file_load.h"
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/picture_pick.h"
+#include "kit/screen.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/image.h"
@@ -38,10 +38,6 @@ constexpr kit::FailureTexts kAddressTexts{.failedTransfer = {kLinkError, kSecond
                                           .noCode = {kLinkError, kSeconds},
                                           .showServerMessage = false};
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::optional<std::string> DataText(const kit::Envelope& e, const char* member) {
     const json::json* d = e.Data();
     return d ? json::MemberText(*d, member) : std::nullopt;
@@ -62,7 +58,7 @@ void MyProfilePicture::ChangePicture() {
     if (upload_.Busy() || save_.Busy() || address_.Busy()) return;
     isChangingProfile = true;
     StartRoutine(PickAndUpload());
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
+    kit::PlayButtonSound();
 }
 
 eng::Routine MyProfilePicture::PickAndUpload() {
@@ -125,7 +121,7 @@ void MyProfilePicture::SaveKey(const std::string& key) {
         profile_->MaskInputs(false);
         return;
     }
-    PlayerGameDetails* r = Record();
+    PlayerGameDetails* r = kit::Record();
     save_.Send(this,
                {.method = kit::Method::Put,
                 .url = GameConstant::GAME_URLS[L_RequestType::UpdateUser] +
@@ -157,7 +153,7 @@ void MyProfilePicture::FetchAddress(const std::string& key) {
                    .logTag = "profile picture"},
                   [this](const kit::Envelope& e) {
                       const std::string url = DataText(e, "url").value_or("");
-                      PlayerGameDetails* r = Record();
+                      PlayerGameDetails* r = kit::Record();
                       if (url.empty() || (r && TextOf(r->avatarURL) == url)) return;
                       auto* menu = MainMenuController::instance;
                       if (!menu) return;

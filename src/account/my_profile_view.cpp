@@ -3,8 +3,8 @@
 // two waiting overlays above everything.
 #include "account/my_profile.h"
 #include "account/my_profile_picture.h"
+#include "kit/avatar.h"
 #include "kit/form.h"
-#include "lobby/lobby_view.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -46,7 +46,7 @@ void BuildPicture(MyProfile* c, kit::Form& f, eng::Node* column) {
     c->myProfilePicture = p;
     ui::Place(p, {kit::kCardW / 2 - 92, 0, 184, 184});
     // The lobby's round avatar with its gold rim and drawn default picture.
-    p->profileImage = lobby::MakeAvatar(p, "profileImage", {0, 0, 184, 184});
+    p->profileImage = kit::MakeAvatar(p, "profileImage", {0, 0, 184, 184});
     p->profileImageButton = p->Add<ui::Button>("profileImageButton");
     ui::Place(p->profileImageButton, {0, 0, 184, 184});
     p->profileImageButton->SetColors({0, 0, 0, 0}, {0, 0, 0, 0});
@@ -168,7 +168,7 @@ void BuildPictureOverlay(MyProfile* c) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildMyProfileScreen() {
-    auto screen = std::make_unique<MyProfile>();
+    auto screen = kit::MakeScreen<MyProfile>();
     MyProfile* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -181,7 +181,7 @@ std::unique_ptr<eng::Node> BuildMyProfileScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildNameUpdateScreen() {
-    auto screen = std::make_unique<NameUpdate>();
+    auto screen = kit::MakeScreen<NameUpdate>();
     NameUpdate* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "kit/language.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/theme.h"
@@ -19,14 +20,6 @@ constexpr double kSeconds = 2.0;
 // No response shows the transport's own text instead (onFailedTransfer).
 constexpr kit::FailureTexts kLogoutTexts{
     {nullptr, 0}, {"Error in logout.", kSeconds}, {"Error in logout!", kSeconds}};
-
-void PlayClick() {
-    if (MainMenuController::instance) MainMenuController::instance->PlayButtonSound();
-}
-
-void Open(MainMenuScreens screen) {
-    if (auto* menu = MainMenuController::instance) menu->ShowScreen(screen);
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ void Settings::ShowChosenLanguage() {
 }
 
 void Settings::OnNotificationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetNotificationSetting(notificationToggle->IsOn());
 }
 
@@ -72,14 +65,14 @@ void Settings::OnSoundToggleChange() {
 }
 
 void Settings::OnVibrationToggleChange() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* sm = SoundManager::instance) sm->SetVibrateSetting(vibrationToggle->IsOn());
 }
 
 void Settings::OnClickOnButton(const std::string& buttonName) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close")
-        Open(MainMenuScreens::Dashboard);
+        kit::ShowScreen(MainMenuScreens::Dashboard);
     else if (buttonName == "logout")
         Logout();
     else if (buttonName == "quit")
@@ -89,15 +82,15 @@ void Settings::OnClickOnButton(const std::string& buttonName) {
                                                         : kit::Language::English);
         ShowChosenLanguage();
     } else if (buttonName == "helpdesk")
-        Open(MainMenuScreens::HelpDesk);
+        kit::ShowScreen(MainMenuScreens::HelpDesk);
     else if (buttonName == "about_us")
-        Open(MainMenuScreens::AboutUs);
+        kit::ShowScreen(MainMenuScreens::AboutUs);
     else if (buttonName == "privacy_policy")
-        Open(MainMenuScreens::PrivacyPolicy);
+        kit::ShowScreen(MainMenuScreens::PrivacyPolicy);
     else if (buttonName == "terms_and_condition")
-        Open(MainMenuScreens::TermsNCondition);
+        kit::ShowScreen(MainMenuScreens::TermsNCondition);
     else if (buttonName == "refund_and_cancellation")
-        Open(MainMenuScreens::RefundNCancellations);
+        kit::ShowScreen(MainMenuScreens::RefundNCancellations);
 }
 
 void Settings::Logout() {
@@ -121,9 +114,7 @@ void Settings::Logout() {
                          sm->SetVibrateSetting(true);
                          sm->SetNotificationSetting(true);
                      }
-                     if (auto* menu = MainMenuController::instance) {
-                         menu->DestroyScreen(MainMenuScreens::Settings);
-                         menu->ShowScreen(MainMenuScreens::Login_SignUp_Otp);
-                     }
+                     kit::SwitchScreen(MainMenuScreens::Settings,
+                                       MainMenuScreens::Login_SignUp_Otp);
                  });
 }

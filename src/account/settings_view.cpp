@@ -60,7 +60,7 @@ void SyncKnob(ui::Toggle* t) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildSettingsScreen() {
-    auto screen = std::make_unique<Settings>();
+    auto screen = kit::MakeScreen<Settings>();
     Settings* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);

@@ -20,11 +20,11 @@
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
 #include "kit/language.h"
+#include "lobby/replay_overlay.h"
 #include "match/l_socket_controller.h"
 #include "match/match_replay.h"
 #include "net/json_util.h"
 #include "net/socketio.h"
-#include "table/replay_overlay.h"
 #include "tournament/t_socket_controller.h"
 
 namespace {
@@ -60,8 +60,9 @@ const char* DrawingChoice(eng::WindowDrawing d) {
     return "auto";
 }
 
-// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens;
-// and what draws: SDL's video driver and renderer, and the GPU behind it.
+// What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens,
+// HTTP transfers under way, the allocator's bytes in use; and what draws: SDL's video driver
+// and renderer, and the GPU behind it.
 nlohmann::json EngineStateJson() {
     auto& engine = eng::Engine::Get();
     const auto* r = dynamic_cast<const eng::SdlRenderer*>(engine.renderer());
@@ -71,6 +72,8 @@ nlohmann::json EngineStateJson() {
             {"liveNodes", eng::Node::LiveCount()},
             {"routines", engine.scheduler().Count()},
             {"tweens", engine.tweens().Count()},
+            {"requests", WebServices::instance ? WebServices::instance->Client().ActiveCount() : 0},
+            {"heapBytes", eng::Engine::HeapBytesInUse()},
             {"video", video ? video : ""},
             {"renderer", r ? r->DriverName() : ""},
             {"gpu", r ? r->GpuName() : ""},
@@ -151,8 +154,10 @@ void RegisterAppCommands(AutomationConsole& console) {
             return "ok " + net::json::Dump(gm->tournamentSocketController->StateJson());
         }
         if (which == "replay") {
-            if (!MatchReplay::instance) return "err no replay";
-            return "ok " + net::json::Dump(MatchReplay::instance->StateJson());
+            // The replay plays under its bar: the app's own, or the history's.
+            auto* replay = eng::Engine::Get().root().FindAs<MatchReplay>("**/MatchReplay");
+            if (!replay) return "err no replay";
+            return "ok " + net::json::Dump(replay->StateJson());
         }
         if (which == "engine") return "ok " + net::json::Dump(EngineStateJson());
         return "err usage: state match|tournament|replay|engine";

@@ -9,7 +9,6 @@
 namespace th = ui::theme;
 
 StorageNotice::StorageNotice() : eng::Node("StorageNotice") {
-    instance = this;
     // Laid out like a screen layer: 720 wide, centred, as tall as the screen; it takes no tap.
     rect.anchorMin = {0.5f, 0};
     rect.anchorMax = {0.5f, 1};
@@ -24,7 +23,7 @@ StorageNotice::StorageNotice() : eng::Node("StorageNotice") {
     panel_->SetActive(false);
 
     auto& store = eng::Engine::Get().store();
-    store.OnWriteFailed([this] { Show(); });
+    Own(store.OnWriteFailed([this] { Show(); }));
     // Unsaved values go to the file as soon as there is room again.
     InvokeRepeating(
         [] {
@@ -46,9 +45,6 @@ bool StorageNotice::Showing() const {
 }
 
 void StorageNotice::OnDestroy() {
-    if (auto* e = eng::Engine::TryGet()) {
-        e->store().OnWriteFailed(nullptr);
-        e->store().Flush();  // a last try before the app goes
-    }
-    if (instance == this) instance = nullptr;
+    // A last try before the app goes (the notice has stopped listening by now).
+    if (auto* e = eng::Engine::TryGet()) e->store().Flush();
 }

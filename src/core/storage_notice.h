@@ -12,7 +12,6 @@ class Label;
 
 class StorageNotice : public eng::Node {
   public:
-    static inline StorageNotice* instance = nullptr;
     static constexpr const char* kText =
         "Your phone's storage is full. You stay signed in and your settings hold until the "
         "app closes: free some space to keep them.";

@@ -19,6 +19,11 @@
 #include "engine/log.h"
 #include "engine/text.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime has it; GCC installs no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace eng {
 
 namespace {
@@ -430,6 +435,16 @@ void Engine::RunFrame(std::uint64_t steps) {
 
 void Engine::TrimMemorySoon() {
     trimAsked_ = true;
+}
+
+std::size_t Engine::HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own allocator: freed blocks waiting in its quarantine count as freed.
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // in the arenas, and mapped on their own
+#endif
 }
 
 void Engine::TrimAfterFrame() {

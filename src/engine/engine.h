@@ -185,6 +185,9 @@ class Engine {
     // A screen closed: once the next frame has drawn what stays, the caches let go of what it
     // did not use and the allocator gives its free memory back.
     void TrimMemorySoon();
+    // Bytes the allocator has handed out and not had back, in every thread: what a leak
+    // grows. Resident memory also holds the allocator's free pages and moves with each trim.
+    static std::size_t HeapBytesInUse();
     void SetIdleFrameRate(int fps) { idleFps_ = fps; }
     // The rate the frame loop runs at now.
     int CurrentFrameRate() const;

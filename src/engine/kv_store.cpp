@@ -263,7 +263,7 @@ bool KeyValueStore::Save(bool announce) {
     if (!unsaved_)
         Log::Error("store: not written; the values are kept in memory until a write succeeds");
     unsaved_ = true;
-    if (announce && onWriteFailed_) onWriteFailed_();
+    if (announce) writeFailed_.Notify();
     return false;
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/hooks.h"
+
 namespace eng {
 
 class KeyValueStore {
@@ -42,8 +44,11 @@ class KeyValueStore {
     bool Flush();
     // Changes that are in memory only, because their write failed.
     bool Unsaved() const { return unsaved_; }
-    // Runs when a change could not be written (not when a Flush fails again).
-    void OnWriteFailed(std::function<void()> handler) { onWriteFailed_ = std::move(handler); }
+    // Runs while the subscription lasts when a change could not be written (not when a Flush
+    // fails again).
+    [[nodiscard]] Subscription OnWriteFailed(std::function<void()> handler) {
+        return writeFailed_.Add(std::move(handler));
+    }
 
     const std::filesystem::path& File() const { return file_; }
     // The file of the last load that failed and was moved aside, if any.
@@ -57,7 +62,7 @@ class KeyValueStore {
     std::map<std::string, std::string> values_;
     bool inMemory_ = true;
     bool unsaved_ = false;
-    std::function<void()> onWriteFailed_;
+    Hook<void()> writeFailed_;
 };
 
 }  // namespace eng

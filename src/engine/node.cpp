@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -28,6 +29,7 @@ Node::~Node() {
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
+    ENG_CHECK(child, nullptr);
     Node* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
@@ -35,11 +37,13 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 void Node::SetParent(Node* newParent) {
-    if (!newParent) return;
-    if (!parent_ || newParent == this || IsAncestorOf(newParent)) return;
+    ENG_CHECK(newParent);
+    // A root belongs to whoever made it, not to a parent that could hand it on.
+    ENG_CHECK(parent_);
+    ENG_CHECK(newParent != this && !IsAncestorOf(newParent));
     auto& sibs = parent_->children_;
     auto it = std::find_if(sibs.begin(), sibs.end(), [this](auto& c) { return c.get() == this; });
-    if (it == sibs.end()) return;
+    ENG_CHECK(it != sibs.end());
     std::unique_ptr<Node> self = std::move(*it);
     sibs.erase(it);
     newParent->AddChild(std::move(self));
@@ -54,10 +58,10 @@ int Node::SiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    ENG_CHECK(parent_);
     auto& sibs = parent_->children_;
     int cur = SiblingIndex();
-    if (cur < 0) return;
+    ENG_CHECK(cur >= 0);
     index = std::clamp(index, 0, static_cast<int>(sibs.size()) - 1);
     std::unique_ptr<Node> self = std::move(sibs[cur]);
     sibs.erase(sibs.begin() + cur);
@@ -139,7 +143,7 @@ void Node::Destroy() {
     if (!parent_) return;
     auto& sibs = parent_->children_;
     auto it = std::find_if(sibs.begin(), sibs.end(), [this](auto& c) { return c.get() == this; });
-    if (it == sibs.end()) return;
+    ENG_CHECK(it != sibs.end());
     std::unique_ptr<Node> self = std::move(*it);
     sibs.erase(it);
     parent_ = nullptr;

@@ -140,6 +140,16 @@ class SdlRenderer : public Renderer {
     Rect OutputBox(const Affine& w, const Rect& local) const;
     // True when nothing of `local` can land inside the current clip.
     bool OutsideClip(const Affine& w, const Rect& local) const;
+    // How a primitive starts: while a frame is summed up it records its arguments and is not
+    // drawn; otherwise it is drawn unless it lies outside the part of the frame drawn again.
+    template <class... A>
+    bool ToDraw(const Affine& w, const Rect& local, const A&... args) {
+        if (recording_) {
+            RecordPrimitive(w, local, args...);
+            return false;
+        }
+        return !OutsideClip(w, local);
+    }
     std::uint64_t Signature(Node& root);
     // The parts of the output where this frame differs from the one on screen; false when
     // the whole frame is to be drawn (or the target does not keep its pixels between frames).
@@ -180,6 +190,10 @@ class SdlRenderer : public Renderer {
                   std::unordered_map<std::uint64_t, MaskEntry>& cache);
     // The whole output pixels an upright (or quarter-turned) rect covers; false otherwise.
     bool PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const;
+    // A soft shape in colour `c`: its mask (made by `mask` at the pixel size it covers, kept
+    // under `kind`) where the rect lies on whole pixels, else a quad of the stretched `texture`.
+    void MaskOrTexture(const Affine& w, const Rect& r, SDL_Color c, char kind,
+                       SurfacePtr (*mask)(int width, int height), SDL_Texture* texture);
     // A circle of exactly `radius` pixels (software corners are blitted, not scaled).
     SDL_Texture* CircleOfRadius(int radius);
     SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& p);

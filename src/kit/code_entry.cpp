@@ -1,5 +1,6 @@
 #include "kit/code_entry.h"
 
+#include "engine/check.h"
 #include "kit/form.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
@@ -51,7 +52,7 @@ void CodeEntry::BuildCountdown(eng::Node* parent, Form& form, const std::string&
 }
 
 void CodeEntry::OnBoxChanged(int index) {
-    if (index < 0 || index >= kBoxes) return;
+    ENG_CHECK(index >= 0 && index < kBoxes);
     ui::InputField* box = otpInputsArr[index];
     if (!box->Text().empty()) {
         otpFields[index] = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/check.h"
 #include "engine/engine.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -96,9 +97,11 @@ std::shared_ptr<const eng::Picture> BarPicture(eng::Color top, eng::Color bottom
 }
 
 void SetPasswordShown(ui::InputField* field, bool shown) {
-    if (!field) return;
+    ENG_CHECK(field);
     field->SetContentType(shown ? ui::ContentType::Standard : ui::ContentType::Password);
-    if (auto* eye = field->FindAs<ui::Image>(kEyePath)) eye->SetPicture(EyePicture(!shown));
+    auto* eye = field->FindAs<ui::Image>(kEyePath);
+    ENG_CHECK(eye);
+    eye->SetPicture(EyePicture(!shown));
     field->ForceLabelUpdate();
 }
 

@@ -7,7 +7,7 @@
 // down instead of running over it.
 //
 //   std::unique_ptr<eng::Node> BuildWithdrawAmountScreen() {
-//       auto screen = std::make_unique<WithdrawAmount>();  // a kit::Screen<WithdrawAmount>
+//       auto screen = kit::MakeScreen<WithdrawAmount>();  // a kit::Screen<WithdrawAmount>
 //       WithdrawAmount* c = screen.get();
 //       kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
 //       ui::MakeBackground(c);

@@ -1,6 +1,7 @@
 #include "kit/message.h"
 
 #include "core/global_game_manager.h"
+#include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "ui/label.h"
@@ -25,7 +26,7 @@ namespace {
 
 void Show(eng::Node* owner, ui::Label* label, const std::string& text, bool appText, Tone tone,
           double seconds, std::function<void()> then) {
-    if (!label) return;
+    ENG_CHECK(label);
     if (auto* gm = GlobalGameManager::instance; gm && owner) {
         // The label runs its own message, so an older one's end cannot hide this one early; it
         // still stops with the screen, which owns the label.

@@ -53,8 +53,17 @@ std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> 
 
 namespace {
 
-void Show(eng::Node* owner, ui::Label* label, const TimedText& t) {
-    if (t.text) ShowMessage(owner, label, t.text, Tone::Failure, t.seconds);
+// A call without a label fails quietly: the log has it, the screen shows nothing.
+void Show(eng::Node* owner, ui::Label* label, const char* logTag, const std::string& text,
+          double seconds) {
+    if (label)
+        ShowMessage(owner, label, text, Tone::Failure, seconds);
+    else
+        eng::Log::Info(logTag, ": ", text);
+}
+
+void Show(eng::Node* owner, ui::Label* label, const char* logTag, const TimedText& t) {
+    if (t.text) Show(owner, label, logTag, t.text, t.seconds);
 }
 
 // True when the answer was accepted; otherwise shows the call's text.
@@ -63,18 +72,18 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
     if (e.Ok()) {
         // Checked before anything changes, so a short answer leaves the screen as it was.
         if (!r.check || r.check(e)) return true;
-        Show(owner, r.label, t.noCode);
+        Show(owner, r.label, r.logTag, t.noCode);
         return false;
     }
     if (t.showServerMessage && e.message && !e.message->empty()) {
-        ShowMessage(owner, r.label, *e.message, Tone::Failure, t.serverMessageSeconds);
+        Show(owner, r.label, r.logTag, *e.message, t.serverMessageSeconds);
     } else if (!e.code) {
         eng::Log::Warn(r.logTag, ": answer without code");
-        Show(owner, r.label, t.noCode);
+        Show(owner, r.label, r.logTag, t.noCode);
     } else if (auto text = r.refusalText ? r.refusalText(e) : std::nullopt) {
-        ShowMessage(owner, r.label, *text, Tone::Failure, t.serverMessageSeconds);
+        Show(owner, r.label, r.logTag, *text, t.serverMessageSeconds);
     } else {
-        Show(owner, r.label, t.refused);
+        Show(owner, r.label, r.logTag, t.refused);
     }
     return false;
 }
@@ -105,8 +114,9 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
             }
             const char* text = request.texts.failedTransfer.text;
             eng::Log::Warn(request.logTag, ": ", text ? text : "no response", ": ", error);
-            Show(owner, request.failedTransferLabel ? request.failedTransferLabel : request.label,
-                 request.texts.failedTransfer);
+            ui::Label* label =
+                request.failedTransferLabel ? request.failedTransferLabel : request.label;
+            if (label) Show(owner, label, request.logTag, request.texts.failedTransfer);
             return;
         }
         Envelope e = ReadEnvelope(serverResponse, request.dataEntries);
@@ -132,6 +142,40 @@ eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted
         }
     }
     return {};
+}
+
+bool CanSend() {
+    return WebServices::instance != nullptr;
+}
+
+eng::RoutineHandle FetchList(eng::Node* owner, std::string url,
+                             std::function<void(const ReadAnswer&)> onAnswer, const char* logTag) {
+    auto* web = WebServices::instance;
+    if (!web || !owner) return {};
+    return owner->StartRoutine(web->GETRequestData(
+        std::move(url), [onAnswer = std::move(onAnswer), logTag](std::string serverResponse,
+                                                                 bool isError, std::string error) {
+            if (isError) eng::Log::Warn(logTag, ": no answer: ", error);
+            const ReadAnswer read = [&](const DataEntries& entries) {
+                Envelope e;
+                if (isError)
+                    e.transferError = error;
+                else
+                    e = ReadEnvelope(serverResponse, entries);
+                return e;
+            };
+            if (onAnswer) onAnswer(read);
+        }));
+}
+
+eng::RoutineHandle Fetch(eng::Node* owner, std::string url,
+                         std::function<void(const Envelope&)> onAnswer, const char* logTag) {
+    return FetchList(
+        owner, std::move(url),
+        [onAnswer = std::move(onAnswer)](const ReadAnswer& read) {
+            if (onAnswer) onAnswer(read({}));
+        },
+        logTag);
 }
 
 bool RestCall::Send(eng::Node* owner, Request request, OnAccepted onAccepted) {

@@ -68,6 +68,8 @@ struct FailureTexts {
 struct Envelope {
     std::shared_ptr<const nlohmann::json> parsed;  // null when the answer is no JSON
     std::optional<std::string> code, message;
+    // Set when no answer came (kit::Fetch): the transport's error text.
+    std::optional<std::string> transferError;
     // The success test: "code" whose text is "200" (net::json::IsSuccess).
     bool Ok() const;
     // "data", or null when absent.
@@ -139,6 +141,24 @@ using OnAccepted = std::function<void(const Envelope&)>;
 // Returns the request's routine, so that `owner->StopRoutine(handle)` drops a call no longer
 // wanted (its callback never runs, its button stays as it is).
 eng::RoutineHandle Send(eng::Node* owner, Request request, OnAccepted onAccepted = nullptr);
+
+// Whether a request can go out: false without a REST client (a screen built alone in a test).
+bool CanSend();
+
+// The quiet form, for what a screen loads by itself and reads in its own way: a GET that shows
+// nothing. `onAnswer` gets every answer, whatever its "code" (Ok() tells success), and a failed
+// transfer as an envelope whose `transferError` says why (logged under `logTag`). Returns the
+// request's routine; an empty handle without a REST client, when nothing goes out.
+eng::RoutineHandle Fetch(eng::Node* owner, std::string url,
+                         std::function<void(const Envelope&)> onAnswer,
+                         const char* logTag = "rest");
+// The same for a long list read entry by entry: `onAnswer` gets the answer's reader, which makes
+// its envelope while handing the entries of "data" to the DataEntries it is given (a failed
+// transfer's envelope reads nothing). The reader is valid while `onAnswer` runs.
+using ReadAnswer = std::function<Envelope(const DataEntries& entries)>;
+eng::RoutineHandle FetchList(eng::Node* owner, std::string url,
+                             std::function<void(const ReadAnswer& read)> onAnswer,
+                             const char* logTag = "rest");
 
 // One kind of call of a screen, at most one out at a time (so one press sends one request).
 class RestCall {

@@ -5,6 +5,7 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
+#include "engine/check.h"
 #include "engine/log.h"
 #include "net/json_util.h"
 #include "ui/label.h"
@@ -58,7 +59,7 @@ void RefreshBalances(eng::Node* owner, RestCall* call, const char* logTag) {
 }
 
 void FollowBalances(eng::Node* screen, std::function<void()> show) {
-    if (!screen || !show) return;
+    ENG_CHECK(screen && show);
     show();
     if (auto* pm = PlayerManager::instance) screen->Own(pm->OnBalancesChanged(std::move(show)));
 }

@@ -5,11 +5,10 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
-#include "core/player_manager.h"
 #include "core/prefs_manager.h"
-#include "core/web_services.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "kit/avatar.h"
 #include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "kit/wallet_balance.h"
@@ -27,10 +26,6 @@ namespace js = net::json;
 using nlohmann::json;
 
 namespace {
-
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
 
 ui::Label* CardLabel(eng::Node* card, std::size_t index) {
     eng::Node* info = card ? card->ChildAt(0) : nullptr;
@@ -85,38 +80,34 @@ Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
-    if (auto* r = Record(); r && nameText)
+    if (auto* r = kit::Record(); r && nameText)
         nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
     kit::FollowBalances(this, [this] {
         if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
-    auto* web = WebServices::instance;
-    if (!web) return;
-    RequestGameTypes();
-    if (auto* r = Record(); r && !TextOf(r->avatarURL).empty())
-        lobby::LoadAvatar(profilePic, *r->avatarURL);
-    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::playerCount],
-                                     [this](std::string response, bool isError, std::string) {
-                                         OnPlayerCount(response, isError);
-                                     }));
+    // Without a REST client (a dashboard built alone) nothing is asked.
+    if (!RequestGameTypes()) return;
+    if (auto* r = kit::Record(); r && !TextOf(r->avatarURL).empty())
+        kit::LoadAvatar(profilePic, *r->avatarURL);
+    kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::playerCount],
+        [this](const kit::Envelope& answer) { OnPlayerCount(answer); }, "dashboard");
 }
 
-void Dashboard::RequestGameTypes() {
-    auto* web = WebServices::instance;
-    if (!web) return;
+bool Dashboard::RequestGameTypes() {
+    if (!kit::CanSend()) return false;
     if (retryButton) retryButton->SetInteractable(false);
-    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameType],
-                                     [this](std::string response, bool isError, std::string) {
-                                         OnGameTypes(response, isError);
-                                     }));
+    kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::GameType],
+        [this](const kit::Envelope& answer) { OnGameTypes(answer); }, "dashboard");
+    return true;
 }
 
 void Dashboard::StartCardAnimation() {
     if (uiAnimation) uiAnimation->StartRoutine(uiAnimation->PanelAnimation());
 }
 
-void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
-    const kit::Envelope answer = isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse);
+void Dashboard::OnGameTypes(const kit::Envelope& answer) {
     const json* data = answer.Data();
     const bool listed = answer.Ok() && data && data->is_array();
     bool anyCard = false;
@@ -142,7 +133,8 @@ void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
         }
         StartCardAnimation();
     } else {
-        eng::Log::Warn("dashboard: no game types (", isError ? "no answer" : "a bad answer", ")");
+        eng::Log::Warn("dashboard: no game types (",
+                       answer.transferError ? "no answer" : "a bad answer", ")");
     }
     if (noGamesParent) noGamesParent->SetActive(!anyCard);
     if (noGamesText)
@@ -156,32 +148,25 @@ void Dashboard::OnGameTypes(const std::string& serverResponse, bool isError) {
     GetProfile("dashboard");
 }
 
-void Dashboard::OnPlayerCount(const std::string& serverResponse, bool isError) {
-    if (isError) return;
-    auto answer = js::Parse(serverResponse);
-    if (!answer || js::MemberText(*answer, "success") != "true") return;
-    auto count = js::MemberText(*answer, "count");
+void Dashboard::OnPlayerCount(const kit::Envelope& answer) {
+    // Not the usual envelope: {"success": true, "count": n}.
+    if (!answer.parsed || js::MemberText(*answer.parsed, "success") != "true") return;
+    auto count = js::MemberText(*answer.parsed, "count");
     if (count && onlinePlayersText)
         onlinePlayersText->SetText(ui::Fmt("ONLINE PLAYERS : {0}", {*count}));
 }
 
 void Dashboard::GetProfile(const std::string& callFrom) {
-    auto* web = WebServices::instance;
-    if (!web) return;
-    StartRoutine(
-        web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::Profile],
-                            [this, callFrom](std::string response, bool isError, std::string) {
-                                OnProfile(callFrom, response, isError);
-                            }));
+    kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::Profile],
+        [this, callFrom](const kit::Envelope& answer) { OnProfile(callFrom, answer); },
+        "dashboard");
 }
 
-void Dashboard::OnProfile(const std::string& callFrom, const std::string& serverResponse,
-                          bool isError) {
-    if (isError) return;
-    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+void Dashboard::OnProfile(const std::string& callFrom, const kit::Envelope& answer) {
     if (!answer.Ok()) return;
     const json* userData = answer.Data() ? js::Member(*answer.Data(), "userData") : nullptr;
-    PlayerGameDetails* record = Record();
+    PlayerGameDetails* record = kit::Record();
     if (!userData || !userData->is_object() || !record) {
         eng::Log::Warn("dashboard: profile answer without \"userData\"");
         return;
@@ -216,7 +201,10 @@ void Dashboard::OnClickOnButton(const std::string& buttonName) {
         }
         return;
     }
-    if (buttonName == "retry") return RequestGameTypes();
+    if (buttonName == "retry") {
+        RequestGameTypes();
+        return;
+    }
     static const std::pair<const char*, S> kRoutes[] = {
         {"tournaments", S::Tournaments},
         {"wallet", S::Wallet},

@@ -16,6 +16,10 @@ class Label;
 }  // namespace ui
 class UIAnimation;
 
+namespace kit {
+struct Envelope;
+}
+
 class Dashboard : public kit::Screen<Dashboard> {
   public:
     Dashboard();
@@ -52,11 +56,12 @@ class Dashboard : public kit::Screen<Dashboard> {
     static constexpr float kBottomPanelY = 75;
 
   private:
-    void OnGameTypes(const std::string& serverResponse, bool isError);
-    void OnPlayerCount(const std::string& serverResponse, bool isError);
-    void OnProfile(const std::string& callFrom, const std::string& serverResponse, bool isError);
+    void OnGameTypes(const kit::Envelope& answer);
+    void OnPlayerCount(const kit::Envelope& answer);
+    void OnProfile(const std::string& callFrom, const kit::Envelope& answer);
     void StartCardAnimation();
-    void RequestGameTypes();
+    // False when nothing can be asked (no REST client).
+    bool RequestGameTypes();
     std::string CardId(eng::Node* card) const;
 };
 

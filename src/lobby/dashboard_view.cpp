@@ -3,6 +3,7 @@
 // that come in once the server has listed them; the button bar at the bottom.
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
+#include "kit/avatar.h"
 #include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
@@ -125,7 +126,7 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     auto* profile = bar->Add<ui::Button>("profile");
     ui::Place(profile, {24, 22, 106, 106});
     profile->SetOnClick([d] { d->OnClickOnButton("profile"); });
-    d->profilePic = lobby::MakeAvatar(profile, "profilePic", {0, 0, 106, 106});
+    d->profilePic = kit::MakeAvatar(profile, "profilePic", {0, 0, 106, 106});
 
     d->nameText =
         th::MakeLabel(bar, "nameText", "", {148, 28, 320, 48}, 34, th::kWhite, ui::TextAlign::Left);
@@ -223,7 +224,7 @@ void Dashboard::ShowKycState() {
 }
 
 std::unique_ptr<eng::Node> BuildDashboardScreen() {
-    auto screen = std::make_unique<Dashboard>();
+    auto screen = kit::MakeScreen<Dashboard>();
     Dashboard* d = screen.get();
     ui::MakeBackground(d);
     BuildTopBar(d, d);

@@ -3,8 +3,8 @@
 #include <string>
 #include <tuple>
 
-#include "core/player_manager.h"
-#include "lobby/lobby_view.h"
+#include "kit/avatar.h"
+#include "kit/screen.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
 #include "ui/image.h"
@@ -21,15 +21,11 @@ namespace {
 
 constexpr const char* kSearching = "Searching...";
 
-const PlayerGameDetails* Record() {
-    auto* pm = PlayerManager::instance;
-    return pm ? pm->GetPlayerGameData() : nullptr;
-}
-
 void FillSlot(const json& entry, ui::Label* name, ui::Image* image) {
     if (auto text = js::MemberText(entry, "playerName"); text && name)
         name->SetOutsideText(*text, th::kNameChars);
-    if (auto url = js::MemberText(entry, "image"); url && !url->empty()) LoadAvatar(image, *url);
+    if (auto url = js::MemberText(entry, "image"); url && !url->empty())
+        kit::LoadAvatar(image, *url);
 }
 
 struct Slot {
@@ -47,7 +43,7 @@ Slot MakeSlot(eng::Node* parent, const std::string& prefix, const char* nameFiel
     slot->period = 1.5f;
     auto* halo = th::MakePanel(slot, "Halo", {20, 0, 180, 180}, ui::Faded(seat, 0.35f), 90);
     (void)halo;
-    auto* image = MakeAvatar(slot, imageField, {35, 15, 150, 150});
+    auto* image = kit::MakeAvatar(slot, imageField, {35, 15, 150, 150});
     auto* name = th::MakeLabel(slot, nameField, defaultName, {0, 176, 220, 44}, 28);
     name->SetFitWidth(true);
     name->SetBold(true);
@@ -57,13 +53,13 @@ Slot MakeSlot(eng::Node* parent, const std::string& prefix, const char* nameFiel
 }  // namespace
 
 void FindingSeats::ShowOwnName() {
-    if (const auto* record = Record(); record && selfName)
+    if (const auto* record = kit::Record(); record && selfName)
         selfName->SetOutsideText(TextOf(record->userName), th::kNameChars);
 }
 
 void FindingSeats::FillSeats(const json& players) {
     if (!players.is_array()) return;
-    const auto* record = Record();
+    const auto* record = kit::Record();
     const std::string self = record ? TextOf(record->userId) : "";
     int opponents = 0;
     for (const json& entry : players) {

@@ -3,14 +3,13 @@
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
-#include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/rest_call.h"
 #include "kit/server_time.h"
 #include "kit/wallet_balance.h"
 #include "lobby/history_replay.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -80,28 +79,23 @@ void GameHistory::ShowGameTab() {
     if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(false);
     // The empty-list line is shared: only the tab on view may set it.
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return;
-    request_ = StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::GameHistory],
-        [this](std::string response, bool isError, std::string) { OnGames(response, isError); }));
+    request_ = kit::FetchList(
+        this, GameConstant::GAME_URLS[L_RequestType::GameHistory],
+        [this](const kit::ReadAnswer& read) { OnGames(read); }, "history");
 }
 
 void GameHistory::ShowTournamentTab() {
     if (tournamentHistoryPanel) tournamentHistoryPanel->SetActive(true);
     if (gameHistoryPanel) gameHistoryPanel->SetActive(false);
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return;
-    request_ =
-        StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
-                                             "?userId=" + net::EncodeQueryValue(UserId()),
-                                         [this](std::string response, bool isError, std::string) {
-                                             OnTournaments(response, isError);
-                                         }));
+    request_ = kit::FetchList(
+        this,
+        GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
+            "?userId=" + net::EncodeQueryValue(UserId()),
+        [this](const kit::ReadAnswer& read) { OnTournaments(read); }, "history");
 }
 
-void GameHistory::Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
+void GameHistory::Fill(ui::ListView* list, const kit::ReadAnswer& read,
                        const std::function<void(const json&)>& each,
                        const std::function<void()>& reset,
                        const std::function<std::size_t()>& commit) {
@@ -116,8 +110,7 @@ void GameHistory::Fill(ui::ListView* list, const std::string& serverResponse, bo
                                        objects = true;
                                        reset();
                                    }};
-    const kit::Envelope answer =
-        isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse, entries);
+    const kit::Envelope answer = read(entries);
     const json* data = answer.Ok() ? answer.Data() : nullptr;
     // A failed fetch keeps the rows of the last good one under the empty-list line.
     const bool accepted = data && data->is_array() && objects;
@@ -126,14 +119,14 @@ void GameHistory::Fill(ui::ListView* list, const std::string& serverResponse, bo
     if (noDataTextObject) noDataTextObject->SetActive(count == 0);
 }
 
-void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
+void GameHistory::OnGames(const kit::ReadAnswer& read) {
     ui::ListTexts texts(4);
     std::vector<GameMarks> marks;
     // The rows whose match this device recorded offer its replay: their keys pair them.
     const auto records = history_replay::LocalRecords();
     std::vector<history_replay::RowKey> keys;
     Fill(
-        scrollContent, serverResponse, isError,
+        scrollContent, read,
         [&](const json& e) {
             const std::string win = Text(e, "winAmount");
             for (const std::string& t :
@@ -162,12 +155,12 @@ void GameHistory::OnGames(const std::string& serverResponse, bool isError) {
         });
 }
 
-void GameHistory::OnTournaments(const std::string& serverResponse, bool isError) {
+void GameHistory::OnTournaments(const kit::ReadAnswer& read) {
     const std::string self = UserId();
     ui::ListTexts texts(5);
     std::vector<char> won;
     Fill(
-        tournamentScrollContent, serverResponse, isError,
+        tournamentScrollContent, read,
         [&](const json& e) {
             for (const std::string& t :
                  {Text(e, "title"), Money(e, "entryFee"), Money(e, "winningAmount"),
@@ -200,7 +193,7 @@ ui::Label* LabelOf(eng::Node* row, const char* name) {
 
 eng::Node* GameHistory::MakeGameRow(eng::Node* content) {
     constexpr float h = kGameRowH;
-    auto* row = lobby::MakeRow(content, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
+    auto* row = kit::MakeRow(content, "gameHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
     // Children 1 to 4 are the row's labels; 0 is the die on the left.
     auto* die = th::MakePanel(row, "Icon", {18, 21, 68, 68}, th::kWhite, 16);
     const eng::Vec2 pips[5] = {{14, 14}, {40, 14}, {27, 27}, {14, 40}, {40, 40}};
@@ -255,7 +248,7 @@ void GameHistory::FillGameRow(eng::Node* row, std::size_t index) {
 eng::Node* GameHistory::MakeTournamentRow(eng::Node* content) {
     constexpr float h = kTournamentRowH;
     auto* row =
-        lobby::MakeRow(content, "tournamentHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
+        kit::MakeRow(content, "tournamentHistoryItem", h, ui::Faded(th::kCardLight, kRowAlpha));
     // Children 0 to 4: title, entry fee, prize, winner, date.
     auto* title = th::MakeOutsideLabel(row, "title", "", {24, 14, 366, 40}, 28, th::kGold,
                                        ui::TextAlign::Left);
@@ -295,7 +288,7 @@ void GameHistory::FillTournamentRow(eng::Node* row, std::size_t index) {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
-    auto screen = std::make_unique<GameHistory>();
+    auto screen = kit::MakeScreen<GameHistory>();
     GameHistory* g = screen.get();
     kit::Form form{[g](const std::string&) { g->OnClickClose(); }};
     ui::MakeBackground(g);

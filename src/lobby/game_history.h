@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 #include "ui/list_view.h"
 
@@ -53,11 +54,11 @@ class GameHistory : public kit::Screen<GameHistory> {
     // accepted makes them `list`'s rows (`commit`, which says how many). A failed fetch, or an
     // entry that is no object, keeps the rows of the last good one. The empty-list line shows
     // without rows.
-    void Fill(ui::ListView* list, const std::string& serverResponse, bool isError,
+    void Fill(ui::ListView* list, const kit::ReadAnswer& read,
               const std::function<void(const nlohmann::json&)>& each,
               const std::function<void()>& reset, const std::function<std::size_t()>& commit);
-    void OnGames(const std::string& serverResponse, bool isError);
-    void OnTournaments(const std::string& serverResponse, bool isError);
+    void OnGames(const kit::ReadAnswer& read);
+    void OnTournaments(const kit::ReadAnswer& read);
     void FillGameRow(eng::Node* row, std::size_t index);
     void FillTournamentRow(eng::Node* row, std::size_t index);
     eng::RoutineHandle request_;

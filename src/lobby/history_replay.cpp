@@ -134,7 +134,8 @@ std::vector<MatchRecordSummary> LocalRecords() {
 bool HistoryReplay::Open(const fs::path& record) {
     auto* gm = GlobalGameManager::instance;
     auto* mm = MainMenuController::instance;
-    if (!gm || !mm || instance) return false;
+    // One replay at a time.
+    if (!gm || !mm || mm->Child("HistoryReplay")) return false;
     auto* client = gm->Add<L_SocketController>();
     client->SetActive(false);
     auto script = ReadMatchRecordFile(record, [client](std::string_view who, std::string_view e) {
@@ -163,9 +164,7 @@ bool HistoryReplay::Open(const fs::path& record) {
     return true;
 }
 
-HistoryReplay::HistoryReplay() : ReplayOverlay("HistoryReplay") {
-    instance = this;
-}
+HistoryReplay::HistoryReplay() : ReplayOverlay("HistoryReplay") {}
 
 void HistoryReplay::Close() {
     if (closed_) return;
@@ -200,5 +199,4 @@ void HistoryReplay::OnDestroy() {
         if (L_SocketController::instance == replayClient_)
             L_SocketController::instance = liveInstance_;
     }
-    if (instance == this) instance = nullptr;
 }

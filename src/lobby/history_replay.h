@@ -11,8 +11,8 @@
 
 #include "core/main_menu_controller.h"
 #include "engine/node.h"
+#include "lobby/replay_overlay.h"
 #include "match/match_record.h"
-#include "table/replay_overlay.h"
 
 class L_SocketController;
 
@@ -54,8 +54,6 @@ std::vector<MatchRecordSummary> LocalRecords();
 // covered and the live match client, untouched.
 class HistoryReplay : public ReplayOverlay {
   public:
-    static inline HistoryReplay* instance = nullptr;
-
     // Starts the replay of `record`; false (with a log line) when it cannot be played.
     static bool Open(const std::filesystem::path& record);
 

@@ -2,12 +2,11 @@
 
 #include "core/game_constant.h"
 #include "core/main_menu_controller.h"
-#include "core/web_services.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/rest_call.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -70,13 +69,10 @@ void Leaderboard::ShowTab(const std::string& type) {
     // Only the tab on view may fill the shared podium: a slower answer for the
     // tab shown before is dropped.
     StopRoutine(request_);
-    auto* web = WebServices::instance;
-    if (!web) return ShowNoData();
-    request_ = StartRoutine(web->GETRequestData(
-        GameConstant::GAME_URLS[L_RequestType::UserLeaderboard] + "/?type=" + type,
-        [this, list](std::string response, bool isError, std::string) {
-            OnBoard(list, response, isError);
-        }));
+    if (!kit::CanSend()) return ShowNoData();
+    request_ = kit::FetchList(
+        this, GameConstant::GAME_URLS[L_RequestType::UserLeaderboard] + "/?type=" + type,
+        [this, list](const kit::ReadAnswer& read) { OnBoard(list, read); }, "leaderboard");
 }
 
 void Leaderboard::ShowNoData() {
@@ -85,7 +81,7 @@ void Leaderboard::ShowNoData() {
     noDataText->SetActive(true);
 }
 
-void Leaderboard::OnBoard(ui::ListView* list, const std::string& serverResponse, bool isError) {
+void Leaderboard::OnBoard(ui::ListView* list, const kit::ReadAnswer& read) {
     // The players are read as the answer is; a list with anything but players is no board.
     auto board = std::make_shared<ui::ListTexts>(4);
     bool players = true;
@@ -106,8 +102,7 @@ void Leaderboard::OnBoard(ui::ListView* list, const std::string& serverResponse,
             *board = ui::ListTexts(4);
             players = true;
         }};
-    const kit::Envelope answer =
-        isError ? kit::Envelope{} : kit::ReadEnvelope(serverResponse, entries);
+    const kit::Envelope answer = read(entries);
     const json* data = answer.Ok() ? answer.Data() : nullptr;
     if (!data || !data->is_array() || !players || board->Count() == 0) {
         if (data && !data->is_array()) eng::Log::Warn("leaderboard: \"data\" is not a list");
@@ -132,7 +127,7 @@ void Leaderboard::OnBoard(ui::ListView* list, const std::string& serverResponse,
 // ---------------------------------------------------------------- view
 
 eng::Node* Leaderboard::MakeScrollItem(eng::Node* content) {
-    auto* row = lobby::MakeRow(content, "scrollItem", 84, th::kCard);
+    auto* row = kit::MakeRow(content, "scrollItem", 84, th::kCard);
     auto* badge = th::MakePanel(row, "RankBadge", {16, 14, 56, 56}, th::kCardLight, 28);
     auto* rankText = th::MakeOutsideLabel(badge, "rankText", "", {0, 0, 56, 56}, 26, th::kGold);
     rankText->SetBold(true);
@@ -192,7 +187,7 @@ void BuildPodium(Leaderboard* b, eng::Node* screen) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
-    auto screen = std::make_unique<Leaderboard>();
+    auto screen = kit::MakeScreen<Leaderboard>();
     Leaderboard* b = screen.get();
     kit::Form form{[b](const std::string&) { b->OnClickCloseButton(); }};
     ui::MakeBackground(b);

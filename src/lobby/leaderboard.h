@@ -7,6 +7,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "kit/rest_call.h"
 #include "kit/screen.h"
 
 namespace ui {
@@ -58,7 +59,7 @@ class Leaderboard : public kit::Screen<Leaderboard> {
 
   private:
     void ShowTab(const std::string& type);
-    void OnBoard(ui::ListView* list, const std::string& serverResponse, bool isError);
+    void OnBoard(ui::ListView* list, const kit::ReadAnswer& read);
     void ShowNoData();
     eng::RoutineHandle request_;
 };

@@ -1,19 +1,13 @@
 #pragma once
-// Pieces the lobby's screens share: the screen frame, a header with a back
-// button, round avatars with a drawn default picture, list rows.
-#include <functional>
-#include <memory>
+// Pieces the lobby's screens share; what other folders' screens share with them (avatars,
+// lists of rows) is in the kit.
 #include <string>
 
 #include "engine/math.h"
-#include "engine/node.h"
-#include "engine/picture.h"
 
-namespace ui {
-class Button;
-class Image;
-class Label;
-}  // namespace ui
+namespace eng {
+class Node;
+}
 
 namespace lobby {
 
@@ -23,17 +17,7 @@ std::string KnownBalance();
 // The text without its first character (a whole UTF-8 sequence).
 std::string DropFirstCharacter(const std::string& text);
 
-// A head-and-shoulders silhouette on a violet disc.
-std::shared_ptr<const eng::Picture> DefaultAvatar();
-// A round picture showing the default avatar, with a gold rim.
-ui::Image* MakeAvatar(eng::Node* parent, const std::string& name, const eng::Rect& box);
-// Loads an address into the avatar; a failed load leaves the picture it has.
-void LoadAvatar(ui::Image* image, const std::string& url);
-
 // A tick drawn in two strokes, filling `box` of the parent.
 eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color color);
-
-// A solid card row for lists, its height fixed, width from the list.
-ui::Image* MakeRow(eng::Node* list, const std::string& name, float height, eng::Color color);
 
 }  // namespace lobby

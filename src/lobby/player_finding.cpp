@@ -5,12 +5,11 @@
 #include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
 #include "match/match_screens.h"
 #include "net/json_util.h"
-#include "table/quit_confirm.h"
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -36,7 +35,7 @@ void PlayerFinding::Init() {
 
 void PlayerFinding::OnClickBackButton() {
     kit::PlayButtonSound();
-    QuitConfirm::OpenAsLeaveMatch();
+    kit::OpenLeaveMatchQuestion();
 }
 
 void PlayerFinding::OnGameStart(const std::string& unixTimestampStr) {
@@ -62,7 +61,7 @@ void PlayerFinding::SetCountdownText(const std::string& text) {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
-    auto screen = std::make_unique<PlayerFinding>();
+    auto screen = kit::MakeScreen<PlayerFinding>();
     PlayerFinding* f = screen.get();
     kit::Form form{[f](const std::string&) { f->OnClickBackButton(); }};
     ui::MakeBackground(f);

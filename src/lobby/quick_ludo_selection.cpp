@@ -3,9 +3,10 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
-#include "core/web_services.h"
 #include "engine/log.h"
+#include "kit/list.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "match/l_socket_controller.h"
@@ -62,17 +63,14 @@ void QuickLudoSelection::PrepareMode(bool classic, bool quick, const std::string
 void QuickLudoSelection::Start() {
     if (titleText) titleText->SetText(isClassicLudo ? kClassicTitle : kQuickTitle);
     if (info1Text) info1Text->SetText(isClassicLudo ? kClassicInfo : kQuickInfo);
-    auto* web = WebServices::instance;
-    if (!web) return;
-    StartRoutine(web->GETRequestData(GameConstant::GAME_URLS[L_RequestType::GameVarient],
-                                     [this](std::string response, bool isError, std::string) {
-                                         OnVariants(response, isError);
-                                     }));
+    // The list is read whatever the answer's "code".
+    kit::Fetch(
+        this, GameConstant::GAME_URLS[L_RequestType::GameVarient],
+        [this](const kit::Envelope& answer) { OnVariants(answer); }, "selection");
 }
 
-void QuickLudoSelection::OnVariants(const std::string& serverResponse, bool isError) {
-    if (isError) return;
-    const kit::Envelope answer = kit::ReadEnvelope(serverResponse);
+void QuickLudoSelection::OnVariants(const kit::Envelope& answer) {
+    if (answer.transferError) return;
     const json* data = answer.Data();
     if (!data || !data->is_array()) {
         eng::Log::Warn("selection: variants answer without a \"data\" list");

@@ -66,7 +66,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
 
   private:
     eng::Routine StartOnFirstFrame();
-    void OnVariants(const std::string& serverResponse, bool isError);
+    void OnVariants(const kit::Envelope& answer);
     void Play();
     void OnGame(const kit::Envelope& answer, bool classic, bool quick,
                 const std::string& colourName);

@@ -1,6 +1,7 @@
 // The game selection's view: the mode's title and rule line, the fee list,
 // the four colour toggles, the error line and the play button.
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
@@ -70,7 +71,7 @@ void QuickLudoSelection::FillFeeItem(ui::Toggle* item, std::size_t index) {
 }
 
 std::unique_ptr<eng::Node> BuildQuickLudoSelectionScreen() {
-    auto screen = std::make_unique<QuickLudoSelection>();
+    auto screen = kit::MakeScreen<QuickLudoSelection>();
     QuickLudoSelection* s = screen.get();
     kit::Form form{[s](const std::string& name) { s->OnClickOnButton(name); }};
     ui::MakeBackground(s);

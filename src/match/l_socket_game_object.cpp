@@ -70,97 +70,126 @@ void SocketControllerCore::SwapForIdleTurnCount(const json& data, const std::str
 }
 
 void SocketControllerCore::OnGameObject(const json& state) {
-    // 1. A finished match takes no further states.
+    // A finished match takes no further states.
     if (gameIsCompleted) return;
+    // Held here: what a step sets off may bring the next state.
+    const std::shared_ptr<const TableState> read = ReadTableStateOf(state);
+    if (!read) return;
+    const TableState& s = *read;
+    const bool first = isGameObjectFirstTime == 0;
+    if (first) SetUpTable(s);
+    // The table the first state opened, if it did.
+    MatchTableListener* table = TableListener();
+    FollowTurn(s, first, table);
+    // A winner: the end sequence starts beside the rest of this state.
+    if (!s.winners.empty()) {
+        winnersSeen_ = true;
+        StartMatchEnd(s.winners);
+    }
+    RemovePlayersWhoLeft(s, table);
+    PlaceTokens(s, first, table);
+    if (table && SkipButtonAfterTokens())
+        table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
+    // Not the own turn: the own option bubbles close.
+    if (playerTurnIndex != myPlayerIndex && table) {
+        const int own = ColorIndexOf(myColor);
+        if (own >= 0) table->HideOptions(own);
+    }
+    if (first && table) SeatPlayers(s, table);
+    swapIndex = IndexSwapForTableRotation(myColor, playerTurnIndex);
+    if (table) ShowScores(s, table);
+    const bool rollPrompt = PromptRoll(s, table);
+    if (const json* players = net::json::Member(state, "players"))
+        SwapForIdleTurnCount(*players, myColor);
+    StartTurnTimer(s, rollPrompt, table);
+    // The server waits for a token pick: the movable tokens pulse.
+    if (waitingForMove && table) table->HighlightKukriAnimation(playerTurnIndex);
+    // The table is in line with the server again (after a drop, too).
+    if (table) table->SetReconnecting(false);
+}
+
+std::shared_ptr<const TableState> SocketControllerCore::ReadTableStateOf(const json& state) {
     std::string why;
-    const std::string userId = UserIdText();
     TableReadOptions read;
     read.quick = !isClassicLudo;
-    for (const std::string& id : {std::string(gamePlayerId), userId})
+    for (const std::string& id : {std::string(gamePlayerId), UserIdText()})
         if (!id.empty()) read.ownIds.push_back(id);
     auto parsed = ParseTableState(state, &why, read);
     if (!parsed) {
         eng::Log::Warn(LogTag(), ": table state skipped (", why, "): ", ForLog(state));
-        return;
+        return nullptr;
     }
     if (IsStaleState(*parsed)) {
         eng::Log::Info(LogTag(), ": the last state of a round already over, skipped");
-        return;
+        return nullptr;
     }
     lastTableState_ = std::make_shared<const TableState>(std::move(*parsed));
-    const TableState& S = *lastTableState_;
     eng::Log::Debug(LogTag(), ": table state received");
-    if (!S.oddValues.empty()) {
+    if (!lastTableState_->oddValues.empty()) {
         std::string odd;
-        for (const auto& line : S.oddValues) odd += (odd.empty() ? "" : "; ") + line;
+        for (const auto& line : lastTableState_->oddValues) odd += (odd.empty() ? "" : "; ") + line;
         eng::Log::Warn(LogTag(), ": table state read with fallbacks (", odd, ")");
     }
+    return lastTableState_;
+}
 
-    // 2. The first state of the match opens and sets up the table.
-    const bool first = isGameObjectFirstTime == 0;
-    if (first) {
-        isGameObjectFirstTime = 1;
-        winnersSeen_ = false;  // a tournament's next round is a new match
-        for (auto& stats : seatStats_) stats = {};
-        OpenTableOnFirstState(S);
-        if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
-        if (auto* table = TableListener()) {
-            if (isClassicLudo)
-                table->OnClickClassicLudo();
-            else
-                table->OnClickQuickLudo();
-            table->SetGameTypeText(GameTypeText());
-        }
-        try {
-            if (S.counter) {
-                gameTime = *S.counter;
-                if (auto* table = TableListener()) table->IdleGameTimerFunc();
-            }
-        } catch (const std::exception& e) {
-            eng::Log::Error(LogTag(), ": match time not read: ", e.what());
-        }
-        try {
-            ReadPrizeOnFirstState(S);
-        } catch (const std::exception& e) {
-            eng::Log::Error(LogTag(), ": prize not read: ", e.what());
-        }
+void SocketControllerCore::SetUpTable(const TableState& s) {
+    isGameObjectFirstTime = 1;
+    winnersSeen_ = false;  // a tournament's next round is a new match
+    for (auto& stats : seatStats_) stats = {};
+    OpenTableOnFirstState(s);
+    if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
+    if (auto* table = TableListener()) {
+        if (isClassicLudo)
+            table->OnClickClassicLudo();
+        else
+            table->OnClickQuickLudo();
+        table->SetGameTypeText(GameTypeText());
     }
-    auto* table = TableListener();
+    try {
+        if (s.counter) {
+            gameTime = *s.counter;
+            if (auto* table = TableListener()) table->IdleGameTimerFunc();
+        }
+    } catch (const std::exception& e) {
+        eng::Log::Error(LogTag(), ": match time not read: ", e.what());
+    }
+    try {
+        ReadPrizeOnFirstState(s);
+    } catch (const std::exception& e) {
+        eng::Log::Error(LogTag(), ": prize not read: ", e.what());
+    }
+}
 
-    // 3.-6. Turn, what the server waits for, the allowed moves, the skip button.
+void SocketControllerCore::FollowTurn(const TableState& s, bool first, MatchTableListener* table) {
     lastPlayerTurnIndex = playerTurnIndex;
-    playerTurnIndex = S.playerTurn;
-    waitingForMove = S.waitingForMove;
-    posiblePos = S.posiblePos;
-    posiblePosDest = S.posiblePosDest;
+    playerTurnIndex = s.playerTurn;
+    waitingForMove = s.waitingForMove;
+    posiblePos = s.posiblePos;
+    posiblePosDest = s.posiblePosDest;
     if (table && !SkipButtonAfterTokens())
         table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
-    if (S.throwsLeft) throwsLeft = *S.throwsLeft;
-
-    // 7. The turn passed on: the own preserved values are gone.
+    if (s.throwsLeft) throwsLeft = *s.throwsLeft;
+    // The turn passed on: the own preserved values are gone.
     if (!first && playerTurnIndex != myPlayerIndex) {
         myPreservedMoves.clear();
         HideDice6OptionsSelfPanel();
     }
+}
 
-    // 8. A winner: the end sequence starts beside the rest of this state.
-    if (!S.winners.empty()) {
-        winnersSeen_ = true;
-        StartMatchEnd(S.winners);
-    }
-
-    // 9. Players who left: their panel and tokens go.
+void SocketControllerCore::RemovePlayersWhoLeft(const TableState& s, MatchTableListener* table) {
     for (int i = 0; i < 4; ++i) {
-        const auto& p = S.players[static_cast<std::size_t>(i)];
+        const auto& p = s.players[static_cast<std::size_t>(i)];
         if (!p || !p->left || !table) continue;
         table->HidePlayerPanel(IndexSwapForTableRotation(myColor, i));
         table->HidePlayers(p->colorIndex);
         table->PutTokensInYard(p->colorIndex);
     }
+}
 
-    // 10. Tokens.
+void SocketControllerCore::PlaceTokens(const TableState& s, bool first, MatchTableListener* table) {
     for (int i = 0; i < 4; ++i) {
-        const auto& p = S.players[static_cast<std::size_t>(i)];
+        const auto& p = s.players[static_cast<std::size_t>(i)];
         if (!p) continue;
         const int c = p->colorIndex;
         // A count that could not be read keeps its last value.
@@ -204,81 +233,64 @@ void SocketControllerCore::OnGameObject(const json& state) {
             }
         }
     }
-    if (table && SkipButtonAfterTokens())
-        table->SetSkipTurnInteractable(playerTurnIndex == myPlayerIndex);
+}
 
-    // 11. Not the own turn: the own option bubbles close.
-    if (playerTurnIndex != myPlayerIndex && table) {
-        const int own = ColorIndexOf(myColor);
-        if (own >= 0) table->HideOptions(own);
-    }
-
-    // 12. First state: turn the board, seat and name the players.
-    if (first && table) {
-        table->RotateBoard(selectedGotiColor, myColor, myPlayerIndex);
-        for (int i = 0; i < 4; ++i) {
-            const auto& p = S.players[static_cast<std::size_t>(i)];
-            if (!p) continue;
-            // A quick match starts with every token on its start cell; a token that
-            // is elsewhere already (a table opened in a running match) stays where
-            // step 10 put it, and no other colour's tokens are touched.
-            if (!isClassicLudo)
-                for (int k = 0; k < 4; ++k) {
-                    const auto& chip = p->chips[static_cast<std::size_t>(k)];
-                    if (chip && ColorOfStartPosition(chip->pos, false) == p->colorIndex)
-                        table->PlaceTokenOnCell(p->colorIndex, k, chip->pos);
-                }
-            const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
-            table->SeatPlayer(seat, p->playerId, p->playerName);
-            if (PicturesFromFirstState() && !p->image.empty())
-                table->SetPlayerImageFromURLAndIndex(p->image, seat);
-        }
-        if (!PicturesFromFirstState()) table->SetPlayerImageFromPlayerIdAndUserImageList();
-    }
-
-    // 13. Seat of the player on turn.
-    swapIndex = IndexSwapForTableRotation(myColor, playerTurnIndex);
-
-    // 14. Scores.
-    if (table)
-        for (int i = 0; i < 4; ++i) {
-            const auto& p = S.players[static_cast<std::size_t>(i)];
-            if (!p || !p->totalDistance) continue;
-            const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
-            table->SetScoreText(seat, *p->totalDistance);
-        }
-
-    // 15. The player on turn must roll.
-    const bool rollPrompt = !waitingForMove && S.throwsLeft && *S.throwsLeft > 0;
-    if (rollPrompt) {
-        if (table) table->ShowDice(swapIndex);
-        if (playerTurnIndex == myPlayerIndex) {
-            if (auto* sm = SoundManager::instance) {
-                if (sm->isVibrate) sm->PlayVibrate();
-                if (sm->isSound) sm->PlaySound(SoundType::YourTurnSound, this);
+void SocketControllerCore::SeatPlayers(const TableState& s, MatchTableListener* table) {
+    table->RotateBoard(selectedGotiColor, myColor, myPlayerIndex);
+    const std::string userId = UserIdText();
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = s.players[static_cast<std::size_t>(i)];
+        if (!p) continue;
+        // A quick match starts with every token on its start cell; a token that is elsewhere
+        // already (a table opened in a running match) stays on the cell the state gave it, and
+        // no other colour's tokens are touched.
+        if (!isClassicLudo)
+            for (int k = 0; k < 4; ++k) {
+                const auto& chip = p->chips[static_cast<std::size_t>(k)];
+                if (chip && ColorOfStartPosition(chip->pos, false) == p->colorIndex)
+                    table->PlaceTokenOnCell(p->colorIndex, k, chip->pos);
             }
+        const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
+        table->SeatPlayer(seat, p->playerId, p->playerName);
+        if (PicturesFromFirstState() && !p->image.empty())
+            table->SetPlayerImageFromURLAndIndex(p->image, seat);
+    }
+    if (!PicturesFromFirstState()) table->SetPlayerImageFromPlayerIdAndUserImageList();
+}
+
+void SocketControllerCore::ShowScores(const TableState& s, MatchTableListener* table) {
+    const std::string userId = UserIdText();
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = s.players[static_cast<std::size_t>(i)];
+        if (!p || !p->totalDistance) continue;
+        const int seat = p->playerId == userId ? 3 : IndexSwapForTableRotation(myColor, i);
+        table->SetScoreText(seat, *p->totalDistance);
+    }
+}
+
+bool SocketControllerCore::PromptRoll(const TableState& s, MatchTableListener* table) {
+    const bool rollPrompt = !waitingForMove && s.throwsLeft && *s.throwsLeft > 0;
+    if (!rollPrompt) return false;
+    if (table) table->ShowDice(swapIndex);
+    if (playerTurnIndex == myPlayerIndex) {
+        if (auto* sm = SoundManager::instance) {
+            if (sm->isVibrate) sm->PlayVibrate();
+            if (sm->isSound) sm->PlaySound(SoundType::YourTurnSound, this);
         }
     }
+    return true;
+}
 
-    // 16. Missed-turn dots.
-    if (const json* players = net::json::Member(state, "players"))
-        SwapForIdleTurnCount(*players, myColor);
-
-    // 17. Turn timer.
+void SocketControllerCore::StartTurnTimer(const TableState& s, bool rollPrompt,
+                                          MatchTableListener* table) {
     try {
-        if (S.idleTimeout) {
-            idleTimeout = *S.idleTimeout;
+        if (s.idleTimeout) {
+            idleTimeout = *s.idleTimeout;
             if (rollPrompt && table) table->IdleTimerFunc(swapIndex);
         }
     } catch (const std::exception& e) {
         eng::Log::Error(LogTag(), ": turn timer not started: ", e.what());
     }
-
-    // 18. The server waits for a token pick: the movable tokens pulse.
-    if (waitingForMove && table) table->HighlightKukriAnimation(playerTurnIndex);
-
-    // The table is in line with the server again (after a drop, too).
-    if (table) table->SetReconnecting(false);
 }
 
 // ---------------------------------------------------------------- classic policy

@@ -129,13 +129,7 @@ MatchReplay::MatchReplay(MatchRecordScript script, SocketControllerCore& client,
       script_(std::move(script)),
       client_(client),
       speed_(std::isfinite(speed) && speed > 0 ? std::min(speed, kMaxSpeed) : 1.0),
-      file_(std::move(file)) {
-    instance = this;
-}
-
-void MatchReplay::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+      file_(std::move(file)) {}
 
 void MatchReplay::Play() {
     // Nothing the replay makes the client do may reach a server or a record.

@@ -43,7 +43,6 @@ MatchRecordScript ReadMatchRecordFile(
 
 class MatchReplay : public eng::Node {
   public:
-    static inline MatchReplay* instance = nullptr;
     static constexpr double kMaxSpeed = 1000;
     // A longer gap between two lines of a record plays as this many seconds of its clock.
     static constexpr double kLongSilence = 2.0;
@@ -70,9 +69,6 @@ class MatchReplay : public eng::Node {
     const MatchRecordScript& Script() const { return script_; }
     // What the replay did, for the console's "state replay".
     nlohmann::json StateJson() const;
-
-  protected:
-    void OnDestroy() override;
 
   private:
     eng::Routine Run();

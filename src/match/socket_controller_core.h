@@ -7,6 +7,8 @@
 //
 // Engine routines keep running on an inactive node, so Activate() and
 // Deactivate() start and stop everything explicitly.
+//
+// Its code is in a file per concern (socket_controller_internal.h names them).
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -309,6 +311,27 @@ class SocketControllerCore : public eng::Node {
     void OnReconnectAttempt(const nlohmann::json& args);
     void OnAnimateDice(const nlohmann::json& value);
     void OnGameTimeLeft(const nlohmann::json& text);
+    // The steps of a table state, in the order OnGameObject takes them. `table` is the table
+    // after the first state opened it (null when none is open).
+    // The state read whole and kept as the last one; null when it is skipped (and logged).
+    std::shared_ptr<const TableState> ReadTableStateOf(const nlohmann::json& state);
+    // First state of a match: opens and sets up the table, the match clock and the prize.
+    void SetUpTable(const TableState& s);
+    // Turn, what the server waits for, the allowed moves, the skip button; the own preserved
+    // values go once the turn has passed on.
+    void FollowTurn(const TableState& s, bool first, MatchTableListener* table);
+    // Players who left: their panel and tokens go.
+    void RemovePlayersWhoLeft(const TableState& s, MatchTableListener* table);
+    // The tokens where the state has them (placed on the first state, walked after), the own
+    // colour on the first, the capture counts and the own preserved values.
+    void PlaceTokens(const TableState& s, bool first, MatchTableListener* table);
+    // First state: the board turned, the players seated and named, their pictures.
+    void SeatPlayers(const TableState& s, MatchTableListener* table);
+    void ShowScores(const TableState& s, MatchTableListener* table);
+    // The player on turn must roll: the dice shows (and the own turn is heard); false when the
+    // state asks for no roll.
+    bool PromptRoll(const TableState& s, MatchTableListener* table);
+    void StartTurnTimer(const TableState& s, bool rollPrompt, MatchTableListener* table);
     void OnInvalid(const nlohmann::json& args);
     void OnGetMessage(const nlohmann::json& message);
     void OnEmojisList(const nlohmann::json& list);

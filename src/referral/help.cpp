@@ -1,6 +1,7 @@
 #include "referral/help.h"
 
 #include "core/deployment_settings.h"
+#include "engine/check.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -81,7 +82,7 @@ void Rules::OnOptionToggleValueChanged(const std::string& toggleName) {
     int index = -1;
     for (int i = 0; i < 3; ++i)
         if (toggleName == kNames[i]) index = i;
-    if (index < 0) return;
+    ENG_CHECK(index >= 0);
     if (toggles[index] && toggles[index]->IsOn()) kit::PlayButtonSound();
     for (int i = 0; i < 3; ++i) {
         if (panels[i]) panels[i]->SetActive(i == index);

@@ -93,7 +93,7 @@ template <class Page>
 std::unique_ptr<eng::Node> BuildInformationPage(const char* title, const char* emoji,
                                                 const char* headline, const char* subtitle,
                                                 std::span<const Section> text) {
-    auto screen = std::make_unique<Page>();
+    auto screen = kit::MakeScreen<Page>();
     Page* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     th::MakeBackground(c);
@@ -114,7 +114,7 @@ ui::Button* Tab(kit::Form& f, eng::Node* parent, const std::string& name,
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
-    auto screen = std::make_unique<HelpDesk>();
+    auto screen = kit::MakeScreen<HelpDesk>();
     HelpDesk* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -166,7 +166,7 @@ std::unique_ptr<eng::Node> BuildHelpDeskScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildGamePlayInstructionScreen() {
-    auto screen = std::make_unique<GamePlayInstruction>();
+    auto screen = kit::MakeScreen<GamePlayInstruction>();
     GamePlayInstruction* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -231,7 +231,7 @@ std::unique_ptr<eng::Node> BuildGamePlayInstructionScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildRulesScreen() {
-    auto screen = std::make_unique<Rules>();
+    auto screen = kit::MakeScreen<Rules>();
     Rules* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickCloseButton(); }};
     th::MakeBackground(c);

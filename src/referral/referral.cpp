@@ -5,11 +5,11 @@
 
 #include "core/deployment_settings.h"
 #include "core/game_constant.h"
-#include "core/player_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "net/json_util.h"
 #include "net/url.h"
 #include "ui/button.h"
@@ -39,12 +39,8 @@ constexpr kit::FailureTexts kHistoryTexts{{nullptr, 0},
                                           {"Error in get referral history!", kServerSeconds},
                                           kServerSeconds};
 
-PlayerGameDetails* Record() {
-    return PlayerManager::instance ? PlayerManager::instance->GetPlayerGameData() : nullptr;
-}
-
 std::string RecordText(OptText PlayerGameDetails::*field) {
-    const PlayerGameDetails* r = Record();
+    const PlayerGameDetails* r = kit::Record();
     return r ? TextOf(r->*field) : std::string();
 }
 

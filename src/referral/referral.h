@@ -31,7 +31,8 @@ class ReferralConfirm : public kit::Screen<ReferralConfirm> {
     void OnClickNo();
 };
 
-class ReferralInput : public kit::Screen<ReferralInput> {
+// `isComeFrom` is "Wallet" when the wallet opened the screen: where it returns to.
+class ReferralInput : public kit::Screen<ReferralInput>, public kit::OpenedFrom {
   public:
     ReferralInput() : Screen("ReferralInput") {}
     const char* TypeName() const override { return "ReferralInput"; }
@@ -39,8 +40,6 @@ class ReferralInput : public kit::Screen<ReferralInput> {
     ui::InputField* referralCodeInput = nullptr;
     ui::Label* errorText = nullptr;
     ui::Button* submitBtn = nullptr;
-    // "Wallet" when the wallet opened the screen; where it returns to.
-    std::string isComeFrom;
 
     void OnClickSubmit();
     void OnClickSkip();

@@ -21,7 +21,7 @@ constexpr const char* kGift = "\xF0\x9F\x8E\x81";
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
-    auto screen = std::make_unique<ReferralConfirm>();
+    auto screen = kit::MakeScreen<ReferralConfirm>();
     ReferralConfirm* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "yes")
@@ -43,7 +43,7 @@ std::unique_ptr<eng::Node> BuildReferralConfirmScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildReferralInputScreen() {
-    auto screen = std::make_unique<ReferralInput>();
+    auto screen = kit::MakeScreen<ReferralInput>();
     ReferralInput* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "submit")
@@ -67,7 +67,7 @@ std::unique_ptr<eng::Node> BuildReferralInputScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildReferAndEarnScreen() {
-    auto screen = std::make_unique<ReferAndEarn>();
+    auto screen = kit::MakeScreen<ReferAndEarn>();
     ReferAndEarn* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "invite")
@@ -156,7 +156,7 @@ void ReferralHistory::FillRow(eng::Node* row, const Entry& entry) {
 }
 
 std::unique_ptr<eng::Node> BuildReferralHistoryScreen() {
-    auto screen = std::make_unique<ReferralHistory>();
+    auto screen = kit::MakeScreen<ReferralHistory>();
     ReferralHistory* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     th::MakeBackground(c);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/game_constant.h"
-#include "core/main_menu_controller.h"
 #include "core/player_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/utf8.h"
+#include "kit/screen.h"
 #include "match/socket_controller_core.h"
 #include "net/json_util.h"
 #include "table/panel_controller.h"
@@ -25,10 +25,6 @@ namespace {
 
 // No failure shows: the phrase list simply stays empty.
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
-
-void PlayClick() {
-    if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
-}
 
 std::string OwnUserId() {
     auto* pm = PlayerManager::instance;
@@ -138,7 +134,7 @@ ChatPanelItem* ChatPanel::AddItem(bool self, const std::string& name, const Chat
 }
 
 void ChatPanel::OnSendChatClick() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (!chatInputTMP) return;
     const std::string text = chatInputTMP->Text();
     if (text.empty()) return;
@@ -153,7 +149,7 @@ void ChatPanel::OnSendChatClick() {
 }
 
 void ChatPanel::GetChatTemplate() {
-    PlayClick();
+    kit::PlayButtonSound();
     phrases_.clear();
     if (chatTemplateContent) chatTemplateContent->SetCount(0);
     if (chatTempaltePanel) chatTempaltePanel->SetActive(true);
@@ -253,7 +249,7 @@ void EmojiPanel::Init() {
 }
 
 void EmojiPanel::ActiveEmojiPanel() {
-    PlayClick();
+    kit::PlayButtonSound();
     if (chat_) chat_->ClearChatTemplatePanel();
     if (emojiPanelParent) emojiPanelParent->SetActive(true);
 }
@@ -297,7 +293,7 @@ void EmojiPanel::Update() {
 }
 
 void EmojiPanel::Send(const std::string& code) {
-    PlayClick();
+    kit::PlayButtonSound();
     if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(code);
     CloseEmojiPanel();
 }

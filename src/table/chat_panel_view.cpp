@@ -6,6 +6,7 @@
 #include "core/main_menu_controller.h"
 #include "engine/tween.h"
 #include "engine/utf8.h"
+#include "kit/screen.h"
 #include "table/chat_panel.h"
 #include "table/panel_controller.h"
 #include "ui/button.h"
@@ -248,7 +249,7 @@ TableChat BuildTableChat(Panel_Controller* table) {
     // The two buttons, in the corners below the own panels, under both sheets.
     auto* openChat = IconButton(buttons, "chat", "\xF0\x9F\x92\xAC", {14, 1204, 70, 70});
     openChat->SetOnClick([chat] {
-        if (auto* menu = MainMenuController::instance) menu->PlayButtonSound();
+        kit::PlayButtonSound();
         chat->ActiveChatPanel();
     });
     auto* openEmoji = IconButton(buttons, "emoji", "\xF0\x9F\x98\x80", {636, 1204, 70, 70});

@@ -39,9 +39,8 @@ void ExitDialog::reconnect() {
         eng::Log::Info("match: reconnect asked, state ", SocketStateName(client->GetSocketState()));
         client->onInternetConnected();
     }
-    if (menu && menu->IsScreenActive(MainMenuScreens::TournamentGamePlay) &&
-        leave_match::reconnectTournament)
-        leave_match::reconnectTournament();
+    if (menu && menu->IsScreenActive(MainMenuScreens::TournamentGamePlay))
+        leave_match::ReconnectTournament();
     kit::DestroyScreen(MainMenuScreens::NoInternet);
 }
 
@@ -49,7 +48,7 @@ void ExitDialog::goBackTolobby() {
     kit::DestroyScreen(MainMenuScreens::NoInternet);
     if (leave_match::InTournament()) {
         // As the leave question does there: the tournament's removal, then its list.
-        if (leave_match::sendTournamentRemoval) leave_match::sendTournamentRemoval();
+        leave_match::SendTournamentRemoval();
         kit::ShowScreen(MainMenuScreens::Tournaments);
         return;
     }
@@ -73,7 +72,7 @@ void ExitDialog::OnClickOnButton(const std::string& buttonName) {
 }
 
 std::unique_ptr<eng::Node> BuildNoInternetScreen() {
-    auto screen = std::make_unique<ExitDialog>();
+    auto screen = kit::MakeScreen<ExitDialog>();
     ExitDialog* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     auto d = exit_look::BuildDialog(

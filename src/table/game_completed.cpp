@@ -13,7 +13,7 @@ void GameCompleted::OnClickOnButton(const std::string& buttonName) {
 }
 
 std::unique_ptr<eng::Node> BuildGameCompletedScreen() {
-    auto screen = std::make_unique<GameCompleted>();
+    auto screen = kit::MakeScreen<GameCompleted>();
     GameCompleted* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     auto d = exit_look::BuildDialog(c, exit_look::Glyph::Flag, "Title", "Match Completed",

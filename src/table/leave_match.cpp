@@ -12,7 +12,48 @@ bool IsOpen(MainMenuScreens s) {
     auto* menu = MainMenuController::instance;
     return menu && menu->IsScreenActive(s);
 }
+
+eng::Hook<void()>& RemovalHook() {
+    static eng::Hook<void()> hook;
+    return hook;
+}
+eng::Hook<void()>& ReconnectHook() {
+    static eng::Hook<void()> hook;
+    return hook;
+}
+eng::Hook<std::string()>& EntryFeeHook() {
+    static eng::Hook<std::string()> hook;
+    return hook;
+}
 }  // namespace
+
+void SendTournamentRemoval() {
+    RemovalHook().Notify();
+}
+
+void ReconnectTournament() {
+    ReconnectHook().Notify();
+}
+
+std::string TournamentEntryFee() {
+    std::string fee;
+    EntryFeeHook().Each([&fee](std::string f) {
+        if (!f.empty()) fee = std::move(f);
+    });
+    return fee;
+}
+
+eng::Subscription OnTournamentRemoval(std::function<void()> send) {
+    return RemovalHook().Add(std::move(send));
+}
+
+eng::Subscription OnTournamentReconnect(std::function<void()> reconnect) {
+    return ReconnectHook().Add(std::move(reconnect));
+}
+
+eng::Subscription OnTournamentEntryFee(std::function<std::string()> fee) {
+    return EntryFeeHook().Add(std::move(fee));
+}
 
 bool InMatchOrWaiting() {
     return IsOpen(MainMenuScreens::PlayerFinding) || IsOpen(MainMenuScreens::ClassicLudoGamePlay) ||
@@ -45,8 +86,8 @@ std::string EntryFeeAtStake() {
         auto* gm = GlobalGameManager::instance;
         const auto* client = gm ? gm->socketController : nullptr;
         if (client && !client->gameIsCompleted && !client->replaying) fee = client->gameAmount;
-    } else if (IsOpen(MainMenuScreens::TournamentGamePlay) && tournamentEntryFee) {
-        fee = tournamentEntryFee();
+    } else if (IsOpen(MainMenuScreens::TournamentGamePlay)) {
+        fee = TournamentEntryFee();
     }
     return IsPaid(fee) ? fee : std::string();
 }
@@ -61,7 +102,7 @@ void LeaveFinishedMatch() {
         GoHome();
         return;
     }
-    if (sendTournamentRemoval) sendTournamentRemoval();
+    SendTournamentRemoval();
     kit::ShowScreen(MainMenuScreens::Tournaments);
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/hooks.h"
+
 namespace leave_match {
 
 // Whether the player is waiting for a match or playing one, on either game server.
@@ -12,12 +14,16 @@ bool InMatchOrWaiting();
 bool InTournament();
 // The match client's removal ("removePlayer"); false when there is no match client.
 bool SendMatchRemoval();
-// The tournament client's share, installed by it when it is created (empty until then): its
-// removal, and its reconnect-and-rejoin for the no-connection dialog at the tournament table.
-inline std::function<void()> sendTournamentRemoval;
-inline std::function<void()> reconnectTournament;
-// The tournament's entry fee as the list gave it ("" when none is selected).
-inline std::function<std::string()> tournamentEntryFee;
+// The tournament client's share, which it joins while it lives (it lies above the table): its
+// removal, its reconnect-and-rejoin for the no-connection dialog at the tournament table, and
+// the tournament's entry fee as the list gave it ("" when none is selected). Without a
+// tournament client these do nothing and the fee is "".
+void SendTournamentRemoval();
+void ReconnectTournament();
+std::string TournamentEntryFee();
+[[nodiscard]] eng::Subscription OnTournamentRemoval(std::function<void()> send);
+[[nodiscard]] eng::Subscription OnTournamentReconnect(std::function<void()> reconnect);
+[[nodiscard]] eng::Subscription OnTournamentEntryFee(std::function<std::string()> fee);
 // The entry fee a player gives up by leaving now: the table of a match that still runs, on
 // either game server; "" when none is at stake (no table, a match that is over, no fee).
 std::string EntryFeeAtStake();

@@ -7,10 +7,12 @@
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
 #include "core/sound_manager.h"
-#include "core/web_services.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "kit/avatar.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
 #include "net/json_util.h"
@@ -20,6 +22,7 @@
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
 #include "table/players.h"
+#include "table/quit_confirm.h"
 #include "table/table_effects.h"
 #include "table/table_look.h"
 #include "table/way_point_path_prent.h"
@@ -46,7 +49,6 @@ Panel_Controller::Panel_Controller(std::unique_ptr<TablePolicy> policy)
 void Panel_Controller::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (MatchTableListener::instance == this) MatchTableListener::instance = nullptr;
-    if (BackButtonOwner::instance == this) BackButtonOwner::instance = nullptr;
 }
 
 Players* Panel_Controller::Token(int color, int k) const {
@@ -117,23 +119,23 @@ void Panel_Controller::PlayInvalidMoveSound() {
 // ---------------------------------------------------------------- buttons
 
 void Panel_Controller::OnClickOnButton(const std::string& buttonName) {
-    if (auto* mm = MainMenuController::instance) mm->PlayButtonSound();
+    kit::PlayButtonSound();
     if (buttonName == "back") {
         if (backButton) backButton->SetInteractable(false);
         if (hidePanelWhenBack) hidePanelWhenBack->SetActive(true);
         // A leave-match question, not the app's exit question.
-        QuitConfirm::OpenAsLeaveMatch();
+        kit::OpenLeaveMatchQuestion();
     } else if (buttonName == "skip_turn_self") {
         if (auto* c = Client()) c->SendSkipTurn();
         if (selfTurnSkipBtn) selfTurnSkipBtn->SetInteractable(false);
     } else if (buttonName == "rules") {
-        if (auto* mm = MainMenuController::instance) mm->ShowScreen(MainMenuScreens::Rules);
+        kit::ShowScreen(MainMenuScreens::Rules);
         SyncTurnBadge();
     }
 }
 
 void Panel_Controller::OnClickOnUserInfoButton(int buttonIndex) {
-    if (auto* mm = MainMenuController::instance) mm->PlayButtonSound();
+    kit::PlayButtonSound();
     if (buttonIndex < 0 || buttonIndex > 3) return;
     auto* card = userInfoPanel[static_cast<std::size_t>(buttonIndex)];
     if (!card) return;
@@ -404,21 +406,15 @@ bool Panel_Controller::Online() const {
 }
 
 void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerIndex) {
-    auto* ws = Online() ? WebServices::instance : nullptr;
-    if (!ws || playerIndex < 0 || playerIndex > 3 || playerId.empty()) return;
+    if (!Online() || playerIndex < 0 || playerIndex > 3 || playerId.empty()) return;
     const auto s = static_cast<std::size_t>(playerIndex);
     eng::Node* owner = userInfoPanel[s] ? userInfoPanel[s] : this;
     const std::string url =
         GameConstant::GAME_URLS[L_RequestType::GameInfo] + net::EncodePathSegment(playerId);
-    owner->StartRoutine(
-        ws->GETRequestData(url, [this, s](std::string body, bool isError, std::string error) {
-            if (isError) {
-                eng::Log::Info("table: player card not filled: ", error);
-                return;
-            }
-            auto answer = net::json::Parse(body);
-            if (!answer || !net::json::IsSuccess(*answer)) return;
-            const json* data = net::json::Member(*answer, "data");
+    kit::Fetch(
+        owner, url,
+        [this, s](const kit::Envelope& answer) {
+            const json* data = answer.Ok() ? answer.Data() : nullptr;
             if (!data) return;
             if (const json* info = net::json::Member(*data, "info");
                 info && info->is_array() && !info->empty())
@@ -429,7 +425,8 @@ void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerI
                 if (userInfoPanelGameWon[s]) userInfoPanelGameWon[s]->SetOutsideText(*wins);
             if (auto lost = net::json::MemberText(*data, "lost"))
                 if (userInfoPanelGameLost[s]) userInfoPanelGameLost[s]->SetOutsideText(*lost);
-        }));
+        },
+        "table: player card");
 }
 
 void Panel_Controller::SetPlayerIdAndImageBGInList(const std::string& playerId,
@@ -443,25 +440,20 @@ void Panel_Controller::SetPlayerIdAndImageBGInList(const std::string& playerId,
 
 void Panel_Controller::SetPlayerImageFromPlayerIdAndUserImageList() {
     auto* c = Client();
-    auto* ws = Online() ? WebServices::instance : nullptr;
-    if (!c || !ws || !c->onPlayerNameData.is_array() || c->onPlayerNameData.empty()) return;
+    if (!c || !Online() || !c->onPlayerNameData.is_array() || c->onPlayerNameData.empty()) return;
     for (const auto& record : playerIdAndUserImageListItem) {
         if (!record.playerImage) continue;
         for (const auto& entry : c->onPlayerNameData) {
             if (net::json::MemberText(entry, "playerId") != record.playerId) continue;
-            auto image = net::json::MemberText(entry, "image");
-            if (!image || image->empty()) continue;
-            record.playerImage->StartRoutine(
-                ws->LoadImageFromUrl(*image, record.playerImage, [](bool, std::string) {}));
+            if (auto image = net::json::MemberText(entry, "image"))
+                kit::LoadPicture(record.playerImage, *image);
         }
     }
 }
 
 void Panel_Controller::SetPlayerImageFromURLAndIndex(const std::string& url, int seat) {
-    auto* ws = Online() ? WebServices::instance : nullptr;
-    if (!ws || seat < 0 || seat > 3 || url.empty()) return;
-    if (auto* img = allPlayersImage[static_cast<std::size_t>(seat)])
-        img->StartRoutine(ws->LoadImageFromUrl(url, img, [](bool, std::string) {}));
+    if (!Online() || seat < 0 || seat > 3) return;
+    kit::LoadPicture(allPlayersImage[static_cast<std::size_t>(seat)], url);
 }
 
 // ---------------------------------------------------------------- dice

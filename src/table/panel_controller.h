@@ -12,7 +12,6 @@
 
 #include "engine/routine.h"
 #include "match/match_screens.h"
-#include "table/quit_confirm.h"
 #include "table/table_policy.h"
 
 class SocketControllerCore;
@@ -45,7 +44,7 @@ struct IdleTimerDotsReference {
     std::array<IdleTimerDotsChildReference, 4> seats;
 };
 
-class Panel_Controller : public eng::Node, public MatchTableListener, public BackButtonOwner {
+class Panel_Controller : public eng::Node, public MatchTableListener {
   public:
     static inline Panel_Controller* instance = nullptr;
     explicit Panel_Controller(std::unique_ptr<TablePolicy> policy);
@@ -104,7 +103,7 @@ class Panel_Controller : public eng::Node, public MatchTableListener, public Bac
     // --- operations
     void ShowPlayers(std::array<Players*, 4>& playerPiece);
     void HidePlayers(std::array<Players*, 4>& playerPiece);
-    void ShowBackButtonAndPanel() override;
+    void ShowBackButtonAndPanel();
     void StopIdleTimerFunc();
     void ToeknAnimOff();
     void GetPlayerDetails(const std::string& playerId, int playerIndex);

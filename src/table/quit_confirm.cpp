@@ -13,6 +13,11 @@
 #include "ui/theme.h"
 
 namespace {
+eng::Hook<void()>& StayHook() {
+    static eng::Hook<void()> hook;
+    return hook;
+}
+
 constexpr const char* kExitTitle = "Exit Game";
 constexpr const char* kExitMessage = "Do you really want to close Ludo?";
 constexpr const char* kLeaveTitle = "Leave Match";
@@ -22,6 +27,10 @@ constexpr const char* kLeaveMessage = "Do you really want to leave this match?";
 QuitConfirm::QuitConfirm() : Screen("QuitConfirm") {
     // The back key on the open question answers it "no" (it opens the question otherwise).
     Own(eng::Engine::Get().OnBackKey([this] { OnClickOnButton("no"); }));
+}
+
+eng::Subscription QuitConfirm::OnStayInMatch(std::function<void()> giveBackButton) {
+    return StayHook().Add(std::move(giveBackButton));
 }
 
 void QuitConfirm::AskAsLeaveMatch() {
@@ -41,12 +50,6 @@ void QuitConfirm::ShowEntryFeeAtStake() {
     entryFeeText->SetActive(show);
 }
 
-QuitConfirm* QuitConfirm::OpenAsLeaveMatch() {
-    kit::ShowScreen(MainMenuScreens::QuitConfirm);
-    if (instance) instance->AskAsLeaveMatch();
-    return instance;
-}
-
 void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
     kit::PlayButtonSound();
     if (buttonName == "yes") {
@@ -59,8 +62,7 @@ void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
             // Only from a tournament screen: the tournament client stays on after its list was
             // left for the lobby, and its removal would put the player out of a tournament
             // they are still in when they leave a classic or quick wait or table.
-            if (tournament && leave_match::sendTournamentRemoval)
-                leave_match::sendTournamentRemoval();
+            if (tournament) leave_match::SendTournamentRemoval();
         }
         if (isQuitApp) {
             eng::Log::Info("quit: the player closes the app");
@@ -70,13 +72,13 @@ void QuitConfirm::OnClickOnButton(const std::string& buttonName) {
         // A classic or quick match: the server's removal answer leads to the lobby.
         if (tournament) kit::ShowScreen(MainMenuScreens::Tournaments);
     } else if (buttonName == "no") {
-        if (auto* owner = BackButtonOwner::instance) owner->ShowBackButtonAndPanel();
+        StayHook().Notify();
         kit::DestroyScreen(MainMenuScreens::QuitConfirm);
     }
 }
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen() {
-    auto screen = std::make_unique<QuitConfirm>();
+    auto screen = kit::MakeScreen<QuitConfirm>();
     QuitConfirm* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     auto d = exit_look::BuildDialog(c, exit_look::Glyph::Question, "titleText", kExitTitle,

@@ -2,10 +2,12 @@
 // QuitConfirm: the app's exit question (the device's back key), and the leave-match question
 // when the table's back button or a waiting screen opens it.
 //
-//   QuitConfirm::OpenAsLeaveMatch();   // the table's "back"
+//   kit::OpenLeaveMatchQuestion();   // the table's "back"
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/hooks.h"
 #include "kit/screen.h"
 
 namespace ui {
@@ -13,15 +15,7 @@ class Button;
 class Label;
 }  // namespace ui
 
-// The table whose back button asked the leave question gets it back on "no". The table
-// controller implements this and publishes itself in `instance` while it lives.
-struct BackButtonOwner {
-    static inline BackButtonOwner* instance = nullptr;
-    virtual ~BackButtonOwner() = default;
-    virtual void ShowBackButtonAndPanel() = 0;
-};
-
-class QuitConfirm : public kit::Screen<QuitConfirm> {
+class QuitConfirm : public kit::Screen<QuitConfirm>, public kit::LeaveMatchQuestion {
   public:
     QuitConfirm();
     const char* TypeName() const override { return "QuitConfirm"; }
@@ -38,11 +32,13 @@ class QuitConfirm : public kit::Screen<QuitConfirm> {
     ui::Button* noButton = nullptr;
 
     void OnClickOnButton(const std::string& buttonName);
-    void AskAsLeaveMatch();
+    // Opened by kit::OpenLeaveMatchQuestion.
+    void AskAsLeaveMatch() override;
     // Names the entry fee at stake, or hides the line when none is.
     void ShowEntryFeeAtStake();
-    // Opens the screen and makes it the leave-match question.
-    static QuitConfirm* OpenAsLeaveMatch();
+    // "no" gives the table whose back button asked the question its back button again; a table
+    // joins while it lives.
+    [[nodiscard]] static eng::Subscription OnStayInMatch(std::function<void()> giveBackButton);
 };
 
 std::unique_ptr<eng::Node> BuildQuitConfirmScreen();

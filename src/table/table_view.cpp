@@ -11,6 +11,7 @@
 #include "table/game_manager.h"
 #include "table/panel_controller.h"
 #include "table/players.h"
+#include "table/quit_confirm.h"
 #include "table/table_look.h"
 #include "table/way_point_path_prent.h"
 #include "table/way_points.h"
@@ -458,6 +459,7 @@ std::unique_ptr<eng::Node> BuildTableScreen(std::unique_ptr<TablePolicy> policy)
     BuildOverlays(p);
     BuildCards(p);
     BuildTableChat(p);
+    p->Own(QuitConfirm::OnStayInMatch([p] { p->ShowBackButtonAndPanel(); }));
     return root;
 }
 
@@ -466,7 +468,6 @@ std::unique_ptr<eng::Node> BuildClassicLudoGamePlayScreen() {
     auto* p = static_cast<Panel_Controller*>(root.get());
     Panel_Controller::instance = p;
     MatchTableListener::instance = p;
-    BackButtonOwner::instance = p;
     GameManager::instance = p->gameManager;
     WayPointPathPrent::instance = p->wayPointPathPrent;
     OptionPanel_Controller::instance = p->optionPanel;

@@ -165,7 +165,7 @@ void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
 }
 
 std::unique_ptr<eng::Node> BuildWinnerScreen() {
-    auto screen = std::make_unique<WinnerLooser>();
+    auto screen = kit::MakeScreen<WinnerLooser>();
     WinnerLooser* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBlocker(c, "Backdrop", {0, 0, 0, 0.72f});

@@ -29,8 +29,8 @@ class WinnerLooser : public kit::Screen<WinnerLooser>, public ResultScreenListen
     exit_look::Badge* trophy = nullptr;
     ui::Button* playAgainButton = nullptr;
     ui::Button* homeButton = nullptr;
-    // Beside the Part's texts: who won, and every seat's place with its score or tokens home
-    // and the rupees it won.
+    // Beside the headline and the amount: who won, and every seat's place with its score or tokens
+    // home and the rupees it won.
     ui::Label* winnerNameText = nullptr;
     // One row per seat ("standingRows[i]"), each with "place", "name", "figure" and "won".
     std::array<eng::Node*, 4> standingRows{};

@@ -45,18 +45,18 @@ T_SocketController* CreateTournamentClient(GlobalGameManager& manager) {
     c->SetActive(false);
     manager.tournamentSocketController = c;
     // The leave question's "yes" reaches the tournament server once the client has been on.
-    leave_match::sendTournamentRemoval = [] {
+    c->Own(leave_match::OnTournamentRemoval([] {
         if (auto* t = T_SocketController::instance) t->SendRemovePlayer();
-    };
+    }));
     // The no-connection dialog's "reconnect" at the tournament table.
-    leave_match::reconnectTournament = [] {
+    c->Own(leave_match::OnTournamentReconnect([] {
         if (auto* t = T_SocketController::instance) t->onInternetConnected();
-    };
-    leave_match::tournamentEntryFee = []() -> std::string {
+    }));
+    c->Own(leave_match::OnTournamentEntryFee([]() -> std::string {
         auto* t = T_SocketController::instance;
         if (!t || t->gameIsCompleted || !t->tournamentSelected) return "";
         return t->tournamentSelected->entryFee;
-    };
+    }));
     return c;
 }
 

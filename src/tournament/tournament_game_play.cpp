@@ -3,7 +3,6 @@
 #include "table/chat_panel.h"
 #include "table/game_manager.h"
 #include "table/panel_controller.h"
-#include "table/quit_confirm.h"
 #include "table/way_point_path_prent.h"
 #include "tournament/t_socket_controller.h"
 
@@ -40,7 +39,6 @@ std::unique_ptr<eng::Node> BuildTournamentGamePlayScreen() {
     p->Add<TwinInstances>();
     T_Panel_Controller::instance = p;
     T_TableListeners::table = p;
-    BackButtonOwner::instance = p;
     T_GameManager::instance = p->gameManager;
     T_WayPointPathPrent::instance = p->wayPointPathPrent;
     T_OptionPanel_Controller::instance = p->optionPanel;

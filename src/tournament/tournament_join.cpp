@@ -4,7 +4,6 @@
 #include "kit/form.h"
 #include "kit/message.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/t_socket_controller.h"
 #include "tournament/tournament_look.h"
@@ -109,7 +108,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
 // ---------------------------------------------------------------- view
 
 std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
-    auto screen = std::make_unique<TournamentJoin>();
+    auto screen = kit::MakeScreen<TournamentJoin>();
     TournamentJoin* j = screen.get();
     kit::Form f{[j](const std::string& name) { j->OnClickOnButton(name); }};
     ui::MakeBackground(j);
@@ -159,8 +158,8 @@ std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
         auto* pin = th::MakePanel(t, "Pin", {27, 27, 56, 56}, th::kPlayer[c], 28);
         pin->SetBorder(th::kWhite, 6);
         t->SetGroup(group);
+        if (c == 3) t->SetIsOnWithoutNotify(true);  // blue until the player picks
     }
-    if (auto* blue = group->FindAs<ui::Toggle>("BlueToggle")) blue->SetIsOnWithoutNotify(true);
 
     j->errorTMP = f.ErrorLabel(j, "errorTMP", 820);
 

@@ -1,9 +1,8 @@
 #include "tournament/tournament_player_finding.h"
 
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
-#include "table/quit_confirm.h"
 #include "tournament/tournament_look.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -15,7 +14,7 @@ TournamentPlayerFinding::TournamentPlayerFinding() : Screen("TournamentPlayerFin
 
 void TournamentPlayerFinding::OnClickOnCloseButton() {
     kit::PlayButtonSound();
-    QuitConfirm::OpenAsLeaveMatch();
+    kit::OpenLeaveMatchQuestion();
 }
 
 void TournamentPlayerFinding::OnGameStart(const std::string& gameId) {
@@ -27,7 +26,7 @@ void TournamentPlayerFinding::OnPlayerName(const nlohmann::json& playerNameData)
 }
 
 std::unique_ptr<eng::Node> BuildTournamentPlayerFindingScreen() {
-    auto screen = std::make_unique<TournamentPlayerFinding>();
+    auto screen = kit::MakeScreen<TournamentPlayerFinding>();
     TournamentPlayerFinding* f = screen.get();
     kit::Form form{[f](const std::string&) { f->OnClickOnCloseButton(); }};
     ui::MakeBackground(f);

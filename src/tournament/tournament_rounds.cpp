@@ -64,7 +64,7 @@ void TournamentNextRound::OnNextButtonClick() {
 }
 
 std::unique_ptr<eng::Node> BuildTournamentNextRoundScreen() {
-    auto screen = std::make_unique<TournamentNextRound>();
+    auto screen = kit::MakeScreen<TournamentNextRound>();
     TournamentNextRound* r = screen.get();
     kit::Form f{[r](const std::string& name) {
         if (name == "home")
@@ -136,7 +136,7 @@ void TournamentWinLose::OnHomeButtonClick() {
 }
 
 std::unique_ptr<eng::Node> BuildTournamentWinningScreen() {
-    auto screen = std::make_unique<TournamentWinLose>();
+    auto screen = kit::MakeScreen<TournamentWinLose>();
     TournamentWinLose* w = screen.get();
     kit::Form f{[w](const std::string&) { w->OnHomeButtonClick(); }};
     auto* card = tournament::BuildOverlayCard(w);

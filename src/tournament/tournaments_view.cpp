@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/form.h"
+#include "kit/list.h"
 #include "kit/wallet_balance.h"
-#include "lobby/lobby_view.h"
 #include "net/json_util.h"
 #include "tournament/tournament_look.h"
 #include "tournament/tournaments.h"
@@ -209,7 +209,7 @@ void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
 }
 
 std::unique_ptr<eng::Node> BuildTournamentsScreen() {
-    auto screen = std::make_unique<Tournaments>();
+    auto screen = kit::MakeScreen<Tournaments>();
     Tournaments* t = screen.get();
     kit::Form f{[t](const std::string& name) { t->OnClickOnButton(name); }};
     ui::MakeBackground(t);

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "kit/message.h"
 #include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "kit/server_time.h"
 #include "kit/wallet_balance.h"
 #include "net/json_util.h"
@@ -17,7 +18,6 @@
 #include "ui/layout.h"
 #include "ui/list_view.h"
 #include "ui/theme.h"
-#include "wallet/wallet_common.h"
 
 namespace json = net::json;
 using kit::Method;
@@ -232,8 +232,8 @@ void TransactionHistory::Init() {
 }
 
 void TransactionHistory::OnClickClose() {
-    wallet::PlayClick();
-    wallet::Close(S::TransactionHistory);
+    kit::PlayButtonSound();
+    kit::DestroyScreen(S::TransactionHistory);
 }
 
 WithDrawHistory::WithDrawHistory() : Screen("WithDrawHistory") {}
@@ -244,8 +244,8 @@ void WithDrawHistory::Init() {
 }
 
 void WithDrawHistory::OnClickClose() {
-    wallet::PlayClick();
-    wallet::Close(S::WithDrawHistory);
+    kit::PlayButtonSound();
+    kit::DestroyScreen(S::WithDrawHistory);
 }
 
 // ---------------------------------------------------------------- TDS
@@ -277,7 +277,7 @@ void TDSDetails::Init() {
 }
 
 void TDSDetails::OnClickCloseButton() {
-    wallet::Close(S::TDSDetails);
+    kit::DestroyScreen(S::TDSDetails);
 }
 
 void TDSDetails::OnClickReadMoreButton() {

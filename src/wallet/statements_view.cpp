@@ -114,7 +114,7 @@ void ColourStatus(eng::Node* row) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildTransactionHistoryScreen() {
-    auto screen = std::make_unique<TransactionHistory>();
+    auto screen = kit::MakeScreen<TransactionHistory>();
     TransactionHistory* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     BuildStatement(c, f, "Transactions", "No transactions yet");
@@ -124,7 +124,7 @@ std::unique_ptr<eng::Node> BuildTransactionHistoryScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildWithDrawHistoryScreen() {
-    auto screen = std::make_unique<WithDrawHistory>();
+    auto screen = kit::MakeScreen<WithDrawHistory>();
     WithDrawHistory* c = screen.get();
     kit::Form f{[c](const std::string&) { c->OnClickClose(); }};
     BuildStatement(c, f, "Withdrawals", "No withdrawals yet");
@@ -135,7 +135,7 @@ std::unique_ptr<eng::Node> BuildWithDrawHistoryScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildTDSDetailsScreen() {
-    auto screen = std::make_unique<TDSDetails>();
+    auto screen = kit::MakeScreen<TDSDetails>();
     TDSDetails* c = screen.get();
     kit::Form f{[c](const std::string& name) {
         if (name == "read_more")

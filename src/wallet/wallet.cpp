@@ -2,19 +2,17 @@
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
-#include "core/player_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/message.h"
+#include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
 #include "net/json_util.h"
 #include "net/url.h"
-#include "referral/referral.h"
 #include "ui/button.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
-#include "wallet/wallet_common.h"
 
 namespace json = net::json;
 using kit::Method;
@@ -55,26 +53,25 @@ void Wallet::Init() {
 }
 
 void Wallet::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Open(S::Dashboard);
+        kit::ShowScreen(S::Dashboard);
     } else if (buttonName == "add_amount") {
-        wallet::Open(S::AddAmount);
+        kit::ShowScreen(S::AddAmount);
     } else if (buttonName == "withdraw") {
-        wallet::Open(S::WithdrawAmount);
+        kit::ShowScreen(S::WithdrawAmount);
     } else if (buttonName == "coupons") {
-        wallet::Open(S::ReferralInput);
         // So that the code entry returns here.
-        if (ReferralInput::instance) ReferralInput::instance->isComeFrom = "Wallet";
+        kit::ShowScreenFrom(S::ReferralInput, S::Wallet);
     } else if (buttonName == "transactionHistory") {
-        wallet::Open(S::TransactionHistory);
+        kit::ShowScreen(S::TransactionHistory);
     } else if (buttonName == "withdrawHistory") {
-        wallet::Open(S::WithDrawHistory);
+        kit::ShowScreen(S::WithDrawHistory);
     }
 }
 
 void Wallet::DepositeAmount(const std::string& amount) {
-    const PlayerGameDetails* r = wallet::Record();
+    const PlayerGameDetails* r = kit::Record();
     AddAmount* add = AddAmount::instance;
     // The answer belongs to the deposit screen, whose label shows its failures.
     eng::Node* owner = add ? static_cast<eng::Node*>(add) : this;
@@ -152,9 +149,9 @@ void AddAmount::ShowMainBalance(const std::string& balance) {
 }
 
 void AddAmount::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Open(S::Wallet);
+        kit::ShowScreen(S::Wallet);
     } else if (buttonName == "add_amount") {
         AddCash();
     }

@@ -2,6 +2,7 @@
 #include "wallet/wallet_view.h"
 
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -10,7 +11,6 @@
 #include "ui/layout.h"
 #include "ui/theme.h"
 #include "wallet/wallet.h"
-#include "wallet/wallet_common.h"
 
 namespace th = ui::theme;
 using kit::kCardW;
@@ -68,7 +68,7 @@ ui::Label* BalanceCard(kit::Form& f, eng::Node* screen, const std::string& cardN
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildWalletScreen() {
-    auto screen = std::make_unique<Wallet>();
+    auto screen = kit::MakeScreen<Wallet>();
     Wallet* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -113,7 +113,7 @@ class BreakdownSlot : public ui::VerticalLayout {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildAddAmountScreen() {
-    auto screen = std::make_unique<AddAmount>();
+    auto screen = kit::MakeScreen<AddAmount>();
     AddAmount* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -137,7 +137,7 @@ std::unique_ptr<eng::Node> BuildAddAmountScreen() {
         auto* chip = f.SecondaryButton(chips, std::string("quick_") + amount, kit::Rupees(amount),
                                        {0, 0, 125, 64});
         chip->SetOnClick([c, v = std::string(amount)] {
-            wallet::PlayClick();
+            kit::PlayButtonSound();
             c->amountInputField->SetText(v);
         });
     }

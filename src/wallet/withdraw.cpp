@@ -3,15 +3,15 @@
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/player_manager.h"
-#include "core/web_services.h"
 #include "kit/message.h"
+#include "kit/rest_call.h"
+#include "kit/screen.h"
 #include "kit/validation.h"
 #include "kit/wallet_balance.h"
 #include "net/json_util.h"
 #include "ui/button.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
-#include "wallet/wallet_common.h"
 
 namespace json = net::json;
 using kit::Method;
@@ -97,7 +97,7 @@ Withdraw::Withdraw() : Screen("Withdraw") {}
 void Withdraw::Init() {
     // Beside its own rupee sign.
     kit::FollowBalances(this, [this] { mainBalanceText->SetOutsideText(kit::WalletFigure()); });
-    const PlayerGameDetails* r = wallet::Record();
+    const PlayerGameDetails* r = kit::Record();
     if (r && r->kyc == "Yes") {
         kycStatusTxt->SetText("COMPLETED");
     } else {
@@ -107,22 +107,22 @@ void Withdraw::Init() {
 }
 
 void Withdraw::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Open(S::Wallet);
+        kit::ShowScreen(S::Wallet);
     } else if (buttonName == "withdraw_amount") {
         WithdrawAmount();
     } else if (buttonName == "show_TDS_screen") {
-        wallet::Open(S::TDSDetails);
+        kit::ShowScreen(S::TDSDetails);
     }
 }
 
 void Withdraw::OnClickOnWithdrawOption(const std::string& option) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (option == "upi_transfer") {
-        wallet::Open(S::WithdrawUPI);
+        kit::ShowScreen(S::WithdrawUPI);
     } else if (option == "bank_transfer") {
-        wallet::Open(S::WithdrawBankTransfer);
+        kit::ShowScreen(S::WithdrawBankTransfer);
     }
 }
 
@@ -177,7 +177,7 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
                                    kOutcomeSeconds);
               });
     // Without a REST client nothing went out and nothing will come back.
-    if (!WebServices::instance) {
+    if (!kit::CanSend()) {
         held_ = false;
         withdrawBtn->SetInteractable(true);
     }
@@ -195,9 +195,9 @@ void WithdrawUPI::Init() {
 }
 
 void WithdrawUPI::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Close(S::WithdrawUPI);
+        kit::DestroyScreen(S::WithdrawUPI);
     } else if (buttonName == "withdraw") {
         WithdrawAmount();
     }
@@ -246,9 +246,9 @@ void WithdrawBankTransfer::Init() {
 }
 
 void WithdrawBankTransfer::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Close(S::WithdrawBankTransfer);
+        kit::DestroyScreen(S::WithdrawBankTransfer);
     } else if (buttonName == "withdraw") {
         WithdrawAmount();
     }
@@ -307,9 +307,9 @@ void BankDetails::Init() {
 }
 
 void BankDetails::OnClickOnButton(const std::string& buttonName) {
-    wallet::PlayClick();
+    kit::PlayButtonSound();
     if (buttonName == "close") {
-        wallet::Close(S::BankDetails);
+        kit::DestroyScreen(S::BankDetails);
     } else if (buttonName == "submit") {
         Submit();
     }

@@ -33,7 +33,7 @@ void Hint(kit::Form& f, eng::Node* card, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<eng::Node> BuildWithdrawScreen() {
-    auto screen = std::make_unique<Withdraw>();
+    auto screen = kit::MakeScreen<Withdraw>();
     Withdraw* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     kit::Form options{[c](const std::string& name) { c->OnClickOnWithdrawOption(name); }};
@@ -79,7 +79,7 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
-    auto screen = std::make_unique<WithdrawUPI>();
+    auto screen = kit::MakeScreen<WithdrawUPI>();
     WithdrawUPI* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -102,7 +102,7 @@ std::unique_ptr<eng::Node> BuildWithdrawUPIScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
-    auto screen = std::make_unique<WithdrawBankTransfer>();
+    auto screen = kit::MakeScreen<WithdrawBankTransfer>();
     WithdrawBankTransfer* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);
@@ -131,7 +131,7 @@ std::unique_ptr<eng::Node> BuildWithdrawBankTransferScreen() {
 }
 
 std::unique_ptr<eng::Node> BuildBankDetailsScreen() {
-    auto screen = std::make_unique<BankDetails>();
+    auto screen = kit::MakeScreen<BankDetails>();
     BankDetails* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     th::MakeBackground(c);

@@ -44,7 +44,7 @@ TEST(Storage, AFullDiskAtLoginKeepsTheSessionTellsThePlayerAndSavesItLater) {
     fs::remove_all(dir);
     {
         StorageApp a(dir);
-        auto* notice = StorageNotice::instance;
+        auto* notice = a.app.Root().FindAs<StorageNotice>("**/StorageNotice");
         ASSERT_NE(notice, nullptr);
         EXPECT_FALSE(notice->Showing());
         PlayerGameDetails record;

@@ -13,12 +13,13 @@
 #include "net/json_util.h"
 #include "net/url.h"
 #include "net_http/node_peer.h"
+#include "support/frames.h"
 #include "support/test_app.h"
 #include "ui/image.h"
 
 using nlohmann::json;
+using testing_support::FramesUntil;
 using testing_support::NodePeer;
-using testing_support::RunFramesUntil;
 
 namespace {
 
@@ -60,7 +61,7 @@ class WebServicesTest : public ::testing::Test {
         calls = 0;
         answer.reset();
         screen->StartRoutine(std::move(routine));
-        EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return answer.has_value(); }));
+        EXPECT_TRUE(FramesUntil([&] { return answer.has_value(); }));
         app.Advance(0.1);
         EXPECT_EQ(calls, 1);
         return answer.value_or(Answer{});
@@ -207,12 +208,12 @@ TEST_F(WebServicesTest, ClosedScreenGetsNoCallbackAndItsTransferIsDropped) {
         other->StartRoutine(ws.GETRequestData(
             peer.Url("/stats"),
             [&](std::string r, bool, std::string) { stats = json::parse(r, nullptr, false); }));
-        RunFramesUntil(app.E(), [&] { return stats.has_value(); });
+        FramesUntil([&] { return stats.has_value(); });
         return stats && (*stats)[key] == 1;
     };
-    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return seen("slowSeen"); }));
+    ASSERT_TRUE(FramesUntil([&] { return seen("slowSeen"); }));
     screen->Destroy();
-    EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return seen("slowDropped"); }));
+    EXPECT_TRUE(FramesUntil([&] { return seen("slowDropped"); }));
     app.Advance(0.2);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(ws.Client().ActiveCount(), 0u);
@@ -285,7 +286,7 @@ TEST_F(WebServicesTest, LoadImageFromUrlOutcomes) {
                 ++results;
                 result.emplace(isError, std::move(message));
             }));
-        ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return result.has_value(); }));
+        ASSERT_TRUE(FramesUntil([&] { return result.has_value(); }));
         app.Advance(0.1);
         EXPECT_EQ(results, 1);
         EXPECT_EQ(result->first, c.isError);
@@ -316,7 +317,7 @@ TEST_F(WebServicesTest, PictureSinkThatFailsReportsErrorInDownload) {
         [](std::shared_ptr<const eng::Picture>) { throw std::runtime_error("no texture"); },
         [&](eng::Color) { tinted = true; },
         [&](bool isError, std::string message) { result.emplace(isError, std::move(message)); }));
-    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return result.has_value(); }));
+    ASSERT_TRUE(FramesUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, (std::pair<bool, std::string>{true, "Error in Download"}));
     EXPECT_FALSE(tinted);
 }
@@ -362,6 +363,37 @@ TEST_F(WebServicesTest, DeeplyNestedAnswerIsUnreadableAndNeverCrashes) {
     bool logged = false;
     for (auto& l : lines) logged |= l.find("<200000 bytes, not JSON>") != std::string::npos;
     EXPECT_TRUE(logged) << ::testing::PrintToString(lines);
+}
+
+// The kit's quiet form hands over every answer whatever its code, and a failed transfer as an
+// envelope that says why; the screen reads it in its own way.
+TEST_F(WebServicesTest, TheQuietFetchHandsOverEveryAnswerAndAFailedTransfer) {
+    struct Case {
+        std::string url;
+        bool ok, parsed;
+        std::optional<std::string> code, message;
+        bool failed;
+    };
+    const Case cases[] = {
+        {peer.Url("/api/login"), true, true, "200", std::nullopt, false},
+        {peer.Url("/status/500"), false, true, "500", "status 500", false},
+        {peer.Url("/bytes/10"), false, false, std::nullopt, std::nullopt, false},
+        {"http://127.0.0.1:" + std::to_string(testing_support::UnusedPort()) + "/x", false, false,
+         std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::vector<kit::Envelope> got;
+        EXPECT_TRUE(kit::Fetch(screen, c.url, [&](const kit::Envelope& e) { got.push_back(e); }));
+        ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
+        app.Advance(0.1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].Ok(), c.ok);
+        EXPECT_EQ(got[0].parsed != nullptr, c.parsed);
+        EXPECT_EQ(got[0].code, c.code);
+        EXPECT_EQ(got[0].message, c.message);
+        EXPECT_EQ(got[0].transferError.has_value(), c.failed);
+    }
 }
 
 TEST_F(WebServicesTest, LoginAnswerTokenIsMaskedInTheLog) {

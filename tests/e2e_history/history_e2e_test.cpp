@@ -111,15 +111,17 @@ TEST_F(HistoryE2E, AMatchOpensFromTheHistoryAndReplaysFrameForFrameToTheResult) 
     EXPECT_TRUE(replayClient["replaying"].get<bool>());
     EXPECT_EQ(replayClient["reConnectCount"], 0) << "a replay makes no connection";
 
-    // The same moments of the record, frame for frame.
+    // The same moments of the record, frame for frame. The replay shortens a long silence in
+    // the record when it comes to it, so its clock is followed a frame at a time: one wait for
+    // the whole way would run on past the moment by what was cut.
     for (const Moment& m : moments) {
         double now = app->State("replay")["time"];
         ASSERT_LE(now, m.t + 1e-6) << "the replay went past " << m.t;
-        char wait[64];
-        std::snprintf(wait, sizeof wait, "wait %.6f", m.t - now);
-        app->Ok(wait);
-        now = app->State("replay")["time"];
-        EXPECT_NEAR(now, m.t, 1e-6);
+        for (int frames = 0; now < m.t - 1e-6 && frames < 30 * 120; ++frames) {
+            app->Ok("wait 0.0333334");
+            now = app->State("replay")["time"];
+        }
+        EXPECT_NEAR(now, m.t, 1e-6) << "the replay skipped the moment";
         app->Ok("shot " + m.replay.string());
         EXPECT_EQ(Differences(m.live, m.replay), 0)
             << "the replay at " << m.t << " s differs from the live table (" << m.live << ", "

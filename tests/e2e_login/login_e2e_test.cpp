@@ -29,21 +29,9 @@ class App : public testing_support::ConsoleApp {
     }
 };
 
-class LoginE2E : public ::testing::Test {
+class LoginE2E : public testing_support::BackendE2E {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
-        ASSERT_TRUE(backend->Ok()) << backend->Why();
-    }
-    void TearDown() override {
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path dir = testing_support::FreshTempDir("ludo_e2e_login_");
-    std::unique_ptr<testing_support::LocalBackend> backend;
+    LoginE2E() : BackendE2E(kDemoPassword, "login", {}, false) {}
 };
 
 TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {
@@ -52,88 +40,88 @@ TEST_F(LoginE2E, SignUpRecoverThePasswordLogInAndStaySignedIn) {
     const std::string mobile = "7" + std::to_string(100000000 + getpid() % 800000000);
 
     {  // Sign-up, with a step back from the OTP panel on the way.
-        App app(dir / "phone-a");
-        ASSERT_TRUE(app.Started());
-        app.Ok("wait 2.1");
-        ASSERT_EQ(app.Screens(), json::array({S}));
-        app.Ok("type " + S + "/**/mobileNoInput " + mobile);
-        app.Ok("type " + S + "/**/passwordInput first-pass1");
-        app.Ok("tap " + S + "/**/onclick_signUp");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
-        EXPECT_EQ(app.Get(S + "/**/titleOTPText")["text"], "Welcome!!");
+        App phone(dir / "phone-a");
+        ASSERT_TRUE(phone.Started());
+        phone.Ok("wait 2.1");
+        ASSERT_EQ(phone.Screens(), json::array({S}));
+        phone.Ok("type " + S + "/**/mobileNoInput " + mobile);
+        phone.Ok("type " + S + "/**/passwordInput first-pass1");
+        phone.Ok("tap " + S + "/**/onclick_signUp");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/otpParent"); }));
+        EXPECT_EQ(phone.Get(S + "/**/titleOTPText")["text"], "Welcome!!");
 
-        app.Ok("key back");
-        app.Ok("wait 0.1");
-        EXPECT_TRUE(app.Visible(S + "/signUpParent"));
-        EXPECT_EQ(app.Get(S + "/**/mobileNoInput")["text"], "");
-        app.Ok("tap QuitConfirm/**/no");
-        app.Ok("wait 0.1");
+        phone.Ok("key back");
+        phone.Ok("wait 0.1");
+        EXPECT_TRUE(phone.Visible(S + "/signUpParent"));
+        EXPECT_EQ(phone.Get(S + "/**/mobileNoInput")["text"], "");
+        phone.Ok("tap QuitConfirm/**/no");
+        phone.Ok("wait 0.1");
 
-        app.Ok("type " + S + "/**/mobileNoInput " + mobile);
-        app.Ok("type " + S + "/**/passwordInput first-pass1");
-        app.Ok("tap " + S + "/**/onclick_signUp");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
-        app.TypeOtp("123456");
-        app.Ok("tap " + S + "/**/confirmOTPBtn");
-        ASSERT_TRUE(app.WaitForScreens(json::array({"ReferralConfirm"}))) << app.Screens();
-        app.Ok("quit");
+        phone.Ok("type " + S + "/**/mobileNoInput " + mobile);
+        phone.Ok("type " + S + "/**/passwordInput first-pass1");
+        phone.Ok("tap " + S + "/**/onclick_signUp");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/otpParent"); }));
+        phone.TypeOtp("123456");
+        phone.Ok("tap " + S + "/**/confirmOTPBtn");
+        ASSERT_TRUE(phone.WaitForScreens(json::array({"ReferralConfirm"}))) << phone.Screens();
+        phone.Ok("quit");
     }
 
     {  // Another phone: forgot password, then log in with the new one.
-        App app(dir / "phone-b");
-        ASSERT_TRUE(app.Started());
-        app.Ok("wait 2.1");
-        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app.Ok("tap " + S + "/**/forget_password");
-        app.Ok("type " + S + "/**/mobileNoForgotPWInput " + mobile);
-        app.Ok("tap " + S + "/**/onclick_send_otp");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/otpParent"); }));
-        EXPECT_EQ(app.Get(S + "/**/titleOTPText")["text"], "Forget Password");
-        app.TypeOtp("123456");
-        app.Ok("tap " + S + "/**/confirmOTPBtn");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/mobileNoFPWFinalParent"); }));
-        EXPECT_EQ(app.Get(S + "/**/mobileNoForgotPWFinalInput")["text"], mobile);
-        app.Ok("type " + S + "/**/newPWForgotPWFinalInput second-pass2");
-        app.Ok("tap " + S + "/**/forget_password_final");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/loginParent"); }));
-        EXPECT_EQ(app.Get(S + "/**/errorLoginText")["text"],
+        App phone(dir / "phone-b");
+        ASSERT_TRUE(phone.Started());
+        phone.Ok("wait 2.1");
+        phone.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        phone.Ok("tap " + S + "/**/forget_password");
+        phone.Ok("type " + S + "/**/mobileNoForgotPWInput " + mobile);
+        phone.Ok("tap " + S + "/**/onclick_send_otp");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/otpParent"); }));
+        EXPECT_EQ(phone.Get(S + "/**/titleOTPText")["text"], "Forget Password");
+        phone.TypeOtp("123456");
+        phone.Ok("tap " + S + "/**/confirmOTPBtn");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/mobileNoFPWFinalParent"); }));
+        EXPECT_EQ(phone.Get(S + "/**/mobileNoForgotPWFinalInput")["text"], mobile);
+        phone.Ok("type " + S + "/**/newPWForgotPWFinalInput second-pass2");
+        phone.Ok("tap " + S + "/**/forget_password_final");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/loginParent"); }));
+        EXPECT_EQ(phone.Get(S + "/**/errorLoginText")["text"],
                   "Password changed successfully, Please Login");
-        EXPECT_EQ(app.Get(S + "/**/mobileNoLoginInput")["text"], mobile);
+        EXPECT_EQ(phone.Get(S + "/**/mobileNoLoginInput")["text"], mobile);
 
         // The old password is refused with the server's own text.
-        app.Ok("type " + S + "/**/passwordLoginInput first-pass1");
-        app.Ok("wait 2.6");
-        app.Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app.WaitFor([&] { return app.Visible(S + "/**/errorLoginText"); }));
-        EXPECT_EQ(app.Get(S + "/**/errorLoginText")["text"], "Invalid mobile number or password");
-        EXPECT_EQ(app.Screens(), json::array({S}));
+        phone.Ok("type " + S + "/**/passwordLoginInput first-pass1");
+        phone.Ok("wait 2.6");
+        phone.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible(S + "/**/errorLoginText"); }));
+        EXPECT_EQ(phone.Get(S + "/**/errorLoginText")["text"], "Invalid mobile number or password");
+        EXPECT_EQ(phone.Screens(), json::array({S}));
 
-        app.Ok("tap " + S + "/loginParent/**/show_sign_up");  // and back, to a fresh login panel
-        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app.Ok("type " + S + "/**/mobileNoLoginInput " + mobile);
-        app.Ok("type " + S + "/**/passwordLoginInput second-pass2");
-        app.Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"}))) << app.Screens();
-        app.Ok("quit");
+        phone.Ok("tap " + S + "/loginParent/**/show_sign_up");  // and back, to a fresh login panel
+        phone.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        phone.Ok("type " + S + "/**/mobileNoLoginInput " + mobile);
+        phone.Ok("type " + S + "/**/passwordLoginInput second-pass2");
+        phone.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard"}))) << phone.Screens();
+        phone.Ok("quit");
     }
 
     {  // The demo user logs in; the next start goes straight to the dashboard.
-        App app(dir / "phone-c");
-        ASSERT_TRUE(app.Started());
-        app.Ok("wait 2.1");
-        app.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
-        app.Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
-        app.Ok("type " + S + "/**/passwordLoginInput " + std::string(kDemoPassword));
-        app.Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"}))) << app.Screens();
-        app.Ok("quit");
+        App phone(dir / "phone-c");
+        ASSERT_TRUE(phone.Started());
+        phone.Ok("wait 2.1");
+        phone.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
+        phone.Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
+        phone.Ok("type " + S + "/**/passwordLoginInput " + std::string(kDemoPassword));
+        phone.Ok("tap " + S + "/**/onclick_login");
+        ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard"}))) << phone.Screens();
+        phone.Ok("quit");
     }
     {
-        App app(dir / "phone-c");
-        ASSERT_TRUE(app.Started());
-        app.Ok("wait 0.1");
-        EXPECT_EQ(app.Screens(), json::array({"Dashboard"}));
-        app.Ok("quit");
+        App phone(dir / "phone-c");
+        ASSERT_TRUE(phone.Started());
+        phone.Ok("wait 0.1");
+        EXPECT_EQ(phone.Screens(), json::array({"Dashboard"}));
+        phone.Ok("quit");
     }
 }
 

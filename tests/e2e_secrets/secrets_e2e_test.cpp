@@ -36,9 +36,12 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-class SecretsE2E : public ::testing::Test {
+class SecretsE2E : public testing_support::BackendE2E {
   protected:
+    SecretsE2E() : BackendE2E(kDemoPassword, "secrets", {}, false) {}
     void SetUp() override {
+        BackendE2E::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir / "bin");
         // The system browser for the payment page: does nothing.
         std::ofstream(dir / "bin" / "xdg-open") << "#!/bin/sh\nexit 0\n";
@@ -47,24 +50,17 @@ class SecretsE2E : public ::testing::Test {
         p.width = p.height = 8;
         p.rgba.assign(8 * 8 * 4, 200);
         std::ofstream(dir / "doc.png", std::ios::binary) << eng::EncodePng(p);
-        backend = std::make_unique<testing_support::LocalBackend>(dir / "backend", kDemoPassword);
-        ASSERT_TRUE(backend->Ok()) << backend->Why();
-    }
-    void TearDown() override {
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // The app at its most verbose, its log in a file of its own.
     std::unique_ptr<ConsoleApp> Phone(const std::string& name) {
         logs.push_back(dir / (name + "-" + std::to_string(logs.size()) + ".log"));
-        auto app = std::make_unique<ConsoleApp>(
+        auto phone = std::make_unique<ConsoleApp>(
             dir / name,
             std::vector<std::string>{"LUDO_DEBUG=1",
                                      "PATH=" + (dir / "bin").string() + ":" + std::getenv("PATH")},
             logs.back());
-        EXPECT_TRUE(app->Started());
-        return app;
+        EXPECT_TRUE(phone->Started());
+        return phone;
     }
     // The session token in a phone's user record.
     std::string TokenOf(const std::string& phone) {
@@ -73,94 +69,76 @@ class SecretsE2E : public ::testing::Test {
         return record.is_object() ? record.value("token", "") : "";
     }
 
-    fs::path dir = testing_support::FreshTempDir("ludo_e2e_secrets_");
-    std::unique_ptr<testing_support::LocalBackend> backend;
     std::vector<fs::path> logs;
 };
 
 TEST_F(SecretsE2E, NoPasswordOneTimePasswordOrTokenInAnyLogOrFile) {
     const std::string mobile = "97" + std::to_string(10000000 + getpid() % 89999999).substr(0, 8);
     {  // Sign-up with the one-time password.
-        auto app = Phone("new");
-        app->Ok("wait 2.1");
-        app->Ok("type " + L + "/**/mobileNoInput " + mobile);
-        app->Ok("type " + L + "/**/passwordInput " + kNewPassword);
-        app->Ok("tap " + L + "/**/onclick_signUp");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible(L + "/otpParent"); }));
+        auto phone = Phone("new");
+        phone->Ok("wait 2.1");
+        phone->Ok("type " + L + "/**/mobileNoInput " + mobile);
+        phone->Ok("type " + L + "/**/passwordInput " + kNewPassword);
+        phone->Ok("tap " + L + "/**/onclick_signUp");
+        ASSERT_TRUE(phone->WaitFor([&] { return phone->Visible(L + "/otpParent"); }));
         for (int i = 0; i < 6; ++i)
-            app->Ok("type " + L + "/**/otpInputsArr[" + std::to_string(i) + "] " +
-                    std::string(1, kOtp[i]));
-        app->Ok("tap " + L + "/**/confirmOTPBtn");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"ReferralConfirm"}))) << app->Screens();
-        app->Ok("quit");
+            phone->Ok("type " + L + "/**/otpInputsArr[" + std::to_string(i) + "] " +
+                      std::string(1, kOtp[i]));
+        phone->Ok("tap " + L + "/**/confirmOTPBtn");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"ReferralConfirm"}))) << phone->Screens();
+        phone->Ok("quit");
     }
     {  // Signed in at the next start: the profile and the KYC documents.
-        auto app = Phone("new");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"}))) << app->Screens();
-        app->Ok("wait 1");
-        app->Ok("tap Dashboard/**/profile");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Text("Profile/**/mobileInput") == mobile; }));
-        app->Ok("tap Profile/**/kyc");
+        auto phone = Phone("new");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard"}))) << phone->Screens();
+        phone->Ok("wait 1");
+        phone->Ok("tap Dashboard/**/profile");
         ASSERT_TRUE(
-            app->WaitFor([&] { return app->Text("KYC/**/errorText") == "Get kyc no data"; }));
-        const std::pair<const char*, const char*> docs[] = {{"uploadpan", "panImage"},
-                                                            {"uploadaadharfront", "aadharImageF"},
-                                                            {"uploadaadharback", "aadharImageB"}};
-        for (const auto& [button, preview] : docs) {
-            app->Ok(std::string("tap KYC/**/") + button);
-            app->Ok("pick " + (dir / "doc.png").string());
-            // Read beside the frame loop, in real time: the tile shows the photo once it is in.
-            ASSERT_TRUE(app->WaitFor([&, preview = preview] {
-                return app->Get(std::string("KYC/**/") + preview)["picture"].is_array();
-            })) << preview;
-        }
-        app->Ok("type KYC/**/panInputField abcde1234f");
-        app->Ok("type KYC/**/aadharInputField 234567890123");
-        app->Ok("tap KYC/**/submit");
-        ASSERT_TRUE(app->WaitFor([&] {
-            return app->Text("KYC/**/errorText") == "KYC documents uploaded successfully";
-        })) << app->Text("KYC/**/errorText");
-        app->Ok("quit");
+            phone->WaitFor([&] { return phone->Text("Profile/**/mobileInput") == mobile; }));
+        const std::string doc = (dir / "doc.png").string();
+        ASSERT_NO_FATAL_FAILURE(UploadKyc(*phone, {doc, doc, doc}));
+        phone->Ok("quit");
     }
     {  // The demo account logs in, starts a deposit and finds a match.
-        auto app = Phone("demo");
-        app->Ok("wait 2.1");
-        app->Ok("tap " + L + "/signUpParent/**/show_login_with_mobile");
-        app->Ok("type " + L + "/**/mobileNoLoginInput 9999999999");
-        app->Ok("type " + L + "/**/passwordLoginInput " + kDemoPassword);
-        app->Ok("tap " + L + "/**/onclick_login");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"}))) << app->Screens();
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classicLudoObj"); }));
-        app->Ok("wait 1");
-        app->Ok("tap Dashboard/**/wallet");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Wallet"})));
-        app->Ok("tap Wallet/**/add_amount");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Wallet", "AddAmount"})));
-        app->Ok("type AddAmount/**/amountInputField 100");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("AddAmount/**/gstDetailsPanel"); }));
-        app->Ok("tap AddAmount/**/add_amount");
-        app->Ok("wait 1");
-        app->Ok("tap AddAmount/**/close");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Wallet"})));
-        app->Ok("tap Wallet/**/close");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"}))) << app->Screens();
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Dashboard/**/classic_ludo"); }));
-        app->Ok("tap Dashboard/**/classic_ludo");
-        ASSERT_TRUE(app->WaitFor([&] { return app->Visible("QuickLudoSelection/**/Content/0"); }));
-        app->Ok("toggle QuickLudoSelection/**/Content/0 on");
-        ASSERT_TRUE(app->WaitFor([&] { return app->State()["IsSocketConnected"] == true; }));
-        app->Ok("tap QuickLudoSelection/**/play");
-        ASSERT_TRUE(app->WaitForScreens(json::array({"PlayerFinding"}))) << app->Screens();
+        auto phone = Phone("demo");
+        phone->Ok("wait 2.1");
+        phone->Ok("tap " + L + "/signUpParent/**/show_login_with_mobile");
+        phone->Ok("type " + L + "/**/mobileNoLoginInput 9999999999");
+        phone->Ok("type " + L + "/**/passwordLoginInput " + kDemoPassword);
+        phone->Ok("tap " + L + "/**/onclick_login");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard"}))) << phone->Screens();
+        ASSERT_TRUE(phone->WaitFor([&] { return phone->Visible("Dashboard/**/classicLudoObj"); }));
+        phone->Ok("wait 1");
+        phone->Ok("tap Dashboard/**/wallet");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard", "Wallet"})));
+        phone->Ok("tap Wallet/**/add_amount");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard", "Wallet", "AddAmount"})));
+        phone->Ok("type AddAmount/**/amountInputField 100");
+        ASSERT_TRUE(phone->WaitFor([&] { return phone->Visible("AddAmount/**/gstDetailsPanel"); }));
+        phone->Ok("tap AddAmount/**/add_amount");
+        phone->Ok("wait 1");
+        phone->Ok("tap AddAmount/**/close");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard", "Wallet"})));
+        phone->Ok("tap Wallet/**/close");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"Dashboard"}))) << phone->Screens();
+        ASSERT_TRUE(phone->WaitFor([&] { return phone->Visible("Dashboard/**/classic_ludo"); }));
+        phone->Ok("tap Dashboard/**/classic_ludo");
+        ASSERT_TRUE(
+            phone->WaitFor([&] { return phone->Visible("QuickLudoSelection/**/Content/0"); }));
+        phone->Ok("toggle QuickLudoSelection/**/Content/0 on");
+        ASSERT_TRUE(phone->WaitFor([&] { return phone->State()["IsSocketConnected"] == true; }));
+        phone->Ok("tap QuickLudoSelection/**/play");
+        ASSERT_TRUE(phone->WaitForScreens(json::array({"PlayerFinding"}))) << phone->Screens();
         // The match starts: the table opens over the finding screen, and the player plays.
-        ASSERT_TRUE(app->WaitFor(
+        ASSERT_TRUE(phone->WaitFor(
             [&] {
-                const json screens = app->Screens();
+                const json screens = phone->Screens();
                 return !screens.empty() && screens[0] == "ClassicLudoGamePlay";
             },
             30))
-            << app->Screens();
-        app->Ok("wait 3");
-        app->Ok("quit");
+            << phone->Screens();
+        phone->Ok("wait 3");
+        phone->Ok("quit");
     }
 
     const std::string tokens[] = {TokenOf("new"), TokenOf("demo")};

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::ChildProcess;
 using testing_support::ConsoleApp;
-using testing_support::LocalBackend;
 
 namespace {
 
@@ -52,17 +51,18 @@ class App : public ConsoleApp {
     }
 };
 
-class WalletE2E : public ::testing::Test {
+class WalletE2E : public testing_support::BackendE2E {
   protected:
+    WalletE2E() : BackendE2E(kDemoPassword, "wallet", {}, false) {}
     void SetUp() override {
+        BackendE2E::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir / "bin");
         // The system browser: records the address it was asked to open.
         const fs::path browser = dir / "bin" / "xdg-open";
         std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string()
                                << "'\n";
         fs::permissions(browser, fs::perms::owner_all);
-        backend = std::make_unique<LocalBackend>(dir / "backend", kDemoPassword);
-        ASSERT_TRUE(backend->Ok()) << backend->Why();
         json login = Http("POST", "/api/login", "",
                           json{{"mobile", "9999999999"},
                                {"password", kDemoPassword},
@@ -71,152 +71,146 @@ class WalletE2E : public ::testing::Test {
         token = login["data"].value("token", "");
         ASSERT_FALSE(token.empty()) << login.dump();
     }
-    void TearDown() override {
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     json Backend(const std::string& path) { return Http("GET", path, token)["data"]; }
     static std::string Shown(const json& v) {
         return v.is_string() ? v.get<std::string>() : v.dump();
     }
 
-    fs::path dir = testing_support::FreshTempDir("ludo_e2e_wallet_");
     fs::path opened = dir / "opened.txt";
-    std::unique_ptr<LocalBackend> backend;
     std::string token;
 };
 
 TEST_F(WalletE2E, DepositWithdrawToUpiAndReadTheStatements) {
-    App app(dir / "phone", dir / "bin");
-    ASSERT_TRUE(app.Started());
+    App phone(dir / "phone", dir / "bin");
+    ASSERT_TRUE(phone.Started());
     const std::string L = "Login_SignUp_Otp";
-    ASSERT_TRUE(app.WaitForScreens(json::array({L})));
-    app.Ok("tap " + L + "/signUpParent/**/show_login_with_mobile");
-    app.Ok("type " + L + "/**/mobileNoLoginInput 9999999999");
-    app.Ok("type " + L + "/**/passwordLoginInput " + std::string(kDemoPassword));
-    app.Ok("tap " + L + "/**/onclick_login");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"}))) << app.Screens();
+    ASSERT_TRUE(phone.WaitForScreens(json::array({L})));
+    phone.Ok("tap " + L + "/signUpParent/**/show_login_with_mobile");
+    phone.Ok("type " + L + "/**/mobileNoLoginInput 9999999999");
+    phone.Ok("type " + L + "/**/passwordLoginInput " + std::string(kDemoPassword));
+    phone.Ok("tap " + L + "/**/onclick_login");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard"}))) << phone.Screens();
 
     // The wallet shows the server's three balances.
     const json before = Backend("/api/user/profile")["userData"];
     // Once the dashboard has the profile, the record carries the balances.
-    ASSERT_TRUE(app.WaitFor([&] {
-        return app.Text("Dashboard/**/mainBalanceText").find(Shown(before["wallet"])) !=
+    ASSERT_TRUE(phone.WaitFor([&] {
+        return phone.Text("Dashboard/**/mainBalanceText").find(Shown(before["wallet"])) !=
                std::string::npos;
     }));
-    app.Ok("tap Dashboard/**/wallet");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet"})));
-    ASSERT_TRUE(app.WaitForText("Wallet/**/mainBalanceText", " " + Shown(before["mainBalance"])))
-        << app.Ask("get Wallet/**/mainBalanceText") << " / " << app.Ask("screens");
-    EXPECT_EQ(app.Text("Wallet/**/bonusBalanceText"), " " + Shown(before["bonus"]));
-    EXPECT_EQ(app.Text("Wallet/**/winningBalanceText"), " " + Shown(before["winning"]));
+    phone.Ok("tap Dashboard/**/wallet");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet"})));
+    ASSERT_TRUE(phone.WaitForText("Wallet/**/mainBalanceText", " " + Shown(before["mainBalance"])))
+        << phone.Ask("get Wallet/**/mainBalanceText") << " / " << phone.Ask("screens");
+    EXPECT_EQ(phone.Text("Wallet/**/bonusBalanceText"), " " + Shown(before["bonus"]));
+    EXPECT_EQ(phone.Text("Wallet/**/winningBalanceText"), " " + Shown(before["winning"]));
 
     // Deposit ₹100: the breakdown is the server's for that amount.
-    app.Ok("tap Wallet/**/add_amount");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet", "AddAmount"})));
-    app.Ok("type AddAmount/**/amountInputField 100");
-    ASSERT_TRUE(app.WaitFor([&] { return app.Visible("AddAmount/**/gstDetailsPanel"); }));
+    phone.Ok("tap Wallet/**/add_amount");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet", "AddAmount"})));
+    phone.Ok("type AddAmount/**/amountInputField 100");
+    ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible("AddAmount/**/gstDetailsPanel"); }));
     const json gst = Backend("/api/user/get-gst-details?amount=100");
-    EXPECT_EQ(app.Text("AddAmount/**/depositAmountTxt"), kRupee + Shown(gst["depositAmount"]));
-    EXPECT_EQ(app.Text("AddAmount/**/govtTaxTxt"), kRupee + Shown(gst["govtTax"]));
-    EXPECT_EQ(app.Text("AddAmount/**/discountPointsTxt"), kRupee + Shown(gst["discountPoints"]));
-    EXPECT_EQ(app.Text("AddAmount/**/currentBalanceTxt"), kRupee + Shown(gst["currentBalance"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/depositAmountTxt"), kRupee + Shown(gst["depositAmount"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/govtTaxTxt"), kRupee + Shown(gst["govtTax"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/discountPointsTxt"), kRupee + Shown(gst["discountPoints"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/currentBalanceTxt"), kRupee + Shown(gst["currentBalance"]));
 
-    app.Ok("tap AddAmount/**/add_amount");
-    ASSERT_TRUE(app.WaitFor([&] { return !ReadFile(opened).empty(); }))
+    phone.Ok("tap AddAmount/**/add_amount");
+    ASSERT_TRUE(phone.WaitFor([&] { return !ReadFile(opened).empty(); }))
         << "the payment page was not opened";
     std::string page = ReadFile(opened);
     page.erase(page.find_last_not_of('\n') + 1);
     const std::string orderId = page.substr(page.rfind('/') + 1);
     ASSERT_EQ(page, "http://" + testing_support::OwnLoopback() + ":3000/pay/" + orderId);
-    app.Ok("focus lost");
+    phone.Ok("focus lost");
     // The person pays on the page.
     json paid = Http("POST", "/api/wallet/order/" + orderId + "/pay");
     ASSERT_EQ(Shown(paid["code"]), "200") << paid.dump();
-    app.Ok("focus gained");
+    phone.Ok("focus gained");
     const json after = Backend("/api/user/profile")["userData"];
     // One profile answer refreshes every card and the deposit screen's total.
-    ASSERT_TRUE(app.WaitForText("Wallet/**/mainBalanceText", " " + Shown(after["mainBalance"])));
-    EXPECT_EQ(app.Text("Wallet/**/bonusBalanceText"), " " + Shown(after["bonus"]));
-    EXPECT_EQ(app.Text("Wallet/**/winningBalanceText"), " " + Shown(after["winning"]));
-    EXPECT_EQ(app.Text("AddAmount/**/mainBalanceText"), Shown(after["wallet"]));
-    EXPECT_EQ(app.Text("AddAmount/**/amountInputField"), "");
-    EXPECT_FALSE(app.Visible("AddAmount/**/gstDetailsPanelMain"));
-    app.Ok("shot " + (dir / "deposit.png").string());
+    ASSERT_TRUE(phone.WaitForText("Wallet/**/mainBalanceText", " " + Shown(after["mainBalance"])));
+    EXPECT_EQ(phone.Text("Wallet/**/bonusBalanceText"), " " + Shown(after["bonus"]));
+    EXPECT_EQ(phone.Text("Wallet/**/winningBalanceText"), " " + Shown(after["winning"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/mainBalanceText"), Shown(after["wallet"]));
+    EXPECT_EQ(phone.Text("AddAmount/**/amountInputField"), "");
+    EXPECT_FALSE(phone.Visible("AddAmount/**/gstDetailsPanelMain"));
+    phone.Ok("shot " + (dir / "deposit.png").string());
 
     // Withdraw ₹100 to UPI.
-    app.Ok("tap AddAmount/**/close");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet"})));
-    app.Ok("tap Wallet/**/withdraw");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet", "WithdrawAmount"})));
-    EXPECT_EQ(app.Text("WithdrawAmount/**/kycStatusTxt"), "COMPLETED");
-    app.Ok("tap WithdrawAmount/**/upi_transfer");
-    ASSERT_TRUE(app.WaitFor([&] { return app.Visible("WithdrawUPI/**/withdraw"); }));
-    app.Ok("type WithdrawUPI/**/withdrawAmtInput 100");
-    app.Ok("type WithdrawUPI/**/upiInput demo@okaxis");
-    app.Ok("tap WithdrawUPI/**/withdraw");
-    ASSERT_TRUE(app.WaitFor([&] { return app.Visible("WithdrawUPI/**/errorTxt"); }));
+    phone.Ok("tap AddAmount/**/close");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet"})));
+    phone.Ok("tap Wallet/**/withdraw");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet", "WithdrawAmount"})));
+    EXPECT_EQ(phone.Text("WithdrawAmount/**/kycStatusTxt"), "COMPLETED");
+    phone.Ok("tap WithdrawAmount/**/upi_transfer");
+    ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible("WithdrawUPI/**/withdraw"); }));
+    phone.Ok("type WithdrawUPI/**/withdrawAmtInput 100");
+    phone.Ok("type WithdrawUPI/**/upiInput demo@okaxis");
+    phone.Ok("tap WithdrawUPI/**/withdraw");
+    ASSERT_TRUE(phone.WaitFor([&] { return phone.Visible("WithdrawUPI/**/errorTxt"); }));
     const json rows = Backend("/api/user/get-withdraw-request");
     ASSERT_EQ(rows.size(), 1u) << rows.dump();
     EXPECT_EQ(rows[0]["upiId"], "demo@okaxis");
-    EXPECT_EQ(app.Text("WithdrawUPI/**/errorTxt").rfind("Withdraw request of " + kRupee + "100", 0),
-              0u)
-        << app.Text("WithdrawUPI/**/errorTxt");
-    ASSERT_TRUE(app.WaitForText("WithdrawUPI/**/withdrawAmtInput", ""));
+    EXPECT_EQ(
+        phone.Text("WithdrawUPI/**/errorTxt").rfind("Withdraw request of " + kRupee + "100", 0), 0u)
+        << phone.Text("WithdrawUPI/**/errorTxt");
+    ASSERT_TRUE(phone.WaitForText("WithdrawUPI/**/withdrawAmtInput", ""));
     // The withdrawal came off the winnings: the screens show the server's new figures.
     const json withdrawn = Backend("/api/user/profile")["userData"];
-    EXPECT_TRUE(app.WaitForText("WithdrawUPI/**/reddemableAmtTxt", Shown(withdrawn["winning"])));
-    EXPECT_TRUE(app.WaitForText("Wallet/**/winningBalanceText", " " + Shown(withdrawn["winning"])));
+    EXPECT_TRUE(phone.WaitForText("WithdrawUPI/**/reddemableAmtTxt", Shown(withdrawn["winning"])));
+    EXPECT_TRUE(
+        phone.WaitForText("Wallet/**/winningBalanceText", " " + Shown(withdrawn["winning"])));
 
     // The TDS summary.
-    app.Ok("tap WithdrawUPI/**/close");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet", "WithdrawAmount"})));
-    app.Ok("tap WithdrawAmount/**/show_TDS_screen");
+    phone.Ok("tap WithdrawUPI/**/close");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet", "WithdrawAmount"})));
+    phone.Ok("tap WithdrawAmount/**/show_TDS_screen");
     const json tds = Backend("/api/user/get-tds-details");
     ASSERT_TRUE(
-        app.WaitForText("TDSDetails/**/totalAmountTDS", kRupee + Shown(tds["totalAmount"])));
-    EXPECT_EQ(app.Text("TDSDetails/**/tdsAmountTDS"), kRupee + Shown(tds["tdsAmount"]));
-    app.Ok("shot " + (dir / "tds.png").string());
-    app.Ok("tap TDSDetails/**/close");
-    app.Ok("tap WithdrawAmount/**/close");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet"})));
+        phone.WaitForText("TDSDetails/**/totalAmountTDS", kRupee + Shown(tds["totalAmount"])));
+    EXPECT_EQ(phone.Text("TDSDetails/**/tdsAmountTDS"), kRupee + Shown(tds["tdsAmount"]));
+    phone.Ok("shot " + (dir / "tds.png").string());
+    phone.Ok("tap TDSDetails/**/close");
+    phone.Ok("tap WithdrawAmount/**/close");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet"})));
 
     // The withdrawal statement: the withdrawal and its TDS.
     const date::time_zone* india = date::locate_zone("Asia/Kolkata");
-    app.Ok("tap Wallet/**/withdrawHistory");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "WithDrawHistory"})));
+    phone.Ok("tap Wallet/**/withdrawHistory");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "WithDrawHistory"})));
     const std::string w = "WithDrawHistory/**/withdrawHistoryItem[0]/";
-    ASSERT_TRUE(app.WaitForText(w + "amount", Shown(rows[0]["amount"])));
-    EXPECT_EQ(app.Text(w + "tdsAmount"), Shown(rows[0]["tdsAmount"]));
-    EXPECT_EQ(app.Text(w + "status"), Shown(rows[0]["status"]));
-    EXPECT_EQ(app.Text(w + "createdAt"),
+    ASSERT_TRUE(phone.WaitForText(w + "amount", Shown(rows[0]["amount"])));
+    EXPECT_EQ(phone.Text(w + "tdsAmount"), Shown(rows[0]["tdsAmount"]));
+    EXPECT_EQ(phone.Text(w + "status"), Shown(rows[0]["status"]));
+    EXPECT_EQ(phone.Text(w + "createdAt"),
               kit::FormatServerTime(rows[0]["createdAt"].get<std::string>(), india));
-    EXPECT_FALSE(app.Visible("WithDrawHistory/noDataTextObject"));
-    app.Ok("tap WithDrawHistory/**/close");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard"})));
+    EXPECT_FALSE(phone.Visible("WithDrawHistory/noDataTextObject"));
+    phone.Ok("tap WithDrawHistory/**/close");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard"})));
 
     // The transaction statement: the withdrawal, then the deposit with its bonus.
-    ASSERT_EQ(app.Ask("tap Dashboard/**/wallet"), "ok");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "Wallet"})));
-    app.Ok("tap Wallet/**/transactionHistory");
-    ASSERT_TRUE(app.WaitForScreens(json::array({"Dashboard", "TransactionHistory"})));
+    ASSERT_EQ(phone.Ask("tap Dashboard/**/wallet"), "ok");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "Wallet"})));
+    phone.Ok("tap Wallet/**/transactionHistory");
+    ASSERT_TRUE(phone.WaitForScreens(json::array({"Dashboard", "TransactionHistory"})));
     const json ledger = Backend("/api/user/get-transaction");
     ASSERT_GE(ledger.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         const std::string t =
             "TransactionHistory/**/transactionHistoryItem[" + std::to_string(i) + "]/";
-        ASSERT_TRUE(app.WaitForText(t + "transactionId", Shown(ledger[i]["transactionId"])));
-        EXPECT_EQ(app.Text(t + "cash"), Shown(ledger[i]["cash"]));
-        EXPECT_EQ(app.Text(t + "bonus"), Shown(ledger[i]["bonus"]));
-        EXPECT_EQ(app.Text(t + "type"), Shown(ledger[i]["type"]));
-        EXPECT_EQ(app.Text(t + "createdAt"),
+        ASSERT_TRUE(phone.WaitForText(t + "transactionId", Shown(ledger[i]["transactionId"])));
+        EXPECT_EQ(phone.Text(t + "cash"), Shown(ledger[i]["cash"]));
+        EXPECT_EQ(phone.Text(t + "bonus"), Shown(ledger[i]["bonus"]));
+        EXPECT_EQ(phone.Text(t + "type"), Shown(ledger[i]["type"]));
+        EXPECT_EQ(phone.Text(t + "createdAt"),
                   kit::FormatServerTime(ledger[i]["createdAt"].get<std::string>(), india));
     }
     EXPECT_EQ(ledger[0]["type"], "Withdraw");
     EXPECT_EQ(ledger[1]["type"], "Deposit");
-    app.Ok("shot " + (dir / "transactions.png").string());
-    app.Ok("quit");
+    phone.Ok("shot " + (dir / "transactions.png").string());
+    phone.Ok("quit");
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST(KeyValueStore, AFullDiskKeepsTheValuesTellsOnEachChangeAndWritesThemLater) 
     s.Open(file);
     ASSERT_TRUE(s.Set("Sound", "true"));
     int told = 0;
-    s.OnWriteFailed([&] { ++told; });
+    auto listening = s.OnWriteFailed([&] { ++told; });
     {
         testing_support::FullDisk full(16);
         EXPECT_FALSE(s.Set("PlayerGameData", R"({"token":"tok-1"})"));

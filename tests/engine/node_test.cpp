@@ -1,8 +1,10 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/checks.h"
 #include "support/test_app.h"
 
 using eng::Node;
@@ -87,6 +89,35 @@ TEST(Node, RectTransformAnchorsPivotAndRotation) {
     EXPECT_NEAR(p.y, 200, 1e-3);
     EXPECT_EQ(corner->Parent(), other);
     EXPECT_EQ(box->ChildCount(), 0u);
+}
+
+// Moving a node where it cannot go is a wiring fault: the check names it and the tree stays.
+TEST(Node, ImpossibleMovesFailTheirCheckAndLeaveTheTreeAlone) {
+    TestApp app;
+    Node* a = app.Root().Add<Node>("a");
+    Node* b = a->Add<Node>("b");
+    Node* c = b->Add<Node>("c");
+    Node loose("loose");
+    testing_support::ExpectedChecks checks;
+    a->SetParent(a);
+    a->SetParent(c);
+    b->SetParent(nullptr);
+    loose.SetParent(a);
+    loose.SetSiblingIndex(0);
+    EXPECT_EQ(a->AddChild(nullptr), nullptr);
+    EXPECT_EQ(checks.Caught(),
+              (std::vector<std::string>{"newParent != this && !IsAncestorOf(newParent)",
+                                        "newParent != this && !IsAncestorOf(newParent)",
+                                        "newParent", "parent_", "parent_", "child"}));
+    EXPECT_EQ(a->Parent(), &app.Root());
+    EXPECT_EQ(c->Parent(), b);
+    EXPECT_EQ(b->Parent(), a);
+    EXPECT_EQ(a->ChildCount(), 1u);
+}
+
+// Outside an ExpectedChecks a failed check fails the test that made it.
+TEST(Node, AFailedCheckFailsTheRunningTest) {
+    EXPECT_NONFATAL_FAILURE(eng::CheckFailed("board.cpp", 12, "cell"), "check failed: cell");
 }
 
 TEST(Engine, BackKeyBetweenFramesCountsForTheNextFrame) {

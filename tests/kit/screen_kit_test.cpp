@@ -33,7 +33,7 @@ class Sample : public kit::Screen<Sample> {
 };
 
 Sample* BuildSample(eng::Node& parent) {
-    auto screen = std::make_unique<Sample>();
+    auto screen = kit::MakeScreen<Sample>();
     Sample* c = screen.get();
     kit::Form f{[c](const std::string& name) { c->OnClickOnButton(name); }};
     ui::MakeBackground(c);

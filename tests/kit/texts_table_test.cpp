@@ -40,6 +40,22 @@ TEST(HindiTable, EveryEntryKeepsItsValuesMarkupAndLines) {
     }
 }
 
+TEST(HindiTable, NumbersAndTheRupeeSignStayAsTheEnglishHasThem) {
+    // Amounts and counts read the same in both languages: the same digits (never Devanagari
+    // ones) and the rupee sign. Only the places of a result are words in Hindi.
+    const std::regex digits("[0-9]+"), rupee("\xE2\x82\xB9");
+    const std::set<std::string> ordinals = {"1st", "2nd", "3rd", "4th"};
+    for (const auto& [en, hi] : kit::HindiTexts()) {
+        const std::string english(en), hindi(hi);
+        if (!ordinals.count(english)) {
+            EXPECT_EQ(All(english, digits), All(hindi, digits)) << english << " -> " << hindi;
+        }
+        EXPECT_EQ(All(english, rupee).size(), All(hindi, rupee).size()) << english;
+        for (char last = '\xA6'; last != '\xB0'; ++last)  // U+0966..U+096F
+            EXPECT_EQ(hindi.find(std::string("\xE0\xA5") + last), std::string::npos) << hindi;
+    }
+}
+
 TEST(HindiTable, TheLoanWordsOfPaymentsStayAsTheyAre) {
     // Players know these as they are; a Hindi spelling of them would read as something else.
     for (const char* word : {"KYC", "UPI", "GST", "TDS", "OTP"}) {
@@ -100,7 +116,9 @@ constexpr TextArg kTextArgs[] = {
 // for another program.
 constexpr const char* kLogCalls[] = {"Info", "Warn", "Error", "Debug"};
 constexpr const char* kNotTextFields[] = {"logTag"};
-constexpr TextArg kNotTextArgs[] = {{"RefreshBalances", 2}, {"getenv", 0}, {"locate_zone", 0}};
+// (a quiet fetch's last argument is its log tag)
+constexpr TextArg kNotTextArgs[] = {
+    {"RefreshBalances", 2}, {"getenv", 0}, {"locate_zone", 0}, {"Fetch", 3}, {"FetchList", 3}};
 
 // The folders of the screens, where a sentence or a caption in a table is a text even when no
 // call above takes it directly.

@@ -26,6 +26,7 @@
 #include "match/l_socket_controller.h"
 #include "net/socketio.h"
 #include "support/child_process.h"
+#include "support/frames.h"
 #include "support/loopback.h"
 #include "support/rest_peer.h"
 #include "support/screen_driver.h"
@@ -38,6 +39,8 @@
 #include "ui/toggle.h"
 
 namespace lobby_test {
+
+using testing_support::FramesUntil;
 
 using nlohmann::json;
 
@@ -154,18 +157,6 @@ class LobbyTest : public ::testing::Test, public testing_support::ScreenDriver {
         // Refused unless a test gives it a peer.
         client->socketAddressOverride = "http://127.0.0.1:9/socket.io/socket.io/";
         Settle();
-    }
-
-    // Frames with a little real time in each, until `done`.
-    bool FramesUntil(const std::function<bool()>& done, double maxSeconds = 10) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            app.Frame();
-            net::SocketIoClient::PollAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     PlayerGameDetails& User() { return *PlayerManager::instance->GetPlayerGameData(); }

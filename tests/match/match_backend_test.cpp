@@ -12,8 +12,9 @@
 #include "match/match_fixture.h"
 #include "support/loopback.h"
 
+using match_test::FramesUntil;
 using match_test::MatchApp;
-using match_test::NetWait;
+using match_test::NetworkUntil;
 
 namespace {
 
@@ -58,15 +59,15 @@ struct Backend {
                                      "--admin", "--host", testing_support::OwnLoopback(),
                                      "--data-dir", dataDir.string()},
             match_test::SourceDir());
-        bool up = NetWait(
-            [&] {
-                node->Drain();
-                for (const auto& l : node->lines)
-                    if (l.find("admin") != std::string::npos) return true;
-                return false;
-            },
-            20000);
-        if (!up) {
+        const auto up = [&] {
+            node->Drain();
+            for (const auto& l : node->lines)
+                if (l.find("admin") != std::string::npos) return true;
+            return false;
+        };
+        // A backend that cannot start ends at once; so does the test.
+        NetworkUntil([&] { return up() || node->ExitCode(); }, 20);
+        if (!up()) {
             std::string said;
             for (const auto& l : node->lines) said += l + "\n";
             throw std::runtime_error("the local backend did not start:\n" + said);
@@ -95,34 +96,33 @@ TEST(MatchBackend, RegisterStartDropRejoinAndLeave) {
     match_test::FakeSelection selection;
     m.Open(MainMenuScreens::QuickLudoSelection);
     c->Activate();
-    ASSERT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 120));
     c->isClassicLudo = true;
     c->RequestRegisterForGame("1", "1");  // classic, two players, entry fee 10
-    ASSERT_TRUE(m.FramesUntil([&] { return selection.playerAdded == 1; }, 120)) << "no playerAdded";
+    ASSERT_TRUE(FramesUntil([&] { return selection.playerAdded == 1; }, 120)) << "no playerAdded";
     EXPECT_FALSE(c->gamePlayerId.empty());
     EXPECT_TRUE(selection.errors.empty()) << selection.errors[0];
 
     match_test::FakeFinding finding;
     m.Open(MainMenuScreens::PlayerFinding);
-    ASSERT_TRUE(m.FramesUntil([&] { return !finding.gameStarts.empty(); }, 300)) << "no gameStart";
+    ASSERT_TRUE(FramesUntil([&] { return !finding.gameStarts.empty(); }, 300)) << "no gameStart";
     EXPECT_EQ(finding.gameStarts[0], c->gameId);
     EXPECT_FALSE(c->onPlayerNameData.empty());
-    ASSERT_TRUE(m.FramesUntil([&] { return tableStates > 0; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return tableStates > 0; }, 120));
     m.Open(MainMenuScreens::ClassicLudoGamePlay);
 
     // The server drops the player's socket; the client comes back and rejoins once.
     const int before = tableStates;
     ASSERT_EQ(AdminPost("/admin/drop-user", R"({"userId":1})"), 200);
-    ASSERT_TRUE(m.FramesUntil([&] { return rejoins == 1; }, 120))
-        << "no rejoin; log:\n"
-        << testing::PrintToString(logLines);
-    ASSERT_TRUE(m.FramesUntil([&] { return tableStates > before; }, 120))
+    ASSERT_TRUE(FramesUntil([&] { return rejoins == 1; }, 120)) << "no rejoin; log:\n"
+                                                                << testing::PrintToString(logLines);
+    ASSERT_TRUE(FramesUntil([&] { return tableStates > before; }, 120))
         << "no table state after the rejoin";
     EXPECT_EQ(rejoins, 1);
 
     // Leaving: the server's "removePlayer" closes the match and opens the dashboard.
     c->RemovePlayerFromGame();
-    ASSERT_TRUE(m.FramesUntil([&] { return !c->IsActivated(); }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return !c->IsActivated(); }, 120));
     EXPECT_TRUE(m.IsOpen(MainMenuScreens::Dashboard));
     EXPECT_EQ(c->gameId, "");
 

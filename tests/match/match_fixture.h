@@ -24,6 +24,7 @@
 #include "match/match_screens.h"
 #include "net/socketio.h"
 #include "support/child_process.h"
+#include "support/frames.h"
 #include "support/test_app.h"
 
 namespace match_test {
@@ -42,22 +43,21 @@ class Child : public testing_support::ChildProcess {
     std::vector<std::string> lines;
 };
 
-// Real time passes while the network works; virtual time stands still.
-inline bool NetWait(const std::function<bool()>& done, int timeoutMs = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        net::SocketIoClient::PollAll();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
+using testing_support::FramesFor;
+using testing_support::FramesUntil;
+using testing_support::NetworkUntil;
 
-// The scripted match server.
+// The scripted match server (or another script of tests/peers that speaks its commands).
 class Peer {
   public:
-    Peer() : child_({"node", SourceDir() + "/tests/peers/match_peer_server.js"}) {
-        if (!NetWait([&] { return !Lines().empty(); }, 20000) || lines_[0].rfind("PORT ", 0) != 0)
+    explicit Peer(const std::string& script = "match_peer_server.js")
+        : child_({"node", SourceDir() + "/tests/peers/" + script}) {
+        // A peer that cannot start (a missing npm package) ends at once; so does the test.
+        NetworkUntil([&] { return !Lines().empty() || child_.ExitCode(); }, 20);
+        if (Lines().empty() && child_.ExitCode())
+            throw std::runtime_error("match peer " + script + " exited with code " +
+                                     std::to_string(*child_.ExitCode()) + " before it listened");
+        if (Lines().empty() || lines_[0].rfind("PORT ", 0) != 0)
             throw std::runtime_error("match peer did not start");
         port = std::stoi(lines_[0].substr(5));
         lines_.erase(lines_.begin());
@@ -68,7 +68,7 @@ class Peer {
     void Command(const std::string& json) {
         std::size_t done = Count("DONE ");
         child_.WriteLine(json);
-        NetWait([&] { return Count("DONE ") > done; });
+        NetworkUntil([&] { return Count("DONE ") > done; });
     }
     void Emit(const std::string& event, const std::string& argsJson) {
         Command(R"({"cmd":"emit","event":")" + event + R"(","args":)" + argsJson + "}");
@@ -194,16 +194,6 @@ struct MatchApp {
     }
     void Open(MainMenuScreens s) { menu->ShowScreen(s); }
     bool IsOpen(MainMenuScreens s) const { return menu->IsScreenActive(s); }
-    // Frames with a little real time in each, so a real server can answer.
-    bool FramesUntil(const std::function<bool()>& done, double maxSeconds = 30) {
-        const double end = app.Now() + maxSeconds;
-        while (app.Now() < end) {
-            app.Frame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     int TimeOutSounds() const {
         int n = 0;
         for (const auto& c : client->Children())

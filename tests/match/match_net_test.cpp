@@ -9,8 +9,10 @@
 #include "match/match_fixture.h"
 #include "support/sdl_events.h"
 
+using match_test::FramesFor;
+using match_test::FramesUntil;
 using match_test::MatchApp;
-using match_test::NetWait;
+using match_test::NetworkUntil;
 using match_test::Peer;
 using nlohmann::json;
 
@@ -49,22 +51,33 @@ struct Connected {
         c->socketAddressOverride = peer.Address();
         if (!wait) return;
         c->Activate();
-        EXPECT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
-        EXPECT_TRUE(m.FramesUntil([&] { return c->L_SocketState == L_SocketState::Connected; }));
+        EXPECT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 60));
+        EXPECT_TRUE(FramesUntil([&] { return c->L_SocketState == L_SocketState::Connected; }));
     }
     // The match starts (with the player seated first, if asked) and the table opens.
     bool StartsOnTheTable(bool seatThePlayer) {
         if (seatThePlayer) peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
         peer.Emit("gameStart", R"(["1700000000"])");
-        if (!m.FramesUntil([&] { return c->gameId == "1700000000"; })) return false;
+        if (!FramesUntil([&] { return c->gameId == "1700000000"; })) return false;
         m.Open(MainMenuScreens::ClassicLudoGamePlay);
         return true;
     }
     // Frames until the peer has seen `n` packets of `event` (real time passes).
     bool Sees(const std::string& event, std::size_t n, double seconds = 30) {
-        return m.FramesUntil([&] { return peer.Packets(event).size() >= n; }, seconds);
+        return FramesUntil([&] { return peer.Packets(event).size() >= n; }, seconds);
     }
 };
+
+// A peer that cannot start (a missing npm package, a script that is not there) fails its test
+// at once and says why, instead of after the start-up time-out.
+TEST(MatchNet, APeerThatEndsBeforeItListensFailsAtOnce) {
+    try {
+        Peer peer("no_such_peer.js");
+        ADD_FAILURE() << "a peer that never listened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("exited with code 1"), std::string::npos) << e.what();
+    }
+}
 
 TEST(MatchNet, QueuedRequestsLeaveOneEveryTenthOfASecondInOrderOnceOpen) {
     Connected k(false);
@@ -85,7 +98,7 @@ TEST(MatchNet, QueuedRequestsLeaveOneEveryTenthOfASecondInOrderOnceOpen) {
     k.m.app.Frame();  // 0.2 s
     EXPECT_TRUE(c->L_SocketRequest.empty());
 
-    ASSERT_TRUE(NetWait([&] { return k.peer.Packets("sendMessage").size() == 1; }));
+    ASSERT_TRUE(NetworkUntil([&] { return k.peer.Packets("sendMessage").size() == 1; }));
     std::vector<std::string> order;
     for (const auto& l : k.peer.Lines())
         if (IsEventPacket(l)) order.push_back(json::parse(l.substr(l.find('[')))[0]);
@@ -99,8 +112,7 @@ TEST(MatchNet, RequestsReachTheServerByteForByte) {
     auto* c = k.c;
     k.peer.Emit("playerAdded", R"([{"playerId":"7","token":"tok"}])");
     k.peer.Emit("gameStart", R"(["1700000000"])");
-    ASSERT_TRUE(
-        k.m.FramesUntil([&] { return c->gameId == "1700000000" && c->gamePlayerId == "7"; }));
+    ASSERT_TRUE(FramesUntil([&] { return c->gameId == "1700000000" && c->gamePlayerId == "7"; }));
 
     c->RollDice();
     c->PlayerMove(16, 0);
@@ -144,10 +156,10 @@ TEST(MatchNet, EventsFromTheServerReachTheScreens) {
     k.peer.Emit("getMessage", R"([{"senderId":"9","text":"0001F600"}])");
     k.peer.Emit("animateDice", "[3]");
     // Checked in the frame the clock reads 00:05, while the one-shot sound still plays.
-    ASSERT_TRUE(k.m.FramesUntil([&] { return table.clock.size() == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return table.clock.size() == 2; }));
     EXPECT_EQ(table.clock, (std::vector<std::string>{"00:06", "00:05"}));
     EXPECT_EQ(k.m.TimeOutSounds(), 1);
-    ASSERT_TRUE(k.m.FramesUntil([&] { return !table.dice.empty() && !chat.chatList.empty(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !table.dice.empty() && !chat.chatList.empty(); }));
     EXPECT_EQ(chat.chatList[0].text, "\\U0001F600");
     EXPECT_TRUE(chat.chatList[0].isEmoji);
     EXPECT_EQ(emoji.floated.size(), 1u);
@@ -161,7 +173,7 @@ TEST(MatchNet, DeeplyNestedEventIsSkippedAndTheMatchGoesOn) {
     match_test::FakeTable table;
     k.peer.Command(R"({"cmd":"raw","packet":"2[\"move\",DEEP]","depth":100000})");
     k.peer.Emit("animateDice", "[3]");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return !table.dice.empty(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !table.dice.empty(); }));
     EXPECT_EQ(table.dice, std::vector<int>{3});
     EXPECT_TRUE(k.c->IsSocketConnected);
 }
@@ -211,8 +223,8 @@ TEST(MatchNet, ServerStoppedGivesReconnectCyclesOnTheirClock) {
     k.m.Open(MainMenuScreens::ClassicLudoGamePlay);
     const int before = c->reConnectCount;
     k.peer.Command(R"({"cmd":"stop"})");
-    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->isPreocedureRunning; }, 0.5));
+    ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(FramesUntil([&] { return c->isPreocedureRunning; }, 0.5));
     // One object from the drop detection (whose rejoin wait then holds it
     // back), then the cycle's: at its start, after 1 s, 4 s, ... 28 s; the
     // next cycle at 30 s.
@@ -238,10 +250,10 @@ TEST(MatchNet, OfflineAtTheDropStartsNoCycleAndTheRetryRejoins) {
     k.m.app.device->reachable = false;
     const int before = c->reConnectCount;
     k.peer.Command(R"({"cmd":"drop"})");
-    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
     k.m.app.Frame();
     EXPECT_FALSE(c->IsSocketConnected);
-    k.m.FramesUntil([] { return false; }, 1.0);
+    FramesFor(1.0);
     EXPECT_EQ(c->reConnectCount, before);
     EXPECT_FALSE(c->isPreocedureRunning);
     EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::NoInternet));
@@ -263,14 +275,14 @@ TEST(MatchNet, ADropDuringTheMatchReconnectsAndRejoinsOnce) {
         auto* c = k.c;
         ASSERT_TRUE(k.StartsOnTheTable(false));
         k.peer.Command(R"({"cmd":"drop"})");
-        ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
         if (cycleFirst) c->StartReconnectProcedure();
         k.m.app.Frame();
         ASSERT_TRUE(c->isCalledRejoinOnce);
         c->callRejoinGame();  // a second wait is refused
         ASSERT_TRUE(k.Sees("rejoin", 1));
         EXPECT_FALSE(c->isCalledRejoinOnce);
-        k.m.FramesUntil([] { return false; }, 1.5);
+        FramesFor(1.5);
         std::vector<std::string> sockets;
         EXPECT_EQ(k.peer.Packets("rejoin", &sockets).size(), 1u);
         // A reconnect cycle beside the wait keeps the connection the rejoin went out on.
@@ -289,17 +301,17 @@ TEST(MatchNet, ARefusedRejoinShowsTheMatchAsOver) {
     auto* c = k.c;
     ASSERT_TRUE(k.StartsOnTheTable(true));
     k.peer.Command(R"({"cmd":"drop"})");
-    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
     c->PlayerMove(16, 0);  // held for the next connection, behind the rejoin
     ASSERT_TRUE(k.Sees("rejoin", 1));
     ASSERT_TRUE(k.Sees("move", 1));
     EXPECT_FALSE(c->gameIsCompleted);
     k.peer.Emit("gameError", R"(["Game not found"])");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameIsCompleted; }));
+    ASSERT_TRUE(FramesUntil([&] { return c->gameIsCompleted; }));
     EXPECT_TRUE(k.m.IsOpen(MainMenuScreens::GameCompleted));
     EXPECT_TRUE(c->pickAwaitingAnswer) << "the refusal was the rejoin's";
     k.peer.Emit("gameError", R"(["Game not found"])");
-    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    EXPECT_TRUE(FramesUntil([&] { return !c->pickAwaitingAnswer; }));
     EXPECT_EQ(c->rejoinCount, 1);
 }
 
@@ -316,7 +328,7 @@ TEST(MatchNet, AConnectionThatDiedInTheBackgroundRejoinsOnceBackInTheForeground)
         k.m.app.Frame();
         ASSERT_TRUE(k.m.app.E().InBackground());
         k.peer.Command(R"({"cmd":"drop"})");
-        ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
         if (!frozen) {
             ASSERT_TRUE(k.Sees("rejoin", 1));
             EXPECT_TRUE(k.m.app.E().InBackground());
@@ -325,7 +337,7 @@ TEST(MatchNet, AConnectionThatDiedInTheBackgroundRejoinsOnceBackInTheForeground)
         k.m.app.Frame();
         EXPECT_FALSE(k.m.app.E().InBackground());
         ASSERT_TRUE(k.Sees("rejoin", 1));
-        k.m.FramesUntil([] { return false; }, 1.5);
+        FramesFor(1.5);
         EXPECT_EQ(
             k.peer.Packets("rejoin"),
             std::vector<std::string>{Wire("rejoin", R"({"playerId":42,"gameId":"1700000000"})")});
@@ -342,14 +354,14 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
     ASSERT_TRUE(k.StartsOnTheTable(true));
     k.peer.Command(R"({"cmd":"refuse","seconds":1.5})");
     k.peer.Command(R"({"cmd":"drop"})");
-    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
     c->PlayerMove(16, 0);  // closed: kept in the queue
     k.m.app.Frame();
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->reConnectCount > 2 && !c->IsSocketOpen(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return c->reConnectCount > 2 && !c->IsSocketOpen(); }, 10));
     c->RollDice();  // handed to a connection that is being refused
     ASSERT_TRUE(k.Sees("move", 2, 60));
     ASSERT_TRUE(k.Sees("rejoin", 1));
-    k.m.FramesUntil([] { return false; }, 1.0);
+    FramesFor(1.0);
     EXPECT_EQ(
         k.peer.Packets("move"),
         (std::vector<std::string>{
@@ -379,10 +391,10 @@ TEST(MatchNet, ARefusedChatMessageDoesNotFreeThePickBehindIt) {
     k.peer.Emit("gameError", R"(["You are not at this table"])");
     // Events arrive in order: once the next one is in, the refusal was handled.
     k.peer.Emit("gameStart", R"(["1700000001"])");
-    ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameId == "1700000001"; }));
+    ASSERT_TRUE(FramesUntil([&] { return c->gameId == "1700000001"; }));
     EXPECT_TRUE(c->pickAwaitingAnswer) << "the chat's refusal answers no pick";
     k.peer.Emit("gameError", R"(["That token cannot move"])");
-    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    EXPECT_TRUE(FramesUntil([&] { return !c->pickAwaitingAnswer; }));
     // A chat message taken (the server sends it to the table, the sender too), then a pick
     // refused: the refusal is the pick's.
     c->SendMessages("again");
@@ -390,7 +402,7 @@ TEST(MatchNet, ARefusedChatMessageDoesNotFreeThePickBehindIt) {
     ASSERT_TRUE(k.Sees("move", 2));
     k.peer.Emit("getMessage", R"([{"senderId":"42","text":"again"}])");
     k.peer.Emit("gameError", R"(["That token cannot move"])");
-    EXPECT_TRUE(k.m.FramesUntil([&] { return !c->pickAwaitingAnswer; }));
+    EXPECT_TRUE(FramesUntil([&] { return !c->pickAwaitingAnswer; }));
 }
 
 // Leaving while the connection is down: the removal waits for the rejoin instead of being lost.
@@ -399,10 +411,10 @@ TEST(MatchNet, ALeaveDuringADropReachesTheServerOnceAfterTheRejoin) {
     auto* c = k.c;
     ASSERT_TRUE(k.StartsOnTheTable(true));
     k.peer.Command(R"({"cmd":"drop"})");
-    ASSERT_TRUE(NetWait([&] { return !c->IsSocketOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return !c->IsSocketOpen(); }));
     c->RemovePlayerFromGame();
     ASSERT_TRUE(k.Sees("removePlayer", 1, 60));
-    k.m.FramesUntil([] { return false; }, 1.0);
+    FramesFor(1.0);
     EXPECT_EQ(k.peer.Packets("removePlayer").size(), 1u);
     std::vector<std::string> order;
     for (const auto& l : k.peer.Lines())
@@ -417,14 +429,14 @@ TEST(MatchNet, NoRejoinBeforeTheGameStartsOrAfterItIsCompleted) {
         if (started) {
             k.peer.Emit("gameStart", R"(["1700000000"])");
             k.peer.Emit("gameCompleted", R"([{"gameId":"1700000000"}])");
-            ASSERT_TRUE(k.m.FramesUntil([&] { return c->gameIsCompleted; }));
+            ASSERT_TRUE(FramesUntil([&] { return c->gameIsCompleted; }));
         }
         k.m.Open(MainMenuScreens::PlayerFinding);
         k.peer.Command(R"({"cmd":"drop"})");
-        ASSERT_TRUE(k.m.FramesUntil(
-            [&] { return k.peer.Count("CONNECT ") >= 2 && c->IsSocketConnected; }, 60));
-        ASSERT_TRUE(k.m.FramesUntil([&] { return !c->isCalledRejoinOnce; }, 2));
-        k.m.FramesUntil([] { return false; }, 0.5);
+        ASSERT_TRUE(
+            FramesUntil([&] { return k.peer.Count("CONNECT ") >= 2 && c->IsSocketConnected; }, 60));
+        ASSERT_TRUE(FramesUntil([&] { return !c->isCalledRejoinOnce; }, 2));
+        FramesFor(0.5);
         EXPECT_TRUE(k.peer.Packets("rejoin").empty())
             << (started ? "after gameCompleted" : "before gameStart");
     }

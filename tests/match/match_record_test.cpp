@@ -12,6 +12,7 @@
 #include "match/match_fixture.h"
 #include "match/match_replay.h"
 
+using match_test::FramesUntil;
 using match_test::MatchApp;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ TEST(MatchRecord, AMatchIsRecordedLineByLineWithItsTimeAndNoSecret) {
     c->socketAddressOverride = peer.Address();
 
     c->Activate();
-    ASSERT_TRUE(m.FramesUntil([&] { return c->IsSocketConnected; }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 60));
     m.app.Advance(1.0);
     EXPECT_TRUE(MatchRecorder::List(records).empty()) << "no file before anything is played";
 

@@ -10,6 +10,7 @@
 #include "match/match_fixture.h"
 #include "match/match_record.h"
 
+using match_test::FramesUntil;
 using match_test::MatchApp;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -194,7 +195,7 @@ TEST(MatchReplay, ARecordedMatchReplaysWhatWasRecordedAndWritesNothing) {
         match_test::Peer peer;  // the register goes out on a connection
         m.client->socketAddressOverride = peer.Address();
         m.client->Activate();
-        ASSERT_TRUE(m.FramesUntil([&] { return m.client->IsSocketConnected; }, 60));
+        ASSERT_TRUE(FramesUntil([&] { return m.client->IsSocketConnected; }, 60));
         m.client->RequestRegisterForGame("3", "2");
         m.app.Advance(0.3);
         for (int v : {2, 6, 1}) {

@@ -11,6 +11,7 @@
 #include "engine/lazy_library.h"
 #include "engine/log.h"
 #include "net_http/node_peer.h"
+#include "support/frames.h"
 #include "support/library_mapped.h"
 #include "support/test_app.h"
 
@@ -18,8 +19,8 @@ using net::HttpClient;
 using net::HttpRequest;
 using net::HttpResponse;
 using nlohmann::json;
+using testing_support::FramesUntil;
 using testing_support::NodePeer;
-using testing_support::RunFramesUntil;
 
 namespace {
 
@@ -52,7 +53,7 @@ class HttpClientTest : public ::testing::Test {
             ++calls;
             got = std::move(r);
         });
-        EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return got.has_value(); }));
+        EXPECT_TRUE(FramesUntil([&] { return got.has_value(); }));
         app.Frame();
         EXPECT_EQ(calls, 1);
         return got.value_or(HttpResponse{});
@@ -212,9 +213,9 @@ TEST_F(HttpClientTest, CancelDropsTheConnectionAndNeverCompletes) {
     r.url = peer.Url("/slow");
     int calls = 0;
     auto id = client.Start(r, [&](HttpResponse) { ++calls; });
-    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return Stats()["slowSeen"] == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return Stats()["slowSeen"] == 1; }));
     client.Cancel(id);
-    EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return Stats()["slowDropped"] == 1; }));
+    EXPECT_TRUE(FramesUntil([&] { return Stats()["slowDropped"] == 1; }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
@@ -228,7 +229,7 @@ TEST_F(HttpClientTest, CompletionMayStartTheNextRequest) {
         statuses.push_back(a.status);
         client.Start(second, [&](HttpResponse b) { statuses.push_back(b.status); });
     });
-    ASSERT_TRUE(RunFramesUntil(app.E(), [&] { return statuses.size() == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return statuses.size() == 2; }));
     EXPECT_EQ(statuses, (std::vector<long>{201, 202}));
 }
 
@@ -293,7 +294,7 @@ TEST(HttpClientTls, HttpsVerifiesTheServerAgainstTheConfiguredCa) {
         r.caFile = caFile;
         std::optional<HttpResponse> got;
         client.Start(r, [&](HttpResponse res) { got = std::move(res); });
-        EXPECT_TRUE(RunFramesUntil(app.E(), [&] { return got.has_value(); }));
+        EXPECT_TRUE(FramesUntil([&] { return got.has_value(); }));
         return got.value_or(HttpResponse{});
     };
 

@@ -47,16 +47,4 @@ inline int UnusedPort() {
     return ntohs(a.sin_port);
 }
 
-// Runs real-time frames until `done` holds or `seconds` of wall time pass.
-template <class Pred>
-bool RunFramesUntil(eng::Engine& engine, Pred done, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 }  // namespace testing_support

@@ -27,6 +27,7 @@
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
 #include "peer_process.h"
+#include "support/frames.h"
 #include "support/library_mapped.h"
 #include "support/test_app.h"
 
@@ -34,6 +35,7 @@ using net::SocketIoClient;
 using net::SocketIoOptions;
 using net::SocketState;
 using nlohmann::json;
+using testing_support::NetworkUntil;
 using testing_support::PeerProcess;
 using Clock = std::chrono::steady_clock;
 
@@ -41,18 +43,8 @@ namespace {
 
 constexpr double kGenerous = 20.0;  // seconds; a loaded 2-core machine is slow, never this slow
 
-bool PumpUntil(const std::function<bool()>& done, double seconds = kGenerous) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        SocketIoClient::PollAll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 void PumpFor(double seconds) {
-    PumpUntil([] { return false; }, seconds);
+    NetworkUntil([] { return false; }, seconds);
 }
 
 std::string Url(int port, const std::string& scheme = "http") {
@@ -155,7 +147,7 @@ TEST_P(SocketIoVersionTest, ConnectsReceivesEventsAcksAndKeepsAlive) {
     EXPECT_EQ(c.State(), SocketState::Closed);
     c.Open();
     EXPECT_EQ(c.State(), SocketState::Opening);
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("welcome"); })) << ::testing::PrintToString(r.log);
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("welcome"); })) << ::testing::PrintToString(r.log);
     EXPECT_EQ(r.log[0], "connect");
     EXPECT_TRUE(c.IsOpen());
     ASSERT_EQ(r.args.size(), 1u);
@@ -165,7 +157,7 @@ TEST_P(SocketIoVersionTest, ConnectsReceivesEventsAcksAndKeepsAlive) {
     json ackArgs;
     c.Emit("ackMe", json{{"n", 7}}, [&](const json& a) { ackArgs = a; });
     c.Emit("echo", json{{"a", 1}, {"list", {1, 2, 3}}});
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("echo") && !ackArgs.is_null(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("echo") && !ackArgs.is_null(); }));
     EXPECT_EQ(ackArgs, json::parse(R"([{"n":7},"second"])"));
     EXPECT_EQ(r.args.back(), json::parse(R"([{"a":1,"list":[1,2,3]}])"));
 
@@ -173,7 +165,7 @@ TEST_P(SocketIoVersionTest, ConnectsReceivesEventsAcksAndKeepsAlive) {
     PumpFor(1.5);
     EXPECT_TRUE(c.IsOpen()) << ::testing::PrintToString(r.log);
     c.Emit("echo", "still here");
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("echo:[\"still here\"]"); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("echo:[\"still here\"]"); }));
     EXPECT_FALSE(r.Has("disconnect"));
     EXPECT_FALSE(r.Has("error"));
 }
@@ -195,7 +187,7 @@ TEST_F(SocketIoTest, EmitsWhileOpeningAreSentInOrderOnceOpen) {
     c.Emit("ackMe", "queued", [&](const json& a) { ackArgs = a; });
     c.Emit("echo", 2);
     ASSERT_EQ(c.State(), SocketState::Opening);
-    ASSERT_TRUE(PumpUntil([&] { return r.Count("echo") == 2 && !ackArgs.is_null(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Count("echo") == 2 && !ackArgs.is_null(); }));
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "echo:[1]", "echo:[2]"}));
     EXPECT_EQ(ackArgs, json::parse(R"(["queued","second"])"));
 
@@ -212,7 +204,7 @@ TEST_F(SocketIoTest, LargeAndNonAsciiPayloadsRoundTrip) {
     Recorder r;
     r.Attach(c, {"echo"});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return c.IsOpen(); }));
 
     std::string big;
     const std::string unit = "Ludo ₹100 नमस्ते 😀 \"quoted\" \\ \n";
@@ -222,14 +214,14 @@ TEST_F(SocketIoTest, LargeAndNonAsciiPayloadsRoundTrip) {
         json{{"name", "Zoë 😀 नमस्ते"}, {"emoji", "\U0001F3B2"}},
     };
     for (const auto& payload : cases) c.Emit("echo", payload);
-    ASSERT_TRUE(PumpUntil([&] { return r.args.size() == 2; }))
+    ASSERT_TRUE(NetworkUntil([&] { return r.args.size() == 2; }))
         << ::testing::PrintToString(r.log.size());
     EXPECT_TRUE(r.args[0][0] == cases[0]);
     EXPECT_EQ(r.args[1][0], cases[1]);
 
     // Invalid UTF-8 from the caller is replaced, never thrown.
     EXPECT_NO_THROW(c.Emit("echo", std::string("bad \xff\xfe end")));
-    ASSERT_TRUE(PumpUntil([&] { return r.args.size() == 3; }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.args.size() == 3; }));
     EXPECT_EQ(r.args[2][0], "bad \xEF\xBF\xBD\xEF\xBF\xBD end");
     EXPECT_TRUE(c.IsOpen());
 }
@@ -240,15 +232,15 @@ TEST_F(SocketIoTest, ServerSideDisconnectReachesDisconnectHandler) {
     Recorder r;
     r.Attach(c, {});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return c.IsOpen(); }));
     c.Emit("kick", json::object());
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("disconnect"); }));
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:io server disconnect"}));
     EXPECT_EQ(c.State(), SocketState::Closed);
 
     // The same object can open again.
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return r.Count("connect") == 2; }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Count("connect") == 2; }));
     EXPECT_TRUE(c.IsOpen());
 }
 
@@ -259,9 +251,9 @@ TEST_F(SocketIoTest, SilentServerIsAPingTimeout) {
     Recorder r;
     r.Attach(c, {});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+    ASSERT_TRUE(NetworkUntil([&] { return c.IsOpen(); }));
     auto opened = Clock::now();
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("disconnect"); }));
     EXPECT_GE(Clock::now() - opened, std::chrono::milliseconds(450));
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:ping timeout"}));
     EXPECT_EQ(c.State(), SocketState::Closed);
@@ -274,7 +266,7 @@ TEST_F(SocketIoTest, ListenerThatNeverAnswersTimesOut) {
     r.Attach(c, {});
     auto start = Clock::now();
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("error"); }));
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("error"); }));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3900));
     ASSERT_EQ(r.log.size(), 1u);
     EXPECT_NE(r.log[0].find("Connection timed out"), std::string::npos) << r.log[0];
@@ -301,7 +293,7 @@ TEST_F(SocketIoTest, FailedOpensReportAnErrorAndClose) {
         Recorder r;
         r.Attach(c, {});
         c.Open();
-        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !r.log.empty(); }));
         PumpFor(0.1);
         ASSERT_EQ(r.log.size(), 1u) << ::testing::PrintToString(r.log);
         EXPECT_TRUE(r.log[0].rfind("error:", 0) == 0 &&
@@ -317,7 +309,7 @@ TEST_F(SocketIoTest, MalformedFramesAreLoggedAndSkipped) {
     Recorder r;
     r.Attach(c, {"after", "e", "elsewhere", "bin"});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "after:[{\"ok\":true}]"}));
     EXPECT_TRUE(c.IsOpen());
     // Every malformed frame left a line; "unhandled" is a valid event nobody listens to.
@@ -332,7 +324,7 @@ TEST_F(SocketIoTest, DeeplyNestedPacketsAreSkipped) {
     Recorder r;
     r.Attach(c, {"move", "after"});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("after"); })) << ::testing::PrintToString(r.log);
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "after:[{\"ok\":true}]"}));
     EXPECT_TRUE(c.IsOpen());
     for (const auto& w : warnings_) EXPECT_LE(w.size(), 300u);
@@ -346,7 +338,7 @@ TEST_F(SocketIoTest, PeerThatStopsReadingIsDroppedAtTheSendQueueCap) {
     Recorder r;
     r.Attach(c, {});
     c.Open();
-    ASSERT_TRUE(PumpUntil([&] { return r.Has("disconnect"); }, 60))
+    ASSERT_TRUE(NetworkUntil([&] { return r.Has("disconnect"); }, 60))
         << ::testing::PrintToString(r.log);
     EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "disconnect:transport error"}));
     EXPECT_EQ(c.State(), SocketState::Closed);
@@ -378,7 +370,7 @@ TEST_F(SocketIoTest, HostileConnectErrorsReachTheHandlerReadableAndShort) {
         Recorder r;
         r.Attach(c, {});
         c.Open();
-        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !r.log.empty(); }));
         EXPECT_EQ(r.log, std::vector<std::string>{tc.expected});
         EXPECT_EQ(c.State(), SocketState::Closed);
     }
@@ -399,10 +391,10 @@ TEST_F(SocketIoTest, NothingIsDeliveredAfterClose) {
             c.Close();
         });
         c.Open();
-        ASSERT_TRUE(PumpUntil([&] { return c.IsOpen(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return c.IsOpen(); }));
         c.Emit("burst", json{{"count", 500}});
         c.Emit("later", json{{"ms", 100}}, [&](const json&) { ++ticks; });
-        ASSERT_TRUE(PumpUntil([&] { return ticks > 0; }));
+        ASSERT_TRUE(NetworkUntil([&] { return ticks > 0; }));
         PumpFor(0.4);
         EXPECT_EQ(ticks, 1);
         EXPECT_EQ(r.log, (std::vector<std::string>{"connect"}));
@@ -418,9 +410,9 @@ TEST_F(SocketIoTest, NothingIsDeliveredAfterClose) {
             c.reset();
         });
         c->Open();
-        ASSERT_TRUE(PumpUntil([&] { return c->IsOpen(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return c->IsOpen(); }));
         c->Emit("burst", json{{"count", 500}});
-        ASSERT_TRUE(PumpUntil([&] { return ticks > 0; }));
+        ASSERT_TRUE(NetworkUntil([&] { return ticks > 0; }));
         PumpFor(0.3);
         EXPECT_EQ(ticks, 1);
     }
@@ -471,7 +463,7 @@ TEST_F(SocketIoTest, SecureSocketNeedsTheRightCa) {
         r.Attach(c, {"echo"});
         c.Open();
         c.Emit("echo", "over tls");
-        ASSERT_TRUE(PumpUntil([&] { return r.Has("echo") || r.Has("error"); }));
+        ASSERT_TRUE(NetworkUntil([&] { return r.Has("echo") || r.Has("error"); }));
         EXPECT_EQ(r.log, (std::vector<std::string>{"connect", "echo:[\"over tls\"]"}));
     }
     {
@@ -479,7 +471,7 @@ TEST_F(SocketIoTest, SecureSocketNeedsTheRightCa) {
         Recorder r;
         r.Attach(c, {});
         c.Open();
-        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !r.log.empty(); }));
         ASSERT_EQ(r.log.size(), 1u);
         EXPECT_NE(r.log[0].find("certificate verify failed"), std::string::npos) << r.log[0];
         EXPECT_EQ(c.State(), SocketState::Closed);
@@ -496,7 +488,7 @@ TEST_F(SocketIoTest, OpenSslIsOpenedForTheFirstSecureSocketAndItsAbsenceIsAnErro
         Recorder r;
         r.Attach(c, {});
         c.Open();
-        ASSERT_TRUE(PumpUntil([&] { return !r.log.empty(); }));
+        ASSERT_TRUE(NetworkUntil([&] { return !r.log.empty(); }));
         EXPECT_EQ(r.log, (std::vector<std::string>{"connect"}));
         if (!before) {
             EXPECT_FALSE(testing_support::LibraryMapped("libssl.so.3"))
@@ -508,7 +500,7 @@ TEST_F(SocketIoTest, OpenSslIsOpenedForTheFirstSecureSocketAndItsAbsenceIsAnErro
     Recorder r;
     r.Attach(c, {});
     c.Open();
-    const bool answered = PumpUntil([&] { return !r.log.empty(); });
+    const bool answered = NetworkUntil([&] { return !r.log.empty(); });
     PumpFor(0.1);
     eng::LazyLibrary::ReplaceFileForTesting("libssl.so.3", "");
     ASSERT_TRUE(answered);

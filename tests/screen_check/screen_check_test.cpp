@@ -26,6 +26,7 @@
 #include "engine/text.h"
 #include "kit/language.h"
 #include "net/http_client.h"
+#include "screen_check/english_texts.h"
 #include "screen_check/long_answers.h"
 #include "screen_check/screen_rules.h"
 #include "support/signed_in_record.h"
@@ -425,6 +426,16 @@ TEST_P(ScreenCheck, KeepsTheRules) {
         };
         walk(*screen);
         std::fclose(out);
+    }
+    if (c.language.language == kit::Language::English && c.shape.w == 720) {
+        std::string key = CaseName(c);
+        key.resize(key.rfind("_720x1280"));
+        if (const std::string diff = screen_check::EnglishTexts::Get().Check(key, *screen);
+            !diff.empty())
+            ADD_FAILURE()
+                << key << ": the English differs from " << screen_check::EnglishTexts::kFile << diff
+                << "\n(meant so? LUDO_TEXTS_GOLDEN=update "
+                   "build/debug/tests/screen_check/screen_check_tests --gtest_filter='*_en')";
     }
     const std::string name = MainMenuScreensName(c.row->screen);
     if (c.language.language != kit::Language::English && !NotTranslated(name))

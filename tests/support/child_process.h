@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,8 +117,19 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return pid_ > 0 || exitCode_.has_value(); }
     int Pid() const { return pid_; }
+
+    // The exit code once the child has ended (-1 for a signal), without waiting; nullopt while
+    // it runs. A test waiting for a child's first words stops at once when it ends instead.
+    std::optional<int> ExitCode() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return exitCode_;
+    }
 
     // False when the child no longer reads.
     bool WriteLine(const std::string& line) {
@@ -243,6 +255,7 @@ class ChildProcess {
     }
 
     pid_t pid_ = -1;
+    std::optional<int> exitCode_;
     int to_ = -1, from_ = -1;
     std::string buffer_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,8 +81,12 @@ class ConsoleApp {
     }
     // Taps once the control has come in (the dashboard's bar slides up after the server has
     // listed the games, which is real time while the app's time moves only by "wait").
-    void TapWhenIn(const std::string& path) {
-        EXPECT_TRUE(WaitFor([&] { return Ask("tap " + path) == "ok"; })) << path;
+    // A failure tells the last refusal and the open screens.
+    bool TapWhenIn(const std::string& path) {
+        std::string answer;
+        const bool in = WaitFor([&] { return (answer = Ask("tap " + path)) == "ok"; });
+        EXPECT_TRUE(in) << "tap " << path << ": " << answer << " on " << Screens().dump();
+        return in;
     }
 
   private:
@@ -117,16 +122,19 @@ inline nlohmann::json BackendHttp(const std::string& method, const std::string& 
 
 class BackendE2E : public ::testing::Test {
   protected:
-    // `backendArgs` go to the local backend after the usual ones.
+    // `backendArgs` go to the local backend after the usual ones. Without `startApp` the case
+    // starts its own phones (`app` stays empty).
     explicit BackendE2E(std::string demoPassword, const std::string& tag,
-                        std::vector<std::string> backendArgs = {})
+                        std::vector<std::string> backendArgs = {}, bool startApp = true)
         : demoPassword_(std::move(demoPassword)),
           backendArgs_(std::move(backendArgs)),
+          startApp_(startApp),
           dir(FreshTempDir("ludo_e2e_" + tag + "_")) {}
     void SetUp() override {
         std::filesystem::create_directories(dir);
         backend = std::make_unique<LocalBackend>(dir / "backend", demoPassword_, backendArgs_);
         ASSERT_TRUE(backend->Ok()) << backend->Why();
+        if (!startApp_) return;
         app = std::make_unique<ConsoleApp>(dir / "phone");
         ASSERT_TRUE(app->Started());
         app->Ok("net online");
@@ -157,11 +165,33 @@ class BackendE2E : public ::testing::Test {
         a.Ok("tap " + S + "/**/onclick_login");
     }
 
+    // From the profile: the KYC screen, the three documents (picture files of the PAN card and
+    // the Aadhaar card's front and back), the numbers and SUBMIT; ends once the upload is in.
+    void UploadKyc(ConsoleApp& a, const std::array<std::string, 3>& pictures) {
+        a.Ok("tap Profile/**/kyc");
+        ASSERT_TRUE(a.WaitFor([&] { return a.Text("KYC/**/errorText") == "Get kyc no data"; }));
+        const char* buttons[3] = {"uploadpan", "uploadaadharfront", "uploadaadharback"};
+        const char* previews[3] = {"panImage", "aadharImageF", "aadharImageB"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            a.Ok(std::string("tap KYC/**/") + buttons[i]);
+            a.Ok("pick " + pictures[i]);
+            // The photo is decoded beside the frame loop: on a busy machine it takes a while.
+            const std::string shown = std::string("KYC/**/") + previews[i];
+            ASSERT_TRUE(a.WaitFor([&] { return a.Get(shown)["picture"].is_array(); })) << shown;
+        }
+        a.Ok("type KYC/**/panInputField abcde1234f");
+        a.Ok("type KYC/**/aadharInputField 234567890123");
+        a.Ok("tap KYC/**/submit");
+        ASSERT_TRUE(a.WaitFor([&] {
+            return a.Text("KYC/**/errorText") == "KYC documents uploaded successfully";
+        })) << a.Text("KYC/**/errorText");
+    }
+
     // From the dashboard: the mode's tile (`classic_ludo`, `quick_ludo`), the first fee (₹10,
     // two players), a colour's toggle and play; ends on the table.
     void StartFirstFeeMatch(const std::string& tile, const std::string& colourToggle) {
         const std::string S = "QuickLudoSelection";
-        app->Ok("tap Dashboard/**/" + tile);
+        ASSERT_TRUE(app->TapWhenIn("Dashboard/**/" + tile));
         ASSERT_TRUE(app->WaitFor([&] { return app->Visible(S + "/**/Content/0"); }));
         app->Ok("toggle " + S + "/**/Content/0 on");
         app->Ok("toggle " + S + "/**/" + colourToggle + " on");
@@ -286,6 +316,7 @@ class BackendE2E : public ::testing::Test {
 
     std::string demoPassword_;
     std::vector<std::string> backendArgs_;
+    bool startApp_;
     std::filesystem::path dir;
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<ConsoleApp> app;

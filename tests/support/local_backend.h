@@ -34,9 +34,13 @@ class LocalBackend {
         argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
         child_ = std::make_unique<ChildProcess>(
             argv, ChildOptions{SourceDir(), {"LUDO_DEMO_PASSWORD=" + demoPassword}});
-        for (int i = 0; i < 300 && !(up(3000) && up(3003) && up(3004)); ++i)
+        // A backend that cannot start (a missing npm package) ends at once; so does the wait.
+        for (int i = 0; i < 300 && !(up(3000) && up(3003) && up(3004)) && !child_->ExitCode(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!up(3000) || !up(3003)) why_ = "the local backend did not start on " + host;
+        if (auto code = child_->ExitCode())
+            why_ = "the local backend exited with code " + std::to_string(*code) + " on " + host;
+        else if (!up(3000) || !up(3003))
+            why_ = "the local backend did not start on " + host;
     }
     bool Ok() const { return why_.empty(); }
     const std::string& Why() const { return why_; }

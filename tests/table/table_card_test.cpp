@@ -2,10 +2,9 @@
 // process's own: an answer fills the card's labels, a refusal leaves them as they were.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "support/frames.h"
 #include "support/rest_peer.h"
 #include "table/table_fixture.h"
 
@@ -33,14 +32,13 @@ TEST(TableCards, TheGameInfoAnswerFillsTheCardAndARefusalLeavesIt) {
     s.turn = 3;
     t.Send(MakeState(s));
     auto* p = t.Table();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end &&
-           (p->userInfoPanelGameWon[0]->Text() == "0" ||
-            p->userInfoPanelGameWon[1]->Text() == "0" ||
-            peer.RequestsTo("GET", "/api/user/game/info/57").empty())) {
-        t.app.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testing_support::FramesUntil(
+        [&] {
+            return p->userInfoPanelGameWon[0]->Text() != "0" &&
+                   p->userInfoPanelGameWon[1]->Text() != "0" &&
+                   !peer.RequestsTo("GET", "/api/user/game/info/57").empty();
+        },
+        10);
     t.Run(0.5);
     // Blue is the player, so red sits in seat 0, yellow in 1, green in 2.
     EXPECT_EQ(p->userInfoPanelGamePlayed[0]->Text(), "0") << "an empty list leaves games played";

@@ -3,6 +3,7 @@
 // match client as the app makes them, a signed-in user (id 42, player id 7 in
 // the match) and a builder for scripted table states.
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/sdl_renderer.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
+#include "support/loopback.h"
 #include "support/test_app.h"
 #include "table/dice_manager.h"
 #include "table/game_manager.h"
@@ -109,6 +111,10 @@ inline json MakeState(const StateSpec& s) {
 
 struct TableApp {
     explicit TableApp(bool classic = true) {
+        // Seating the players asks for their cards: on this process's own loopback address,
+        // where nothing answers unless a test starts a peer there, never on the backend's usual
+        // one (the settings are read once, at the first request).
+        setenv("LUDO_BASE_URL", ("http://" + testing_support::OwnLoopback()).c_str(), 0);
         std::array<ScreenBuilder, kMainMenuScreenCount> screens;
         for (auto& b : screens) b = [](MainMenuScreens) { return std::make_unique<eng::Node>(); };
         screens[static_cast<int>(MainMenuScreens::ClassicLudoGamePlay)] = [](MainMenuScreens) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/game_constant.h"
 #include "engine/log.h"
 #include "table/table_fixture.h"
 #include "ui/button.h"
@@ -26,6 +27,13 @@ bool AnyWalking() {
     for (auto* p : GameManager::instance->allPlayers)
         if (p->IsWalking()) return true;
     return false;
+}
+
+// Seating the players asks for their cards; these tests send that to this process's own
+// loopback address, where nothing answers, never to the backend's usual one.
+TEST(TableState, PlayerCardsAreAskedOfThisProcesssOwnAddress) {
+    TableApp t;
+    EXPECT_EQ(GameConstant::BASE_URL.str(), "http://" + testing_support::OwnLoopback());
 }
 
 TEST(TableState, FirstClassicStateFindsTheOwnColourSeatsAndWalksNothing) {

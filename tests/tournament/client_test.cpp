@@ -339,7 +339,9 @@ TEST_F(TableTest, LeavingAClassicMatchSendsNoTournamentRemoval) {
         t.classic->Activate();
         t.Open(MainMenuScreens::Dashboard);
         t.Open(where);
-        ASSERT_NE(QuitConfirm::OpenAsLeaveMatch(), nullptr);
+        kit::OpenLeaveMatchQuestion();
+        ASSERT_NE(QuitConfirm::instance, nullptr);
+        ASSERT_FALSE(QuitConfirm::instance->isQuitApp);
         ASSERT_TRUE(t.TryTap("QuitConfirm/**/yes").ok);
         EXPECT_TRUE(t.Queued().empty()) << MainMenuScreensName(where) << ": " << t.Queued()[0];
         EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));

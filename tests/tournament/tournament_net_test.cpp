@@ -4,7 +4,7 @@
 #include "match/match_fixture.h"
 #include "tournament_fixture.h"
 
-using match_test::NetWait;
+using match_test::FramesUntil;
 using match_test::Peer;
 using nlohmann::json;
 using tournament_test::TournamentApp;
@@ -19,16 +19,6 @@ struct Connected {
         c->socketAddressOverride = peer.Address();
         c->SwitchOn();
         EXPECT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 60));
-    }
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 30) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            t.app.Frame();
-            net::SocketIoClient::PollAll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
     bool Sees(const std::string& event, std::size_t n) {
         return FramesUntil([&] { return peer.Packets(event).size() >= n; });
@@ -82,7 +72,7 @@ TEST(TournamentNet, ADropWhileWaitingForTheRoundReconnectsOnceAndRejoins) {
     EXPECT_TRUE(c->IsSocketConnected);
     // One connection object from the drop rule (a reconnect cycle may add its own).
     EXPECT_GE(c->reConnectCount, made + 1);
-    k.FramesUntil([] { return false; }, 0.5);
+    FramesUntil([] { return false; }, 0.5);
     EXPECT_EQ(k.peer.Packets("rejoinTournament").size(), 1u);
 }
 
@@ -92,12 +82,12 @@ TEST(TournamentNet, ADropOnTheListReconnectsButSendsNoRejoin) {
     c->tournamentSelected = TournamentSelected{};
     c->tournamentSelected->registrationId = "17";
     k.t.Open(MainMenuScreens::Tournaments);
-    ASSERT_TRUE(k.FramesUntil([&] { return c->IsSocketConnected; }));
+    ASSERT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }));
     ASSERT_TRUE(k.Sees("getTourneyList", 1));
     const int made = c->reConnectCount;
     k.peer.Command(R"({"cmd":"drop"})");
-    ASSERT_TRUE(k.FramesUntil([&] { return c->reConnectCount > made && c->IsSocketConnected; }));
-    k.FramesUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(FramesUntil([&] { return c->reConnectCount > made && c->IsSocketConnected; }));
+    FramesUntil([] { return false; }, 0.5);
     EXPECT_TRUE(k.peer.Packets("rejoinTournament").empty());
 }
 

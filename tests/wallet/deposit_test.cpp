@@ -1,6 +1,7 @@
 // The wallet and the deposit: balances, amount checks, the tax breakdown that follows the typed
 // amount, the payment page and the refresh when the app comes back.
 #include "engine/log.h"
+#include "support/frames.h"
 #include "support/sdl_events.h"
 #include "wallet/wallet.h"
 #include "wallet_fixture.h"
@@ -127,10 +128,7 @@ TEST_F(DepositTest, ClearingHidesAtOnceAbandonsTheLastAndLateAnswersLeaveItHidde
                 json{{"code", 400}, {"errorMessage", "Abandoned answer"}}.dump(), 400, 300);
     Type("AddAmount/**/amountInputField", "50");
     // Both requests reach the server before the field is cleared.
-    for (int i = 0; i < 200 && peer.Received(kGst).size() < 2; ++i) {
-        app.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing_support::FramesUntil([&] { return peer.Received(kGst).size() >= 2; }, 10);
     Clear("AddAmount/**/amountInputField");
     EXPECT_FALSE(Shown("AddAmount/**/gstDetailsPanelMain"));
     Settle();

@@ -1,6 +1,7 @@
 // Withdrawals (plain, UPI, bank transfer) and the bank account on file.
 #include "wallet/withdraw.h"
 
+#include "support/frames.h"
 #include "wallet_fixture.h"
 
 namespace wallet_test {
@@ -361,11 +362,8 @@ TEST_F(WithdrawTest, TheBackKeyLeavesAWithdrawalWhoseRequestIsOutToItsAnswer) {
         Type(at + "/**/withdrawAmtInput", "100");
         if (at == "WithdrawUPI") Type("WithdrawUPI/**/upiInput", "meera@upi");
         Tap(at + "/**/withdraw");
-        for (int i = 0; i < 2000 && peer.Received(kWithdraw).empty(); ++i) {
-            app.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(peer.Received(kWithdraw).empty()) << at;
+        ASSERT_TRUE(testing_support::FramesUntil([&] { return !peer.Received(kWithdraw).empty(); }))
+            << at;
         app.E().PressBackKey();
         app.Frame();
         EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "WithdrawAmount", at}))

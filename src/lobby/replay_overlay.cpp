@@ -1,4 +1,4 @@
-#include "table/replay_overlay.h"
+#include "lobby/replay_overlay.h"
 
 #include <cstdio>
 
