@@ -10,10 +10,38 @@ function(ludo_layer name)
     add_library(${name} ${LUDO_LAYER_KIND} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ludo_warnings)
+    ludo_layer_compile(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# ludo_layer_compile(<target>)
+# How a layer is compiled. Its files are compiled together as one translation unit unless
+# LUDO_UNITY is off: nearly all of a file's time went to the headers and the inline code of
+# nlohmann/json, SDL and the standard library that every file of the layer compiled again, so
+# this cuts a clean build of the layers to about a third. Names at file scope, in an anonymous
+# namespace too, must then differ between the files of one layer. A file with
+# SKIP_UNITY_BUILD_INCLUSION (src/net/socketio.cpp) compiles on its own. With LUDO_LAYER_PCH
+# every file starts from the precompiled headers of the top CMakeLists.txt.
+function(ludo_layer_compile target)
+  ludo_unity(${target} ludo_layer_pch)
+endfunction()
+
+# ludo_unity(<target> <pch target>)
+# The target's files as one translation unit (LUDO_UNITY), from the precompiled headers of the
+# other target when it exists.
+function(ludo_unity target pch)
+  if(LUDO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # GCC takes the files as headers included by the generated one and warns of types from
+    # their anonymous namespaces in classes that are not.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  if(TARGET ${pch})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
   endif()
 endfunction()
 
@@ -50,13 +78,5 @@ endfunction()
 # fails the running test on a failed ENG_CHECK (tests/support/check_failures.cpp).
 function(ludo_test_program target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/check_failures.cpp)
-  if(LUDO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-    # GCC takes the files as headers included by the generated one and warns of types from
-    # their anonymous namespaces in classes that are not.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
-  if(TARGET ludo_test_pch)
-    target_precompile_headers(${target} REUSE_FROM ludo_test_pch)
-  endif()
+  ludo_unity(${target} ludo_test_pch)
 endfunction()

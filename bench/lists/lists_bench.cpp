@@ -246,7 +246,7 @@ struct MatchPeer {
 eng::Routine ChatBurst(Run& run, MatchPeer& peer, int rate, double seconds) {
     auto* client = GlobalGameManager::instance->socketController;
     client->socketAddressOverride = peer.Url();
-    client->isClassicLudo = true;
+    client->mode = MatchMode::Classic;
     client->gamePlayerId = "7";
     client->gameId = "1700000001";
     client->Activate();

@@ -22,14 +22,15 @@ namespace json = net::json;
 
 namespace {
 
-constexpr double kSeconds = 2.0;
-constexpr int kPreviewSide = 1024;
+constexpr double kKycSeconds = 2.0;
+constexpr int kKycPreviewSide = 1024;
 
-constexpr kit::FailureTexts kGetTexts{
-    {nullptr, 0}, {"Error in get kyc details.", kSeconds}, {"Error in get kyc details!", kSeconds}};
-constexpr kit::FailureTexts kUploadTexts{{"Error in upload Kyc", kSeconds},
-                                         {"Error in upload Kyc.", kSeconds},
-                                         {"Error in upload Kyc!", kSeconds}};
+constexpr kit::FailureTexts kGetTexts{{nullptr, 0},
+                                      {"Error in get kyc details.", kKycSeconds},
+                                      {"Error in get kyc details!", kKycSeconds}};
+constexpr kit::FailureTexts kKycUploadTexts{{"Error in upload Kyc", kKycSeconds},
+                                            {"Error in upload Kyc.", kKycSeconds},
+                                            {"Error in upload Kyc!", kKycSeconds}};
 
 struct DocumentInfo {
     const char* button;
@@ -107,7 +108,7 @@ void KYC::GetKyc() {
                   const json::json* d = e.Data();
                   if (!d || !d->is_object()) {
                       kit::ShowMessage(this, errorText, "Get kyc no data", kit::Tone::Success,
-                                       kSeconds);
+                                       kKycSeconds);
                       return;
                   }
                   panInputField->SetText(json::MemberText(*d, "panNumber").value_or(""));
@@ -135,7 +136,8 @@ eng::Routine KYC::Pick(Document d) {
     if (!picked || picked->empty()) co_return failed(kit::NoPickProblem());
     if (const char* problem = kit::PickedFileProblem(*picked)) co_return failed(problem);
     // Decoded beside the frame loop: a large photo must not stall the screen.
-    eng::FileLoad file = co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kPreviewSide});
+    eng::FileLoad file =
+        co_await eng::LoadFile(*picked, {.decode = true, .maxSide = kKycPreviewSide});
     if (!file.picture) {
         eng::Log::Warn("kyc: ", *picked, " is no picture",
                        file.error.empty() ? "" : " (" + file.error + ")");
@@ -196,7 +198,7 @@ eng::Routine KYC::Submit() {
                                   ui::Fmt("Uploading {0}%", {std::to_string(sent * 100 / total)}));
                       },
                   .label = errorText,
-                  .texts = kUploadTexts,
+                  .texts = kKycUploadTexts,
                   .button = submitBtn,
                   .onAnswered =
                       [this] {
@@ -209,7 +211,7 @@ eng::Routine KYC::Submit() {
                      std::optional<std::string> text = d ? json::AsText(d) : std::nullopt;
                      kit::ShowMessage(this, errorText,
                                       text && !text->empty() ? *text : "Kyc Updated",
-                                      kit::Tone::Success, kSeconds);
+                                      kit::Tone::Success, kKycSeconds);
                      panImagePathStr.clear();
                      aadharImageFPathStr.clear();
                      aadharImageBPathStr.clear();

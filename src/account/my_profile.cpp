@@ -44,7 +44,7 @@ constexpr kit::FailureTexts kResendCodeTexts{{"Error in Resend OTP to Email", kS
 
 constexpr const char* kSendOtpCaption = "Send OTP";
 
-std::string Url(L_RequestType type) {
+std::string ProfileUrl(L_RequestType type) {
     return GameConstant::GAME_URLS[type];
 }
 
@@ -170,7 +170,7 @@ void MyProfile::SetPopUpButtons(bool interactable) {
 void MyProfile::GetProfile() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::Profile),
+               .url = ProfileUrl(L_RequestType::Profile),
                .texts = kSilent,
                .check = [](const kit::Envelope& e) { return UserData(e) != nullptr; },
                .logTag = "profile"},
@@ -207,7 +207,7 @@ void MyProfile::OnProfile(const kit::Envelope& answer) {
 void MyProfile::GetGameInfo() {
     kit::Send(this,
               {.method = kit::Method::Get,
-               .url = Url(L_RequestType::GameInfo) + UserIdSegment(),
+               .url = ProfileUrl(L_RequestType::GameInfo) + UserIdSegment(),
                .texts = kSilent,
                .logTag = "profile"},
               [this](const kit::Envelope& e) {
@@ -262,7 +262,7 @@ void MyProfile::UpdateUser() {
     update_.Send(
         this,
         {.method = kit::Method::Put,
-         .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+         .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
          .body = kit::JsonBody({{"username", usernameInput->Text()}, {"name", nameInput->Text()}}),
          .label = errorText,
          .texts = kUpdateUserTexts,
@@ -291,7 +291,7 @@ void MyProfile::RequestEmailCode() {
     otpBackButton->SetInteractable(false);
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = errorText,
                     .texts = kSendCodeTexts,
                     .button = verifyEmailButton,
@@ -321,7 +321,7 @@ void MyProfile::CheckEmailCode() {
     }
     checkCode_.Send(this,
                     {.method = kit::Method::Post,
-                     .url = Url(L_RequestType::EmailVerifyOtp),
+                     .url = ProfileUrl(L_RequestType::EmailVerifyOtp),
                      .body = kit::JsonBody({{"email", email}, {"otp", otp.Code()}}),
                      .label = verifyEmailErrorText,
                      .texts = kCheckCodeTexts,
@@ -354,7 +354,7 @@ void MyProfile::ResendEmailCode() {
     }
     sendCode_.Send(this,
                    {.method = kit::Method::Get,
-                    .url = Url(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
+                    .url = ProfileUrl(L_RequestType::EmailSendOtp) + net::EncodePathSegment(email),
                     .label = verifyEmailErrorText,
                     .texts = kResendCodeTexts,
                     .onAnswered = [this] { SetPopUpButtons(true); },
@@ -386,7 +386,7 @@ void MyProfile::SaveEmail() {
     }
     update_.Send(this,
                  {.method = kit::Method::Put,
-                  .url = Url(L_RequestType::UpdateUser) + UserIdSegment(),
+                  .url = ProfileUrl(L_RequestType::UpdateUser) + UserIdSegment(),
                   .body = kit::JsonBody({{"email", email}}),
                   .label = errorText,
                   .texts = kUpdateUserTexts,

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr double kSeconds = 2.0;
+constexpr double kLogoutSeconds = 2.0;
 // No response shows the transport's own text instead (onFailedTransfer).
 constexpr kit::FailureTexts kLogoutTexts{
-    {nullptr, 0}, {"Error in logout.", kSeconds}, {"Error in logout!", kSeconds}};
+    {nullptr, 0}, {"Error in logout.", kLogoutSeconds}, {"Error in logout!", kLogoutSeconds}};
 
 }  // namespace
 
@@ -94,27 +94,27 @@ void Settings::OnClickOnButton(const std::string& buttonName) {
 }
 
 void Settings::Logout() {
-    logout_.Send(this,
-                 {.method = kit::Method::Get,
-                  .url = GameConstant::GAME_URLS[L_RequestType::Logout],
-                  .label = errorText,
-                  .texts = kLogoutTexts,
-                  .button = FindAs<ui::Button>("**/logout"),
-                  .onFailedTransfer =
-                      [this](const std::string& error) {
-                          kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kSeconds);
-                      },
-                  .logTag = "logout"},
-                 [](const kit::Envelope&) {
-                     // Only with the server's consent is anything cleared here.
-                     GlobalGameManager::playerToken.clear();
-                     if (PlayerManager::instance) PlayerManager::instance->DeletePlayerGameData();
-                     if (auto* sm = SoundManager::instance) {
-                         sm->SetSoundSetting(true);
-                         sm->SetVibrateSetting(true);
-                         sm->SetNotificationSetting(true);
-                     }
-                     kit::SwitchScreen(MainMenuScreens::Settings,
-                                       MainMenuScreens::Login_SignUp_Otp);
-                 });
+    logout_.Send(
+        this,
+        {.method = kit::Method::Get,
+         .url = GameConstant::GAME_URLS[L_RequestType::Logout],
+         .label = errorText,
+         .texts = kLogoutTexts,
+         .button = FindAs<ui::Button>("**/logout"),
+         .onFailedTransfer =
+             [this](const std::string& error) {
+                 kit::ShowMessage(this, errorText, error, kit::Tone::Failure, kLogoutSeconds);
+             },
+         .logTag = "logout"},
+        [](const kit::Envelope&) {
+            // Only with the server's consent is anything cleared here.
+            GlobalGameManager::playerToken.clear();
+            if (PlayerManager::instance) PlayerManager::instance->DeletePlayerGameData();
+            if (auto* sm = SoundManager::instance) {
+                sm->SetSoundSetting(true);
+                sm->SetVibrateSetting(true);
+                sm->SetNotificationSetting(true);
+            }
+            kit::SwitchScreen(MainMenuScreens::Settings, MainMenuScreens::Login_SignUp_Otp);
+        });
 }

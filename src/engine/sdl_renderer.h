@@ -69,6 +69,11 @@ class SdlRenderer : public Renderer {
     void TrimCaches() override;
     // Textures and masks kept for drawing again (texts, shapes, pictures).
     std::size_t CachedCount() const;
+    // The bytes of the masks kept for glows, halos, ellipses, timer rings, polygons and outline
+    // corners. Beyond kMaskBytes the least recently drawn go after each frame: an effect that
+    // grows (a capture's burst) makes a mask for every size it passes through.
+    static constexpr std::size_t kMaskBytes = 4u << 20;
+    std::size_t CachedMaskBytes() const;
     bool LastFrameSkipped() const override { return lastSkipped_; }
 
     void FillGradient(const Affine& world, const Rect& r, Color top, Color bottom,
@@ -188,6 +193,8 @@ class SdlRenderer : public Renderer {
     template <class Make>
     bool DrawMask(std::uint64_t key, const SDL_Rect& at, SDL_Color c, Make&& make,
                   std::unordered_map<std::uint64_t, MaskEntry>& cache);
+    // Keeps the masks within kMaskBytes, dropping the least recently drawn first.
+    void BoundMasks();
     // The whole output pixels an upright (or quarter-turned) rect covers; false otherwise.
     bool PixelBox(const Affine& w, const Rect& r, SDL_Rect& box) const;
     // A soft shape in colour `c`: its mask (made by `mask` at the pixel size it covers, kept
@@ -258,9 +265,11 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::uint64_t, std::vector<TextEntry>> texts_;
     std::unordered_map<int, TexturePtr> circles_;
     std::unordered_map<int, SurfacePtr> circleMasks_;  // the same, for drawing into pixels
-    // Outline corners by radius * 1024 + thickness, as textures and as masks.
+    // Outline corners by radius * 1024 + thickness, as textures and as masks, and the frame
+    // each was last drawn in.
     std::unordered_map<int, TexturePtr> rings_;
     std::unordered_map<int, SurfacePtr> ringMasks_;
+    std::unordered_map<int, std::uint64_t> ringsUsed_;
     // Glows, ellipses, timer rings and halos at the pixel sizes they are drawn at.
     struct MaskEntry {
         SurfacePtr mask;

@@ -371,6 +371,7 @@ bool SdlRenderer::SoftwareRoundedStroke(const Affine& w, const Rect& r, SDL_Colo
     FillPixels(x0, y0 + R, x0 + T, y1 - R, col, col);
     FillPixels(x1 - T, y0 + R, x1, y1 - R, col, col);
     const int key = R * 1024 + T;
+    ringsUsed_[key] = frame_;
     if (target_) {
         auto& mask = ringMasks_[key];
         if (!mask) mask = pixels::RingOfRadius(R, T);

@@ -2,6 +2,7 @@
 // masks of shapes), drawing pictures and texts with them, and letting go of the unused ones.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/pixels.h"
@@ -12,6 +13,17 @@
 namespace eng {
 
 using namespace sdl_draw;
+
+namespace {
+std::size_t MaskSurfaceBytes(const SDL_Surface* s) {
+    return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
+}
+std::size_t MaskTextureBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+}  // namespace
 
 void SdlRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -35,6 +47,56 @@ void SdlRenderer::Evict() {
             ++it;
         }
     }
+    BoundMasks();
+}
+
+std::size_t SdlRenderer::CachedMaskBytes() const {
+    std::size_t bytes = 0;
+    for (const auto* cache : {&masks_, &shapes_})
+        for (const auto& [key, e] : *cache)
+            bytes += MaskSurfaceBytes(e.mask.get()) + MaskTextureBytes(e.texture.get());
+    for (const auto& [key, mask] : ringMasks_) bytes += MaskSurfaceBytes(mask.get());
+    for (const auto& [key, tex] : rings_) bytes += MaskTextureBytes(tex.get());
+    return bytes;
+}
+
+void SdlRenderer::BoundMasks() {
+    std::size_t bytes = CachedMaskBytes();
+    if (bytes <= kMaskBytes) return;
+    // What this frame drew stays: it is drawn again next frame, most likely.
+    struct Held {
+        std::uint64_t used;
+        int cache;  // 0 masks, 1 shapes, 2 outline corners
+        std::uint64_t key;
+    };
+    std::vector<Held> old;
+    for (int c = 0; c < 2; ++c)
+        for (const auto& [key, e] : c == 0 ? masks_ : shapes_)
+            if (e.used < frame_) old.push_back({e.used, c, key});
+    for (const auto& [key, used] : ringsUsed_)
+        if (used < frame_) old.push_back({used, 2, static_cast<std::uint64_t>(key)});
+    std::sort(old.begin(), old.end(), [](const Held& a, const Held& b) { return a.used < b.used; });
+    for (const Held& h : old) {
+        if (bytes <= kMaskBytes) break;
+        if (h.cache == 2) {
+            const int key = static_cast<int>(h.key);
+            if (auto m = ringMasks_.find(key); m != ringMasks_.end()) {
+                bytes -= MaskSurfaceBytes(m->second.get());
+                ringMasks_.erase(m);
+            }
+            if (auto t = rings_.find(key); t != rings_.end()) {
+                bytes -= MaskTextureBytes(t->second.get());
+                rings_.erase(t);
+            }
+            ringsUsed_.erase(key);
+            continue;
+        }
+        auto& cache = h.cache == 0 ? masks_ : shapes_;
+        auto it = cache.find(h.key);
+        bytes -=
+            MaskSurfaceBytes(it->second.mask.get()) + MaskTextureBytes(it->second.texture.get());
+        cache.erase(it);
+    }
 }
 
 void SdlRenderer::ReleaseCaches() {
@@ -43,6 +105,7 @@ void SdlRenderer::ReleaseCaches() {
     roundPictures_.clear();
     rings_.clear();
     ringMasks_.clear();
+    ringsUsed_.clear();
     pictures_.clear();
     texts_.clear();
     circles_.clear();
@@ -63,6 +126,7 @@ void SdlRenderer::TrimCaches() {
     std::erase_if(pictures_, stale);
     rings_.clear();
     ringMasks_.clear();
+    ringsUsed_.clear();
     circles_.clear();
     circleMasks_.clear();
 }

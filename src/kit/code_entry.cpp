@@ -1,5 +1,7 @@
 #include "kit/code_entry.h"
 
+#include <optional>
+
 #include "engine/check.h"
 #include "kit/form.h"
 #include "ui/input_field.h"
@@ -26,8 +28,19 @@ void CodeEntry::Build(eng::Node* parent, const eng::Rect& box) {
         auto* b = th::MakeInput(parent, "otpInputsArr[" + std::to_string(i) + "]", "",
                                 {x + i * (kBoxW + kBoxGap), box.y, kBoxW, box.h},
                                 ui::ContentType::IntegerNumber);
-        b->SetCharFilter(&DigitsOnly);
-        b->SetCharacterLimit(1);
+        // One digit a box; a digit typed into a full box goes on to the next empty one, so a
+        // code corrected at its end (the focus steps back when a box is emptied) keeps what
+        // is typed next.
+        b->SetCharFilter([this, i](const std::string& current, char32_t typed) {
+            std::optional<char32_t> digit = DigitsOnly(current, typed);
+            if (!digit || current.empty()) return digit;
+            for (int next = i + 1; next < kBoxes; ++next)
+                if (otpInputsArr[next]->Text().empty()) {
+                    otpInputsArr[next]->TypeChar(*digit);
+                    break;
+                }
+            return std::optional<char32_t>();
+        });
         b->SetCornerRadius(14);
         b->TextComponent()->SetAlignment(ui::TextAlign::Center);
         b->TextComponent()->SetFontSize(44);

@@ -11,7 +11,8 @@
 //   // in the controller:
 //   otp.StartCountdown(this);  otp.Code();  otp.AllFilled();  otp.Clear();
 //
-// A filled box moves the focus on; a box emptied moves it back. The countdown shows "Enter the
+// A filled box moves the focus on; a box emptied moves it back; a digit typed into a full box goes
+// on to the next empty one. The countdown shows "Enter the
 // OTP in N sec" for 60 s, then hides that text and shows the resend control.
 #include <functional>
 #include <map>

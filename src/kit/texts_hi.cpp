@@ -338,6 +338,7 @@ constexpr Entry kWallet[] = {
     {"Withdraw Amount", "निकालने की राशि"},
     {"Withdraw to your bank or UPI", "बैंक या UPI में निकालें"},
     {"Withdrawals are paid from winnings", "निकासी सिर्फ़ जीत की राशि से होती है"},
+    {"Winnings you can withdraw", "निकाली जा सकने वाली जीत"},
     {"Or withdraw to", "या यहाँ निकालें"},
     {"Bank Transfer", "बैंक ट्रांसफ़र"},
     {"UPI Transfer", "UPI ट्रांसफ़र"},

@@ -80,8 +80,7 @@ Dashboard::Dashboard() : Screen("Dashboard") {}
 
 void Dashboard::Init() {
     if (logoBG) logoBG->SetBool("tokenAnim", true);
-    if (auto* r = kit::Record(); r && nameText)
-        nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
+    ShowName();
     kit::FollowBalances(this, [this] {
         if (mainBalanceText) mainBalanceText->SetOutsideText(lobby::KnownBalance());
     });
@@ -92,6 +91,12 @@ void Dashboard::Init() {
     kit::Fetch(
         this, GameConstant::GAME_URLS[L_RequestType::playerCount],
         [this](const kit::Envelope& answer) { OnPlayerCount(answer); }, "dashboard");
+}
+
+void Dashboard::ShowName() {
+    auto* r = kit::Record();
+    if (!r || !nameText || TextOf(r->name).empty()) return;
+    nameText->SetOutsideText(TextOf(r->name), ui::theme::kNameChars);
 }
 
 bool Dashboard::RequestGameTypes() {
@@ -172,6 +177,8 @@ void Dashboard::OnProfile(const std::string& callFrom, const kit::Envelope& answ
         return;
     }
     if (ApplyProfile(*userData, *record)) PrefsManager::SetPlayerGameData(*record);
+    // A name changed on the profile screen greets the player here at once.
+    ShowName();
     // The balance shows through the record, as on every screen.
     kit::ApplyBalances(*userData);
     ShowKycState();
@@ -195,8 +202,7 @@ void Dashboard::OnClickOnButton(const std::string& buttonName) {
         const std::string typeId = CardId(classic ? classicLudoObj : quickLudoObj);
         kit::ShowScreen(S::QuickLudoSelection);
         if (auto* s = QuickLudoSelection::instance) {
-            s->isClassicLudo = classic;
-            s->isQuickLudo = !classic;
+            s->mode = classic ? MatchMode::Classic : MatchMode::Quick;
             s->gameTypeId = typeId;
         }
         return;

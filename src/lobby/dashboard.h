@@ -44,6 +44,8 @@ class Dashboard : public kit::Screen<Dashboard> {
     // The KYC chip beside the balance, showing whether KYC is complete.
     ui::Button* kycButton = nullptr;
     void ShowKycState();
+    // The record's name in `nameText` (a record without one leaves the label as it is).
+    void ShowName();
 
     void OnClickOnButton(const std::string& buttonName);
     // Refreshes the user's record; `callFrom` is "dashboard" or "myprofile".

@@ -54,15 +54,15 @@ eng::Routine QuickLudoSelection::StartOnFirstFrame() {
     Start();
 }
 
-void QuickLudoSelection::PrepareMode(bool classic, bool quick, const std::string& typeId) {
-    isClassicLudo = classic;
-    isQuickLudo = quick;
+void QuickLudoSelection::PrepareMode(MatchMode chosen, const std::string& typeId) {
+    mode = chosen;
     gameTypeId = typeId;
 }
 
 void QuickLudoSelection::Start() {
-    if (titleText) titleText->SetText(isClassicLudo ? kClassicTitle : kQuickTitle);
-    if (info1Text) info1Text->SetText(isClassicLudo ? kClassicInfo : kQuickInfo);
+    const bool classic = mode == MatchMode::Classic;
+    if (titleText) titleText->SetText(classic ? kClassicTitle : kQuickTitle);
+    if (info1Text) info1Text->SetText(classic ? kClassicInfo : kQuickInfo);
     // The list is read whatever the answer's "code".
     kit::Fetch(
         this, GameConstant::GAME_URLS[L_RequestType::GameVarient],
@@ -95,7 +95,10 @@ void QuickLudoSelection::OnVariants(const kit::Envelope& answer) {
         }
         // The server's first variant starts chosen, when it is on offer.
         if (i == 0) chosen_ = fees_.size();
-        fees_.push_back({std::to_string(i), kit::Rupees(*value), *id});
+        // The fee alone does not tell a table of two from one of four.
+        std::string players = js::MemberText(entry, "players").value_or("");
+        if (players != "2" && players != "3" && players != "4") players.clear();
+        fees_.push_back({std::to_string(i), kit::Rupees(*value), *id, players});
     }
     if (amountItemContent) amountItemContent->SetCount(fees_.size());
 }
@@ -130,7 +133,7 @@ void QuickLudoSelection::Play() {
     ui::Toggle* colour = gotiColorToggleGroup ? gotiColorToggleGroup->ActiveToggle() : nullptr;
     const std::string colourName = colour ? colour->Name() : "";
     // The mode as it was at the tap travels with the request.
-    const bool classic = isClassicLudo, quick = isQuickLudo;
+    const MatchMode chosen = mode;
     const bool sent =
         lookup_.Send(this,
                      {.url = GameConstant::GAME_URLS[L_RequestType::GameVarientForGameId] +
@@ -140,8 +143,8 @@ void QuickLudoSelection::Play() {
                       .texts = kLookupTexts,
                       .button = playButton,
                       .logTag = "selection"},
-                     [this, classic, quick, colourName](const kit::Envelope& answer) {
-                         OnGame(answer, classic, quick, colourName);
+                     [this, chosen, colourName](const kit::Envelope& answer) {
+                         OnGame(answer, chosen, colourName);
                      });
     if (!sent && playButton) playButton->SetInteractable(true);
 }
@@ -151,7 +154,7 @@ void QuickLudoSelection::ShowError(const std::string& text) {
     if (playButton) playButton->SetInteractable(true);
 }
 
-void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool quick,
+void QuickLudoSelection::OnGame(const kit::Envelope& answer, MatchMode chosen,
                                 const std::string& colourName) {
     const json* data = answer.Data();
     if (!data || !data->is_array() || data->size() != 1)
@@ -164,17 +167,16 @@ void QuickLudoSelection::OnGame(const kit::Envelope& answer, bool classic, bool 
     // "playerAdded" brings the next screen; until then "play" stays off.
     if (playButton) playButton->SetInteractable(false);
     client->Activate();
-    client->selectedGotiColor = colourName;
-    client->isClassicLudo = classic;
-    client->isQuickLudo = quick;
-    client->gameTypeId = gameTypeId;
-    client->gameVarientId = gameVarientId;
-    client->gameAmount = gameAmount;
+    MatchSetup setup{.mode = chosen,
+                     .gameTypeId = gameTypeId,
+                     .gameVarientId = gameVarientId,
+                     .gameAmount = gameAmount,
+                     .colour = colourName};
     // The waiting screen seats a table of four from the start when the game says it is one.
-    client->tableSeats = 0;
     if (auto players = js::MemberText((*data)[0], "players"))
         if (*players == "2" || *players == "3" || *players == "4")
-            client->tableSeats = std::stoi(*players);
+            setup.tableSeats = std::stoi(*players);
+    client->SetUpMatch(setup);
     client->RequestRegisterForGame(*id, gameVarientId);
 }
 

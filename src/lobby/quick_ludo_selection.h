@@ -28,7 +28,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     QuickLudoSelection();
     const char* TypeName() const override { return "QuickLudoSelection"; }
 
-    bool isClassicLudo = false, isQuickLudo = false;
+    MatchMode mode = MatchMode::None;
     std::string gameTypeId;
     std::string gameVarientId, gameAmount;
 
@@ -49,7 +49,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     // --- GameSelectionListener
     void OnPlayerAddedReceived() override;
     void OnGameError(const std::string& message) override;
-    void PrepareMode(bool isClassicLudo, bool isQuickLudo, const std::string& gameTypeId) override;
+    void PrepareMode(MatchMode mode, const std::string& gameTypeId) override;
 
     // What opening does at once: the balance and the match client (the builder calls it).
     void Init();
@@ -68,8 +68,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     eng::Routine StartOnFirstFrame();
     void OnVariants(const kit::Envelope& answer);
     void Play();
-    void OnGame(const kit::Envelope& answer, bool classic, bool quick,
-                const std::string& colourName);
+    void OnGame(const kit::Envelope& answer, MatchMode chosen, const std::string& colourName);
     void Close();
     void ShowError(const std::string& text);
     kit::RestCall lookup_;
@@ -77,6 +76,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     // One active variant: its place in the server's list, its fee ("₹" and the value) and id.
     struct Fee {
         std::string name, value, id;
+        std::string players;  // the table's seats, when the variant says ("" otherwise)
     };
     std::vector<Fee> fees_;
     // The fee chosen, kept here: its row may be scrolled away and show another fee meanwhile.

@@ -33,6 +33,8 @@ eng::Node* QuickLudoSelection::MakeFeeItem(eng::Node* content) {
     th::MakeLabel(info, "amountText", "", {30, 42, 260, 50}, 40, th::kGold, ui::TextAlign::Left)
         ->SetBold(true);
     th::MakeLabel(info, "varientId", "", {0, 0, 10, 10}, 10)->SetActive(false);
+    auto* chip = th::MakePanel(info, "PlayersChip", {370, 32, 170, 40}, {1, 1, 1, 0.12f}, 20);
+    th::MakeLabel(chip, "playersText", "", {0, 0, 170, 40}, 22)->SetBold(true);
 
     // The selected item gets a gold outline and a tick.
     auto* selected = item->Add<ui::Image>("Selected");
@@ -58,6 +60,9 @@ void QuickLudoSelection::FillFeeItem(ui::Toggle* item, std::size_t index) {
     item->SetName(fee.name);
     if (auto* l = item->FindAs<ui::Label>("Info/amountText")) l->SetOutsideText(fee.value);
     if (auto* l = item->FindAs<ui::Label>("Info/varientId")) l->SetOutsideText(fee.id);
+    if (auto* chip = item->FindPath("Info/PlayersChip")) chip->SetActive(!fee.players.empty());
+    if (auto* l = item->FindAs<ui::Label>("Info/PlayersChip/playersText"))
+        l->SetText(ui::Fmt("{0} PLAYERS", {fee.players}));
     if (index == chosen_) {
         item->SetIsOnWithoutNotify(true);
     } else if (item->IsOn()) {

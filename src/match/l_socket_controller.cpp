@@ -193,7 +193,8 @@ void L_SocketController::OnRemovePlayer(const json&) {
     if (IsOpen(MainMenuScreens::Winner)) {
         ShowScreen(MainMenuScreens::QuickLudoSelection);
         if (auto* selection = GameSelectionListener::instance)
-            selection->PrepareMode(isClassicLudo, !isClassicLudo, gameTypeId);
+            selection->PrepareMode(
+                mode == MatchMode::Classic ? MatchMode::Classic : MatchMode::Quick, gameTypeId);
     }
     if (IsOpen(MainMenuScreens::PlayerFinding) || IsOpen(MainMenuScreens::ClassicLudoGamePlay))
         ShowScreen(MainMenuScreens::Dashboard);

@@ -5,7 +5,6 @@
 //   auto* c = GlobalGameManager::instance->socketController;
 //   c->Activate();                          // the game-selection screen opens
 //   c->RequestRegisterForGame("1", "1");    // "play"
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,22 +12,12 @@
 
 class GlobalGameManager;
 
-using L_SocketRequest = SocketRequest;
-using L_SocketResponse = SocketResponse;
-using L_SocketEvetns = SocketEvents;
-using L_SocketState = SocketState;
-
 class L_SocketController : public SocketControllerCore {
   public:
     static inline L_SocketController* instance = nullptr;
 
     L_SocketController();
     const char* TypeName() const override { return "L_SocketController"; }
-
-    // The queues and the state under their own names.
-    std::deque<SocketResponse>& L_SocketResponse = responseQueue;
-    std::deque<SocketRequest>& L_SocketRequest = requestQueue;
-    SocketState& L_SocketState = socketState;
 
     float winAmount = 0;  // the prize, from the first table state
 

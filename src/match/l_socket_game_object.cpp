@@ -111,7 +111,7 @@ void SocketControllerCore::OnGameObject(const json& state) {
 std::shared_ptr<const TableState> SocketControllerCore::ReadTableStateOf(const json& state) {
     std::string why;
     TableReadOptions read;
-    read.quick = !isClassicLudo;
+    read.quick = mode != MatchMode::Classic;
     for (const std::string& id : {std::string(gamePlayerId), UserIdText()})
         if (!id.empty()) read.ownIds.push_back(id);
     auto parsed = ParseTableState(state, &why, read);
@@ -140,7 +140,7 @@ void SocketControllerCore::SetUpTable(const TableState& s) {
     OpenTableOnFirstState(s);
     if (SoundOn()) SoundManager::instance->PlayLoopSound(SoundType::BoardGamePlaySound, this);
     if (auto* table = TableListener()) {
-        if (isClassicLudo)
+        if (mode == MatchMode::Classic)
             table->OnClickClassicLudo();
         else
             table->OnClickQuickLudo();
@@ -216,7 +216,7 @@ void SocketControllerCore::PlaceTokens(const TableState& s, bool first, MatchTab
                 table->SetTokenPosition(c, k, chip->pos);
             else
                 table->MoveToken(c, k, chip->pos, chip->distance, stats.knockouts, stats.chipsLost,
-                                 !isClassicLudo);
+                                 mode != MatchMode::Classic);
         }
         if (playerTurnIndex == myPlayerIndex && p->playerId == gamePlayerId) {
             if (p->preservedMoves) {
@@ -244,7 +244,7 @@ void SocketControllerCore::SeatPlayers(const TableState& s, MatchTableListener* 
         // A quick match starts with every token on its start cell; a token that is elsewhere
         // already (a table opened in a running match) stays on the cell the state gave it, and
         // no other colour's tokens are touched.
-        if (!isClassicLudo)
+        if (mode != MatchMode::Classic)
             for (int k = 0; k < 4; ++k) {
                 const auto& chip = p->chips[static_cast<std::size_t>(k)];
                 if (chip && ColorOfStartPosition(chip->pos, false) == p->colorIndex)

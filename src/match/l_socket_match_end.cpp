@@ -40,8 +40,8 @@ eng::Routine L_SocketController::WinLoseSequence(json data) {
                     net::json::AsText(&data[0]) == std::to_string(c))
                     winner = c;
             result->ShowStandings(MatchStandings(*last, winner, {gamePlayerId, UserIdText()},
-                                                 !isClassicLudo, AmountText(winAmount)),
-                                  !isClassicLudo);
+                                                 mode != MatchMode::Classic, AmountText(winAmount)),
+                                  mode != MatchMode::Classic);
         }
         if (sound) sm->PlaySound(won ? SoundType::WonSound : SoundType::LoseSound, this);
     }

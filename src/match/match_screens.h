@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "match/match_setup.h"
 #include "match/match_standings.h"
 #include "ui/texts.h"
 
@@ -30,8 +31,7 @@ struct GameSelectionListener {
     virtual void OnGameError(const std::string& message) = 0;
     // Called right after the screen was opened again from the result screen,
     // before it starts: the mode and game type to come back to.
-    virtual void PrepareMode(bool isClassicLudo, bool isQuickLudo,
-                             const std::string& gameTypeId) = 0;
+    virtual void PrepareMode(MatchMode mode, const std::string& gameTypeId) = 0;
 };
 
 // The player-finding screen (PlayerFinding).

@@ -170,6 +170,15 @@ void SocketControllerCore::ResetConnection(bool isReconnecting) {
     }
 }
 
+void SocketControllerCore::SetUpMatch(const MatchSetup& setup) {
+    mode = setup.mode;
+    gameTypeId = setup.gameTypeId;
+    gameVarientId = setup.gameVarientId;
+    gameAmount = setup.gameAmount;
+    selectedGotiColor = setup.colour;
+    tableSeats = setup.tableSeats;
+}
+
 bool SocketControllerCore::IsSocketOpen() const {
     return socketManager && socketManager->IsOpen();
 }
@@ -197,7 +206,6 @@ void SocketControllerCore::ClearVariable() {
     diceValue.clear();
     playerTurnIndex = 0;
     lastPlayerTurnIndex = -1;
-    oneTokenOpenPos = -1;
     isRegisterSend = false;
     posiblePos.clear();
     posiblePosDest.clear();

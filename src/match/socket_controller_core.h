@@ -23,6 +23,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "match/match_record.h"
+#include "match/match_setup.h"
 #include "ui/texts.h"
 
 namespace net {
@@ -115,7 +116,6 @@ class SocketControllerCore : public eng::Node {
     std::string TABLE_ID;
     bool IsSocketConnected = false;
     bool IsScocketConnectedOnce = false;
-    bool isCheckForInternet = true;
     bool isCalledRejoinOnce = false;
     bool isPreocedureRunning = false;
     bool gameIsCompleted = false;
@@ -123,7 +123,8 @@ class SocketControllerCore : public eng::Node {
     bool isClose = false;
 
     // --- match fields the messages fill
-    bool isClassicLudo = false, isQuickLudo = false;
+    // Set by SetUpMatch from the screen that starts the match; kept for the way back to it.
+    MatchMode mode = MatchMode::None;
     std::string gameTypeId, gameVarientId, gameAmount;
     // Seats at the table the player registered for, when the game lookup said (0: not known).
     int tableSeats = 0;
@@ -131,7 +132,6 @@ class SocketControllerCore : public eng::Node {
     std::string gameId;
     std::string gamePlayerId, gamePlayerToken;
     std::string diceValue;
-    bool firstDiceAnimate = false;
     nlohmann::json onPlayerNameData = nlohmann::json::array();
     float timeRemaining = 0;
     bool isStartTime = false;
@@ -153,7 +153,6 @@ class SocketControllerCore : public eng::Node {
     int btnClickRecordWhenDiceValue6[3] = {0, 0, 0};
     std::string idleTimeout;
     std::optional<std::string> gameTime;
-    std::int32_t oneTokenOpenPos = -1;
 
     // --- test hooks: how many connection objects were made, and an address
     // that replaces the server's (a local peer on a free port).
@@ -183,6 +182,9 @@ class SocketControllerCore : public eng::Node {
     void Activate();
     void Deactivate();
     bool IsActivated() const { return IsActiveSelf(); }
+
+    // The game the player chose, before the request to play goes out.
+    void SetUpMatch(const MatchSetup& setup);
 
     void Connect(bool isReconnecting);
     void ReConnect();
@@ -285,7 +287,9 @@ class SocketControllerCore : public eng::Node {
     // "playerName" list.
     virtual bool PicturesFromFirstState() const { return false; }
     // The table's header on the first state of a match: its rules ("CLASSIC", "QUICK").
-    virtual ui::AppText GameTypeText() const { return {isClassicLudo ? "CLASSIC" : "QUICK", {}}; }
+    virtual ui::AppText GameTypeText() const {
+        return {mode == MatchMode::Classic ? "CLASSIC" : "QUICK", {}};
+    }
     // A state this client has no use for: the last state of a round whose end it has shown
     // already (a rejoin brings it again).
     virtual bool IsStaleState(const TableState& /*s*/) const { return false; }
@@ -353,6 +357,8 @@ class SocketControllerCore : public eng::Node {
     eng::RoutineHandle listsDue_;
 
     eng::RoutineHandle receivePump_, sendPump_;
+    // A dice animation arrived (shown by the console).
+    bool firstDiceAnimate_ = false;
     // A state of this match named the winner: its result screen is on the way.
     bool winnersSeen_ = false;
     // Per colour, the last readable capture counts of the match.

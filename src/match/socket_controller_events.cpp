@@ -96,8 +96,8 @@ void SocketControllerCore::Record(std::string_view event, const std::string& bod
 
 json SocketControllerCore::RecordContext() const {
     return {{"userId", UserIdText()},
-            {"isClassicLudo", isClassicLudo},
-            {"isQuickLudo", isQuickLudo},
+            {"isClassicLudo", mode == MatchMode::Classic},
+            {"isQuickLudo", mode == MatchMode::Quick},
             {"gameTypeId", gameTypeId},
             {"gameVarientId", gameVarientId},
             {"gameAmount", gameAmount},
@@ -114,8 +114,11 @@ void SocketControllerCore::ApplyRecordContext(const json& c) {
     auto flag = [&](const char* name, bool& out) {
         if (const json* v = net::json::Member(c, name); v && v->is_boolean()) out = v->get<bool>();
     };
-    flag("isClassicLudo", isClassicLudo);
-    flag("isQuickLudo", isQuickLudo);
+    // A record names the mode as two flags.
+    bool classic = mode == MatchMode::Classic, quick = mode == MatchMode::Quick;
+    flag("isClassicLudo", classic);
+    flag("isQuickLudo", quick);
+    mode = classic ? MatchMode::Classic : quick ? MatchMode::Quick : MatchMode::None;
     text("gameTypeId", gameTypeId);
     text("gameVarientId", gameVarientId);
     text("gameAmount", gameAmount);
@@ -216,7 +219,7 @@ void SocketControllerCore::OnAnimateDice(const json& p) {
         return;
     }
     diceValue = *text;
-    firstDiceAnimate = true;
+    firstDiceAnimate_ = true;
     if (auto* table = TableListener()) table->AnimateDice(static_cast<int>(*value));
 }
 

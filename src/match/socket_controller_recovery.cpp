@@ -92,7 +92,6 @@ void SocketControllerCore::Update() {
     }
     // Opened once while the network is gone: a dialog made again every frame would take no
     // tap and forget what was typed over it.
-    if (isCheckForInternet && !reachable && IsOpen(GamePlayScreen()) &&
-        !IsOpen(MainMenuScreens::NoInternet))
+    if (!reachable && IsOpen(GamePlayScreen()) && !IsOpen(MainMenuScreens::NoInternet))
         ShowScreen(MainMenuScreens::NoInternet);
 }

@@ -63,14 +63,14 @@ json SocketControllerCore::StateJson() const {
     j["replaying"] = replaying;
     j["IsSocketConnected"] = IsSocketConnected;
     j["IsScocketConnectedOnce"] = IsScocketConnectedOnce;
-    j["isCheckForInternet"] = isCheckForInternet;
+    j["isCheckForInternet"] = true;  // the network is always watched
     j["isCalledRejoinOnce"] = isCalledRejoinOnce;
     j["isPreocedureRunning"] = isPreocedureRunning;
     j["gameIsCompleted"] = gameIsCompleted;
     j["isRegisterSend"] = isRegisterSend;
     j["isClose"] = isClose;
-    j["isClassicLudo"] = isClassicLudo;
-    j["isQuickLudo"] = isQuickLudo;
+    j["isClassicLudo"] = mode == MatchMode::Classic;
+    j["isQuickLudo"] = mode == MatchMode::Quick;
     j["gameTypeId"] = gameTypeId;
     j["gameVarientId"] = gameVarientId;
     j["gameAmount"] = gameAmount;
@@ -79,7 +79,7 @@ json SocketControllerCore::StateJson() const {
     j["gamePlayerId"] = gamePlayerId;
     j["gamePlayerToken"] = gamePlayerToken.empty() ? "" : "(set)";  // a session secret: never shown
     j["diceValue"] = diceValue;
-    j["firstDiceAnimate"] = firstDiceAnimate;
+    j["firstDiceAnimate"] = firstDiceAnimate_;
     j["onPlayerNameData"] = onPlayerNameData;
     j["timeRemaining"] = timeRemaining;
     j["isStartTime"] = isStartTime;
@@ -100,7 +100,7 @@ json SocketControllerCore::StateJson() const {
                                          btnClickRecordWhenDiceValue6[2]};
     j["idleTimeout"] = idleTimeout;
     j["gameTime"] = gameTime ? json(*gameTime) : json(nullptr);
-    j["oneTokenOpenPos"] = oneTokenOpenPos;
+    j["oneTokenOpenPos"] = -1;  // no longer tracked; the console's readers expect it
     j["active"] = IsActiveSelf();
     j["reConnectCount"] = reConnectCount;
     j["rejoinCount"] = rejoinCount;

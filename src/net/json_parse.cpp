@@ -1,5 +1,6 @@
 #include "net/json_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,16 +15,19 @@ namespace net {
 
 namespace {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 // Gives exactly what nlohmann::json::parse gives, several times faster on
 // small documents. Anything it is unsure of (malformed text, numbers out of
 // range) it leaves to nlohmann, so the result and the errors stay nlohmann's.
+// With `reuse` it reads into the value already in `out`, keeping the objects,
+// arrays and strings it holds where the new text has them too.
 class FastJsonParser {
   public:
-    explicit FastJsonParser(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+    explicit FastJsonParser(std::string_view s, bool reuse = false)
+        : p_(s.data()), end_(s.data() + s.size()), reuse_(reuse) {}
 
-    bool Parse(json& out) {
+    bool Parse(Json& out) {
         SkipSpace();
         if (!Value(out, 0)) return false;
         SkipSpace();
@@ -37,7 +41,7 @@ class FastJsonParser {
         rawNumbers_ = true;
         SkipSpace();
         if (p_ == end_ || *p_ != '{') return false;
-        json scratch;
+        Json scratch;
         const bool ok = ObjectBody([&](const std::string& key) {
             const char* start = p_;
             if (!Value(scratch, 1)) return false;
@@ -55,7 +59,7 @@ class FastJsonParser {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
-    bool Value(json& out, int depth) {
+    bool Value(Json& out, int depth) {
         if (p_ == end_) return false;
         switch (*p_) {
             case '{':
@@ -63,6 +67,11 @@ class FastJsonParser {
             case '[':
                 return Array(out, depth + 1);
             case '"': {
+                if (reuse_ && out.is_string()) {
+                    auto& kept = *out.get_ptr<std::string*>();
+                    kept.clear();
+                    return String(kept);
+                }
                 std::string s;
                 if (!String(s)) return false;
                 out = std::move(s);
@@ -91,14 +100,44 @@ class FastJsonParser {
         return true;
     }
 
-    bool Object(json& out, int depth) {
+    bool Object(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
-        out = json::object();
-        auto& members = *out.get_ptr<json::object_t*>();
+        if (reuse_ && out.is_object()) return ObjectInto(*out.get_ptr<Json::object_t*>(), depth);
+        out = Json::object();
+        auto& members = *out.get_ptr<Json::object_t*>();
         return ObjectBody([&](const std::string& key) {
             // A repeated key keeps the last value, as nlohmann does.
-            return Value(members.insert_or_assign(key, json()).first->second, depth);
+            return Value(members.insert_or_assign(key, Json()).first->second, depth);
         });
+    }
+
+    // Members found again are read into their old values; those the text no longer has go.
+    bool ObjectInto(Json::object_t& members, int depth) {
+        auto& seen = SeenStack();
+        const std::size_t base = seen.size();
+        const bool ok = ObjectBody([&](const std::string& key) {
+            auto it = members.find(key);
+            if (it == members.end()) it = members.emplace(key, Json()).first;
+            seen.push_back(&it->second);
+            return Value(it->second, depth);
+        });
+        if (ok) {
+            const auto first = seen.begin() + static_cast<std::ptrdiff_t>(base);
+            std::sort(first, seen.end(), std::less<>());
+            const auto last = std::unique(first, seen.end());
+            if (static_cast<std::size_t>(last - first) != members.size())
+                std::erase_if(members, [&](const auto& m) {
+                    return !std::binary_search(first, last, &m.second, std::less<>());
+                });
+        }
+        seen.resize(base);
+        return ok;
+    }
+    // The members each object being read has had so far, innermost last. Kept per thread so
+    // that a stream of documents does not allocate it anew each time.
+    static std::vector<const Json*>& SeenStack() {
+        static thread_local std::vector<const Json*> seen;
+        return seen;
     }
 
     // `{"key": value, ...}` from the opening brace on; `member(key)` reads each value.
@@ -133,20 +172,22 @@ class FastJsonParser {
         }
     }
 
-    bool Array(json& out, int depth) {
+    bool Array(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
         ++p_;
-        out = json::array();
-        auto& items = *out.get_ptr<json::array_t*>();
+        if (!reuse_ || !out.is_array()) out = Json::array();
+        auto& items = *out.get_ptr<Json::array_t*>();
+        std::size_t n = 0;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
+            items.clear();
             return true;
         }
         for (;;) {
             SkipSpace();
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            if (n == items.size()) items.emplace_back();
+            if (!Value(items[n++], depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -155,6 +196,7 @@ class FastJsonParser {
             }
             if (*p_ != ']') return false;
             ++p_;
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(n), items.end());
             return true;
         }
     }
@@ -278,7 +320,7 @@ class FastJsonParser {
         return true;
     }
 
-    bool Number(json& out) {
+    bool Number(Json& out) {
         const char* start = p_;
         bool negative = p_ < end_ && *p_ == '-';
         if (negative) ++p_;
@@ -313,14 +355,14 @@ class FastJsonParser {
             double d;
             auto r = std::from_chars(start, p_, d);
             if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
-            out = static_cast<json::number_float_t>(d);
+            out = static_cast<Json::number_float_t>(d);
         } else if (negative) {
-            json::number_integer_t v;
+            Json::number_integer_t v;
             auto r = std::from_chars(start, p_, v);
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
         } else {
-            json::number_unsigned_t v;
+            Json::number_unsigned_t v;
             auto r = std::from_chars(start, p_, v);
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
@@ -335,13 +377,24 @@ class FastJsonParser {
 
     const char* p_;
     const char* end_;
+    bool reuse_;
     bool tooDeep_ = false;
     bool rawNumbers_ = false;
 };
 
+// What the fast path left: nlohmann's reading, within the depth limit.
+Json SlowParse(std::string_view text, bool tooDeep) {
+    // nlohmann reads any depth, but what it built would reach recursive code. It also
+    // takes a NUL byte for the end of the text and ignores what follows; JSON has no
+    // NUL outside strings, and inside them only as an escape.
+    if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.begin(), text.end(), nullptr, false);
+}
+
 }  // namespace
 
-bool ParseJsonFast(std::string_view text, json& out, bool* tooDeep) {
+bool ParseJsonFast(std::string_view text, Json& out, bool* tooDeep) {
     FastJsonParser parser(text);
     const bool ok = parser.Parse(out);
     if (tooDeep) *tooDeep = parser.TooDeep();
@@ -358,24 +411,24 @@ namespace {
 
 // Builds the value as nlohmann's own reader does, but hands out the elements of the top-level
 // object's member `member` as each is complete.
-class StreamingSax final : public nlohmann::json_sax<json> {
+class StreamingSax final : public nlohmann::json_sax<Json> {
   public:
-    StreamingSax(std::string_view member, const std::function<void(json&&)>& onElement,
+    StreamingSax(std::string_view member, const std::function<void(Json&&)>& onElement,
                  const std::function<void()>& onReset)
         : member_(member), onElement_(onElement), onReset_(onReset) {}
-    json root;
+    Json root;
 
-    bool null() override { return Value(json(nullptr)); }
-    bool boolean(bool v) override { return Value(json(v)); }
-    bool number_integer(number_integer_t v) override { return Value(json(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return Value(json(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return Value(json(v)); }
-    bool string(string_t& v) override { return Value(json(std::move(v))); }
-    bool binary(binary_t& v) override { return Value(json::binary(std::move(v))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool null() override { return Value(Json(nullptr)); }
+    bool boolean(bool v) override { return Value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return Value(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
+    bool string(string_t& v) override { return Value(Json(std::move(v))); }
+    bool binary(binary_t& v) override { return Value(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
     bool start_array(std::size_t) override {
         const bool list = stack_.size() == 1 && key_ == member_ && root.is_object();
-        if (!Open(json::array())) return false;
+        if (!Open(Json::array())) return false;
         if (list) stream_ = stack_.back();
         return true;
     }
@@ -399,12 +452,12 @@ class StreamingSax final : public nlohmann::json_sax<json> {
 
   private:
     // Puts `v` where the reader stands; the place it took, or null for an element handed out.
-    json* Place(json&& v) {
+    Json* Place(Json&& v) {
         if (stack_.empty()) {
             root = std::move(v);
             return &root;
         }
-        json* parent = stack_.back();
+        Json* parent = stack_.back();
         if (parent->is_array()) {
             if (parent == stream_ && !v.is_structured()) {
                 if (onElement_) onElement_(std::move(v));
@@ -413,15 +466,15 @@ class StreamingSax final : public nlohmann::json_sax<json> {
             parent->push_back(std::move(v));
             return &parent->back();
         }
-        json& slot = (*parent)[key_];
+        Json& slot = (*parent)[key_];
         slot = std::move(v);
         return &slot;
     }
-    bool Value(json&& v) {
+    bool Value(Json&& v) {
         Place(std::move(v));
         return true;
     }
-    bool Open(json&& container) {
+    bool Open(Json&& container) {
         if (static_cast<int>(stack_.size()) >= eng::kMaxJsonDepth) return false;
         stack_.push_back(Place(std::move(container)));
         return true;
@@ -437,36 +490,36 @@ class StreamingSax final : public nlohmann::json_sax<json> {
     }
 
     std::string_view member_;
-    const std::function<void(json&&)>& onElement_;
+    const std::function<void(Json&&)>& onElement_;
     const std::function<void()>& onReset_;
-    std::vector<json*> stack_;
-    json* stream_ = nullptr;
+    std::vector<Json*> stack_;
+    Json* stream_ = nullptr;
     std::string key_;
     bool seen_ = false;
 };
 
 }  // namespace
 
-json ParseJsonStreaming(std::string_view text, std::string_view member,
-                        const std::function<void(json&&)>& onElement,
+Json ParseJsonStreaming(std::string_view text, std::string_view member,
+                        const std::function<void(Json&&)>& onElement,
                         const std::function<void()>& onReset) {
     // JSON has no NUL outside strings, and nlohmann would take one for the end of the text.
-    if (text.find('\0') != std::string_view::npos) return json(json::value_t::discarded);
+    if (text.find('\0') != std::string_view::npos) return Json(Json::value_t::discarded);
     StreamingSax sax(member, onElement, onReset);
-    if (!json::sax_parse(text.begin(), text.end(), &sax)) return json(json::value_t::discarded);
+    if (!Json::sax_parse(text.begin(), text.end(), &sax)) return Json(Json::value_t::discarded);
     return std::move(sax.root);
 }
 
-json ParseJson(std::string_view text) {
-    json out;
+Json ParseJson(std::string_view text) {
+    Json out;
     bool tooDeep = false;
     if (ParseJsonFast(text, out, &tooDeep)) return out;
-    // nlohmann reads any depth, but what it built would reach recursive code. It also
-    // takes a NUL byte for the end of the text and ignores what follows; JSON has no
-    // NUL outside strings, and inside them only as an escape.
-    if (tooDeep || !eng::JsonDepthWithin(text) || text.find('\0') != std::string_view::npos)
-        return json(json::value_t::discarded);
-    return json::parse(text.begin(), text.end(), nullptr, false);
+    return SlowParse(text, tooDeep);
+}
+
+void ParseJsonInto(std::string_view text, Json& out) {
+    FastJsonParser parser(text, true);
+    if (!parser.Parse(out)) out = SlowParse(text, parser.TooDeep());
 }
 
 }  // namespace net

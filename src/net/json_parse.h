@@ -25,6 +25,11 @@ nlohmann::json ParseJsonStreaming(std::string_view text, std::string_view member
                                   const std::function<void(nlohmann::json&& element)>& onElement,
                                   const std::function<void()>& onReset);
 
+// The value ParseJson gives, read into `out` over what it held: the objects, arrays and strings of
+// the old value are kept where the text has them again, so that a stream of documents
+// of one shape (table states) allocates next to nothing.
+void ParseJsonInto(std::string_view text, nlohmann::json& out);
+
 // The fast path on its own: true with `out` set when it read the whole text.
 // False when the text is not JSON or when the fast path leaves it to nlohmann
 // (numbers out of its range); `tooDeep` then says whether the depth limit was hit.

@@ -1,6 +1,7 @@
 #include "net/sio_packet.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "net/json_parse.h"
@@ -49,6 +50,64 @@ bool ReadEvent(std::string_view data, const EventSink& deliver) {
     const std::string name = std::move(j[0].get_ref<std::string&>());
     j.erase(j.begin());
     deliver(name, j);
+    return true;
+}
+
+namespace {
+// The name of an event `["name", ...` when it is written plainly (no escape, no space).
+std::string_view PlainEventName(std::string_view data) {
+    if (data.size() < 3 || data[0] != '[' || data[1] != '"') return {};
+    const std::size_t end = data.find('"', 2);
+    if (end == std::string_view::npos || end > 2 + 64) return {};
+    const std::string_view name = data.substr(2, end - 2);
+    return name.find('\\') == std::string_view::npos ? name : std::string_view{};
+}
+}  // namespace
+
+// A few event names, each with the last event read under it: the whole array and the
+// arguments handed out (moved there and back, so they keep their storage).
+struct EventReader::Slots {
+    struct Slot {
+        std::string name;
+        Json all, args = Json::array();
+    };
+    std::array<Slot, 8> slot;
+    std::size_t next = 0;  // the one to give to a new name
+
+    Slot& For(std::string_view name) {
+        for (auto& s : slot)
+            if (s.name == name) return s;
+        Slot& s = slot[next];
+        next = (next + 1) % slot.size();
+        s.name = name;
+        return s;
+    }
+};
+
+EventReader::EventReader() : slots_(std::make_unique<Slots>()) {}
+EventReader::~EventReader() = default;
+
+bool EventReader::Read(std::string_view data, const EventSink& deliver) {
+    const std::string_view plain = PlainEventName(data);
+    if (delivering_ || plain.empty() || data.size() > kKeptBytes) return ReadEvent(data, deliver);
+    auto& slot = slots_->For(plain);
+    ParseJsonInto(data, slot.all);
+    if (!slot.all.is_array() || slot.all.empty() || !slot.all[0].is_string()) return false;
+    auto& all = *slot.all.get_ptr<Json::array_t*>();
+    auto& args = *slot.args.get_ptr<Json::array_t*>();
+    args.clear();
+    for (std::size_t i = 1; i < all.size(); ++i) args.push_back(std::move(all[i]));
+    struct Handback {
+        EventReader& reader;
+        Json::array_t& all;
+        Json::array_t& args;
+        ~Handback() {
+            reader.delivering_ = false;
+            for (std::size_t i = 0; i < args.size(); ++i) all[i + 1] = std::move(args[i]);
+        }
+    } handback{*this, all, args};
+    delivering_ = true;
+    deliver(*all[0].get_ptr<const std::string*>(), slot.args);
     return true;
 }
 

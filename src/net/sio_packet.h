@@ -5,6 +5,7 @@
 // with net::ParseJson (so with its depth limit).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -36,6 +37,25 @@ std::optional<Packet> ParsePacket(std::string_view text);
 // no array starting with a string. The values live only during the call.
 using EventSink = std::function<void(const std::string& name, const nlohmann::json& args)>;
 bool ReadEvent(std::string_view data, const EventSink& deliver);
+
+// ReadEvent for a stream of events: each is read into the values the last event of the
+// same name left (net::ParseJsonInto), so a stream of like events allocates next to
+// nothing. An event over kKeptBytes is read afresh and not kept; a handler that reads an
+// event while it is handed one gets a fresh reading too.
+class EventReader {
+  public:
+    static constexpr std::size_t kKeptBytes = 16 * 1024;
+    EventReader();
+    ~EventReader();
+    EventReader(const EventReader&) = delete;
+    EventReader& operator=(const EventReader&) = delete;
+    bool Read(std::string_view data, const EventSink& deliver);
+
+  private:
+    struct Slots;
+    std::unique_ptr<Slots> slots_;
+    bool delivering_ = false;
+};
 
 // An acknowledgement's arguments (an array) to `deliver`; false otherwise.
 bool ReadAck(std::string_view data, const std::function<void(const nlohmann::json& args)>& deliver);

@@ -520,7 +520,7 @@ class Session : public std::enable_shared_from_this<Session> {
             return;
         }
         const bool read =
-            sio::ReadEvent(data, [&](const std::string& name, const nlohmann::json& args) {
+            events_.Read(data, [&](const std::string& name, const nlohmann::json& args) {
                 if (id >= 0)
                     eng::Log::Debug("socketio: server asked for an ack of '", Clip(name),
                                     "'; none is sent");
@@ -617,6 +617,7 @@ class Session : public std::enable_shared_from_this<Session> {
     std::size_t queued_ = 0;           // bytes in both
     std::unordered_map<std::int64_t, SocketIoClient::ArgsHandler> acks_;
     std::int64_t nextAckId_ = 0;
+    sio::EventReader events_;
 };
 
 namespace {

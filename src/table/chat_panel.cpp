@@ -190,8 +190,8 @@ void ChatPanel::OnGetChatMessageAnimationSet(const Chat& chatData) {
 void ChatPanel::Update() {
     if (historyChanged_) ShowNewMessages();
     for (const auto& [sender, text] : bubbles_)
-        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-            FloatAbove(rec.transformForChatAnim, text, false);
+        ForSeatsOf(table_, sender, [&, &said = text](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForChatAnim, said, false);
         });
     bubbles_.clear();
 }
@@ -286,8 +286,8 @@ void EmojiPanel::OnGetMessageSet(const Chat& data) {
 
 void EmojiPanel::Update() {
     for (const auto& [sender, text] : emoji_)
-        ForSeatsOf(table_, sender, [&](const PlayerIdAndPlayerImageBGListItem& rec) {
-            FloatAbove(rec.transformForEmoji, text, true);
+        ForSeatsOf(table_, sender, [&, &sent = text](const PlayerIdAndPlayerImageBGListItem& rec) {
+            FloatAbove(rec.transformForEmoji, sent, true);
         });
     emoji_.clear();
 }

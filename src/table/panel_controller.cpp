@@ -33,8 +33,6 @@
 #include "ui/input_field.h"
 #include "ui/label.h"
 
-using nlohmann::json;
-
 SocketControllerCore* ClassicTablePolicy::Client() const {
     return L_SocketController::instance;
 }
@@ -414,9 +412,9 @@ void Panel_Controller::GetPlayerDetails(const std::string& playerId, int playerI
     kit::Fetch(
         owner, url,
         [this, s](const kit::Envelope& answer) {
-            const json* data = answer.Ok() ? answer.Data() : nullptr;
+            const nlohmann::json* data = answer.Ok() ? answer.Data() : nullptr;
             if (!data) return;
-            if (const json* info = net::json::Member(*data, "info");
+            if (const nlohmann::json* info = net::json::Member(*data, "info");
                 info && info->is_array() && !info->empty())
                 if (auto played = net::json::MemberText((*info)[0], "gamePlayed"))
                     if (userInfoPanelGamePlayed[s])

@@ -152,7 +152,7 @@ void WinnerLooser::OnClickOnButton(const std::string& buttonName) {
         eng::Engine::Get().device().OpenLink(url);
     } else if (buttonName == "play_again") {
         // The server's removal answer opens the selection again for the same mode and type.
-        if (client && client->IsActivated() && (client->isClassicLudo || client->isQuickLudo)) {
+        if (client && client->IsActivated() && client->mode != MatchMode::None) {
             if (playAgainButton) playAgainButton->SetInteractable(false);
             if (homeButton) homeButton->SetInteractable(false);
             client->RemovePlayerFromGame();

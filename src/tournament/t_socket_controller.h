@@ -8,7 +8,6 @@
 //   t->SendGetTourneyList();
 //   t->SendTournamentRegister("3");   // REGISTER on an upcoming row
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +16,6 @@
 #include "tournament/tournament_selected.h"
 
 class GlobalGameManager;
-
-using T_SocketRequest = SocketRequest;
-using T_SocketResponse = SocketResponse;
-using T_SocketEvetns = SocketEvents;
-using T_SocketState = SocketState;
 
 // What the tournament table publishes while it lives (the classic table has its own).
 struct T_TableListeners {
@@ -36,11 +30,6 @@ class T_SocketController : public SocketControllerCore {
 
     T_SocketController();
     const char* TypeName() const override { return "T_SocketController"; }
-
-    // The queues and the state under their own names.
-    std::deque<SocketResponse>& T_SocketResponse = responseQueue;
-    std::deque<SocketRequest>& T_SocketRequest = requestQueue;
-    SocketState& T_SocketState = socketState;
 
     std::int32_t winAmount = 0;  // the tournament's prize, when it is a whole number
     std::optional<TournamentSelected> tournamentSelected;

@@ -66,17 +66,19 @@ void TournamentJoin::Join() {
     auto* client = gm ? gm->tournamentSocketController : nullptr;
     if (!client) return;
     if (!client->IsOn()) client->SwitchOn();
-    client->selectedGotiColor = colour->Name();
     client->tournamentSelected = ts;
-    if (ts.gameTypeId == "1") {
-        client->isClassicLudo = true;
-        client->isQuickLudo = false;
-    } else if (ts.gameTypeId == "2") {
-        client->isClassicLudo = false;
-        client->isQuickLudo = true;
-    }
-    client->gameAmount = ts.winningAmount;
-    client->gameTypeId = ts.gameTypeId;
+    // Another game type keeps the rules the client had.
+    MatchMode mode = client->mode;
+    if (ts.gameTypeId == "1")
+        mode = MatchMode::Classic;
+    else if (ts.gameTypeId == "2")
+        mode = MatchMode::Quick;
+    client->SetUpMatch({.mode = mode,
+                        .gameTypeId = ts.gameTypeId,
+                        .gameVarientId = client->gameVarientId,
+                        .gameAmount = ts.winningAmount,
+                        .colour = colour->Name(),
+                        .tableSeats = client->tableSeats});
     client->SendTournamentJoin(ts.registrationId, ts.id);
 }
 

@@ -279,6 +279,8 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         *list = th::MakeList(bottom, std::string(name) + "ScrollView", listBox, kRowH, 16);
         (*list)->Content()->SetName(std::string(name) + "Content");
         (*list)->makeRow = &Tournaments::MakeItem;
+        // Room above the first card for the tag standing on its top edge.
+        (*list)->padding.top = 14;
         (*list)->bindRow = [t, k](eng::Node* row, std::size_t i) {
             t->FillItem(static_cast<TournamentsItem*>(row), t->rows_[k][i]);
         };

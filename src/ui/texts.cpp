@@ -16,7 +16,7 @@ struct Current {
     std::uint64_t version = 1;
 };
 
-Current& Now() {
+Current& Chosen() {
     static Current c;
     return c;
 }
@@ -54,7 +54,7 @@ AppText Fmt(std::string english, std::initializer_list<std::string> args) {
 }
 
 void SetLanguage(std::string code, const TextTable* table) {
-    Current& c = Now();
+    Current& c = Chosen();
     if (c.code == code && c.table == table) return;
     c.code = std::move(code);
     c.table = table;
@@ -62,22 +62,22 @@ void SetLanguage(std::string code, const TextTable* table) {
 }
 
 const std::string& LanguageCode() {
-    return Now().code;
+    return Chosen().code;
 }
 
 std::uint64_t LanguageVersion() {
-    return Now().version;
+    return Chosen().version;
 }
 
 std::string_view Tr(std::string_view english) {
-    const TextTable* t = Now().table;
+    const TextTable* t = Chosen().table;
     if (!t) return english;
     auto it = t->find(english);
     if (it != t->end()) return it->second;
     // Said once per text, so a text that has no translation yet is easy to find in the log.
     static std::set<std::string, std::less<>> told;
     if (HasLetters(english) && told.size() < 500 && told.emplace(english).second)
-        eng::Log::Warn("texts: no \"", Now().code, "\" for \"", english, "\"");
+        eng::Log::Warn("texts: no \"", Chosen().code, "\" for \"", english, "\"");
     return english;
 }
 
@@ -90,7 +90,7 @@ std::string English(const AppText& text) {
 }
 
 bool HasTranslation(std::string_view english) {
-    const TextTable* t = Now().table;
+    const TextTable* t = Chosen().table;
     return !t || t->count(english) > 0 || !HasLetters(english);
 }
 

@@ -26,7 +26,7 @@ constexpr const char* kWithdrawSent = "Withdraw Request sended!";
 constexpr double kOutcomeSeconds = 2.0;
 
 // Reading the account on file shows nothing when it fails.
-constexpr kit::FailureTexts kQuietTexts{};
+constexpr kit::FailureTexts kQuietBankTexts{};
 constexpr kit::FailureTexts kGetBankTexts{
     {}, {"Error in get bank details.", 2.0}, {"Error in get bank details!", 2.0}};
 constexpr kit::FailureTexts kAddBankTexts{
@@ -96,7 +96,11 @@ Withdraw::Withdraw() : Screen("Withdraw") {}
 
 void Withdraw::Init() {
     // Beside its own rupee sign.
-    kit::FollowBalances(this, [this] { mainBalanceText->SetOutsideText(kit::WalletFigure()); });
+    kit::FollowBalances(this, [this] {
+        mainBalanceText->SetOutsideText(kit::WalletFigure());
+        const std::string& winning = kit::RecordFigure(&PlayerGameDetails::winning);
+        withdrawableText->SetOutsideText(winning.empty() ? "" : kit::Rupees(winning));
+    });
     const PlayerGameDetails* r = kit::Record();
     if (r && r->kyc == "Yes") {
         kycStatusTxt->SetText("COMPLETED");
@@ -234,7 +238,7 @@ void WithdrawBankTransfer::Init() {
     kit::Send(this,
               {.method = Method::Get,
                .url = Url(L_RequestType::GetBankAccount),
-               .texts = kQuietTexts,
+               .texts = kQuietBankTexts,
                .check = [](const kit::Envelope& e) { return AccountOnFile(e) != nullptr; },
                .logTag = "bank account"},
               [this](const kit::Envelope& e) {

@@ -27,11 +27,13 @@ class Withdraw : public kit::Screen<Withdraw> {
     ui::Label* minDepositTxt = nullptr;  // the layout's own texts
     ui::Label* availLimitTxt = nullptr;
     ui::Label* kycStatusTxt = nullptr;
+    // The winnings, the only part of the balance a withdrawal is paid from.
+    ui::Label* withdrawableText = nullptr;
     ui::Button* withdrawBtn = nullptr;
 
     void OnClickOnButton(const std::string& buttonName);
     void OnClickOnWithdrawOption(const std::string& option);
-    // Shows the app-wide balance and the KYC state.
+    // Shows the app-wide balance, the winnings and the KYC state.
     void Init();
 
   private:

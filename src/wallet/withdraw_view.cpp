@@ -41,15 +41,18 @@ std::unique_ptr<eng::Node> BuildWithdrawScreen() {
     f.Header(c, "close", "Withdraw");
     auto* page = f.Page(c);
 
-    auto* top = f.Card(page, "BalanceCard", {0, 0, kCardW, 190});
+    auto* top = f.Card(page, "BalanceCard", {0, 0, kCardW, 236});
     wallet::Coin(top, {32, 30, 78, 78});
     th::MakeLabel(top, "Caption", "Current Balance", {134, 26, 300, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
     c->mainBalanceText = kit::RupeeFigure(top, "mainBalanceText", {134, 58, 460, 56}, 44);
     th::MakePanel(top, "Rule", {32, 128, kCardW - 64, 2}, th::kCardBorder, 0);
-    th::MakeLabel(top, "KycCaption", "KYC Status", {32, 138, 300, 44}, th::kSmallSize, th::kMuted,
+    // The balance counts deposits and bonus too: say how much of it may leave.
+    c->withdrawableText = wallet::FigureLine(top, "withdrawableText", "Winnings you can withdraw",
+                                             {32, 138, kCardW - 64, 44});
+    th::MakeLabel(top, "KycCaption", "KYC Status", {32, 184, 300, 44}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
-    c->kycStatusTxt = th::MakeLabel(top, "kycStatusTxt", "", {300, 138, kCardW - 332, 44},
+    c->kycStatusTxt = th::MakeLabel(top, "kycStatusTxt", "", {300, 184, kCardW - 332, 44},
                                     th::kSmallSize + 2, kCompleted, ui::TextAlign::Right);
     c->kycStatusTxt->SetBold(true);
 

@@ -198,7 +198,9 @@ TEST_F(LoginScreenTest, SignUpCountsDownVerifiesAndOpensTheReferralQuestion) {
     EXPECT_FALSE(s->confirmOTPBtn->IsInteractable());
     TypeOtp("12345");
     EXPECT_FALSE(s->confirmOTPBtn->IsInteractable());
-    TypeOtp("123456");
+    // The last digit, where the focus has moved on to.
+    ASSERT_TRUE(s->otpInputsArr[5]->IsFocused());
+    s->otpInputsArr[5]->TypeText("6");
     EXPECT_EQ(s->otpFullInput->Text(), "123456");
     ASSERT_TRUE(s->confirmOTPBtn->IsInteractable());
     Press("confirmOTPBtn");

@@ -382,7 +382,7 @@ void Resend(BadAnswers& t) {
 // The match server's first state of a new classic match: the table opens.
 void FirstState(BadAnswers& t) {
     static int match = 0;
-    t.client->isClassicLudo = true;
+    t.client->mode = MatchMode::Classic;
     t.client->gamePlayerId = "7";
     t.client->gameId = std::to_string(1700000001 + match++);
     t.client->Activate();

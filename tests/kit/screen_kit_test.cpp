@@ -162,6 +162,15 @@ TEST_F(ScreenKit, CodeEntryStepsThroughTheBoxesAndCountsDownToTheResendLink) {
     s->otp.otpInputsArr[5]->Backspace();
     EXPECT_TRUE(s->otp.otpInputsArr[4]->IsFocused());
     EXPECT_FALSE(s->otp.AllFilled());
+    // The last digit typed again, where the focus now stands, fills the emptied box.
+    s->otp.otpInputsArr[4]->TypeText("3");
+    EXPECT_EQ(s->otp.Code(), "987653");
+    EXPECT_EQ(s->otp.otpFullInput->Text(), "987653");
+    s->otp.Clear();
+    // A whole code typed into the first box (as a paste types it) fills the six.
+    s->otp.otpInputsArr[0]->TypeText("1234567");
+    EXPECT_EQ(s->otp.Code(), "123456");
+    EXPECT_TRUE(s->otp.otpInputsArr[5]->IsFocused());
     s->otp.Clear();
     EXPECT_EQ(s->otp.Code(), "");
     EXPECT_EQ(s->otp.otpFullInput->Text(), "");

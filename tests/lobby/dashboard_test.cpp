@@ -128,6 +128,19 @@ TEST_F(DashboardTest, AKycOnlyChangeFromTheProfileScreenIsNotStored) {
     EXPECT_EQ(PrefsManager::GetPlayerData()->kyc, "No");
 }
 
+// A name saved on the profile screen (which has the dashboard fetch the profile) greets the
+// player on the dashboard beneath it, not the name it was opened with.
+TEST_F(DashboardTest, ANameChangedOnTheProfileShowsOnTheDashboard) {
+    Start();
+    EXPECT_EQ(Text("Dashboard/**/nameText"), "Meera");
+    json user = StoredUser();
+    user["name"] = "Meera Rao";
+    peer.Answer("/api/user/profile", Profile(user));
+    Dashboard::instance->GetProfile("myprofile");
+    Settle();
+    EXPECT_EQ(Text("Dashboard/**/nameText"), "Meera Rao");
+}
+
 TEST_F(DashboardTest, TheProfileTableCopiesWhatDiffers) {
     Start();
     json user = StoredUser();
@@ -225,8 +238,7 @@ TEST_F(DashboardTest, TheGameCardsOpenTheSelectionInTheirMode) {
         Tap(std::string("Dashboard/**/") + button);
         auto* s = QuickLudoSelection::instance;
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->isClassicLudo, classic);
-        EXPECT_EQ(s->isQuickLudo, !classic);
+        EXPECT_EQ(s->mode, classic ? MatchMode::Classic : MatchMode::Quick);
         EXPECT_EQ(s->gameTypeId, type);
         Settle();
         EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), classic ? "CLASSIC LUDO" : "QUICK LUDO");

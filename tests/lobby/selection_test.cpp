@@ -55,6 +55,27 @@ TEST_F(SelectionTest, ClassicShowsItsTextsAndOnlyActiveFeesWithTheFirstSelected)
     EXPECT_TRUE(client->IsActivated()) << "opening switches the match client on";
 }
 
+// A fee says how many sit at its table when the variant tells; an odd or missing count shows none.
+TEST_F(SelectionTest, EachFeeShowsTheSeatsOfItsTable) {
+    json v = Variants();
+    v["data"][0]["players"] = 2;
+    v["data"][1]["players"] = "9";
+    v["data"][2]["players"] = "4";
+    v["data"].push_back({{"id", 4}, {"value", 500}, {"status", "1"}});
+    peer.Answer("/api/game/varient", v);
+    OpenSelection();
+    const std::pair<const char*, const char*> seats[] = {
+        {"0", "2 PLAYERS"}, {"1", nullptr}, {"2", "4 PLAYERS"}, {"3", nullptr}};
+    for (const auto& [item, text] : seats) {
+        const std::string chip =
+            std::string("QuickLudoSelection/**/Content/") + item + "/Info/PlayersChip";
+        EXPECT_EQ(Shown(chip), text != nullptr) << item;
+        if (text) {
+            EXPECT_EQ(Text(chip + "/playersText"), text) << item;
+        }
+    }
+}
+
 TEST_F(SelectionTest, AnInactiveFirstVariantLeavesNoneSelectedAndPlayDoesNothing) {
     json v = Variants();
     v["data"][0]["status"] = "0";
@@ -144,8 +165,7 @@ TEST_F(SelectionTest, PlayFindsTheGameAndHandsTheClientTheFeeAndColour) {
     EXPECT_EQ(client->gameVarientId, "2");
     EXPECT_EQ(client->gameTypeId, "1");
     EXPECT_EQ(client->selectedGotiColor, "BlueToggle");
-    EXPECT_TRUE(client->isClassicLudo);
-    EXPECT_FALSE(client->isQuickLudo);
+    EXPECT_EQ(client->mode, MatchMode::Classic);
     EXPECT_FALSE(PlayButton()->IsInteractable()) << "the next screen comes with playerAdded";
     ASSERT_TRUE(FramesUntil([&] { return !server.Packets("register").empty(); }));
     EXPECT_EQ(server.Packets("register")[0],
@@ -245,13 +265,13 @@ TEST_F(SelectionTest, AServerRefusalShowsItsTextAndGivesPlayBackAfterTwoSeconds)
 TEST_F(SelectionTest, PlayAgainReopensInTheModeItIsGiven) {
     Start();
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
-    QuickLudoSelection::instance->PrepareMode(false, true, "2");
+    QuickLudoSelection::instance->PrepareMode(MatchMode::Quick, "2");
     Settle();
     EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), "QUICK LUDO");
     peer.Answer("/api/game?", Ok(json::array({{{"id", 5}}})));
     TapAndSettle("QuickLudoSelection/**/play");
     EXPECT_EQ(peer.Paths("/api/game?"), std::vector<std::string>{"/api/game?type=2&varient=1"});
-    EXPECT_TRUE(client->isQuickLudo);
+    EXPECT_EQ(client->mode, MatchMode::Quick);
     EXPECT_EQ(client->gameAmount, "10");
 }
 
@@ -263,7 +283,7 @@ TEST_F(SelectionTest, ItShowsTheServersBalanceAfterAMatch) {
     after["wallet"] = "1558";
     peer.Answer("/api/user/profile", Profile(after));
     menu->ShowScreen(MainMenuScreens::QuickLudoSelection);
-    QuickLudoSelection::instance->PrepareMode(true, false, "1");
+    QuickLudoSelection::instance->PrepareMode(MatchMode::Classic, "1");
     Settle();
     EXPECT_EQ(Text("QuickLudoSelection/**/mainBalanceText"), "1558");
     EXPECT_EQ(gm->walletBalance, "1558");

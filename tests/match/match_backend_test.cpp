@@ -97,7 +97,7 @@ TEST(MatchBackend, RegisterStartDropRejoinAndLeave) {
     m.Open(MainMenuScreens::QuickLudoSelection);
     c->Activate();
     ASSERT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 120));
-    c->isClassicLudo = true;
+    c->mode = MatchMode::Classic;
     c->RequestRegisterForGame("1", "1");  // classic, two players, entry fee 10
     ASSERT_TRUE(FramesUntil([&] { return selection.playerAdded == 1; }, 120)) << "no playerAdded";
     EXPECT_FALSE(c->gamePlayerId.empty());

@@ -121,8 +121,9 @@ struct FakeSelection : GameSelectionListener {
     }
     void OnPlayerAddedReceived() override { ++playerAdded; }
     void OnGameError(const std::string& m) override { errors.push_back(m); }
-    void PrepareMode(bool c, bool q, const std::string& type) override {
-        mode = std::string(c ? "classic" : "") + (q ? "quick" : "") + ":" + type;
+    void PrepareMode(MatchMode m, const std::string& type) override {
+        mode = std::string(m == MatchMode::Classic ? "classic" : "") +
+               (m == MatchMode::Quick ? "quick" : "") + ":" + type;
     }
 };
 struct FakeFinding : PlayerFindingListener {

@@ -52,7 +52,7 @@ struct Connected {
         if (!wait) return;
         c->Activate();
         EXPECT_TRUE(FramesUntil([&] { return c->IsSocketConnected; }, 60));
-        EXPECT_TRUE(FramesUntil([&] { return c->L_SocketState == L_SocketState::Connected; }));
+        EXPECT_TRUE(FramesUntil([&] { return c->socketState == SocketState::Connected; }));
     }
     // The match starts (with the player seated first, if asked) and the table opens.
     bool StartsOnTheTable(bool seatThePlayer) {
@@ -89,14 +89,14 @@ TEST(MatchNet, QueuedRequestsLeaveOneEveryTenthOfASecondInOrderOnceOpen) {
     EXPECT_FALSE(c->IsSocketOpen());
     k.m.app.Frame();
     k.m.app.Frame();
-    EXPECT_EQ(c->L_SocketRequest.size(), 2u);
+    EXPECT_EQ(c->requestQueue.size(), 2u);
     k.m.app.Frame();  // 0.1 s
-    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+    EXPECT_EQ(c->requestQueue.size(), 1u);
     k.m.app.Frame();
     k.m.app.Frame();
-    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+    EXPECT_EQ(c->requestQueue.size(), 1u);
     k.m.app.Frame();  // 0.2 s
-    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_TRUE(c->requestQueue.empty());
 
     ASSERT_TRUE(NetworkUntil([&] { return k.peer.Packets("sendMessage").size() == 1; }));
     std::vector<std::string> order;
@@ -232,7 +232,7 @@ TEST(MatchNet, ServerStoppedGivesReconnectCyclesOnTheirClock) {
     EXPECT_TRUE(c->reConnectCount == before + 2 || c->reConnectCount == before + 1)
         << c->reConnectCount - before;
     EXPECT_TRUE(c->isCalledRejoinOnce);
-    EXPECT_EQ(c->L_SocketState, L_SocketState::ReConnecting);
+    EXPECT_EQ(c->socketState, SocketState::ReConnecting);
     const double start = k.m.app.Now();
     std::vector<double> times = ConnectionTimes(k.m, c->reConnectCount, 12, 32);
     std::vector<double> got, want;
@@ -369,7 +369,7 @@ TEST(MatchNet, PicksMadeWhileTheConnectionIsDownGoOutOnceItIsBack) {
                  R"({"gameId":"1700000000","playerId":"7","pos":16,"number":0,"chipsToMove":1})"),
             Wire("move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})")}));
     EXPECT_EQ(k.peer.Packets("rejoin").size(), 1u);
-    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_TRUE(c->requestQueue.empty());
     // The rejoin seats the new connection first, so the answers to the picks reach it.
     std::vector<std::string> order;
     for (const auto& l : k.peer.Lines())

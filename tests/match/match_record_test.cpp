@@ -61,7 +61,7 @@ TEST(MatchRecord, AMatchIsRecordedLineByLineWithItsTimeAndNoSecret) {
     m.app.Advance(1.0);
     EXPECT_TRUE(MatchRecorder::List(records).empty()) << "no file before anything is played";
 
-    c->isClassicLudo = true;
+    c->mode = MatchMode::Classic;
     c->gameTypeId = "1";
     c->RequestRegisterForGame("3", "2");
     m.app.Advance(0.2);
@@ -226,7 +226,7 @@ TEST(MatchRecord, ASummaryNamesTheMatchItsStakeModeUserAndEnd) {
     MatchApp m("42", dir.path);
     auto* c = m.client;
     c->Activate();
-    c->isClassicLudo = true;
+    c->mode = MatchMode::Classic;
     c->gameAmount = "10";
     // A message sent at once (not through the send pump) makes the file.
     c->SendSkipTurn();

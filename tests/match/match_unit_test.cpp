@@ -20,7 +20,7 @@ TEST(MatchClient, ExistsInactiveAndActivationConnectsOnce) {
     ASSERT_EQ(m.gm->socketController, c);
     EXPECT_FALSE(c->IsActivated());
     EXPECT_EQ(L_SocketController::instance, nullptr);
-    EXPECT_EQ(c->L_SocketState, L_SocketState::NULL_);
+    EXPECT_EQ(c->socketState, SocketState::NULL_);
     m.app.Advance(1.0);
     EXPECT_EQ(c->reConnectCount, 0) << "an inactive client makes no connection";
 
@@ -31,7 +31,7 @@ TEST(MatchClient, ExistsInactiveAndActivationConnectsOnce) {
     EXPECT_TRUE(m.app.device->runInBackground);
     EXPECT_EQ(m.app.E().TargetFrameRate(), 30);
     EXPECT_FALSE(m.app.E().VSync());
-    EXPECT_EQ(c->L_SocketState, L_SocketState::Connecting);
+    EXPECT_EQ(c->socketState, SocketState::Connecting);
     EXPECT_EQ(c->reConnectCount, 1);
     ASSERT_TRUE(c->socketManager);
 
@@ -39,7 +39,7 @@ TEST(MatchClient, ExistsInactiveAndActivationConnectsOnce) {
     c->RequestRegisterForGame("3", "2");
     c->Activate();
     EXPECT_EQ(c->reConnectCount, 1);
-    EXPECT_EQ(c->L_SocketRequest.size(), 1u);
+    EXPECT_EQ(c->requestQueue.size(), 1u);
 }
 
 TEST(MatchClient, DeactivationStopsPumpsCyclesAndRejoinWait) {
@@ -57,7 +57,7 @@ TEST(MatchClient, DeactivationStopsPumpsCyclesAndRejoinWait) {
     c->RequestRegisterForGame("3", "2");
     m.app.Advance(5.0);
     EXPECT_EQ(c->reConnectCount, made) << "no cycle runs on after deactivation";
-    EXPECT_EQ(c->L_SocketRequest.size(), 1u) << "no pump runs on after deactivation";
+    EXPECT_EQ(c->requestQueue.size(), 1u) << "no pump runs on after deactivation";
     // With the flag cleared, a later drop can start a cycle again.
     c->Activate();
     c->StartReconnectProcedure();
@@ -68,7 +68,7 @@ TEST(MatchClient, SocketCloseTwiceLeavesTheClientInactiveWithTheMatchCleared) {
     MatchApp m;
     auto* c = m.client;
     c->Activate();
-    c->isClassicLudo = true;
+    c->mode = MatchMode::Classic;
     c->gameTypeId = "1";
     c->gameId = "1700000000";
     c->gamePlayerId = "7";
@@ -85,8 +85,8 @@ TEST(MatchClient, SocketCloseTwiceLeavesTheClientInactiveWithTheMatchCleared) {
     c->SocketClose();
     EXPECT_FALSE(c->IsActivated());
     EXPECT_FALSE(c->IsScocketConnectedOnce);
-    EXPECT_EQ(c->L_SocketState, L_SocketState::NULL_);
-    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_EQ(c->socketState, SocketState::NULL_);
+    EXPECT_TRUE(c->requestQueue.empty());
     EXPECT_EQ(c->gameId, "");
     EXPECT_EQ(c->gamePlayerId, "");
     EXPECT_EQ(c->myPlayerIndex, -1);
@@ -95,7 +95,7 @@ TEST(MatchClient, SocketCloseTwiceLeavesTheClientInactiveWithTheMatchCleared) {
     EXPECT_TRUE(c->posiblePos.empty());
     EXPECT_FALSE(c->isRegisterSend);
     // Kept for the way back to the selection screen.
-    EXPECT_TRUE(c->isClassicLudo);
+    EXPECT_EQ(c->mode, MatchMode::Classic);
     EXPECT_EQ(c->gameTypeId, "1");
     EXPECT_EQ(c->throwsLeft, 2);
     EXPECT_TRUE(c->gameIsCompleted);
@@ -117,7 +117,7 @@ TEST(MatchClient, RequestBodiesKeepMemberOrderAndKinds) {
     c->SendMessages("say \"hi\" \\ ok");
     c->SendGetEmojiList();
     std::vector<std::pair<std::string, std::string>> got;
-    for (const auto& r : c->L_SocketRequest) got.emplace_back(r.emitEvent, r.requestDataStructure);
+    for (const auto& r : c->requestQueue) got.emplace_back(r.emitEvent, r.requestDataStructure);
     std::vector<std::pair<std::string, std::string>> want = {
         {"register", R"({"gameId":3,"varient":"2","userId":42})"},
         {"move", R"({"gameId":"1700000000","playerId":7,"pos":92,"chipsToMove":1})"},
@@ -136,7 +136,7 @@ TEST(MatchClient, RequestsWithIdsThatAreNoNumbersAreNotSent) {
     c->RequestRegisterForGame("3", "2");
     c->RequestRegisterForGame("three", "2");
     c->RollDice();
-    EXPECT_TRUE(c->L_SocketRequest.empty());
+    EXPECT_TRUE(c->requestQueue.empty());
     EXPECT_FALSE(c->isRegisterSend);
 }
 
@@ -197,7 +197,7 @@ TEST(MatchEvents, WellFormedPayloadsReachTheScreens) {
 
     ev("animateDice", "[5]");
     EXPECT_EQ(c->diceValue, "5");
-    EXPECT_TRUE(c->firstDiceAnimate);
+    EXPECT_EQ(c->StateJson()["firstDiceAnimate"], true);
     EXPECT_EQ(l.table.dice, std::vector<int>{5});
 
     ev("INVALID", "[{}]");
@@ -445,8 +445,7 @@ TEST(MatchEvents, RemovePlayerClosesTheMatchAndLeavesForTheRightScreen) {
         match_test::FakeSelection selection;
         auto* c = m.client;
         c->Activate();
-        c->isClassicLudo = !k.quick;
-        c->isQuickLudo = k.quick;
+        c->mode = k.quick ? MatchMode::Quick : MatchMode::Classic;
         c->gameTypeId = "2";
         if (k.open == MainMenuScreens::Winner) m.Open(MainMenuScreens::ClassicLudoGamePlay);
         m.Open(k.open);
@@ -507,6 +506,27 @@ TEST(MatchClient, StateJsonShowsTheFieldsButNotTheSessionToken) {
     EXPECT_EQ(j["myColor"], "green");
     EXPECT_EQ(j["lastPlayerTurnIndex"], -1);
     EXPECT_EQ(j.dump().find("secret-token"), std::string::npos);
+}
+
+// Records name the mode as two flags, and a replay reads it back from them.
+TEST(MatchClient, TheModeGoesIntoARecordAsTwoFlagsAndComesBack) {
+    MatchApp m;
+    auto* c = m.client;
+    const struct {
+        MatchMode mode;
+        bool classic, quick;
+    } cases[] = {{MatchMode::Classic, true, false},
+                 {MatchMode::Quick, false, true},
+                 {MatchMode::None, false, false}};
+    for (const auto& k : cases) {
+        c->mode = k.mode;
+        const json context = c->RecordContext();
+        EXPECT_EQ(context["isClassicLudo"], k.classic);
+        EXPECT_EQ(context["isQuickLudo"], k.quick);
+        c->mode = k.mode == MatchMode::Classic ? MatchMode::Quick : MatchMode::Classic;
+        c->ApplyRecordContext(context);
+        EXPECT_EQ(c->mode, k.mode);
+    }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ L_SocketController* AtTheTable(EndApp& a, bool playerGreen) {
     c->Activate();
     c->gamePlayerId = "7";
     c->gameId = "1700000000";
-    c->isClassicLudo = true;
+    c->mode = MatchMode::Classic;
     c->HandleEvent("gameObject", TableState(playerGreen));
     return c;
 }
@@ -158,8 +158,7 @@ TEST(MatchEnd, TheResultCardListsEverySeatInItsPlace) {
         c->Activate();
         c->gamePlayerId = "7";
         c->gameId = "1700000000";
-        c->isClassicLudo = k.classic;
-        c->isQuickLudo = !k.classic;
+        c->mode = k.classic ? MatchMode::Classic : MatchMode::Quick;
         c->HandleEvent("gameObject", FourSeats(k.classic, distances, scores, -1, json::array()));
         eng::Node* table = a.Screen(MainMenuScreens::ClassicLudoGamePlay);
         ASSERT_NE(table, nullptr);
@@ -273,8 +272,7 @@ TEST(MatchEnd, ResultButtonsLeadBackToTheSelectionOrTheDashboard) {
         EndApp a;
         auto* c = a.client;
         c->Activate();
-        c->isClassicLudo = false;
-        c->isQuickLudo = true;
+        c->mode = MatchMode::Quick;
         c->gameTypeId = "2";
         a.Open(MainMenuScreens::ClassicLudoGamePlay);
         c->ShowWinLoseScreen(json::array({1}));
@@ -288,15 +286,14 @@ TEST(MatchEnd, ResultButtonsLeadBackToTheSelectionOrTheDashboard) {
         EXPECT_FALSE(a.IsOpen(MainMenuScreens::Winner));
         auto* selection = QuickLudoSelection::instance;
         ASSERT_TRUE(selection);
-        EXPECT_TRUE(selection->isQuickLudo);
-        EXPECT_FALSE(selection->isClassicLudo);
+        EXPECT_EQ(selection->mode, MatchMode::Quick);
         EXPECT_EQ(selection->gameTypeId, "2");
     }
     {
         EndApp a;
         auto* c = a.client;
         c->Activate();
-        c->isClassicLudo = true;
+        c->mode = MatchMode::Classic;
         a.Open(MainMenuScreens::ClassicLudoGamePlay);
         a.Open(MainMenuScreens::Winner);
         ASSERT_TRUE(a.Tap(MainMenuScreens::Winner, "home"));

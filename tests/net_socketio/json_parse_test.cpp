@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/json_depth.h"
@@ -314,6 +315,49 @@ TEST(ParseJson, GeneratedDocumentsWholeAndDamagedMatchNlohmann) {
             ExpectLikeNlohmann(flipped);
         }
         if (HasFailure()) break;
+    }
+}
+
+// Read over an earlier value, the result is what a fresh reading gives: nothing of the old
+// value stays (members, items, string text, number kinds), whatever the old one was.
+void ExpectReadOver(json& into, const std::string& text) {
+    const json before = into;
+    const json expected = net::ParseJson(text);
+    net::ParseJsonInto(text, into);
+    EXPECT_TRUE(SameJson(into, expected))
+        << "text: " << text.substr(0, 200) << "\n over: " << before.dump().substr(0, 200)
+        << "\n got: " << into.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+TEST(ParseJson, ReadingOverAnEarlierValueGivesWhatAFreshReadingGives) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"a":1,"b":{"c":[1,2,3]},"d":"long text that is not short"})", R"({"b":{"c":[4]}})"},
+        {R"({"a":[1,2]})", R"({"a":[1,2,3,4],"e":null})"},
+        {R"({"a":{"x":1}})", R"({"a":{"x":1},"a":{"y":2}})"},  // the last of a repeated name
+        {R"({"a":{"x":1}})", R"({"a":{"y":2},"a":3})"},
+        {R"({"a":"text","b":1})", R"({"a":{"text":1},"b":1.5})"},
+        {R"([{"a":1},"s",[1]])", R"(["s",[1],{"a":1}])"},
+        {R"(["a much longer string than the next"])", R"(["b"])"},
+        {R"({"n":-1})", R"({"n":18446744073709551615})"},
+        {R"({"n":1})", R"({"n":18446744073709551616})"},                      // nlohmann's float
+        {R"({"a":{"b":1},"c":2})", R"({"a":{"b":1},"c":)"},                   // cut short
+        {R"({"a":1})", "[" + std::string(300, '[') + std::string(301, ']')},  // too deep
+        {R"([1,2,3])", "[]"},
+        {R"({"a":1})", "{}"},
+        {"[]", "\"\""},
+    };
+    for (const auto& [first, second] : cases) {
+        json into = net::ParseJson(first);
+        ExpectReadOver(into, second);
+        ExpectReadOver(into, first);  // and back
+    }
+    // A stream of generated documents, whole and damaged, each read over the one before.
+    std::mt19937 rng(99);
+    json into;
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+        const std::string text = Generate(rng, 0).dump(i % 3 == 0 ? 2 : -1, ' ', i % 2 == 0);
+        ExpectReadOver(into, text);
+        if (i % 5 == 0 && !text.empty()) ExpectReadOver(into, text.substr(0, rng() % text.size()));
     }
 }
 

@@ -128,8 +128,7 @@ struct TableApp {
         record.mobileNo = "9000000042";
         PlayerManager::instance->SetPlayerGameData(record);
         client->socketAddressOverride = "http://127.0.0.1:9/socket.io/socket.io/";
-        client->isClassicLudo = classic;
-        client->isQuickLudo = !classic;
+        client->mode = classic ? MatchMode::Classic : MatchMode::Quick;
         client->gamePlayerId = "7";
         client->gameId = "1700000001";
         if (auto* sm = SoundManager::instance) sm->isSound = true;

@@ -21,12 +21,12 @@ TEST(TournamentClient, SwitchesOnOnceAndAfreshAfterOff) {
     EXPECT_EQ(T_SocketController::instance, nullptr);
     c->SwitchOn();
     EXPECT_EQ(T_SocketController::instance, c);
-    EXPECT_EQ(c->T_SocketState, T_SocketState::Connecting);
+    EXPECT_EQ(c->socketState, SocketState::Connecting);
     EXPECT_EQ(c->reConnectCount, 1);
     c->SendGetTourneyList();
     c->SwitchOn();  // on already: no reconnect, the queue stays
     EXPECT_EQ(c->reConnectCount, 1);
-    EXPECT_EQ(c->T_SocketRequest.size(), 1u);
+    EXPECT_EQ(c->requestQueue.size(), 1u);
 
     c->IsScocketConnectedOnce = true;
     c->SwitchOff();
@@ -34,10 +34,10 @@ TEST(TournamentClient, SwitchesOnOnceAndAfreshAfterOff) {
     EXPECT_FALSE(c->IsScocketConnectedOnce);
     EXPECT_TRUE(c->socketManager) << "the connection itself is not closed";
     t.app.Advance(1.0);
-    EXPECT_EQ(c->T_SocketRequest.size(), 1u) << "no pump runs while off";
+    EXPECT_EQ(c->requestQueue.size(), 1u) << "no pump runs while off";
     c->SwitchOn();
     EXPECT_EQ(c->reConnectCount, 2);
-    EXPECT_TRUE(c->T_SocketRequest.empty()) << "a fresh start discards what was queued";
+    EXPECT_TRUE(c->requestQueue.empty()) << "a fresh start discards what was queued";
     EXPECT_NE(t.classic->socketManager.get(), c->socketManager.get());
 }
 
@@ -89,8 +89,8 @@ TEST(TournamentClient, IdsOfAnyOtherFormTravelAsTextAndTheMessageStaysWellFormed
 
     TournamentApp t;
     t.client->SendTournamentRegister("5\",\"admin\":true");
-    ASSERT_EQ(t.client->T_SocketRequest.size(), 1u);
-    const auto body = json::parse(t.client->T_SocketRequest[0].requestDataStructure);
+    ASSERT_EQ(t.client->requestQueue.size(), 1u);
+    const auto body = json::parse(t.client->requestQueue[0].requestDataStructure);
     EXPECT_EQ(body.size(), 2u);
     EXPECT_EQ(body["tourneyId"], "5\",\"admin\":true");
 }
@@ -175,7 +175,7 @@ struct TableTest : ::testing::Test {
     TournamentApp t;
     void SetUp() override {
         t.client->SwitchOn();
-        t.client->isClassicLudo = true;
+        t.client->mode = MatchMode::Classic;
         t.client->gamePlayerId = "42";
         t.client->gameAmount = "72";
         t.client->tournamentSelected = TournamentSelected{};
@@ -319,7 +319,7 @@ TEST_F(TableTest, TheWinnerOfTheFinalIsNotToldOfANextRound) {
 TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
     t.client->tournamentSelected->registrationId = "17";
     t.Event("gameObject", State());
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     ASSERT_TRUE(t.TryTap("TournamentGamePlay/**/back").ok);
     ASSERT_TRUE(t.IsOpen(MainMenuScreens::QuitConfirm));
     ASSERT_TRUE(t.TryTap("QuitConfirm/**/yes").ok);
@@ -335,7 +335,7 @@ TEST_F(TableTest, TheTablesBackButtonLeavesTheTournament) {
 TEST_F(TableTest, LeavingAClassicMatchSendsNoTournamentRemoval) {
     t.client->tournamentSelected->registrationId = "17";
     for (auto where : {MainMenuScreens::PlayerFinding, MainMenuScreens::ClassicLudoGamePlay}) {
-        t.client->T_SocketRequest.clear();
+        t.client->requestQueue.clear();
         t.classic->Activate();
         t.Open(MainMenuScreens::Dashboard);
         t.Open(where);
@@ -353,7 +353,7 @@ TEST_F(TableTest, LeavingAClassicMatchSendsNoTournamentRemoval) {
 TEST_F(TableTest, GameCompletedOverTheTableLeavesTheTournament) {
     t.client->tournamentSelected->registrationId = "17";
     t.Event("gameObject", State());
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     std::vector<std::string> lines;
     auto before =
         eng::Log::SetSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
@@ -395,7 +395,7 @@ TEST_F(TableTest, OfflineOverTheTableShowsNoInternetAndItsRetryReconnectsAndRejo
 
 TEST_F(TableTest, TheRollRequestGoesToTheTournamentServerWithNumberZero) {
     t.Event("gameObject", State());
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     auto* table = T_Panel_Controller::instance;
     ASSERT_NE(table, nullptr);
     table->Policy().RollDice();

@@ -1,6 +1,7 @@
 // The tournament list: the tabs and the filter rule, rows by status and list,
 // the start countdown on the server's clock, registering, joining and the
 // waiting panel.
+#include "screen_check/screen_rules.h"
 #include "tournament/tournament_time.h"
 #include "tournament/tournaments.h"
 #include "tournament_fixture.h"
@@ -61,7 +62,7 @@ struct ListTest : ::testing::Test {
     }
     std::size_t ListRequests() const {
         std::size_t n = 0;
-        for (const auto& r : t.client->T_SocketRequest) n += r.emitEvent == "getTourneyList";
+        for (const auto& r : t.client->requestQueue) n += r.emitEvent == "getTourneyList";
         return n;
     }
 };
@@ -100,7 +101,7 @@ TEST_F(ListTest, TheFilterKeepsTheTableSizeThatIsOn) {
 TEST_F(ListTest, SwitchingTheTopTabWith4PlayersOnTurnsAllOnAndReloadsOnce) {
     Toggle(screen->players4Toggle);
     TourneyList(List(json::array({Entry("2", "4", "0", "2026-12-25T10:00:00Z")})));
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     Toggle(screen->joinedToggle);
     EXPECT_TRUE(screen->allToggle->IsOn());
     EXPECT_FALSE(screen->players4Toggle->IsOn());
@@ -135,7 +136,7 @@ TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
     }
 
     // The open one registers through the waiting panel.
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     ASSERT_TRUE(ui::Tap(open->regButton).ok);
     EXPECT_TRUE(t.Shown("Tournaments/waitingParent"));
     EXPECT_FALSE(t.Shown("Tournaments/topParent"));
@@ -146,7 +147,7 @@ TEST_F(ListTest, UpcomingRowsRegisterUnlessRegisteredOrAboutToStart) {
     EXPECT_TRUE(screen->isRegisterResponseSuccess);
     EXPECT_EQ(t.Text("Tournaments/**/waitingParentMsgText"), "Registration Success");
     EXPECT_EQ(t.client->gamePlayerId, "42");
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     ASSERT_TRUE(t.TryTap("Tournaments/**/close_waiting").ok);
     EXPECT_FALSE(screen->isRegisterResponseSuccess);
     EXPECT_FALSE(t.Shown("Tournaments/waitingParent"));
@@ -188,7 +189,7 @@ TEST_F(ListTest, ALongListShowsEachTournamentWhereverItIsScrolled) {
             EXPECT_EQ(row->startsTMP->Text(),
                       left >= 1 ? ui::English(tournament::SpanText(left)) : "")
                 << "the countdown on the server's clock, none once started";
-            t.client->T_SocketRequest.clear();
+            t.client->requestQueue.clear();
             const bool taps = row->regButton->Click();
             EXPECT_EQ(taps, i % 3 != 0 && left >= 1) << "registers while ahead, its own id";
             if (taps) {
@@ -269,6 +270,19 @@ TEST_F(ListTest, RegisteredRowsOnePerOwnRegistrationAndJoinOpensTheJoinScreen) {
     EXPECT_FALSE(t.IsOpen(MainMenuScreens::Tournaments));
 }
 
+// The tag on a registered card stands on its top edge: on the first card too it shows whole,
+// not cut off by the top of the list.
+TEST_F(ListTest, TheRegisteredTagOfTheFirstCardShowsWhole) {
+    const json mine = Entry("2", "4", "0", "2026-12-24T11:00:00Z", {Reg("42", "31")});
+    TourneyList(List(json::array({mine})));
+    auto* badge = Row(screen->upcomingContent, 0)->registeredBadge;
+    ASSERT_TRUE(badge->IsVisible());
+    const eng::Rect tag = screen_check::WorldBox(*badge);
+    const eng::Rect view = screen_check::WorldBox(*screen->upcomingScrollView);
+    EXPECT_TRUE(screen_check::Inside(tag, view, 0))
+        << screen_check::Box(tag) << " in " << screen_check::Box(view);
+}
+
 // A registration shows on its card; when its tournament starts (the list is asked again once
 // the start is due), a prompt over the list names it with JOIN; LATER puts it aside.
 TEST_F(ListTest, ARegistrationShowsOnItsCardAndItsStartBringsAPromptWithJoin) {
@@ -282,7 +296,7 @@ TEST_F(ListTest, ARegistrationShowsOnItsCardAndItsStartBringsAPromptWithJoin) {
     EXPECT_FALSE(row->regButton->IsInteractable());
     EXPECT_FALSE(t.Shown("Tournaments/**/startedPrompt"));
 
-    t.client->T_SocketRequest.clear();
+    t.client->requestQueue.clear();
     t.app.Advance(5.0);
     EXPECT_EQ(ListRequests(), 0u);
     t.app.Advance(2.0);

@@ -54,8 +54,7 @@ TEST_F(JoinTest, ShowsTheTournamentAndJoinsOnceWithTheChosenColour) {
     EXPECT_FALSE(t.TryTap("TournamentJoin/**/join").ok) << "held off until an answer";
     EXPECT_TRUE(t.client->IsOn());
     EXPECT_EQ(t.client->selectedGotiColor, "GreenToggle");
-    EXPECT_TRUE(t.client->isQuickLudo);
-    EXPECT_FALSE(t.client->isClassicLudo);
+    EXPECT_EQ(t.client->mode, MatchMode::Quick);
     EXPECT_EQ(t.client->gameAmount, "72");
     EXPECT_EQ(t.client->gameTypeId, "2");
     ASSERT_TRUE(t.client->tournamentSelected);
@@ -113,17 +112,15 @@ TEST_F(JoinTest, IncompleteDataOrAnOtherGameTypeLeaveTheRuleFlags) {
     noRegistration.registrationId.clear();
     OpenJoin(noRegistration);
     ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
-    EXPECT_TRUE(t.client->T_SocketRequest.empty());
+    EXPECT_TRUE(t.client->requestQueue.empty());
     EXPECT_FALSE(t.TryTap("TournamentJoin/**/join").ok) << "stays held off";
 
-    t.client->isClassicLudo = true;
-    t.client->isQuickLudo = false;
+    t.client->mode = MatchMode::Classic;
     OpenJoin(Cup("9"));
     ASSERT_TRUE(t.TryTap("TournamentJoin/**/join").ok);
-    EXPECT_TRUE(t.client->isClassicLudo);
-    EXPECT_FALSE(t.client->isQuickLudo);
+    EXPECT_EQ(t.client->mode, MatchMode::Classic);
     EXPECT_EQ(t.client->selectedGotiColor, "BlueToggle");
-    EXPECT_EQ(t.client->T_SocketRequest.size(), 1u);
+    EXPECT_EQ(t.client->requestQueue.size(), 1u);
 }
 
 TEST_F(JoinTest, FourPlayersFillTheSeatsAroundTheOwnEntry) {

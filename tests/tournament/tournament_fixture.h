@@ -69,7 +69,7 @@ struct TournamentApp : testing_support::ScreenDriver {
     // The queued requests, as "event body".
     std::vector<std::string> Queued() const {
         std::vector<std::string> out;
-        for (const auto& r : client->T_SocketRequest)
+        for (const auto& r : client->requestQueue)
             out.push_back(r.emitEvent + " " + r.requestDataStructure);
         return out;
     }

@@ -318,6 +318,9 @@ TEST_F(WithdrawTest, AWithdrawalRefreshesTheFiguresOfEveryScreenShowingThem) {
     Show(MainMenuScreens::Wallet);
     Tap("Wallet/**/withdraw");
     Settle();
+    // The balance counts more than may leave: the winnings stand beside it.
+    EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1550");
+    EXPECT_EQ(Text("WithdrawAmount/**/withdrawableText"), kRupee + std::string("1000"));
     Tap("WithdrawAmount/**/bank_transfer");
     Settle();
     EXPECT_EQ(Open(), (std::vector<std::string>{"Dashboard", "Wallet", "WithdrawAmount",
@@ -331,6 +334,7 @@ TEST_F(WithdrawTest, AWithdrawalRefreshesTheFiguresOfEveryScreenShowingThem) {
     EXPECT_EQ(peer.Received("/api/user/profile").size(), 1u);
     EXPECT_EQ(Text("WithdrawBankTransfer/**/reddemableAmtTxt"), "900");
     EXPECT_EQ(Text("WithdrawAmount/**/mainBalanceText"), "1450");
+    EXPECT_EQ(Text("WithdrawAmount/**/withdrawableText"), kRupee + std::string("900"));
     EXPECT_EQ(Text("Wallet/**/winningBalanceText"), " 900");
     EXPECT_EQ(User().winning, "900");
     EXPECT_EQ(gm->walletBalance, "1450");
