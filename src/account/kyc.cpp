@@ -127,7 +127,8 @@ void KYC::GetKyc() {
 }
 
 eng::Routine KYC::Pick(Document d) {
-    const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
+    const std::optional<std::string> picked =
+        co_await eng::PickImageFile(std::string(ui::Tr("Select a PNG image")));
     // A cancel keeps the old pick quietly; every other failure says why.
     const auto failed = [this](const char* problem) {
         if (problem)
@@ -209,9 +210,11 @@ eng::Routine KYC::Submit() {
                  [this](const kit::Envelope& e) {
                      const json::json* d = e.Data();
                      std::optional<std::string> text = d ? json::AsText(d) : std::nullopt;
-                     kit::ShowMessage(this, errorText,
-                                      text && !text->empty() ? *text : "Kyc Updated",
-                                      kit::Tone::Success, kKycSeconds);
+                     if (text && !text->empty())
+                         kit::ShowMessage(this, errorText, *text, kit::Tone::Success, kKycSeconds);
+                     else
+                         kit::ShowMessage(this, errorText, "Kyc Updated", kit::Tone::Success,
+                                          kKycSeconds);
                      panImagePathStr.clear();
                      aadharImageFPathStr.clear();
                      aadharImageBPathStr.clear();

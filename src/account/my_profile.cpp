@@ -70,9 +70,11 @@ std::optional<std::string> EarnedAmountText(const std::string& amount) {
     std::snprintf(fixed, sizeof fixed, "%.2f", std::fabs(value));
     std::string digits(fixed);
     const std::size_t dot = digits.find('.');
+    // Indian grouping: the last three digits, then pairs (1,00,000 is a lakh).
     std::string whole = digits.substr(0, dot), grouped;
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        const std::size_t left = whole.size() - i;
+        if (i > 0 && left >= 3 && (left - 3) % 2 == 0) grouped += ',';
         grouped += whole[i];
     }
     const bool negative = value < 0 && digits != "0.00";

@@ -21,8 +21,8 @@ class Label;
 
 class MyProfilePicture;
 
-// "₹" and the amount with thousands separators and two decimals ("1250" -> "₹1,250.00");
-// nullopt when the text is no number.
+// "₹" and the amount in Indian grouping with two decimals ("1250" -> "₹1,250.00", "100000" ->
+// "₹1,00,000.00"); nullopt when the text is no number.
 std::optional<std::string> EarnedAmountText(const std::string& amount);
 
 class MyProfile : public kit::Screen<MyProfile> {

@@ -63,7 +63,8 @@ void MyProfilePicture::ChangePicture() {
 
 eng::Routine MyProfilePicture::PickAndUpload() {
     profile_->ShowMaskForWaitingMyProfile();
-    const std::optional<std::string> picked = co_await eng::PickImageFile("Select a PNG image");
+    const std::optional<std::string> picked =
+        co_await eng::PickImageFile(std::string(ui::Tr("Select a PNG image")));
     if (isChangingProfile && picked) profileImagePath = *picked;
     const auto failed = [this](const char* problem) {
         if (problem)

@@ -53,8 +53,11 @@ std::string JsonBody(std::initializer_list<std::pair<const char*, std::string>> 
 
 namespace {
 
-// A call without a label fails quietly: the log has it, the screen shows nothing.
-void Show(eng::Node* owner, ui::Label* label, const char* logTag, const std::string& text,
+// A call without a label fails quietly: the log has it, the screen shows nothing. `Text` is
+// const char* for one of the app's texts (shown in the player's language) and std::string for
+// the server's words (shown as they came).
+template <class Text>
+void Show(eng::Node* owner, ui::Label* label, const char* logTag, const Text& text,
           double seconds) {
     if (label)
         ShowMessage(owner, label, text, Tone::Failure, seconds);
@@ -82,6 +85,8 @@ bool Accepted(eng::Node* owner, const Request& r, const Envelope& e) {
         Show(owner, r.label, r.logTag, t.noCode);
     } else if (auto text = r.refusalText ? r.refusalText(e) : std::nullopt) {
         Show(owner, r.label, r.logTag, *text, t.serverMessageSeconds);
+    } else if (const char* own = r.refusedText ? r.refusedText(e) : nullptr) {
+        Show(owner, r.label, r.logTag, own, t.serverMessageSeconds);
     } else {
         Show(owner, r.label, r.logTag, t.refused);
     }

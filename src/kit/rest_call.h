@@ -119,10 +119,13 @@ struct Request {
     // A further test of an accepted answer, run before anything else happens; false shows
     // texts.noCode.
     std::function<bool(const Envelope&)> check;
-    // A refusal without a plain "errorMessage" text shows this text, read from the answer, for
-    // texts.serverMessageSeconds (a reason nested deeper, a text that depends on the code);
-    // unset or nullopt: texts.refused.
+    // A refusal without a plain "errorMessage" text shows this text, read from the answer (a
+    // reason nested deeper), for texts.serverMessageSeconds; unset or nullopt: the next.
     std::function<std::optional<std::string>(const Envelope&)> refusalText;
+    // Else one of the screen's own texts chosen by the answer (a text that depends on the
+    // code), in the player's language, for texts.serverMessageSeconds; unset or null:
+    // texts.refused.
+    std::function<const char*(const Envelope&)> refusedText;
     // Reads the entries of "data" one by one as the answer is read (DataEntries).
     DataEntries dataEntries;
     // Runs after every answer (once the button is back), before the outcome.

@@ -149,7 +149,7 @@ void QuickLudoSelection::Play() {
     if (!sent && playButton) playButton->SetInteractable(true);
 }
 
-void QuickLudoSelection::ShowError(const std::string& text) {
+void QuickLudoSelection::ShowError(const char* text) {
     kit::ShowMessage(this, errorTMP, text, kit::Tone::Failure, 2.0);
     if (playButton) playButton->SetInteractable(true);
 }

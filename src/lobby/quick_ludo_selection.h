@@ -70,7 +70,7 @@ class QuickLudoSelection : public kit::Screen<QuickLudoSelection>, public GameSe
     void Play();
     void OnGame(const kit::Envelope& answer, MatchMode chosen, const std::string& colourName);
     void Close();
-    void ShowError(const std::string& text);
+    void ShowError(const char* text);  // one of the app's texts
     kit::RestCall lookup_;
     kit::RestCall balance_;
     // One active variant: its place in the server's list, its fee ("₹" and the value) and id.

@@ -26,12 +26,6 @@ namespace {
 // No failure shows: the phrase list simply stays empty.
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
 
-std::string OwnUserId() {
-    auto* pm = PlayerManager::instance;
-    const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
-    return r ? TextOf(r->userId) : std::string();
-}
-
 std::string OwnName() {
     auto* pm = PlayerManager::instance;
     const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
@@ -87,6 +81,7 @@ void ChatPanel::OnDestroy() {
 void ChatPanel::ActiveChatPanel() {
     if (!chatPanelParent) return;
     chatPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
     RunAfter(0.1, [this] {
         if (!chatContent) return;
         chatContent->Relayout();
@@ -139,7 +134,7 @@ void ChatPanel::OnSendChatClick() {
     const std::string text = chatInputTMP->Text();
     if (text.empty()) return;
     Chat mine;
-    mine.senderId = OwnUserId();
+    mine.senderId = SignedInUserId();
     mine.text = text;
     if (auto* item = AddItem(true, OwnName(), mine)) rows_.push_back({item, kSent});
     if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(text);
@@ -210,7 +205,7 @@ void ChatPanel::ShowNewMessages() {
         }
     }
     std::uint64_t next = rows_.empty() ? first : std::max(first, rows_.back().number + 1);
-    const std::string me = OwnUserId();
+    const std::string me = SignedInUserId();
     for (; next < received_; ++next) {
         const Chat& chat = chatList[static_cast<std::size_t>(next - first)];
         const bool self = !me.empty() && chat.senderId == me;
@@ -252,6 +247,7 @@ void EmojiPanel::ActiveEmojiPanel() {
     kit::PlayButtonSound();
     if (chat_) chat_->ClearChatTemplatePanel();
     if (emojiPanelParent) emojiPanelParent->SetActive(true);
+    if (table_) table_->SyncTurnBadge();
 }
 
 void EmojiPanel::CloseEmojiPanel() {

@@ -64,17 +64,18 @@ DiceManager::DiceManager(Panel_Controller* table, int s)
     rend->rect.anchorMax = {1, 1};
     rend->rect.sizeDelta = {0, 0};
     rend->face = 6;
-    // Over the foot of the dice, so the face stays readable above it.
+    // On the dice's foot below its lowest pips (about 87 % down the face), so every pip of the
+    // rolled face stays in view: a six with its bottom row hidden reads as a four.
     auto* note = Add<eng::Node>("noMove");
     note->rect.anchorMin = note->rect.anchorMax = {0.5f, 1};
-    note->rect.sizeDelta = {104, 28};
-    note->rect.anchoredPosition = {0, 2};
+    note->rect.sizeDelta = {104, 22};
+    note->rect.anchoredPosition = {0, 4};  // and inside the player's panel below
     noMoveText = note->Add<ui::Label>("noMoveText");
     noMoveText->rect.anchorMin = {0, 0};
     noMoveText->rect.anchorMax = {1, 1};
     noMoveText->rect.sizeDelta = {0, 0};
     noMoveText->SetText("No move");
-    noMoveText->SetFontSize(19);
+    noMoveText->SetFontSize(17);
     noMoveText->SetBold(true);
     noMoveText->SetFitWidth(true);  // one line in the pill, in every language
     noMoveText->SetColor(eng::Color{1, 1, 1, 1});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
@@ -660,16 +662,14 @@ namespace {
 
 constexpr const char* kTurnBadge = "ownTurnBadge";
 
-// The own turn ring and its seconds, standing over the rules page while the own clock runs;
-// a tap on it goes back to the table.
+// The own turn ring and its seconds, standing over the rules page or a chat or emoji sheet while
+// the own clock runs; a tap on it goes back to the table.
 class TurnBadge : public ui::Button {
   public:
-    TurnBadge() : ui::Button(kTurnBadge) {
-        // Over the foot of the page, whatever the screen's height.
+    explicit TurnBadge(std::function<void()> back) : ui::Button(kTurnBadge) {
         rect.anchorMin = rect.anchorMax = {0.5f, 1};
         rect.pivot = {0.5f, 1};
         rect.sizeDelta = {340, 104};
-        rect.anchoredPosition = {0, -28};
         SetGradient(eng::Color::Rgb(0x2A, 0x1F, 0x6B), eng::Color::Rgb(0x1B, 0x14, 0x46));
         SetCornerRadius(52);
         SetBorder(look::kGoldLight, 3);
@@ -685,11 +685,9 @@ class TurnBadge : public ui::Button {
             ->SetBold(true);
         ui::MakeLabel(this, "Hint", "Back to the table", {104, 56, 230, 32}, 20,
                       eng::Color{1, 1, 1, 0.85f}, ui::TextAlign::Left);
-        SetOnClick([] {
-            if (auto* mm = MainMenuController::instance) {
-                mm->PlayButtonSound();
-                mm->DestroyScreen(MainMenuScreens::Rules);
-            }
+        SetOnClick([back = std::move(back)] {
+            if (auto* mm = MainMenuController::instance) mm->PlayButtonSound();
+            back();
         });
     }
     const char* TypeName() const override { return "TurnBadge"; }
@@ -700,22 +698,45 @@ class TurnBadge : public ui::Button {
 }  // namespace
 
 void Panel_Controller::SyncTurnBadge() {
-    auto* mm = MainMenuController::instance;
-    eng::Node* rules = mm ? mm->ActiveScreenObject(MainMenuScreens::Rules) : nullptr;
-    if (!rules) return;
-    auto* badge = rules->FindAs<TurnBadge>(kTurnBadge);
     const bool ownClock = idleTimerSeat_ == 3 && IdleTimerRunning();
-    if (!badge) {
-        if (!ownClock) return;
-        badge = rules->Add<TurnBadge>();
+    // Where the badge stands: its host, its height above the host's foot, and what a tap does.
+    struct Host {
+        eng::Node* node;
+        float above;
+        std::function<void()> back;
+    };
+    std::vector<Host> hosts;
+    auto* mm = MainMenuController::instance;
+    if (eng::Node* rules = mm ? mm->ActiveScreenObject(MainMenuScreens::Rules) : nullptr)
+        hosts.push_back({rules, 28, [] {
+                             if (auto* m = MainMenuController::instance)
+                                 m->DestroyScreen(MainMenuScreens::Rules);
+                         }});
+    // Over a sheet the badge stands just above the sheet's card, clear of what the sheet holds.
+    auto* chat = FindAs<ChatPanel>("ChatPanel");
+    auto* emoji = FindAs<EmojiPanel>("EmojiPanel");
+    for (eng::Node* sheet :
+         {chat ? chat->chatPanelParent : nullptr, emoji ? emoji->emojiPanelParent : nullptr})
+        if (sheet)
+            if (eng::Node* card = sheet->Child("Card"))
+                hosts.push_back(
+                    {sheet, card->LocalRect().h + 16, [this] { ClearTheWayForTheTurn(); }});
+    for (Host& host : hosts) {
+        auto* badge = host.node->FindAs<TurnBadge>(kTurnBadge);
+        const bool show = ownClock && host.node->IsActiveSelf();
+        if (!badge) {
+            if (!show) continue;
+            badge = host.node->Add<TurnBadge>(std::move(host.back));
+            badge->rect.anchoredPosition = {0, -host.above};
+        }
+        badge->SetActive(show);
+        if (!show) continue;
+        if (auto* ring = timerImages[3]) {
+            badge->ring->SetFillAmount(ring->FillAmount());
+            badge->ring->SetColor(ring->Color());
+        }
+        if (auto* label = timerTexts[3]) badge->seconds->SetText(label->Text());
     }
-    badge->SetActive(ownClock);
-    if (!ownClock) return;
-    if (auto* ring = timerImages[3]) {
-        badge->ring->SetFillAmount(ring->FillAmount());
-        badge->ring->SetColor(ring->Color());
-    }
-    if (auto* label = timerTexts[3]) badge->seconds->SetText(label->Text());
 }
 
 void Panel_Controller::HighlightKukriAnimation(int color) {

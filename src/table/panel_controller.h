@@ -177,6 +177,9 @@ class Panel_Controller : public eng::Node, public MatchTableListener {
     int SeatOfColor(int color) const;
     int ColorOfSeat(int seat) const;
     bool IsQuick() const { return quick_; }
+    // The own ring and seconds over the rules page and the chat and emoji sheets while the own
+    // clock runs (the sheets call it as they open).
+    void SyncTurnBadge();
 
   protected:
     void OnDestroy() override;
@@ -189,8 +192,6 @@ class Panel_Controller : public eng::Node, public MatchTableListener {
     eng::Routine DiceHold(int seat, double until);
     // The own turn has started: the chat and emoji sheets make way for the dice.
     void ClearTheWayForTheTurn();
-    // The own ring and seconds over the rules page while the own clock runs.
-    void SyncTurnBadge();
     std::unique_ptr<TablePolicy> policy_;
     eng::RoutineHandle idleTimer_;
     bool idleTimerStarted_ = false;

@@ -88,9 +88,8 @@ void Wallet::DepositeAmount(const std::string& amount) {
              [](const kit::Envelope& e) {
                  return e.Data() && json::MemberText(*e.Data(), "payment_link");
              },
-         .refusalText = [](const kit::Envelope& e) -> std::optional<std::string> {
-             if (e.code == "500") return kDepositServerError;
-             return std::nullopt;
+         .refusedText = [](const kit::Envelope& e) -> const char* {
+             return e.code == "500" ? kDepositServerError : nullptr;
          },
          // No answer: the transport's own text.
          .onFailedTransfer =

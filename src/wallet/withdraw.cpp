@@ -12,6 +12,7 @@
 #include "ui/button.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 namespace json = net::json;
 using kit::Method;
@@ -52,9 +53,14 @@ void KeepOpenWhileHeld(eng::Node* screen, const HeldWithdrawal& withdrawal) {
         screen->Own(menu->KeepOpenWhile([&withdrawal] { return withdrawal.Held(); }));
 }
 
-// A successful withdrawal's message: the server's text, or the fixed one.
-std::string WithdrawMessage(const kit::Envelope& e) {
-    return json::MemberText(*e.parsed, "data").value_or(kWithdrawSent);
+// A successful withdrawal's message: the server's text, or the fixed one (in the player's
+// language).
+void ShowWithdrawMessage(eng::Node* owner, ui::Label* label, const kit::Envelope& e,
+                         double seconds) {
+    if (auto said = json::MemberText(*e.parsed, "data"))
+        kit::ShowMessage(owner, label, *said, kit::Tone::Success, seconds);
+    else
+        kit::ShowMessage(owner, label, kWithdrawSent, kit::Tone::Success, seconds);
 }
 
 char32_t Upper(char32_t c) {
@@ -106,6 +112,8 @@ void Withdraw::Init() {
         kycStatusTxt->SetText("COMPLETED");
     } else {
         kycStatusTxt->SetColor({1, 0, 0, 1});
+        // Pure red does not read on the violet card; on the failure texts' dark plate it does.
+        kycStatusTxt->SetPlate(ui::theme::kErrorPlate, 12);
         kycStatusTxt->SetText("INCOMPLETED");
     }
 }
@@ -143,8 +151,7 @@ void Withdraw::WithdrawAmount() {
                     .button = withdrawBtn,
                     .logTag = "withdraw"},
                    [this](const kit::Envelope& e) {
-                       kit::ShowMessage(this, errorText, WithdrawMessage(e), kit::Tone::Success,
-                                        kOutcomeSeconds);
+                       ShowWithdrawMessage(this, errorText, e, kOutcomeSeconds);
                        amountInputField->SetText("");
                        RefreshAfterWithdrawal(this);
                    });
@@ -177,8 +184,7 @@ void HeldWithdrawal::Send(eng::Node* owner, ui::Label* errorTxt, ui::Button* wit
               [owner, errorTxt, succeeded](const kit::Envelope& e) {
                   *succeeded = true;
                   RefreshAfterWithdrawal(owner);
-                  kit::ShowMessage(owner, errorTxt, WithdrawMessage(e), kit::Tone::Success,
-                                   kOutcomeSeconds);
+                  ShowWithdrawMessage(owner, errorTxt, e, kOutcomeSeconds);
               });
     // Without a REST client nothing went out and nothing will come back.
     if (!kit::CanSend()) {

@@ -1,6 +1,7 @@
 // The KYC screen: what the server holds, the three picks, the checks in their order, and the
 // multipart form with its five parts in order.
 #include "account_fixture.h"
+#include "kit/language.h"
 #include "kit/picture_pick.h"
 
 namespace account_test {
@@ -118,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"NoPanNumber", true, true, true, "", "1", "Please enter pan number"},
         Check{"NoAadhaarNumber", true, true, true, "A", "", "Please enter aadhaar number"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KycTest, InHindiThePickerAndTheBareSuccessSpeakHindi) {
+    kit::ShowLanguage(kit::Language::Hindi);
+    struct English {
+        ~English() { kit::ShowLanguage(kit::Language::English); }
+    } english;
+    peer.Answer("POST", "/api/user/user-kyc", R"({"code":200})");
+    PickFor("uploadpan", files.Png("p.png"));
+    PickFor("uploadaadharfront", files.Png("f.png"));
+    PickFor("uploadaadharback", files.Png("b.png"));
+    EXPECT_EQ(app.device->pickTitles.back(), "PNG फ़ोटो चुनें");
+    Type(k->panInputField, "ABCDE1234F");
+    Type(k->aadharInputField, "234567890123");
+    TapAndSettle(k, "**/submit");
+    // No text of the server's: the screen's own, in Hindi.
+    EXPECT_EQ(k->errorText->ShownText(), "KYC अपडेट हो गया");
+    ExpectMessageFor(k->errorText, "Kyc Updated", 2.0);
+}
 
 TEST_F(KycTest, ABadPickLeavesTheDocumentAsItWasWithAMessage) {
     const std::string good = files.Png("good.png");

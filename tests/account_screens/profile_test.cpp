@@ -5,7 +5,7 @@
 namespace account_test {
 namespace {
 
-TEST(EarnedAmount, ThousandsSeparatorsAndTwoDecimals) {
+TEST(EarnedAmount, IndianGroupingAndTwoDecimals) {
     const std::pair<const char*, const char*> cases[] = {
         {"1250",
          "\xE2\x82\xB9"
@@ -15,7 +15,10 @@ TEST(EarnedAmount, ThousandsSeparatorsAndTwoDecimals) {
          "0.00"},
         {"1234567.5",
          "\xE2\x82\xB9"
-         "1,234,567.50"},
+         "12,34,567.50"},
+        {"123456789",
+         "\xE2\x82\xB9"
+         "12,34,56,789.00"},
         {"999.999",
          "\xE2\x82\xB9"
          "1,000.00"},
@@ -27,7 +30,10 @@ TEST(EarnedAmount, ThousandsSeparatorsAndTwoDecimals) {
          "-50.00"},
         {"100000",
          "\xE2\x82\xB9"
-         "100,000.00"},
+         "1,00,000.00"},
+        {"99999",
+         "\xE2\x82\xB9"
+         "99,999.00"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(EarnedAmountText(in).value_or("none"), out) << in;
     for (const char* bad : {"", "abc", "12abc", "nan", "inf", "1,250"})

@@ -296,10 +296,13 @@ TEST_P(BadAnswers, NoCrashTheScreensOwnTextAndTheButtonWorksAgain) {
             if (c.red && answer != Answer::DataOfWrongKind) {
                 EXPECT_TRUE(IsRed(label)) << label->Text();
             }
-            if (expected == kTransportWords)
+            if (expected == kTransportWords) {
                 EXPECT_FALSE(label->Text().empty());
-            else
+            } else {
                 EXPECT_EQ(label->Text(), expected);
+                // The server's words as they came; the screen's own in the player's language.
+                EXPECT_EQ(label->IsAppText(), expected != kServerText) << expected;
+            }
         } else if (label) {
             EXPECT_FALSE(label->IsVisible()) << "unexpected \"" << label->Text() << "\"";
         }

@@ -206,6 +206,7 @@ TEST_F(SelectionTest, EveryFailedLookupShowsItsTextForTwoSecondsAndPlayWorksAgai
         ASSERT_TRUE(FramesUntil([&] { return Error()->IsActiveSelf(); }));
         ASSERT_TRUE(Error()->IsActiveSelf());
         EXPECT_EQ(Error()->Text(), text);
+        EXPECT_EQ(Error()->IsAppText(), text != "Not allowed") << "the server's words as they came";
         EXPECT_TRUE(IsRed(Error()));
         EXPECT_TRUE(PlayButton()->IsInteractable());
         EXPECT_FALSE(client->isRegisterSend);

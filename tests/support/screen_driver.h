@@ -21,6 +21,7 @@
 #include "core/web_services.h"
 #include "engine/engine.h"
 #include "engine/file_load.h"
+#include "kit/language.h"
 #include "net/socketio.h"
 #include "ui/button.h"
 #include "ui/input.h"
@@ -143,6 +144,10 @@ class ScreenDriver {
         ASSERT_NE(label, nullptr);
         ASSERT_TRUE(label->IsActiveSelf()) << "no message, expected \"" << text << "\"";
         EXPECT_EQ(label->Text(), text);
+        // One of the app's own texts is looked up, so it shows in the player's language.
+        if (kit::HindiTexts().count(text)) {
+            EXPECT_TRUE(label->IsAppText()) << "\"" << text << "\" shown as outside text";
+        }
         eng::Engine::Get().Advance(seconds - kFrame);
         EXPECT_TRUE(label->IsActiveSelf()) << "\"" << text << "\" gone before " << seconds << " s";
         EXPECT_EQ(label->Text(), text);

@@ -17,6 +17,7 @@
 #include "core/sound_manager.h"
 #include "engine/engine.h"
 #include "engine/sdl_renderer.h"
+#include "kit/language.h"
 #include "match/l_socket_controller.h"
 #include "match/table_state.h"
 #include "support/loopback.h"
@@ -108,6 +109,15 @@ inline json MakeState(const StateSpec& s) {
             {"info", {{"winnigAmount", 36}}},
             {"idleTimeout", s.idleTimeout}};
 }
+
+// The shots' language: Hindi with LUDO_SHOTS_LANGUAGE=hi, English again once taken.
+struct ShotsLanguage {
+    ShotsLanguage() {
+        const char* language = std::getenv("LUDO_SHOTS_LANGUAGE");
+        if (language && std::string(language) == "hi") kit::ShowLanguage(kit::Language::Hindi);
+    }
+    ~ShotsLanguage() { kit::ShowLanguage(kit::Language::English); }
+};
 
 struct TableApp {
     explicit TableApp(bool classic = true) {

@@ -26,6 +26,7 @@ StateSpec FourPlayers(int own, bool quick = false) {
 
 TEST(TableShots, EachOwnColourSitsAtTheBottom) {
     const char* dir = std::getenv("LUDO_TABLE_SHOTS");
+    const ShotsLanguage language;
     for (int own = 0; own < 4; ++own) {
         TableApp t;
         static const char* toggles[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
@@ -479,6 +480,7 @@ namespace {
 
 TEST(TableShots, AQuickTableWithPreservedSixesAndABubble) {
     const char* dir = std::getenv("LUDO_TABLE_SHOTS");
+    const ShotsLanguage language;
     TableApp t(false);
     t.client->selectedGotiColor = "RedToggle";
     StateSpec s;

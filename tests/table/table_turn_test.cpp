@@ -4,6 +4,8 @@
 // connection says so, and the own turn clears the chat and stands over the rules page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -44,6 +46,14 @@ struct BlueAgainstRed {
     StateSpec s;
 };
 
+// Where a node is drawn, in reference space.
+eng::Rect DrawnBox(const eng::Node& n) {
+    const eng::Rect r = n.LocalRect();
+    const eng::Affine m = n.WorldMatrix();
+    const eng::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 DiceManager* DiceOf(int seat) {
     return GameManager::instance->manageRollingDice[static_cast<std::size_t>(seat)];
 }
@@ -65,6 +75,12 @@ TEST(TableDice, ARollThatLeavesNoMoveKeepsItsFaceForTheHold) {
     EXPECT_EQ(own->rend->face, 4);
     EXPECT_TRUE(own->noMoveText->IsVisible());
     EXPECT_EQ(own->noMoveText->Text(), "No move");
+    // The note stands below the face's pips, none of them hidden under it, and inside the
+    // player's panel, which cuts off what reaches past it.
+    const eng::Rect face = DrawnBox(*own->rend), note = DrawnBox(*own->Child("noMove"));
+    const eng::Rect panel = DrawnBox(*own->Parent());
+    EXPECT_GE(note.y, face.y + face.h * 0.87f) << "face " << face.y << "+" << face.h;
+    EXPECT_LE(note.y + note.h, panel.y + panel.h) << "panel " << panel.y << "+" << panel.h;
     EXPECT_FALSE(ui::Tap(own).ok) << "a held face is not rolled again";
     t.Run(0.2);
     EXPECT_FALSE(own->IsVisible());
@@ -251,6 +267,42 @@ TEST(TableChat, TheOwnTurnPutsTheChatAsideAndKeepsWhatWasTyped) {
     EXPECT_EQ(chat->chatInputTMP->Text(), "Nice move!");
 }
 
+// A sheet opened while the own clock already runs covers the dice: the own ring and seconds stand
+// above it, and a tap there puts the sheet aside (what was typed stays).
+TEST(TableChat, ASheetOpenedDuringTheOwnTurnShowsTheClockAndGoesBack) {
+    for (const char* which : {"chat", "emoji"}) {
+        SCOPED_TRACE(which);
+        BlueAgainstRed d;
+        auto& t = d.t;
+        t.Run(1.2);
+        auto* chat = t.Table()->FindAs<ChatPanel>("ChatPanel");
+        auto* emoji = t.Table()->FindAs<EmojiPanel>("EmojiPanel");
+        eng::Node* sheet =
+            std::string(which) == "chat" ? chat->chatPanelParent : emoji->emojiPanelParent;
+        ASSERT_TRUE(ui::Tap(t.Table()->FindPath(std::string("**/") + which)).ok);
+        ASSERT_TRUE(sheet->IsVisible());
+        chat->chatInputTMP->SetText("Nice move!");
+        eng::Node* badge = sheet->Find("ownTurnBadge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->IsVisible());
+        EXPECT_EQ(badge->FindAs<ui::Label>("ownTurnSeconds")->Text(),
+                  t.Table()->timerTexts[3]->Text());
+        t.Run(1.0);
+        EXPECT_EQ(badge->FindAs<ui::Label>("ownTurnSeconds")->Text(),
+                  t.Table()->timerTexts[3]->Text())
+            << "it counts with the clock";
+        ASSERT_TRUE(ui::Tap(badge).ok);
+        EXPECT_FALSE(sheet->IsVisible());
+        EXPECT_TRUE(ui::Tap(DiceOf(3)).ok);
+        EXPECT_EQ(chat->chatInputTMP->Text(), "Nice move!");
+        // Another player's turn: a sheet opened then carries no clock.
+        d.s.turn = 0;
+        d.Send();
+        ASSERT_TRUE(ui::Tap(t.Table()->FindPath(std::string("**/") + which)).ok);
+        EXPECT_FALSE(badge->IsVisible());
+    }
+}
+
 TEST(TableRules, TheOwnClockStandsOverTheRulesPageAndATapGoesBack) {
     BlueAgainstRed d;
     auto& t = d.t;
@@ -286,11 +338,7 @@ TEST(TableShots, TheMomentsOfATurn) {
     const char* dir = std::getenv("LUDO_TABLE_SHOTS");
     if (!dir) GTEST_SKIP() << "LUDO_TABLE_SHOTS names no folder";
     const std::string out = dir;
-    const char* language = std::getenv("LUDO_SHOTS_LANGUAGE");
-    if (language && std::string(language) == "hi") kit::ShowLanguage(kit::Language::Hindi);
-    struct English {
-        ~English() { kit::ShowLanguage(kit::Language::English); }
-    } backToEnglish;
+    const ShotsLanguage language;
     BlueAgainstRed d;
     auto& t = d.t;
     d.StackOnOneCell({58, 12});
