@@ -3,6 +3,12 @@
 #include "core/global_game_manager.h"
 #include "core/prefs_manager.h"
 
+std::string SignedInUserId() {
+    auto* pm = PlayerManager::instance;
+    const PlayerGameDetails* record = pm ? pm->GetPlayerGameData() : nullptr;
+    return record ? TextOf(record->userId) : std::string();
+}
+
 PlayerManager::PlayerManager() : eng::Node("PlayerManager") {
     instance = this;
 }

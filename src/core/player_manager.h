@@ -2,6 +2,7 @@
 // Holds the current user record; the only way other parts change it.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/player_game_details.h"
 #include "engine/hooks.h"
@@ -41,3 +42,6 @@ class PlayerManager : public eng::Node {
     std::unique_ptr<PlayerGameDetails> data_;
     eng::Hook<void()> balancesChanged_;
 };
+
+// The signed-in user's id, "" when signed out (or with no record holder, in a test).
+std::string SignedInUserId();

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/display_fd.h"
 #include "engine/log.h"
 #include "engine/text.h"
 
@@ -43,7 +44,8 @@ Engine::Engine(EngineOptions o)
       dataDir_(o.dataDir),
       clock_(o.virtualTime),
       offscreenW_(o.offscreenWidth),
-      offscreenH_(o.offscreenHeight) {
+      offscreenH_(o.offscreenHeight),
+      drawing_(o.drawing) {
     SetSafeArea(o.safeAreaTop, o.safeAreaBottom);
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
@@ -91,6 +93,7 @@ Engine::Engine(EngineOptions o)
             Log::Warn("engine: cannot open a window (", SDL_GetError(), "); running headless");
             headless_ = true;
         }
+        displayFd_ = DisplayConnectionFd(window_);
     }
     if (o.audio) audio_.Init();
 
@@ -580,6 +583,21 @@ bool Engine::WaitOnce(std::vector<pollfd>& fds, double timeout) {
     const auto ts = [](double s) {
         return timespec{static_cast<time_t>(s), static_cast<long>(std::fmod(s, 1.0) * 1e9)};
     };
+    if (window_ && sdlVideo_ && displayFd_ >= 0 && !fds.empty()) {
+        // The display's connection is watched with the descriptors: one sleep for the whole
+        // wait, woken by either. What Xlib has read already is in SDL's queue first.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+        fds.push_back({displayFd_, POLLIN, 0});
+        const timespec t = ts(timeout);
+        const int rc = ::ppoll(fds.data(), fds.size(), &t, nullptr);
+        const bool display = fds.back().revents != 0;
+        fds.pop_back();
+        if (rc < 0) return false;
+        if (!display) return true;
+        SDL_PumpEvents();
+        return !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     if (window_ && sdlVideo_) {
         // A window's events come through SDL. Shown, it sleeps in SDL's own wait (which
         // wakes on the display's events) for at most a frame at a time when descriptors are

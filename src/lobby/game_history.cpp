@@ -26,11 +26,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string UserId() {
-    auto* pm = PlayerManager::instance;
-    return pm && pm->GetPlayerGameData() ? TextOf(pm->GetPlayerGameData()->userId) : "";
-}
-
 std::string Text(const json& e, const char* member) {
     return js::MemberText(e, member).value_or("");
 }
@@ -91,7 +86,7 @@ void GameHistory::ShowTournamentTab() {
     request_ = kit::FetchList(
         this,
         GameConstant::GAME_URLS[L_RequestType::TournamentHistory] +
-            "?userId=" + net::EncodeQueryValue(UserId()),
+            "?userId=" + net::EncodeQueryValue(SignedInUserId()),
         [this](const kit::ReadAnswer& read) { OnTournaments(read); }, "history");
 }
 
@@ -145,7 +140,7 @@ void GameHistory::OnGames(const kit::ReadAnswer& read) {
             games_ = std::move(texts);
             gameMarks_ = std::move(marks);
             replays_.clear();
-            const auto pairs = history_replay::Pair(keys, records, UserId());
+            const auto pairs = history_replay::Pair(keys, records, SignedInUserId());
             for (std::size_t i = 0; i < pairs.size() && i < gameMarks_.size(); ++i)
                 if (pairs[i] >= 0) {
                     gameMarks_[i].replay = static_cast<int>(replays_.size());
@@ -156,7 +151,7 @@ void GameHistory::OnGames(const kit::ReadAnswer& read) {
 }
 
 void GameHistory::OnTournaments(const kit::ReadAnswer& read) {
-    const std::string self = UserId();
+    const std::string self = SignedInUserId();
     ui::ListTexts texts(5);
     std::vector<char> won;
     Fill(

@@ -6,6 +6,7 @@
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
+#include "core/player_manager.h"
 #include "core/sound_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -68,10 +69,10 @@ EmojiPanelListener* L_SocketController::EmojiListener() const {
 void L_SocketController::RequestRegisterForGame(const std::string& gameIdText,
                                                 const std::string& varientId) {
     auto game = NumberOf(gameIdText);
-    auto user = NumberOf(UserIdText());
+    auto user = NumberOf(SignedInUserId());
     if (!game || !user) {
         eng::Log::Error("match: register not sent: game id '", gameIdText, "' or user id '",
-                        UserIdText(), "' is not a number");
+                        SignedInUserId(), "' is not a number");
         return;
     }
     ordered_json body;
@@ -93,7 +94,7 @@ void L_SocketController::RollDice() {
 
 void L_SocketController::RemovePlayerFromGame() {
     ordered_json body;
-    body["userid"] = UserIdText();
+    body["userid"] = SignedInUserId();
     // Sent on a closed connection it would be lost and the leave question would wait for an
     // answer that never comes; queued, it goes out after the rejoin, once.
     if (socketManager && !IsSocketOpen()) {
@@ -111,9 +112,9 @@ void L_SocketController::SendRejoin() {
         eng::Log::Info("match: no game yet, rejoin not sent");
         return;
     }
-    auto user = NumberOf(UserIdText());
+    auto user = NumberOf(SignedInUserId());
     if (!user) {
-        eng::Log::Error("match: rejoin not sent: user id '", UserIdText(), "' is not a number");
+        eng::Log::Error("match: rejoin not sent: user id '", SignedInUserId(), "' is not a number");
         return;
     }
     ordered_json body;

@@ -112,7 +112,7 @@ std::shared_ptr<const TableState> SocketControllerCore::ReadTableStateOf(const j
     std::string why;
     TableReadOptions read;
     read.quick = mode != MatchMode::Classic;
-    for (const std::string& id : {std::string(gamePlayerId), UserIdText()})
+    for (const std::string& id : {std::string(gamePlayerId), SignedInUserId()})
         if (!id.empty()) read.ownIds.push_back(id);
     auto parsed = ParseTableState(state, &why, read);
     if (!parsed) {
@@ -237,7 +237,7 @@ void SocketControllerCore::PlaceTokens(const TableState& s, bool first, MatchTab
 
 void SocketControllerCore::SeatPlayers(const TableState& s, MatchTableListener* table) {
     table->RotateBoard(selectedGotiColor, myColor, myPlayerIndex);
-    const std::string userId = UserIdText();
+    const std::string userId = SignedInUserId();
     for (int i = 0; i < 4; ++i) {
         const auto& p = s.players[static_cast<std::size_t>(i)];
         if (!p) continue;
@@ -259,7 +259,7 @@ void SocketControllerCore::SeatPlayers(const TableState& s, MatchTableListener* 
 }
 
 void SocketControllerCore::ShowScores(const TableState& s, MatchTableListener* table) {
-    const std::string userId = UserIdText();
+    const std::string userId = SignedInUserId();
     for (int i = 0; i < 4; ++i) {
         const auto& p = s.players[static_cast<std::size_t>(i)];
         if (!p || !p->totalDistance) continue;

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/player_manager.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
 #include "match/l_socket_controller.h"
@@ -39,7 +40,7 @@ eng::Routine L_SocketController::WinLoseSequence(json data) {
                 if (data.is_array() && !data.empty() &&
                     net::json::AsText(&data[0]) == std::to_string(c))
                     winner = c;
-            result->ShowStandings(MatchStandings(*last, winner, {gamePlayerId, UserIdText()},
+            result->ShowStandings(MatchStandings(*last, winner, {gamePlayerId, SignedInUserId()},
                                                  mode != MatchMode::Classic, AmountText(winAmount)),
                                   mode != MatchMode::Classic);
         }

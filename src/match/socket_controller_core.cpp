@@ -223,12 +223,6 @@ void SocketControllerCore::RegisterQuitGuard() {
     Own(engine.OnQuitRequested([this] { isClose = true; }));
 }
 
-std::string SocketControllerCore::UserIdText() {
-    auto* pm = PlayerManager::instance;
-    auto* record = pm ? pm->GetPlayerGameData() : nullptr;
-    return record ? TextOf(record->userId) : std::string();
-}
-
 std::optional<std::int64_t> SocketControllerCore::NumberOf(const std::string& text) {
     std::int64_t v = 0;
     const char* b = text.data();

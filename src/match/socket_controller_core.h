@@ -234,8 +234,6 @@ class SocketControllerCore : public eng::Node {
     // times a second for it. The finding countdown asks for the frame of its next second.
     double UpdateDueIn() const override { return FrameDueIn(); }
 
-    // The signed-in user's id ("" when signed out).
-    static std::string UserIdText();
     // A decimal whole number, or nothing (then the request is not sent).
     static std::optional<std::int64_t> NumberOf(const std::string& text);
     // JSON for a log line, secrets masked, written only when the line is; a document too deep

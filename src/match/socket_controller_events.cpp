@@ -2,6 +2,7 @@
 // handled, the events that arrive too fast taken newest only, and the match record.
 #include <algorithm>
 
+#include "core/player_manager.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
 #include "match/match_screens.h"
@@ -95,7 +96,7 @@ void SocketControllerCore::Record(std::string_view event, const std::string& bod
 }
 
 json SocketControllerCore::RecordContext() const {
-    return {{"userId", UserIdText()},
+    return {{"userId", SignedInUserId()},
             {"isClassicLudo", mode == MatchMode::Classic},
             {"isQuickLudo", mode == MatchMode::Quick},
             {"gameTypeId", gameTypeId},
@@ -158,7 +159,7 @@ void SocketControllerCore::Dispatch(const MatchEvent& e, const json& args) {
         answersPick = front == Due::Pick;
         rejoinRefused = front == Due::Rejoin;
     } else if (e.name == "getMessage" && args.is_array() && !args.empty() &&
-               net::json::MemberText(args[0], "senderId") == UserIdText()) {
+               net::json::MemberText(args[0], "senderId") == SignedInUserId()) {
         AnswerArrived(Due::Chat);  // the own chat message, taken
     }
     if (answersPick && !PickQueued()) pickAwaitingAnswer = false;

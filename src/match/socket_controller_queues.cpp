@@ -2,6 +2,7 @@
 // event every 0.2 s) and the requests the table makes.
 #include <algorithm>
 
+#include "core/player_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "match/socket_controller_core.h"
@@ -137,7 +138,7 @@ void SocketControllerCore::SendSkipTurn() {
 
 void SocketControllerCore::SendMessages(const std::string& chatTxt) {
     ordered_json body;
-    body["senderId"] = UserIdText();
+    body["senderId"] = SignedInUserId();
     body["tableId"] = gameId;
     body["text"] = chatTxt;
     QueueRequest("sendMessage", std::move(body));

@@ -26,12 +26,6 @@ namespace {
 // No failure shows: the phrase list simply stays empty.
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
 
-std::string OwnUserId() {
-    auto* pm = PlayerManager::instance;
-    const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
-    return r ? TextOf(r->userId) : std::string();
-}
-
 std::string OwnName() {
     auto* pm = PlayerManager::instance;
     const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
@@ -140,7 +134,7 @@ void ChatPanel::OnSendChatClick() {
     const std::string text = chatInputTMP->Text();
     if (text.empty()) return;
     Chat mine;
-    mine.senderId = OwnUserId();
+    mine.senderId = SignedInUserId();
     mine.text = text;
     if (auto* item = AddItem(true, OwnName(), mine)) rows_.push_back({item, kSent});
     if (auto* client = table_ ? table_->Client() : nullptr) client->SendMessages(text);
@@ -211,7 +205,7 @@ void ChatPanel::ShowNewMessages() {
         }
     }
     std::uint64_t next = rows_.empty() ? first : std::max(first, rows_.back().number + 1);
-    const std::string me = OwnUserId();
+    const std::string me = SignedInUserId();
     for (; next < received_; ++next) {
         const Chat& chat = chatList[static_cast<std::size_t>(next - first)];
         const bool self = !me.empty() && chat.senderId == me;

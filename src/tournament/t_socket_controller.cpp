@@ -6,6 +6,7 @@
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
+#include "core/player_manager.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
 #include "kit/wallet_balance.h"
@@ -113,7 +114,7 @@ void T_SocketController::SendGetTourneyList() {
 
 void T_SocketController::SendTournamentRegister(const std::string& tournamentId) {
     ordered_json body;
-    body["userId"] = BareId(UserIdText());
+    body["userId"] = BareId(SignedInUserId());
     body["tourneyId"] = BareId(tournamentId);
     QueueRequest("registerTournament", std::move(body));
 }
@@ -122,7 +123,7 @@ void T_SocketController::SendTournamentJoin(const std::string& registrationId,
                                             const std::string& tournamentId) {
     ordered_json body;
     body["registartionId"] = BareId(registrationId);
-    body["userId"] = BareId(UserIdText());
+    body["userId"] = BareId(SignedInUserId());
     body["tourneyId"] = BareId(tournamentId);
     knockedOut = false;
     tournamentWon = false;
@@ -136,7 +137,7 @@ void T_SocketController::SendRejoinTournament() {
     }
     ordered_json body;
     body["registartionId"] = BareId(tournamentSelected->registrationId);
-    body["playerId"] = BareId(UserIdText());
+    body["playerId"] = BareId(SignedInUserId());
     EmitDirect("rejoinTournament", body, false);
     ++rejoinCount;
 }
@@ -182,7 +183,7 @@ void T_SocketController::OnUserJoined(const json& p) {
         gamePlayerId = *player;
     } else {
         eng::Log::Warn("tournament: userJoined without \"playerId\"");
-        if (gamePlayerId.empty()) gamePlayerId = UserIdText();
+        if (gamePlayerId.empty()) gamePlayerId = SignedInUserId();
     }
     gamePlayerToken = js::MemberText(p, "token").value_or("");
     gameIsCompleted = false;
@@ -227,7 +228,7 @@ void T_SocketController::OnWaitingForPlayers(const json&) {
 void T_SocketController::OnTournamentStatus(const json& p) {
     auto winner = js::MemberText(p, "winnerId");
     if (!winner || !tournamentSelected) return;
-    if (*winner != UserIdText() || js::MemberText(p, "id") != tournamentSelected->id) return;
+    if (*winner != SignedInUserId() || js::MemberText(p, "id") != tournamentSelected->id) return;
     knockedOut = false;
     tournamentWon = true;
     ShowScreen(MainMenuScreens::TournamentWinning);

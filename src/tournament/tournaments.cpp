@@ -36,12 +36,6 @@ T_SocketController* ClientOn() {
     return c;
 }
 
-std::string SignedInUserId() {
-    auto* pm = PlayerManager::instance;
-    auto* record = pm ? pm->GetPlayerGameData() : nullptr;
-    return record ? TextOf(record->userId) : std::string();
-}
-
 bool IsOn(const ui::Toggle* t) {
     return t && t->IsOn();
 }

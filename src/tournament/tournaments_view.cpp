@@ -129,11 +129,7 @@ TournamentRow Tournaments::RowFor(const json& entry, TournamentsItem::callFromEn
     if (origin == Origin::finished) return row;
 
     if (origin == Origin::upcoming && users && users->is_array()) {
-        const std::string self = [] {
-            auto* pm = PlayerManager::instance;
-            auto* r = pm ? pm->GetPlayerGameData() : nullptr;
-            return r ? TextOf(r->userId) : std::string();
-        }();
+        const std::string self = SignedInUserId();
         for (const json& r : *users)
             if (!self.empty() && js::MemberText(r, "userId") == self) {
                 row.interactable = false;

@@ -23,14 +23,28 @@ const std::string R = "\xE2\x82\xB9";
 const std::string T = "ClassicLudoGamePlay";
 constexpr int kMatchSeconds = 20;
 
+// The wallet figure the dashboard shows (its sign stands beside it), as a number of rupees.
+double Rupees(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return text.empty() || *end ? -1 : v;
+}
+
 class MatchE2E : public testing_support::BackendE2E {
   protected:
     MatchE2E()
         : BackendE2E(kDemoPassword, "match",
                      {"--admin", "--match-seconds", std::to_string(kMatchSeconds)}) {}
 
+    // Ends once the dashboard's answers are in: until the profile's has come (in real time,
+    // while game time moves only by "wait") a first sign-in shows the wallet as 0.
     void LogIn() {
         LogInDemo();
+        ASSERT_TRUE(app->WaitFor([&] {
+            return app->State("engine")["requests"] == 0 &&
+                   Rupees(app->Text("Dashboard/**/mainBalanceText")) >= 0;
+        })) << app->Text("Dashboard/**/mainBalanceText")
+            << " " << app->State("engine").dump();
         app->Ok("wait 1");  // the button bar slides in
     }
 
@@ -41,15 +55,8 @@ class MatchE2E : public testing_support::BackendE2E {
     }
 };
 
-// The wallet figure the dashboard shows (its sign stands beside it), as a number of rupees.
-double Rupees(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return text.empty() || *end ? -1 : v;
-}
-
 TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard) {
-    LogIn();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
     StartFirstFeeMatch("classic_ludo", "GreenToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "CLASSIC");
@@ -91,7 +98,7 @@ TEST_F(MatchE2E, AClassicMatchLosesItsConnectionRejoinsOnceAndEndsOnTheDashboard
 // The quick match goes offline on the way: the no-connection dialog covers the table, and
 // its "reconnect" (once the network is back) rejoins the match.
 TEST_F(MatchE2E, AQuickMatchGoesOfflineReconnectsAndPlaysAgainInQuickMode) {
-    LogIn();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     const double before = Rupees(app->Text("Dashboard/**/mainBalanceText"));
     StartFirstFeeMatch("quick_ludo", "RedToggle");
     EXPECT_EQ(app->Text(T + "/**/gameTypeText"), "QUICK");
