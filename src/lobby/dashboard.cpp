@@ -178,8 +178,8 @@ void Dashboard::OnGameTypes(const kit::Envelope& answer) {
             for (auto [index, member] : labels)
                 if (auto* l = CardLabel(card, index))
                     l->SetOutsideText(js::MemberText(entry, member).value_or(""));
-            if (card->Parent()) card->Parent()->SetActive(true);
-            card->SetActive(true);
+            // The card and what holds it in the dashboard's column.
+            for (eng::Node* n = card; n && n != this; n = n->Parent()) n->SetActive(true);
             anyCard = true;
             StartCardAnimation();
         }

@@ -60,6 +60,15 @@ TEST_F(DashboardTest, ACardAtStatusZeroStaysHidden) {
     EXPECT_TRUE(Shown("Dashboard/**/classicLudoObj"));
     EXPECT_FALSE(Shown("Dashboard/**/quickLudoObj"));
     EXPECT_TRUE(Shown("Dashboard/**/tournamentsObj"));
+    // The hidden card takes no room: the tournaments card closes up under the classic one.
+    app.Frame();
+    const auto top = [this](const char* slot) {
+        eng::Node* n = Node(std::string("Dashboard/**/") + slot);
+        return n->WorldMatrix().Apply({n->LocalRect().x, n->LocalRect().y}).y;
+    };
+    const float classicBottom =
+        top("classicLudoObjSlot") + Node("Dashboard/**/classicLudoObjSlot")->Size().y;
+    EXPECT_NEAR(top("tournamentsObjSlot"), classicBottom + 22, 0.5f);
 }
 
 TEST_F(DashboardTest, FailedGameTypesStillRefreshTheProfileAndTheBalance) {
