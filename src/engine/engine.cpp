@@ -522,34 +522,44 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     // A descriptor that stays ready although its service ran (nothing reads it) must not
     // spin the loop: after this many calls its descriptors wait for the next frame.
     constexpr int kServiceCallsPerWait = 32;
+    // A service woken by its descriptors rests a moment before it reads again: what a server
+    // sends in one go arrives in several segments, and a wake-up for each costs more than the
+    // reading. Its effect shows in the next frame, tens of milliseconds away, either way.
+    constexpr auto kServiceRest = microseconds(1000);
     std::vector<int> calls;
+    std::vector<steady_clock::time_point> restUntil;  // none: time_point::min()
     bool frameAsked = false;  // a time without a service came: the frame follows at `soon`
     for (;;) {
         WakeSet set;
         waiters_.Notify(set);
         calls.resize(set.services_.size(), 0);
+        restUntil.resize(set.services_.size(), steady_clock::time_point::min());
+        auto now = steady_clock::now();
         // Nor does one whose work waits for the next frame (the frame's received work is
         // done).
         const bool receiving = CanReceive();
         std::erase_if(set.fds_, [&](const WakeSet::Fd& f) {
-            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait || !receiving);
+            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait ||
+                                              !receiving || now < restUntil[f.owner]);
         });
-        auto now = steady_clock::now();
         auto until = deadline;
         std::vector<steady_clock::time_point> at(set.within_.size(),
                                                  steady_clock::time_point::max());
-        for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t i = 0; i < at.size(); ++i) {
             if (std::isfinite(set.within_[i]) && !(frameAsked && !set.services_[i])) {
                 at[i] = now + duration_cast<steady_clock::duration>(
                                   duration<double>(std::min(set.within_[i], kMaxSleep)));
-                until = std::min(until, at[i]);
             }
+            if (receiving && restUntil[i] != steady_clock::time_point::min())
+                at[i] = std::min(at[i], restUntil[i]);
+            until = std::min(until, at[i]);
+        }
         std::vector<pollfd> fds;
         fds.reserve(set.fds_.size());
         for (auto& f : set.fds_) fds.push_back({f.fd, f.events, 0});
         if (!WaitOnce(fds, std::max(0.0, duration<double>(until - now).count()))) return;
         now = steady_clock::now();
-        // 1: its time came, 2: one of its descriptors is ready.
+        // 1: its time came (or its rest ended), 2: one of its descriptors is ready.
         std::vector<char> due(set.services_.size(), 0);
         for (std::size_t i = 0; i < at.size(); ++i)
             if (now >= at[i]) due[i] = 1;
@@ -572,6 +582,10 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
                 ++calls[i];
                 set.services_[i]();
                 serviced = true;
+                // The call at the end of a rest reads what came meanwhile; only a wake-up by
+                // the descriptors starts one.
+                restUntil[i] = due[i] == 2 ? steady_clock::now() + kServiceRest
+                                           : steady_clock::time_point::min();
             }
         if (quitting_) return;
         if (serviced) deadline = std::min(deadline, std::max(now, soon));
