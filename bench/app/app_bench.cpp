@@ -1,14 +1,16 @@
 // Battery and start-up figures of the app binary, driven through its console:
 //   idle   the CPU a still screen costs in real time (login, dashboard), from
-//          /proc over 10 s, as a share of one core: offscreen, and in a real X11 window drawn
-//          by SDL's accelerated renderer when Xvfb can start (Mesa's OpenGL);
+//          /proc over 10 s, as a share of one core: offscreen and, when Xvfb can start, in a
+//          real X11 window, drawn as the app chooses (--renderer auto) and by SDL's
+//          accelerated renderer (Mesa's OpenGL), with the X server's own share beside it;
 //   start  cold start (a fresh data directory) to the first console answer,
 //          the median of 20 runs;
 //   quit   from "quit" to the process exit, the median of 20 runs (login) and of 5
 //          (dashboard, with its music playing).
 // The dashboard needs the local backend (node); run from the source tree:
 //
-//   build/release/bench/app/app_bench [idle]    (idle: only the still screens)
+//   build/release/bench/app/app_bench [idle [N]]    (idle: only the still screens, each N
+//                                                    times for the median and the range)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,22 +164,64 @@ std::string Load() {
     return one;
 }
 
-// Prints the share of a core a still screen costs over `seconds`: the whole process, its
-// main thread (the frame loop) and how often that thread woke.
-void PrintIdle(const char* what, Child& app, double seconds = 10) {
-    const std::string load0 = Load();
+// What a still screen costs over a while: the whole process and its main thread (the frame
+// loop) as shares of a core, how often that thread woke, and the machine's load before.
+struct Idle {
+    double cpu = 0, mainThread = 0, wakeups = 0, display = 0;
+    std::string load;
+};
+
+// `display`: the X server's process, whose work for the window (the pictures it is sent, the
+// GL it emulates) is counted apart; -1 offscreen.
+Idle MeasureIdle(Child& app, int display = -1, double seconds = 10) {
+    Idle r;
+    r.load = Load();
     double c0 = CpuSeconds(app.Pid());
+    const double d0 = display > 0 ? CpuSeconds(display) : 0;
     auto [m0, w0] = MainThread(app.Pid());
     auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     double c1 = CpuSeconds(app.Pid());
     auto [m1, w1] = MainThread(app.Pid());
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    r.cpu = (c1 - c0) / wall * 100;
+    if (display > 0) r.display = (CpuSeconds(display) - d0) / wall * 100;
+    r.mainThread = (m1 - m0) / wall * 100;
+    r.wakeups = static_cast<double>(w1 - w0) / wall;
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One line for the runs of a still screen: the median and the range of each figure.
+void PrintIdle(const std::string& what, const std::vector<Idle>& runs, bool window,
+               double seconds = 10) {
+    if (runs.empty()) return;
+    auto figure = [&](double Idle::*f) {
+        std::vector<double> v;
+        for (const auto& r : runs) v.push_back(r.*f);
+        char b[96];
+        if (v.size() == 1)
+            std::snprintf(b, sizeof b, "%.2f", v[0]);
+        else
+            std::snprintf(b, sizeof b, "%.2f (%.2f to %.2f)", Median(v),
+                          *std::min_element(v.begin(), v.end()),
+                          *std::max_element(v.begin(), v.end()));
+        return std::string(b);
+    };
+    std::string loads;
+    for (const auto& r : runs) loads += (loads.empty() ? "" : " ") + r.load;
+    const std::string display =
+        window ? "; the X server meanwhile " + figure(&Idle::display) + " %" : "";
     std::printf(
-        "idle %s: %.2f %% of a core over %.0f s (goal < 1); main thread %.2f %%, %.1f wake-ups "
-        "a second; load %s\n",
-        what, (c1 - c0) / wall * 100, seconds, (m1 - m0) / wall * 100,
-        static_cast<double>(w1 - w0) / wall, load0.c_str());
+        "idle %s: %s %% of a core over %.0f s (goal < 1); main thread %s %%, %s wake-ups a "
+        "second%s; %zu run%s, load %s\n",
+        what.c_str(), figure(&Idle::cpu).c_str(), seconds, figure(&Idle::mainThread).c_str(),
+        figure(&Idle::wakeups).c_str(), display.c_str(), runs.size(), runs.size() == 1 ? "" : "s",
+        loads.c_str());
 }
 
 fs::path FreshDir(const std::string& name) {
@@ -183,11 +229,6 @@ fs::path FreshDir(const std::string& name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool WaitForScreen(Child& app, const std::string& screen, double seconds) {
@@ -243,16 +284,21 @@ int main(int argc, char** argv) {
                     *std::max_element(quits.begin(), quits.end()));
     }
 
-    // The still screens offscreen and, where an X server can start, in a real window.
+    // The still screens offscreen and, where an X server can start, in a real window: drawn
+    // as the app chooses (on Mesa's llvmpipe, into the window's surface) and by SDL's
+    // accelerated renderer.
     testing_support::XServer x;
     if (!x.Ok()) std::printf("no real window: %s\n", x.Why().c_str());
     struct Target {
-        const char* name;
+        std::string name;
         std::vector<std::string> args, env;
     };
     std::vector<Target> targets{{"", {"--headless"}, {}}};
     if (x.Ok())
-        targets.push_back({" (X11 window)", {"--screen", "720x1280"}, {"DISPLAY=" + x.Display()}});
+        for (const char* how : {"auto", "accelerated"})
+            targets.push_back({std::string(" (X11 window, --renderer ") + how + ")",
+                               {"--screen", "720x1280", "--renderer", how},
+                               {"DISPLAY=" + x.Display()}});
     auto env = [](const Target& t, std::string base) {
         std::vector<std::string> e = t.env;
         e.push_back(std::move(base));
@@ -263,21 +309,40 @@ int main(int argc, char** argv) {
         a.insert(a.end(), t.args.begin(), t.args.end());
         return a;
     };
+    // What draws, as the console says it (its text values).
+    auto drawing = [](Child& c) {
+        const std::string e = c.Ask("state engine");
+        std::string out;
+        for (const char* key : {"renderer", "drawing", "gpu"}) {
+            auto at = e.find("\"" + std::string(key) + "\":\"");
+            if (at == std::string::npos) continue;
+            at += std::strlen(key) + 4;
+            out += (out.empty() ? "" : ", ") + std::string(key) + " " +
+                   e.substr(at, e.find('"', at) - at);
+        }
+        return out;
+    };
+    // "idle N": each still screen N times, for the median and the range.
+    const int runs = idleOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
 
     // A still login screen.
     for (const auto& t : targets) {
-        Child c(args(t, FreshDir("login").string()), env(t, "LUDO_BASE_URL=http://127.0.0.1:9"));
-        if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) {
-            std::printf("the login screen did not open\n");
-            return 1;
+        std::vector<Idle> idle;
+        for (int i = 0; i < runs; ++i) {
+            Child c(args(t, FreshDir("login").string()),
+                    env(t, "LUDO_BASE_URL=http://127.0.0.1:9"));
+            if (!WaitForScreen(c, "Login_SignUp_Otp", 10)) {
+                std::printf("the login screen did not open\n");
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (i == 0 && t.env.empty())
+                std::printf("shared libraries mapped with the login screen open: %zu\n",
+                            MappedLibraries(c.Pid()).size());
+            if (i == 0) std::printf("drawn%s by %s\n", t.name.c_str(), drawing(c).c_str());
+            idle.push_back(MeasureIdle(c, t.env.empty() ? -1 : x.Pid()));
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (t.env.empty())
-            std::printf("shared libraries mapped with the login screen open: %zu\n",
-                        MappedLibraries(c.Pid()).size());
-        else
-            std::printf("renderer%s: %s\n", t.name, c.Ask("state engine").c_str());
-        PrintIdle(("login screen" + std::string(t.name)).c_str(), c);
+        PrintIdle("login screen" + t.name, idle, !t.env.empty());
     }
 
     // A still dashboard, signed in against the local backend.
@@ -308,31 +373,34 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the tiles come in
         return true;
     };
-    for (std::size_t k = 1; k < targets.size(); ++k) {
-        Child c(args(targets[k], FreshDir("dashboard-window").string()),
-                env(targets[k], "LUDO_BASE_URL=http://" + host));
-        if (!signIn(c)) return 1;
-        PrintIdle(("dashboard" + std::string(targets[k].name)).c_str(), c);
+    for (const auto& t : targets) {
+        std::vector<Idle> idle;
+        for (int i = 0; i < runs; ++i) {
+            Child c(args(t, FreshDir("dashboard-idle").string()),
+                    env(t, "LUDO_BASE_URL=http://" + host));
+            if (!signIn(c)) return 1;
+            idle.push_back(MeasureIdle(c, t.env.empty() ? -1 : x.Pid()));
+        }
+        PrintIdle("dashboard" + t.name, idle, !t.env.empty());
     }
-    std::vector<double> dashboardQuits;
-    for (int i = 0; i < 5; ++i) {
-        Child c({app, "--automation", "--headless", "--data-dir",
-                 FreshDir("dashboard" + std::to_string(i)).string()},
-                {"LUDO_BASE_URL=http://" + host});
-        if (!signIn(c)) return 1;
-        if (i == 0) PrintIdle("dashboard", c);
-        if (idleOnly) break;
-        // Quitting with the lobby music playing (the audio device open).
-        auto q0 = Clock::now();
-        c.Send("quit");
-        c.Wait();
-        dashboardQuits.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
-    }
-    if (!idleOnly)
+    if (!idleOnly) {
+        std::vector<double> dashboardQuits;
+        for (int i = 0; i < 5; ++i) {
+            Child c({app, "--automation", "--headless", "--data-dir",
+                     FreshDir("dashboard" + std::to_string(i)).string()},
+                    {"LUDO_BASE_URL=http://" + host});
+            if (!signIn(c)) return 1;
+            // Quitting with the lobby music playing (the audio device open).
+            auto q0 = Clock::now();
+            c.Send("quit");
+            c.Wait();
+            dashboardQuits.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - q0).count());
+        }
         std::printf("quit to exit from the dashboard: median %.1f ms of 5 (max %.1f; goal < 10)\n",
                     Median(dashboardQuits),
                     *std::max_element(dashboardQuits.begin(), dashboardQuits.end()));
+    }
     fs::remove_all(fs::temp_directory_path() / ("ludo-bench-" + std::to_string(getpid())));
     return 0;
 }

@@ -17,14 +17,14 @@
 // Figures: stall, the longest the app took to take a tap (a probe writes to a descriptor the
 // frame loop watches, as it watches the console, every 10 ms; each frame reads what came); done,
 // from the burst's first event (or the opening of the list) to its last event handled (or the
-// first frame that shows rows); the frames' work (from the frame's network phase to its sleep)
-// during the burst, or while the list is scrolled for 2 s at 3 000 px a second (down, and back
-// up at its end): the median, the 95th percentile, the longest and how many took over 16 ms;
-// the nodes in the tree once the list shows; resident memory before, its peak, while the list is
-// open, and after (the burst handled and 2 s gone, or the list closed and 1 s gone), in MiB. One
-// JSON line per run goes to stdout, a table to stderr; with --runs N each scenario runs N times
-// and the table gives each figure's median and range, with the load average at the start and
-// the end.
+// first frame that shows rows); the frames' work (the main thread's CPU time from a frame's
+// start to the next one's, so what ran between them counts too) during the burst, or while the list
+// is scrolled for 2 s at 3 000 px a second (down, and back up at its end): the median, the 95th
+// percentile, the longest and how many took over 16 ms; the nodes in the tree once the list shows;
+// resident memory before, its peak, while the list is open, and after (the burst handled and 2 s
+// gone, or the list closed and 1 s gone), in MiB. One JSON line per run goes to stdout, a table to
+// stderr; with --runs N each scenario runs N times and the table gives each figure's median and
+// range, with the load average at the start and the end.
 //
 //   build/release/bench/lists/lists_bench [--limit-mib N] [--runs N] [scenario ...]
 //
@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,21 +158,24 @@ struct Run {
     Probe probe;
     Clock::time_point t0 = Clock::time_point::max(), done;
     Result r;
-    bool timing = false;  // the frames now count
-    Clock::time_point frameStart;
-    bool inFrame = false;
+    bool timing = false;     // the frames now count
+    bool lastTimed = false;  // the frame now ending is the last that counts
+    double lastCpuMs = -1;
 
+    // A frame starts: the work of the one before it is the main thread's CPU time since, which
+    // counts what ran between the frames (a socket read while the loop waited) too.
     void Frame() {
         r.stallMs = std::max(r.stallMs, probe.Take(t0));
-        frameStart = Clock::now();
-        inFrame = true;
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        const double cpu =
+            static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        if (timing && lastCpuMs >= 0) r.frameMs.push_back(cpu - lastCpuMs);
+        lastCpuMs = cpu;
+        if (lastTimed) timing = lastTimed = false;
     }
-    // The loop is about to sleep: the frame's work is done.
-    void FrameDone() {
-        if (!inFrame) return;
-        inFrame = false;
-        if (timing) r.frameMs.push_back(Ms(Clock::now() - frameStart));
-    }
+    // The frame now running counts too: it may be the one that took on the whole burst.
+    void StopTiming() { lastTimed = true; }
     void Begin() {
         r.before = StatusMiB("VmRSS");
         ResetPeak();
@@ -181,7 +185,7 @@ struct Run {
     void Done() {
         done = Clock::now();
         r.doneMs = Ms(done - t0);
-        timing = false;
+        StopTiming();
     }
     void Open() { r.open = StatusMiB("VmRSS"); }
     void End() {
@@ -355,7 +359,7 @@ eng::Routine ScrollList(Run& run, eng::Node* row, double seconds, double speed) 
         if (view->Offset() == before) way = -way;
         last = now;
     }
-    run.timing = false;
+    run.StopTiming();
 }
 
 // Opens a list screen whose answer the REST peer holds, waits for its first frame with rows,
@@ -371,6 +375,7 @@ eng::Routine OpenList(Run& run, S screen, std::string rowPath) {
     co_await eng::NextFrame();  // the frame that draws them
     run.Done();
     run.r.nodes = static_cast<double>(NodesUnder(eng::Engine::Get().root()));
+    co_await eng::NextFrame();
     run.r.frameMs.clear();  // the frames of the scrolling only
     if (eng::Node* row = Find(rowPath)) co_await ScrollList(run, row, 2.0, 3000);
     co_await eng::WaitRealtime(1.0);
@@ -499,7 +504,6 @@ json RunScenario(const std::string& name, long limitMib) {
 
     Run run{*engine};
     auto frames = engine->OnPoll([&run] { run.Frame(); });
-    auto sleeps = engine->OnWait([&run](eng::WakeSet&) { run.FrameDone(); });
     auto taps = engine->WakeOnInput([&run] { return run.probe.Fd(); });
     auto* script = engine->root().Add<eng::Node>("BenchScript");
     if (name == "chat-1k")
@@ -524,7 +528,6 @@ json RunScenario(const std::string& name, long limitMib) {
     });
     engine->Run();
     frames.Reset();
-    sleeps.Reset();
     taps.Reset();
     const auto& f = run.r.frameMs;
     json out = {

@@ -3,7 +3,10 @@
 #include "app/app_builder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 
 #include "app/automation.h"
 #include "app/screen_table.h"
@@ -13,6 +16,7 @@
 #include "core/main_menu_controller.h"
 #include "core/web_services.h"
 #include "engine/engine.h"
+#include "engine/file_load.h"
 #include "engine/log.h"
 #include "engine/sdl_renderer.h"
 #include "kit/language.h"
@@ -44,6 +48,18 @@ std::size_t TreeSize(const eng::Node& root) {
     return n;
 }
 
+const char* DrawingChoice(eng::WindowDrawing d) {
+    switch (d) {
+        case eng::WindowDrawing::Accelerated:
+            return "accelerated";
+        case eng::WindowDrawing::Surface:
+            return "surface";
+        case eng::WindowDrawing::Auto:
+            break;
+    }
+    return "auto";
+}
+
 // What a long run must not pile up: nodes (in the tree and alive at all), routines, tweens,
 // HTTP transfers under way, the allocator's bytes in use; and what draws: SDL's video driver
 // and renderer, and the GPU behind it.
@@ -61,6 +77,9 @@ nlohmann::json EngineStateJson() {
             {"video", video ? video : ""},
             {"renderer", r ? r->DriverName() : ""},
             {"gpu", r ? r->GpuName() : ""},
+            // How frames reach the screen, and what the command line asked for.
+            {"drawing", r ? r->Drawing() : ""},
+            {"rendererChoice", DrawingChoice(engine.Drawing())},
             {"window", engine.window() != nullptr},
             // Game seconds, and how soon something on screen moves by itself (null: nothing
             // will until input or the network changes it).
@@ -88,6 +107,38 @@ void RegisterAppCommands(AutomationConsole& console) {
         if (!MainMenuController::instance) return "ok " + console.ScreensJson();
         return "ok " +
                net::json::Dump(nlohmann::json(MainMenuController::instance->OpenScreenNames()));
+    });
+    // With virtual time an answer from the network lands in whichever frame it happens to
+    // reach, so two runs of the same steps can see it at different game times. `settle` runs
+    // frames in which no game time passes until no request or picture is on its way: every
+    // answer lands at the game time of the step that asked for it.
+    console.RegisterCommand("settle", [](const std::string& args) -> std::string {
+        auto& engine = eng::Engine::Get();
+        if (!engine.clock().IsVirtual()) return "err settle needs --virtual-time";
+        const std::string a = TrimBlanks(args);
+        char* end = nullptr;
+        const double limit = a.empty() ? 15 : std::strtod(a.c_str(), &end);
+        if (!a.empty() && (!end || *end != '\0' || !(limit > 0 && limit <= 600)))
+            return "err usage: settle [seconds of real time, at most 600]";
+        auto requests = [] {
+            auto* web = WebServices::instance;
+            return web ? web->Client().ActiveCount() : std::size_t{0};
+        };
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(limit));
+        // Two quiet frames: an answer's handler may start the next request a frame later.
+        for (int quiet = 0; quiet < 2 && !engine.Quitting();) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return "err still waiting after " + net::json::Dump(nlohmann::json(limit)) +
+                       " s: requests " + std::to_string(requests()) + ", pictures " +
+                       std::to_string(eng::PendingFileLoads());
+            engine.RunFrame(0);
+            const bool busy = requests() > 0 || eng::PendingFileLoads() > 0;
+            quiet = busy ? 0 : quiet + 1;
+            if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return "ok";
     });
     console.RegisterCommand("state", [](const std::string& args) -> std::string {
         std::string which = args;

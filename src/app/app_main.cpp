@@ -38,6 +38,7 @@ int RunApp(int argc, char** argv) {
         options.offscreenWidth = cl.screenWidth;
         options.offscreenHeight = cl.screenHeight;
     }
+    options.drawing = cl.drawing;
     options.safeAreaTop = cl.safeTop;
     options.safeAreaBottom = cl.safeBottom;
     options.dataDir = cl.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(cl.dataDir);

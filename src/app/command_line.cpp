@@ -57,6 +57,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--safe-area needs TOP,BOTTOM in pixels, for example 132,96";
             cl.safeTop = top;
             cl.safeBottom = bottom;
+        } else if (a == "--renderer" || a.rfind("--renderer=", 0) == 0) {
+            std::string how;
+            value(how);
+            if (how == "auto")
+                cl.drawing = eng::WindowDrawing::Auto;
+            else if (how == "accelerated")
+                cl.drawing = eng::WindowDrawing::Accelerated;
+            else if (how == "surface")
+                cl.drawing = eng::WindowDrawing::Surface;
+            else if (cl.error.empty())
+                cl.error = "--renderer needs auto, accelerated or surface";
         } else if (a == "--replay" || a.rfind("--replay=", 0) == 0)
             value(cl.replayFile);
         else if (a == "--speed" || a.rfind("--speed=", 0) == 0) {
@@ -95,7 +106,8 @@ std::filesystem::path DefaultDataDir() {
 const char* CommandLineUsage() {
     return "usage: ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config "
            "FILE] [--screen WxH]\n"
-           "            [--safe-area T,B] [--replay FILE [--speed N]]\n"
+           "            [--safe-area T,B] [--renderer auto|accelerated|surface] [--replay FILE "
+           "[--speed N]]\n"
            "  --automation    read console commands on stdin, answer on stdout (see "
            "docs/automation.md)\n"
            "  --headless      no window; frames are drawn offscreen\n"
@@ -105,6 +117,12 @@ const char* CommandLineUsage() {
            "  --screen WxH    window size, or the offscreen size headless (default 720x1280)\n"
            "  --safe-area T,B pixels at the top and bottom that a notch or rounded corners cut "
            "off\n"
+           "  --renderer R    how a window is drawn: accelerated (SDL's GPU renderer), surface "
+           "(our\n"
+           "                  drawing into the window, only what changed sent to the display) or "
+           "auto\n"
+           "                  (the GPU unless it is emulated on the CPU, as Mesa's llvmpipe; the "
+           "default)\n"
            "  --replay FILE   play a match record on the table, with no network; writes nothing\n"
            "  --speed N       with --replay: N times the recorded pace (default 1)\n";
 }

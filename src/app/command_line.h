@@ -2,12 +2,15 @@
 // The command line of the ludo binary.
 //
 //   ludo [--automation] [--headless] [--virtual-time] [--data-dir DIR] [--config FILE]
-//        [--screen WxH] [--safe-area T,B] [--replay FILE [--speed N]]
+//        [--screen WxH] [--safe-area T,B] [--renderer auto|accelerated|surface]
+//        [--replay FILE [--speed N]]
 //
 // Options it does not know are kept, in order, for the app to read.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/renderer.h"
 
 struct CommandLine {
     bool automation = false;   // drive the app through the console on stdin/stdout
@@ -20,6 +23,9 @@ struct CommandLine {
     int safeTop = 0, safeBottom = 0;        // --safe-area T,B: output pixels a notch cuts off
     std::string replayFile;                 // --replay FILE: play a match record, no network
     double replaySpeed = 1;                 // --speed N: that many times the recorded pace
+    // --renderer: how a window is drawn (the GPU, our drawing into the window's surface, or
+    // the GPU unless it is emulated on the CPU).
+    eng::WindowDrawing drawing = eng::WindowDrawing::Auto;
     std::vector<std::string> rest;
     std::string error;  // set when the command line is unusable
 };

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/display_fd.h"
 #include "engine/log.h"
 #include "engine/text.h"
 
@@ -43,7 +44,8 @@ Engine::Engine(EngineOptions o)
       dataDir_(o.dataDir),
       clock_(o.virtualTime),
       offscreenW_(o.offscreenWidth),
-      offscreenH_(o.offscreenHeight) {
+      offscreenH_(o.offscreenHeight),
+      drawing_(o.drawing) {
     SetSafeArea(o.safeAreaTop, o.safeAreaBottom);
     if (g_engine) throw std::logic_error("only one engine per process");
     g_engine = this;
@@ -91,6 +93,7 @@ Engine::Engine(EngineOptions o)
             Log::Warn("engine: cannot open a window (", SDL_GetError(), "); running headless");
             headless_ = true;
         }
+        displayFd_ = DisplayConnectionFd(window_);
     }
     if (o.audio) audio_.Init();
 
@@ -519,34 +522,44 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
     // A descriptor that stays ready although its service ran (nothing reads it) must not
     // spin the loop: after this many calls its descriptors wait for the next frame.
     constexpr int kServiceCallsPerWait = 32;
+    // A service woken by its descriptors rests a moment before it reads again: what a server
+    // sends in one go arrives in several segments, and a wake-up for each costs more than the
+    // reading. Its effect shows in the next frame, tens of milliseconds away, either way.
+    constexpr auto kServiceRest = microseconds(1000);
     std::vector<int> calls;
+    std::vector<steady_clock::time_point> restUntil;  // none: time_point::min()
     bool frameAsked = false;  // a time without a service came: the frame follows at `soon`
     for (;;) {
         WakeSet set;
         waiters_.Notify(set);
         calls.resize(set.services_.size(), 0);
+        restUntil.resize(set.services_.size(), steady_clock::time_point::min());
+        auto now = steady_clock::now();
         // Nor does one whose work waits for the next frame (the frame's received work is
         // done).
         const bool receiving = CanReceive();
         std::erase_if(set.fds_, [&](const WakeSet::Fd& f) {
-            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait || !receiving);
+            return set.services_[f.owner] && (calls[f.owner] >= kServiceCallsPerWait ||
+                                              !receiving || now < restUntil[f.owner]);
         });
-        auto now = steady_clock::now();
         auto until = deadline;
         std::vector<steady_clock::time_point> at(set.within_.size(),
                                                  steady_clock::time_point::max());
-        for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t i = 0; i < at.size(); ++i) {
             if (std::isfinite(set.within_[i]) && !(frameAsked && !set.services_[i])) {
                 at[i] = now + duration_cast<steady_clock::duration>(
                                   duration<double>(std::min(set.within_[i], kMaxSleep)));
-                until = std::min(until, at[i]);
             }
+            if (receiving && restUntil[i] != steady_clock::time_point::min())
+                at[i] = std::min(at[i], restUntil[i]);
+            until = std::min(until, at[i]);
+        }
         std::vector<pollfd> fds;
         fds.reserve(set.fds_.size());
         for (auto& f : set.fds_) fds.push_back({f.fd, f.events, 0});
         if (!WaitOnce(fds, std::max(0.0, duration<double>(until - now).count()))) return;
         now = steady_clock::now();
-        // 1: its time came, 2: one of its descriptors is ready.
+        // 1: its time came (or its rest ended), 2: one of its descriptors is ready.
         std::vector<char> due(set.services_.size(), 0);
         for (std::size_t i = 0; i < at.size(); ++i)
             if (now >= at[i]) due[i] = 1;
@@ -569,6 +582,10 @@ void Engine::WaitForNextFrame(std::chrono::steady_clock::time_point deadline) {
                 ++calls[i];
                 set.services_[i]();
                 serviced = true;
+                // The call at the end of a rest reads what came meanwhile; only a wake-up by
+                // the descriptors starts one.
+                restUntil[i] = due[i] == 2 ? steady_clock::now() + kServiceRest
+                                           : steady_clock::time_point::min();
             }
         if (quitting_) return;
         if (serviced) deadline = std::min(deadline, std::max(now, soon));
@@ -580,6 +597,21 @@ bool Engine::WaitOnce(std::vector<pollfd>& fds, double timeout) {
     const auto ts = [](double s) {
         return timespec{static_cast<time_t>(s), static_cast<long>(std::fmod(s, 1.0) * 1e9)};
     };
+    if (window_ && sdlVideo_ && displayFd_ >= 0 && !fds.empty()) {
+        // The display's connection is watched with the descriptors: one sleep for the whole
+        // wait, woken by either. What Xlib has read already is in SDL's queue first.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+        fds.push_back({displayFd_, POLLIN, 0});
+        const timespec t = ts(timeout);
+        const int rc = ::ppoll(fds.data(), fds.size(), &t, nullptr);
+        const bool display = fds.back().revents != 0;
+        fds.pop_back();
+        if (rc < 0) return false;
+        if (!display) return true;
+        SDL_PumpEvents();
+        return !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     if (window_ && sdlVideo_) {
         // A window's events come through SDL. Shown, it sleeps in SDL's own wait (which
         // wakes on the display's events) for at most a frame at a time when descriptors are

@@ -74,6 +74,7 @@ struct EngineOptions {
     // Output pixels at the top and bottom that a notch or rounded corners cut off.
     int safeAreaTop = 0, safeAreaBottom = 0;
     std::string title = "Ludo";
+    WindowDrawing drawing = WindowDrawing::Auto;
 };
 
 class Engine {
@@ -100,6 +101,7 @@ class Engine {
     Node& root() { return *root_; }
     bool IsHeadless() const { return headless_; }
     SDL_Window* window() const { return window_; }
+    WindowDrawing Drawing() const { return drawing_; }
     int OffscreenWidth() const { return offscreenW_; }
     int OffscreenHeight() const { return offscreenH_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -288,6 +290,8 @@ class Engine {
     bool vsync_ = true;
     bool sdlVideo_ = false;
     int offscreenW_ = 720, offscreenH_ = 1280;
+    WindowDrawing drawing_ = WindowDrawing::Auto;
+    int displayFd_ = -1;  // the window's X11 connection, slept on with the descriptors
     int safeTop_ = 0, safeBottom_ = 0;
 };
 

@@ -20,6 +20,12 @@ class Node;
 class TextBlock;
 struct Picture;
 
+// How a window is drawn: SDL's accelerated renderer (the GPU), or our software drawing into
+// the window's own surface with only the changed parts sent to the display. `Auto` takes the
+// GPU unless its GL driver is a software rasteriser (Mesa's llvmpipe, softpipe, swrast), which
+// would redo every frame whole on the CPU.
+enum class WindowDrawing { Auto, Accelerated, Surface };
+
 class Renderer {
   public:
     virtual ~Renderer() = default;

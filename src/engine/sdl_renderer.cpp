@@ -3,7 +3,9 @@
 #include "engine/sdl_renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "engine/engine.h"
@@ -17,14 +19,57 @@ namespace eng {
 
 using namespace sdl_draw;
 
-SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int offscreenHeight)
+namespace {
+
+// What the GL driver says draws (Mesa's "llvmpipe ...", a GPU's name), read from the current
+// context: the renderer's, right after it was made.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int offscreenHeight,
+                         WindowDrawing drawing)
     : window_(window) {
     if (window_) {
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+        if (drawing != WindowDrawing::Surface) {
+            Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            renderer_.reset(SDL_CreateRenderer(window_, -1, flags));
+            if (!renderer_)
+                Log::Warn("renderer: no accelerated renderer (", SDL_GetError(),
+                          "); drawing into the window's surface");
+            gpu_ = GlRendererName(renderer_.get());
+        }
+        // A GPU emulated on the CPU rasterises every present whole, on every core it has;
+        // our own drawing sends the display only the part that changed.
+        if (renderer_ && drawing == WindowDrawing::Auto && IsSoftwareRasteriser(gpu_)) {
+            Log::Info("renderer: ", gpu_,
+                      " is a software rasteriser; drawing into the window's "
+                      "surface instead");
+            renderer_.reset();
+        }
         if (!renderer_) {
-            Log::Warn("renderer: no accelerated renderer (", SDL_GetError(), "); using software");
+            // The window's surface in the display's own memory (shared with the X server),
+            // not a texture SDL would hand to the same GL driver.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
+            windowSurface_ = renderer_ != nullptr;
         }
     } else {
         surface_ = pixels::NewFrame(offscreenWidth, offscreenHeight);
@@ -38,15 +83,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync, int offscreenWidth, int
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         maxTexture_ = {info.max_texture_width, info.max_texture_height};
-        // Which GPU (or GL emulation) draws, for the log and the console: its context is the
-        // current one right after the renderer is made.
-        if (std::strncmp(info.name, "opengl", 6) == 0) {
-            using GetString = const unsigned char* (*)(unsigned);
-            constexpr unsigned kGlRenderer = 0x1F01;
-            if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-                if (const unsigned char* name = get(kGlRenderer))
-                    gpu_ = reinterpret_cast<const char*>(name);
-        }
     }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     circle_ = MakeTexture(pixels::DiscMask(128, false));
@@ -65,6 +101,10 @@ const char* SdlRenderer::DriverName() const {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) return info.name;
     return "none";
+}
+
+const char* SdlRenderer::Drawing() const {
+    return !window_ ? "offscreen" : windowSurface_ ? "window surface" : "accelerated";
 }
 
 TexturePtr SdlRenderer::MakeTexture(const SurfacePtr& s) {
@@ -224,18 +264,22 @@ bool SdlRenderer::Damage(std::vector<SDL_Rect>& parts) const {
         }
     }
     long long area = 0;
-    const Rect screen{0, 0, static_cast<float>(OutputWidth()), static_cast<float>(OutputHeight())};
+    const int W = OutputWidth(), H = OutputHeight();
+    const Rect screen{0, 0, static_cast<float>(W), static_cast<float>(H)};
     for (auto& b : boxes) {
-        Rect c = Intersect(b, screen);
-        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-        int x1 = static_cast<int>(std::ceil(c.x + c.w)),
-            y1 = static_cast<int>(std::ceil(c.y + c.h));
+        // Whole pixels on the screen: a box that lies off it (a bar sliding in from below)
+        // leaves nothing, not a row beyond the edge.
+        const Rect c = Intersect(b, screen);
+        const int x0 = std::clamp(static_cast<int>(std::floor(c.x)), 0, W);
+        const int y0 = std::clamp(static_cast<int>(std::floor(c.y)), 0, H);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(c.x + c.w)), 0, W);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(c.y + c.h)), 0, H);
         if (x1 <= x0 || y1 <= y0) continue;
         parts.push_back({x0, y0, x1 - x0, y1 - y0});
         area += 1LL * (x1 - x0) * (y1 - y0);
     }
     // Beyond half the screen a full frame costs about the same.
-    return 2 * area <= 1LL * OutputWidth() * OutputHeight();
+    return 2 * area <= 1LL * W * H;
 }
 
 std::uint64_t SdlRenderer::Signature(Node& root) {
@@ -273,7 +317,13 @@ void SdlRenderer::RenderFrame(Node& root) {
     else
         DrawTree(root);
     skipBelow_ = 0;
-    SDL_RenderPresent(renderer_.get());
+    if (windowSurface_ && partial) {
+        // Only the changed parts go to the display: the rest of the window is as it was.
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+    } else {
+        SDL_RenderPresent(renderer_.get());
+    }
     shown_ = sig;
     shownRecords_.swap(records_);
     ++drawnFrames_;
@@ -387,10 +437,10 @@ void SdlRenderer::PopClip() {
 
 std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine) {
     auto r = std::make_unique<SdlRenderer>(engine.window(), engine.VSync(), engine.OffscreenWidth(),
-                                           engine.OffscreenHeight());
+                                           engine.OffscreenHeight(), engine.Drawing());
     if (!r->Ok()) return nullptr;
-    Log::Info("renderer: ", r->DriverName(), r->IsOffscreen() ? " (offscreen)" : "",
-              r->GpuName().empty() ? "" : " on ", r->GpuName(), ", ", r->OutputWidth(), "x",
+    Log::Info("renderer: ", r->DriverName(), " (", r->Drawing(), ")",
+              r->GpuName().empty() ? "" : ", GL on ", r->GpuName(), ", ", r->OutputWidth(), "x",
               r->OutputHeight());
     return r;
 }

@@ -25,9 +25,10 @@ class Engine;
 
 class SdlRenderer : public Renderer {
   public:
-    // `window` null: offscreen surface of the given size.
+    // `window` null: offscreen surface of the given size. A window is drawn as `drawing` says.
     explicit SdlRenderer(SDL_Window* window, bool vsync = false, int offscreenWidth = 720,
-                         int offscreenHeight = 1280);
+                         int offscreenHeight = 1280,
+                         WindowDrawing drawing = WindowDrawing::Accelerated);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -35,8 +36,12 @@ class SdlRenderer : public Renderer {
     bool Ok() const { return renderer_ != nullptr; }
     bool IsOffscreen() const { return window_ == nullptr; }
     const char* DriverName() const;
-    // What the GL driver says draws (Mesa's "llvmpipe ...", a GPU's name); empty otherwise.
+    // What the GL driver says draws (Mesa's "llvmpipe ...", a GPU's name); empty without GL.
+    // Kept when the window is drawn into its surface instead, so the reason shows.
     const std::string& GpuName() const { return gpu_; }
+    // How frames reach the screen: "offscreen", "accelerated" (SDL's GPU renderer) or
+    // "window surface" (our software drawing, only the changed parts sent to the display).
+    const char* Drawing() const;
 
     void RenderFrame(Node& root) override;
     bool Screenshot(const std::string& pngPath) override;
@@ -212,6 +217,7 @@ class SdlRenderer : public Renderer {
     SDL_Surface* target_ = nullptr;
     SdlRendererPtr renderer_;
     bool software_ = false;
+    bool windowSurface_ = false;  // a window drawn into its own surface by the software renderer
     std::string gpu_;
     SDL_Point maxTexture_{0, 0};  // 0: no limit
     Node* lastRoot_ = nullptr;
@@ -277,5 +283,9 @@ class SdlRenderer : public Renderer {
 
 // The engine's renderer: into its window, or offscreen when headless.
 std::unique_ptr<SdlRenderer> CreateRenderer(Engine& engine);
+
+// Whether a GL driver's renderer name is a rasteriser on the CPU (Mesa's llvmpipe, softpipe,
+// swrast).
+bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 // The app's texts in Hindi: each English text as the screens are written with it, then its Hindi.
 // Plain everyday Hindi; the words players and payment apps use as they are stay so ("KYC",
 // "UPI", "GST", "TDS", "OTP", "Ludo", wallet, bonus, tournament). A template keeps its "{0}"
-// values; the rupee sign and the digits stay as the English has them.
+// values; the rupee sign and the digits stay as the English has them. A token's yard is घर and
+// the end of its way होम, throughout.
 #include <span>
 
 #include "kit/language.h"
@@ -253,8 +254,8 @@ constexpr Entry kLobby[] = {
     {"TOURNAMENT", "टूर्नामेंट"},
     {"Tournaments", "टूर्नामेंट"},
     {"KNOCK-OUT ROUNDS", "नॉकआउट राउंड"},
-    {"4 GOTIS HOME", "4 गोटी घर"},
-    {"2 GOTIS HOME", "2 गोटी घर"},
+    {"4 GOTIS HOME", "4 गोटी होम"},
+    {"2 GOTIS HOME", "2 गोटी होम"},
     {"LEADERBOARD", "लीडरबोर्ड"},
     {"Leaderboard", "लीडरबोर्ड"},
     {"Leaders", "लीडर"},
@@ -598,8 +599,8 @@ constexpr Entry kMessages[] = {
 };
 constexpr Entry kMore[] = {
     {"IN CLASSIC LUDO, TAKE YOUR 4 GOTIS/\nPAWNS HOME",
-     "क्लासिक LUDO में अपनी 4 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
-    {"IN QUICK LUDO, TAKE ONLY 2 GOTIS/\nPAWNS HOME", "क्विक LUDO में सिर्फ़ 2 गोटियाँ/\nप्यादे घर पहुँचाएँ"},
+     "क्लासिक LUDO में अपनी 4 गोटियाँ/\nप्यादे होम पहुँचाएँ"},
+    {"IN QUICK LUDO, TAKE ONLY 2 GOTIS/\nPAWNS HOME", "क्विक LUDO में सिर्फ़ 2 गोटियाँ/\nप्यादे होम पहुँचाएँ"},
     {"you@example.com", "you@example.com"},
     {"name@bank", "name@bank"},
     {"SBIN0001234", "SBIN0001234"},
@@ -625,7 +626,7 @@ constexpr Entry kHelp[] = {
     {"Classic Ludo, where all four tokens must reach home; Quick Ludo, a shorter match in which "
      "two tokens home is enough; and scheduled tournaments, played round by round until one "
      "champion remains.",
-     "क्लासिक Ludo, जिसमें चारों गोटियाँ घर पहुँचानी होती हैं; क्विक Ludo, एक छोटा मैच जिसमें दो गोटियाँ घर "
+     "क्लासिक Ludo, जिसमें चारों गोटियाँ होम पहुँचानी होती हैं; क्विक Ludo, एक छोटा मैच जिसमें दो गोटियाँ होम "
      "पहुँचाना काफ़ी है; और तय समय पर होने वाले टूर्नामेंट, जो राउंड दर राउंड तब तक चलते हैं जब तक एक चैंपियन न "
      "बचे।"},
     {"Your money, safely kept", "आपका पैसा, पूरी तरह सुरक्षित"},

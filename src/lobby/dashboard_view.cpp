@@ -1,9 +1,14 @@
-// The dashboard's view on the 720 x 1280 sheet: a top bar with the avatar, the
-// name, the players online and the balance; the logo; three game-mode cards
-// that come in once the server has listed them; the button bar at the bottom.
+// The dashboard's view: a top bar with the avatar, the name, the players online and the
+// balance; between it and the button bar at the bottom, a column with the logo and the
+// game-mode cards that come in once the server has listed them (a card the server does not
+// offer takes no room), in the middle of whatever height the phone has.
+#include <algorithm>
+#include <vector>
+
 #include "core/global_game_manager.h"
-#include "core/player_manager.h"
 #include "kit/avatar.h"
+#include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
@@ -13,14 +18,34 @@
 #include "ui/canvas_group.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace th = ui::theme;
 
 namespace {
 
-constexpr float kCardTop = 410, kCardH = 180, kCardGap = 22;
+constexpr float kCardH = 180, kCardGap = 22;
 constexpr float kBarH = 150;
+
+// The column between the bars. A game card's slot there is as tall as the card's texts need
+// (a long description from the server), at least kCardH.
+class CardsColumn : public ui::VerticalLayout {
+  public:
+    using ui::VerticalLayout::VerticalLayout;
+    struct Card {
+        eng::Node* slot;
+        ui::VerticalLayout* info;
+    };
+    std::vector<Card> cards;
+    void Relayout() override {
+        for (const Card& c : cards) {
+            c.info->Relayout();
+            c.slot->rect.sizeDelta.y = std::max(kCardH, c.info->ContentHeight());
+        }
+        ui::VerticalLayout::Relayout();
+    }
+};
 
 struct CardLook {
     const char* objName;
@@ -63,14 +88,21 @@ void CardIcon(ui::Animator* icon, int mode) {
     }
 }
 
-eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int index,
+// A game card: its slot in the column fades in; the tap area over the whole card holds the
+// card, so the card's texts are the button's; the card slides in inside it.
+eng::Node* BuildCard(Dashboard* d, CardsColumn* column, UIAnimation* anim, int index,
                      const CardLook& look) {
-    auto* slot = screen->Add<ui::CanvasGroup>(std::string(look.objName) + "Slot");
-    ui::Place(slot, {40, kCardTop + index * (kCardH + kCardGap), 640, kCardH});
+    auto* slot = column->Add<ui::CanvasGroup>(std::string(look.objName) + "Slot");
+    ui::Place(slot, {0, 0, 640, kCardH});
     slot->SetAlpha(0);
     slot->SetActive(false);
 
-    auto* card = slot->Add<ui::Image>(look.objName);
+    auto* tap = slot->Add<ui::Button>(look.button);
+    ui::Stretch(tap);
+    tap->SetColors({1, 1, 1, 0}, {1, 1, 1, 0});
+    tap->SetOnClick([d, name = std::string(look.button)] { d->OnClickOnButton(name); });
+
+    auto* card = tap->Add<ui::Image>(look.objName);
     ui::Stretch(card);
     card->rect.anchoredPosition = {0, 70};
     card->SetGradient(look.top, look.bottom);
@@ -78,43 +110,53 @@ eng::Node* BuildCard(Dashboard* d, eng::Node* screen, UIAnimation* anim, int ind
     card->SetBorder({1, 1, 1, 0.18f}, 2);
     card->SetActive(false);
 
-    auto* info = card->Add<eng::Node>("Info");
+    // The name, the tag and the description stacked between the icon and PLAY.
+    auto* info = card->Add<ui::VerticalLayout>("Info");
     ui::Stretch(info);
-    th::MakeLabel(info, "typeName", "", {190, 22, 300, 52}, 38, th::kGold, ui::TextAlign::Left)
-        ->SetBold(true);
-    th::MakeLabel(info, "typeTag", look.tag, {190, 74, 300, 30}, 22, th::kWhite,
-                  ui::TextAlign::Left)
-        ->SetBold(true);
-    auto* desc = th::MakeLabel(info, "typeDescription", "", {190, 104, 300, 64}, 21,
-                               {1, 1, 1, 0.85f}, ui::TextAlign::Left);
-    desc->SetWrap(true);
+    info->padding = {190, 22, 150, 18};
+    info->spacing = 2;
+    auto* name =
+        th::MakeLabel(info, "typeName", "", {0, 0, 300, 52}, 38, th::kGold, ui::TextAlign::Left);
+    name->SetBold(true);
+    name->SetFitWidth(true);
+    auto* tag = th::MakeLabel(info, "typeTag", look.tag, {0, 0, 300, 30}, 22, th::kWhite,
+                              ui::TextAlign::Left);
+    tag->SetBold(true);
+    tag->SetFitWidth(true);
+    auto* desc = th::MakeLabel(info, "typeDescription", "", {0, 0, 300, 30}, 21, {1, 1, 1, 0.85f},
+                               ui::TextAlign::Left);
+    desc->SetGrowWithText(true);
     th::MakeLabel(info, "typeId", "", {0, 0, 10, 10}, 10)->SetActive(false);
+    column->cards.push_back({slot, info});
 
     auto* icon = card->Add<ui::Animator>("Icon");
     ui::Place(icon, {26, 20, 140, 140});
     Beat(icon, 0.06f);
     CardIcon(icon, index);
 
+    // PLAY keeps to the middle of a card that grew.
     auto* pill = th::MakePanel(card, "PlayPill", {500, 62, 116, 56}, th::kGold, 28);
+    pill->rect.anchorMin.y = pill->rect.anchorMax.y = 0.5f;
+    pill->rect.anchoredPosition.y = 0;
     th::MakeLabel(pill, "Text", "PLAY", {0, 0, 116, 56}, 26, th::kTextOnGold)->SetBold(true);
-
-    auto* tap = card->Add<ui::Button>(look.button);
-    ui::Stretch(tap);
-    tap->SetOnClick([d, name = std::string(look.button)] { d->OnClickOnButton(name); });
 
     anim->allImages.push_back(card);
     return card;
 }
 
-void BuildNoGames(Dashboard* d, eng::Node* screen) {
-    auto* none = screen->Add<eng::Node>("noGames");
-    ui::Place(none, {40, 470, 640, 400});
-    th::MakeEmojiBadge(none, "\xF0\x9F\x8E\xB2", {260, 0, 120, 120});
-    d->noGamesText = th::MakeLabel(none, "noGamesText", "", {0, 140, 640, 50}, th::kBodySize);
+void BuildNoGames(Dashboard* d, eng::Node* column) {
+    kit::Form f;
+    auto* none = column->Add<ui::VerticalLayout>("noGames");
+    ui::Place(none, {0, 0, 640, 0});
+    none->fitHeight = true;
+    none->spacing = 14;
+    th::MakeEmojiBadge(f.Slot(none, "Badge", 120), "\xF0\x9F\x8E\xB2", {260, 0, 120, 120});
+    d->noGamesText = f.Text(none, "noGamesText", "", th::kBodySize, th::kWhite);
     d->noGamesText->SetBold(true);
-    th::MakeLabel(none, "Hint", "Please try again in a moment", {0, 194, 640, 40}, th::kSmallSize,
-                  th::kMuted);
-    d->retryButton = th::MakeButton(none, "retry", "RETRY", {170, 268, 300, 84});
+    f.Text(none, "Hint", "Please try again in a moment");
+    auto* row = f.Row(none, "RetryRow", 84);
+    row->padding = {170, 0, 170, 0};
+    d->retryButton = f.PrimaryButton(row, "retry", "RETRY");
     d->retryButton->SetOnClick([d] { d->OnClickOnButton("retry"); });
     none->SetActive(false);
     d->noGamesParent = none;
@@ -156,9 +198,9 @@ void BuildTopBar(Dashboard* d, eng::Node* screen) {
     kyc->SetOnClick([d] { d->OnClickOnButton("kyc"); });
 }
 
-void BuildLogo(Dashboard* d, eng::Node* screen) {
-    auto* logo = screen->Add<ui::Animator>("logoBG");
-    ui::Place(logo, {210, 156, 300, 252});
+void BuildLogo(Dashboard* d, eng::Node* column) {
+    auto* logo = column->Add<ui::Animator>("logoBG");
+    ui::Place(logo, {0, 0, 300, 252});
     Beat(logo, 0.05f);
     d->logoBG = logo;
     auto* emblem = logo->Add<eng::Node>("Emblem");
@@ -215,8 +257,7 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
 void Dashboard::ShowKycState() {
     if (!kycButton) return;
     bool done = false;
-    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-        done = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
+    if (const PlayerGameDetails* r = kit::Record()) done = TextOf(r->kyc) == "Yes";
     const eng::Color green = eng::Color::Rgb(0x4C, 0xD9, 0x64);
     kycButton->SetCaption(done ? "KYC VERIFIED" : "COMPLETE KYC");
     kycButton->SetBorder(done ? green : th::kGold, 2);
@@ -228,7 +269,14 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
     Dashboard* d = screen.get();
     ui::MakeBackground(d);
     BuildTopBar(d, d);
-    BuildLogo(d, d);
+    // On a phone taller than the layout the logo and the cards keep to the middle between the
+    // two bars instead of leaving all the extra height below them.
+    auto* column = d->Add<CardsColumn>("Middle");
+    ui::StretchBelow(column, 156, kBarH + 6, 40);
+    column->controlChildWidth = false;
+    column->middle = true;
+    column->spacing = kCardGap;
+    BuildLogo(d, column);
     auto* anim = d->Add<UIAnimation>();
     d->uiAnimation = anim;
     const CardLook looks[3] = {
@@ -239,16 +287,11 @@ std::unique_ptr<eng::Node> BuildDashboardScreen() {
         {"tournamentsObj", "tournaments", "KNOCK-OUT ROUNDS", eng::Color::Rgb(0xB0, 0x35, 0x78),
          eng::Color::Rgb(0x7A, 0x1F, 0x55)},
     };
-    d->classicLudoObj = BuildCard(d, d, anim, 0, looks[0]);
-    d->quickLudoObj = BuildCard(d, d, anim, 1, looks[1]);
-    d->tournamentsObj = BuildCard(d, d, anim, 2, looks[2]);
-    BuildNoGames(d, d);
+    d->classicLudoObj = BuildCard(d, column, anim, 0, looks[0]);
+    d->quickLudoObj = BuildCard(d, column, anim, 1, looks[1]);
+    d->tournamentsObj = BuildCard(d, column, anim, 2, looks[2]);
+    BuildNoGames(d, column);
     BuildBottomBar(d, d);
-    // On a phone taller than the layout the logo and the cards keep to the middle between the
-    // two bars instead of leaving all the extra height below them.
-    for (eng::Node* n : {static_cast<eng::Node*>(d->logoBG), d->classicLudoObj->Parent(),
-                         d->quickLudoObj->Parent(), d->tournamentsObj->Parent(), d->noGamesParent})
-        ui::KeepToMiddle(n);
     d->Init();
     return screen;
 }

@@ -4,11 +4,13 @@
 #include <tuple>
 
 #include "kit/avatar.h"
+#include "kit/form.h"
 #include "kit/screen.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace js = net::json;
@@ -97,19 +99,27 @@ void FindingSeats::ShowTableOf(int seats) {
     }
 }
 
-void BuildFindingSeats(eng::Node* f, FindingSeats& seats) {
+namespace {
+
+// The seats' part of the sheet, their pulse included.
+constexpr eng::Rect kSeatsBox{0, 300, 720, 660};
+
+// The seats, with `origin` as the parent's top-left corner on the sheet.
+void BuildSeats(eng::Node* f, FindingSeats& seats, eng::Vec2 origin) {
+    const auto at = [origin](eng::Vec2 p) { return eng::Vec2{p.x - origin.x, p.y - origin.y}; };
     // Four seats around a board-like diamond; only shown for tables of more than two.
     auto* bg = f->Add<eng::Node>("thirdPlayerBGParent");
-    ui::Place(bg, {160, 420, 400, 400});
+    ui::Place(bg, {160 - origin.x, 420 - origin.y, 400, 400});
     auto* diamond = th::MakePanel(bg, "Diamond", {60, 60, 280, 280}, {1, 1, 1, 0.06f}, 40);
     diamond->rect.rotation = 45;
     diamond->SetBorder({1, 1, 1, 0.12f}, 3);
     bg->SetActive(false);
     seats.thirdPlayerBGParent = bg;
 
-    th::MakeLabel(f, "Versus", "VS", {300, 580, 120, 80}, 56, th::kGold)->SetBold(true);
+    th::MakeLabel(f, "Versus", "VS", {300 - origin.x, 580 - origin.y, 120, 80}, 56, th::kGold)
+        ->SetBold(true);
 
-    Slot opp = MakeSlot(f, "opponent", "opponentName", "opponentImage", {360, 420}, kSearching,
+    Slot opp = MakeSlot(f, "opponent", "opponentName", "opponentImage", at({360, 420}), kSearching,
                         th::kPlayer[1]);
     seats.opponentName = opp.name;
     seats.opponentImage = opp.image;
@@ -130,7 +140,7 @@ void BuildFindingSeats(eng::Node* f, FindingSeats& seats) {
          &seats.opponent4Image}};
     for (auto [prefix, centre, colour, parent, name, image] : extra) {
         const std::string p = prefix;
-        Slot slot = MakeSlot(f, p, (p + "Name").c_str(), (p + "Image").c_str(), centre, "",
+        Slot slot = MakeSlot(f, p, (p + "Name").c_str(), (p + "Image").c_str(), at(centre), "",
                              th::kPlayer[colour]);
         slot.parent->SetName(p + "Parent");
         slot.parent->SetActive(false);
@@ -138,9 +148,28 @@ void BuildFindingSeats(eng::Node* f, FindingSeats& seats) {
         *name = slot.name;
         *image = slot.image;
     }
-    Slot self = MakeSlot(f, "self", "selfName", "selfImage", {360, 830}, "", th::kPlayer[3]);
+    Slot self = MakeSlot(f, "self", "selfName", "selfImage", at({360, 830}), "", th::kPlayer[3]);
     seats.selfName = self.name;
     seats.selfImage = self.image;
+}
+
+}  // namespace
+
+ui::VerticalLayout* FindingColumn(eng::Node* screen, float footH) {
+    kit::Form f;
+    auto* column = f.Column(screen, kit::kHeaderH + 12);
+    column->rect.sizeDelta.x = 0;  // the seats span the sheet's width
+    column->rect.sizeDelta.y -= footH;
+    column->rect.anchoredPosition.y -= footH / 2;
+    column->controlChildWidth = false;
+    column->middle = true;
+    return column;
+}
+
+void BuildSeatsStrip(eng::Node* column, FindingSeats& seats) {
+    auto* strip = column->Add<eng::Node>("Seats");
+    ui::Place(strip, {0, 0, kSeatsBox.w, kSeatsBox.h});
+    BuildSeats(strip, seats, {kSeatsBox.x, kSeatsBox.y});
 }
 
 }  // namespace lobby

@@ -9,6 +9,7 @@ class Node;
 namespace ui {
 class Image;
 class Label;
+class VerticalLayout;
 }  // namespace ui
 
 namespace lobby {
@@ -36,7 +37,11 @@ struct FindingSeats {
     void ShowTableOf(int seats);
 };
 
-// The seats on the sheet: the opponents from y 310 down, the player at y 830.
-void BuildFindingSeats(eng::Node* screen, FindingSeats& seats);
+// The waiting screens' column below the header: the sheet's width, what it stacks in the
+// middle of a taller phone, above a foot `footH` tall for what keeps to the bottom.
+ui::VerticalLayout* FindingColumn(eng::Node* screen, float footH);
+// The seats as a strip of such a column, with room for their pulse: the opponents at the top,
+// the player at the bottom, four around a diamond for a table of four.
+void BuildSeatsStrip(eng::Node* column, FindingSeats& seats);
 
 }  // namespace lobby

@@ -289,10 +289,13 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     ui::MakeBackground(g);
     form.Header(g, "close", "HISTORY");
 
+    // The tabs, and below them the lists in all the height left.
+    auto* column = form.Column(g, kit::kHeaderH + 16);
+    auto* tabs = form.Row(column, "Tabs", 66, 8);
     auto* group = g->Add<ui::ToggleGroup>("HistoryToggles");
-    g->gameHistoryToggle = th::MakeTab(g, "gameHistoryToggle", "GAMES", {40, 136, 316, 66}, group);
+    g->gameHistoryToggle = th::MakeTab(tabs, "gameHistoryToggle", "GAMES", {0, 0, 316, 66}, group);
     g->tournamentHistoryToggle =
-        th::MakeTab(g, "tournamentHistoryToggle", "TOURNAMENTS", {364, 136, 316, 66}, group);
+        th::MakeTab(tabs, "tournamentHistoryToggle", "TOURNAMENTS", {0, 0, 316, 66}, group);
     for (auto* t : {g->gameHistoryToggle, g->tournamentHistoryToggle}) {
         auto* caption = dynamic_cast<ui::Label*>(t->Child("Label"));
         t->onValueChanged([g, t, caption](const std::string&, bool on) {
@@ -304,9 +307,11 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     if (auto* c = dynamic_cast<ui::Label*>(g->gameHistoryToggle->Child("Label")))
         c->SetColor(th::kTextOnGold);
 
-    // The lists take all the height below the tabs.
-    g->gameHistoryPanel = g->Add<eng::Node>("gameHistoryPanel");
-    ui::StretchBelow(g->gameHistoryPanel, 226, 24, 40);
+    auto* panels = column->Add<eng::Node>("Panels");
+    ui::Place(panels, {0, 0, 640, 1030});
+    column->fill = panels;
+    g->gameHistoryPanel = panels->Add<eng::Node>("gameHistoryPanel");
+    ui::Stretch(g->gameHistoryPanel);
     g->scrollContent = th::MakeList(g->gameHistoryPanel, "scrollContent", {0, 0, 640, 1030}, 0, 12);
     g->scrollContent->makeRow = &GameHistory::MakeGameRow;
     g->scrollContent->heightOf = [g](std::size_t i) {
@@ -314,8 +319,8 @@ std::unique_ptr<eng::Node> BuildGameHistoryScreen() {
     };
     g->scrollContent->bindRow = [g](eng::Node* row, std::size_t i) { g->FillGameRow(row, i); };
     ui::Stretch(g->scrollContent);
-    g->tournamentHistoryPanel = g->Add<eng::Node>("tournamentHistoryPanel");
-    ui::StretchBelow(g->tournamentHistoryPanel, 226, 24, 40);
+    g->tournamentHistoryPanel = panels->Add<eng::Node>("tournamentHistoryPanel");
+    ui::Stretch(g->tournamentHistoryPanel);
     g->tournamentScrollContent = th::MakeList(g->tournamentHistoryPanel, "tournamentScrollContent",
                                               {0, 0, 640, 1030}, kTournamentRowH, 12);
     g->tournamentScrollContent->makeRow = &GameHistory::MakeTournamentRow;

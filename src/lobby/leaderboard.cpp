@@ -151,9 +151,9 @@ void Leaderboard::FillScrollItem(eng::Node* row, const ui::ListTexts& board, std
 
 namespace {
 
-void BuildPodium(Leaderboard* b, eng::Node* screen) {
-    auto* podium = screen->Add<eng::Node>("Podium");
-    ui::Place(podium, {40, 222, 640, 320});
+void BuildPodium(Leaderboard* b, eng::Node* column) {
+    auto* podium = column->Add<eng::Node>("Podium");
+    ui::Place(podium, {0, 0, 640, 320});
     // Place 1 in the middle and highest, 2 at the left, 3 at the right.
     const float xs[3] = {220, 10, 430};
     const float heights[3] = {150, 110, 90};
@@ -212,21 +212,29 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
     };
     const char* pageNames[3] = {"dailyParent", "weeklyParent", "monthlyParent"};
     const char* listNames[3] = {"contentDaily", "contentWeekly", "contentMonthly"};
-    BuildPodium(b, b);
-    b->columns = b->Add<eng::Node>("Columns");
-    ui::Place(b->columns, {0, 560, 720, 30});
+    // The tabs, the podium, the headings and the lists stack below the header; the lists take
+    // the height the rest leaves.
+    auto* column = form.Column(b, kit::kHeaderH + 16);
+    auto* tabs = form.Row(column, "Tabs", 66, 8);
+    BuildPodium(b, column);
+    b->columns = column->Add<eng::Node>("Columns");
+    ui::Place(b->columns, {0, 0, 640, 30});
     b->columns->SetActive(false);
-    th::MakeLabel(b->columns, "ColumnRank", "RANK", {56, 0, 100, 30}, 20, th::kMuted,
+    th::MakeLabel(b->columns, "ColumnRank", "RANK", {16, 0, 100, 30}, 20, th::kMuted,
                   ui::TextAlign::Left);
-    th::MakeLabel(b->columns, "ColumnPlayer", "PLAYER", {130, 0, 200, 30}, 20, th::kMuted,
+    th::MakeLabel(b->columns, "ColumnPlayer", "PLAYER", {90, 0, 200, 30}, 20, th::kMuted,
                   ui::TextAlign::Left);
-    th::MakeLabel(b->columns, "ColumnGames", "GAMES", {410, 0, 110, 30}, 20, th::kMuted);
-    th::MakeLabel(b->columns, "ColumnWon", "WON", {520, 0, 140, 30}, 20, th::kMuted,
+    th::MakeLabel(b->columns, "ColumnGames", "GAMES", {370, 0, 110, 30}, 20, th::kMuted);
+    th::MakeLabel(b->columns, "ColumnWon", "WON", {480, 0, 140, 30}, 20, th::kMuted,
                   ui::TextAlign::Right);
+    auto* pages = column->Add<eng::Node>("Pages");
+    ui::Place(pages, {0, 0, 640, 670});
+    column->fill = pages;
+    column->fillMin = 200;
     for (int i = 0; i < 3; ++i) {
         const TabSpec& s = specs[i];
-        auto* t = th::MakeTab(b, std::string(s.type) + "OptionToggle", s.caption,
-                              {40.f + i * 216, 136, 208, 66}, group);
+        auto* t = th::MakeTab(tabs, std::string(s.type) + "OptionToggle", s.caption,
+                              {0, 0, 208, 66}, group);
         auto* caption = dynamic_cast<ui::Label*>(t->Child("Label"));
         caption->SetName(std::string(s.type) + "OptionText");
         caption->SetColor(b->optionOffTextColor);
@@ -235,9 +243,8 @@ std::unique_ptr<eng::Node> BuildLeaderboardScreen() {
         });
         *s.toggle = t;
         *s.text = caption;
-        // Below the podium, all the height left.
-        auto* page = b->Add<eng::Node>(pageNames[i]);
-        ui::StretchBelow(page, 600, 16, 40);
+        auto* page = pages->Add<eng::Node>(pageNames[i]);
+        ui::Stretch(page);
         page->SetActive(false);
         *s.page = page;
         *s.list = th::MakeList(page, listNames[i], {0, 0, 640, 670}, 84, 10);

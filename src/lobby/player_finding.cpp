@@ -13,6 +13,7 @@
 #include "ui/animator.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 
 namespace js = net::json;
@@ -67,16 +68,20 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     ui::MakeBackground(f);
     form.Header(f, "back", "FINDING PLAYERS");
 
-    auto* prize = th::MakePanel(f, "PrizeCard", {170, 144, 380, 124}, th::kCard);
+    // The prize and the seats stack in the middle of the phone, above the countdown and the
+    // room code at its foot.
+    constexpr float kRoomH = 60, kTimerH = 120, kFootH = kRoomH + kTimerH + 12;
+    auto* column = lobby::FindingColumn(f, kFootH);
+    auto* prize = th::MakePanel(column, "PrizeCard", {0, 0, 380, 124}, th::kCard);
     prize->SetBorder(th::kGold, 3);
     th::MakeLabel(prize, "Caption", "PRIZE POOL", {0, 12, 380, 34}, 24, th::kMuted)->SetBold(true);
     f->priceMoney =
         th::MakeLabel(prize, "priceMoney", kit::kRupee, {0, 46, 380, 66}, 54, th::kGold);
     f->priceMoney->SetBold(true);
+    f->priceMoney->SetFitWidth(true);
+    lobby::BuildSeatsStrip(column, *f);
 
-    lobby::BuildFindingSeats(f, *f);
-
-    auto* timer = th::MakePanel(f, "timerObj", {210, 1000, 300, 120}, th::kCard);
+    auto* timer = th::MakePanel(f, "timerObj", {210, 1280 - kFootH, 300, kTimerH}, th::kCard);
     timer->SetBorder(th::kCardBorder, 2);
     th::MakeLabel(timer, "Caption", "GAME STARTS IN", {0, 10, 300, 32}, 22, th::kMuted)
         ->SetBold(true);
@@ -84,16 +89,9 @@ std::unique_ptr<eng::Node> BuildPlayerFindingScreen() {
     f->timer2->SetBold(true);
     timer->SetActive(false);
     f->timerObj = timer;
-
-    f->roomCode = th::MakeLabel(f, "roomCode", "", {40, 1160, 640, 44}, 26, th::kMuted);
-    // On a taller phone the seats keep to the middle and the countdown to the bottom.
-    for (auto& child : f->Children()) {
-        const std::string& name = child->Name();
-        if (name == "timerObj" || name == "roomCode")
-            th::KeepToBottom(child.get());
-        else if (name != "Background" && name != "Header" && name != "PrizeCard")
-            th::KeepToMiddle(child.get());
-    }
+    f->roomCode = th::MakeLabel(f, "roomCode", "", {40, 1280 - kRoomH, 640, 44}, 26, th::kMuted);
+    for (eng::Node* n : {static_cast<eng::Node*>(timer), static_cast<eng::Node*>(f->roomCode)})
+        th::KeepToBottom(n);
 
     f->Init();
     return screen;

@@ -35,6 +35,17 @@ class FastJsonParser {
     }
     bool TooDeep() const { return tooDeep_; }
 
+    // While parsing, the elements of the top-level object's list member `member` go to
+    // `onElement` as each is read, and that list stays empty; the member again runs `onReset`.
+    void StreamMember(std::string_view member, const std::function<void(Json&&)>& onElement,
+                      const std::function<void()>& onReset) {
+        streamMember_ = member;
+        onElement_ = &onElement;
+        onReset_ = &onReset;
+    }
+    // Whether anything went to the stream's handlers.
+    bool Streamed() const { return streamed_; }
+
     // The top-level object's members with the text of each value as written.
     // Only the grammar of numbers is checked here, so any size is kept.
     bool MemberTexts(MemberTextMap& out) {
@@ -107,7 +118,31 @@ class FastJsonParser {
         auto& members = *out.get_ptr<Json::object_t*>();
         return ObjectBody([&](const std::string& key) {
             // A repeated key keeps the last value, as nlohmann does.
-            return Value(members.insert_or_assign(key, Json()).first->second, depth);
+            Json& value = members.insert_or_assign(key, Json()).first->second;
+            if (depth == 1 && onElement_ && key == streamMember_) {
+                if (streamSeen_) Reset();
+                streamSeen_ = true;
+                if (p_ < end_ && *p_ == '[') return StreamedArray(value, depth + 1);
+            }
+            return Value(value, depth);
+        });
+    }
+
+    void Reset() {
+        streamed_ = true;
+        if (*onReset_) (*onReset_)();
+    }
+
+    // The list's elements go out one by one; it stays empty in `out`.
+    bool StreamedArray(Json& out, int depth) {
+        if (depth > eng::kMaxJsonDepth) return Deep();
+        out = Json::array();
+        return ArrayBody([&] {
+            Json item;
+            if (!Value(item, depth)) return false;
+            streamed_ = true;
+            if (*onElement_) (*onElement_)(std::move(item));
+            return true;
         });
     }
 
@@ -174,20 +209,30 @@ class FastJsonParser {
 
     bool Array(Json& out, int depth) {
         if (depth > eng::kMaxJsonDepth) return Deep();
-        ++p_;
         if (!reuse_ || !out.is_array()) out = Json::array();
         auto& items = *out.get_ptr<Json::array_t*>();
         std::size_t n = 0;
+        const bool ok = ArrayBody([&] {
+            if (n == items.size()) items.emplace_back();
+            return Value(items[n++], depth);
+        });
+        // What an earlier text left past this one's end goes.
+        if (ok) items.erase(items.begin() + static_cast<std::ptrdiff_t>(n), items.end());
+        return ok;
+    }
+
+    // `[value, ...]` from the opening bracket on; `element()` reads each value.
+    template <class F>
+    bool ArrayBody(F&& element) {
+        ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            items.clear();
             return true;
         }
         for (;;) {
             SkipSpace();
-            if (n == items.size()) items.emplace_back();
-            if (!Value(items[n++], depth)) return false;
+            if (!element()) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -196,7 +241,6 @@ class FastJsonParser {
             }
             if (*p_ != ']') return false;
             ++p_;
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(n), items.end());
             return true;
         }
     }
@@ -380,6 +424,10 @@ class FastJsonParser {
     bool reuse_;
     bool tooDeep_ = false;
     bool rawNumbers_ = false;
+    std::string_view streamMember_;
+    const std::function<void(Json&&)>* onElement_ = nullptr;
+    const std::function<void()>* onReset_ = nullptr;
+    bool streamSeen_ = false, streamed_ = false;
 };
 
 // What the fast path left: nlohmann's reading, within the depth limit.
@@ -505,6 +553,14 @@ Json ParseJsonStreaming(std::string_view text, std::string_view member,
                         const std::function<void()>& onReset) {
     // JSON has no NUL outside strings, and nlohmann would take one for the end of the text.
     if (text.find('\0') != std::string_view::npos) return Json(Json::value_t::discarded);
+    // Our own reader first, as ParseJson does; what it leaves (a number out of range, text that
+    // is no JSON) nlohmann's reads again from the start.
+    FastJsonParser fast(text);
+    fast.StreamMember(member, onElement, onReset);
+    Json out;
+    if (fast.Parse(out)) return out;
+    if (fast.TooDeep()) return Json(Json::value_t::discarded);
+    if (fast.Streamed() && onReset) onReset();
     StreamingSax sax(member, onElement, onReset);
     if (!Json::sax_parse(text.begin(), text.end(), &sax)) return Json(Json::value_t::discarded);
     return std::move(sax.root);

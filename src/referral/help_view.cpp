@@ -213,9 +213,12 @@ std::unique_ptr<eng::Node> BuildGamePlayInstructionScreen() {
                                        {kCardX, 0, 200, kNavH});
         auto* next = f.PrimaryButton(panel, prefix + "_next_btn", "NEXT \xE2\x80\xBA",
                                      {kCardX + kCardW - 200, 0, 200, kNavH});
-        // The ends of the sequence stay tappable but look spent.
-        if (i == 0) prev->Caption()->SetColor(th::kTextDisabled);
-        if (i == 2) next->SetColors(th::kDisabled);
+        // The ends of the sequence stay tappable but look spent: grey, with a caption that reads.
+        if (i == 0) prev->SetColors(th::kDisabled);
+        if (i == 2) {
+            next->SetColors(th::kDisabled);
+            next->Caption()->SetColor(th::kWhite);
+        }
         auto* step = th::MakeLabel(panel, "Step", std::to_string(i + 1) + " / 3",
                                    {260, 0, 200, kNavH}, th::kSmallSize, th::kMuted);
         // The bar keeps to the bottom of the screen, however tall.

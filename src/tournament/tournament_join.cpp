@@ -11,6 +11,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
 
@@ -95,16 +96,7 @@ void TournamentJoin::OnPlayerAddedReceived() {
     kit::ShowScreen(MainMenuScreens::TournamentPlayerFinding);
     auto* finding = TournamentPlayerFinding::instance;
     if (!finding) return;
-    const TournamentSelected& ts = tournamentDataFromJoin;
-    // The tournament's name and amounts as the server sent them.
-    const auto set = [](ui::Label* l, const std::string& text) {
-        if (l) l->SetOutsideText(text);
-    };
-    set(finding->tournamentTitle, ts.title);
-    set(finding->priceMoney, kit::Rupees(ts.winningAmount));
-    set(finding->enterAmount, kit::Rupees(ts.entryFee));
-    if (finding->playerType) finding->playerType->SetText(tournament::PlayersText(ts.playerType));
-    if (ts.playerType == "4") finding->ShowTableOf(4);
+    finding->ShowTournament(tournamentDataFromJoin);
 }
 
 // ---------------------------------------------------------------- view
@@ -115,15 +107,19 @@ std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
     kit::Form f{[j](const std::string& name) { j->OnClickOnButton(name); }};
     ui::MakeBackground(j);
     f.Header(j, "back", "JOIN TOURNAMENT");
+    auto* page = f.Page(j);
+    page->spacing = 20;
 
-    auto summary = tournament::BuildSummaryCard(j, 80, 160, "tournamentNameTMP", "playersTypeTMP",
+    auto summary = tournament::BuildSummaryCard(page, 0, 0, "tournamentNameTMP", "playersTypeTMP",
                                                 "winAmountTMP");
     j->tournamentNameTMP = summary.name;
     j->playersTypeTMP = summary.type;
     j->winAmountTMP = summary.prize;
 
     // Places taken, entry fee and balance, side by side.
-    auto* facts = f.Card(j, "FactsCard", {80, 390, 560, 150});
+    auto* facts = f.CardColumn(page, "FactsCard");
+    facts->padding = {20, 20, 20, 20};
+    auto* row = f.Row(facts, "Facts", 96);
     struct Fact {
         const char* caption;
         const char* field;
@@ -132,28 +128,32 @@ std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
     const Fact list[] = {{"PLAYERS", "playersTMP", &j->playersTMP},
                          {"ENTRY", "entryAmountTMP", &j->entryAmountTMP},
                          {"WALLET", "walletAmountTMP", &j->walletAmountTMP}};
-    float x = 0;
+    constexpr float w = (kit::kCardW - 40 - 2 * kit::kGap) / 3;
     for (const Fact& fact : list) {
-        th::MakeLabel(facts, std::string(fact.field) + "Caption", fact.caption, {x, 24, 186, 30},
-                      20, th::kMuted)
+        auto* slot = f.Slot(row, fact.field + std::string("Slot"), 96);
+        th::MakeLabel(slot, std::string(fact.field) + "Caption", fact.caption, {0, 0, w, 30}, 20,
+                      th::kMuted)
             ->SetBold(true);
-        *fact.out = th::MakeLabel(facts, fact.field, "", {x, 60, 186, 60}, 34);
+        *fact.out = th::MakeLabel(slot, fact.field, "", {0, 36, w, 60}, 34);
         (*fact.out)->SetBold(true);
-        x += 187;
+        // Seven-figure amounts from the server draw smaller rather than run into the next.
+        (*fact.out)->SetFitWidth(true);
     }
-    j->startsTMP = th::MakeLabel(j, "startsTMP", "", {80, 548, 560, 30}, 22, th::kMuted);
-    j->durationTMP = th::MakeLabel(j, "durationTMP", "", {80, 578, 560, 30}, 22, th::kMuted);
+    // The layout has them; the client writes neither.
+    j->startsTMP = f.Text(page, "startsTMP", "", 22);
+    j->durationTMP = f.Text(page, "durationTMP", "", 22);
+    j->startsTMP->SetActive(false);
+    j->durationTMP->SetActive(false);
 
     // The token colour.
-    th::MakeLabel(j, "ColourCaption", "CHOOSE YOUR COLOUR", {80, 620, 560, 40}, 26, th::kWhite)
-        ->SetBold(true);
-    auto* group = j->Add<ui::ToggleGroup>("gotiColorToggleGroup");
-    ui::Stretch(group);
+    f.Text(page, "ColourCaption", "CHOOSE YOUR COLOUR", 26, th::kWhite)->SetBold(true);
+    auto* group = page->Add<ui::ToggleGroup>("gotiColorToggleGroup");
+    ui::Place(group, {0, 0, kit::kCardW, 110});
     j->gotiColorToggleGroup = group;
     const char* names[4] = {"RedToggle", "YellowToggle", "GreenToggle", "BlueToggle"};
     for (int c = 0; c < 4; ++c) {
         auto* t = group->eng::Node::Add<ui::Toggle>(names[c]);
-        ui::Place(t, {104.f + c * 134, 680, 110, 110});
+        ui::Place(t, {64.f + c * 134, 0, 110, 110});
         t->SetDrawCheck(false);
         t->SetColors(ui::Faded(th::kPlayer[c], 0.45f), th::kPlayer[c]);
         t->SetCornerRadius(55);
@@ -163,16 +163,23 @@ std::unique_ptr<eng::Node> BuildTournamentJoinScreen() {
         if (c == 3) t->SetIsOnWithoutNotify(true);  // blue until the player picks
     }
 
-    j->errorTMP = f.ErrorLabel(j, "errorTMP", 820);
+    j->errorTMP = f.ErrorLabel(page, "errorTMP");
 
-    auto* joinParent = j->Add<eng::Node>("joinBtnparent");
-    ui::Stretch(joinParent);
+    // JOIN and the rules while the player has not joined, the waiting room once they have.
+    const auto buttons = [&](const char* name) {
+        auto* column = page->Add<ui::VerticalLayout>(name);
+        ui::Place(column, {0, 0, kit::kCardW, 0});
+        column->fitHeight = true;
+        column->spacing = kit::kGap;
+        column->padding = {100, 0, 100, 0};
+        return column;
+    };
+    auto* joinParent = buttons("joinBtnparent");
     j->joinBtnparent = joinParent;
-    j->joinButton = f.PrimaryButton(joinParent, "join", "JOIN NOW", {140, 900, 440, 100});
-    f.Link(joinParent, "rules", "TOURNAMENT RULES", {160, 1030, 400, 60});
-    auto* success = j->Add<eng::Node>("joinSuccessparent");
-    ui::Stretch(success);
-    f.SecondaryButton(success, "join_success", "WAITING ROOM", {140, 900, 440, 100});
+    j->joinButton = f.PrimaryButton(joinParent, "join", "JOIN NOW");
+    f.Link(joinParent, "rules", "TOURNAMENT RULES");
+    auto* success = buttons("joinSuccessparent");
+    f.SecondaryButton(success, "join_success", "WAITING ROOM");
     success->SetActive(false);
     j->joinSuccessparent = success;
     return screen;

@@ -8,6 +8,7 @@
 
 #include "kit/screen.h"
 #include "lobby/finding_seats.h"
+#include "tournament/tournament_selected.h"
 
 namespace ui {
 class Label;
@@ -28,6 +29,9 @@ class TournamentPlayerFinding : public kit::Screen<TournamentPlayerFinding>,
     ui::Label* timer1 = nullptr;
     ui::Label* timer2 = nullptr;
 
+    // The tournament the player joined, as the join screen hands it on: its name, prize, entry
+    // and table size (a table of four seats four).
+    void ShowTournament(const TournamentSelected& ts);
     void OnClickOnCloseButton();
     void OnGameStart(const std::string& gameId);
     void OnPlayerName(const nlohmann::json& playerNameData);

@@ -51,6 +51,7 @@ eng::Node* Tournaments::MakeItem(eng::Node* content) {
     row->tournyNameTMP = th::MakeLabel(card, "tournyNameTMP", "", {28, 16, 420, 44}, 32, th::kGold,
                                        ui::TextAlign::Left);
     row->tournyNameTMP->SetBold(true);
+    row->tournyNameTMP->SetFitWidth(true);
     auto* chip = th::MakePanel(card, "PlayersChip", {456, 18, 160, 40}, {1, 1, 1, 0.12f}, 20);
     row->playersTMP = th::MakeLabel(chip, "playersTMP", "", {0, 0, 160, 40}, 22);
     row->playersTMP->SetBold(true);
@@ -77,7 +78,7 @@ eng::Node* Tournaments::MakeItem(eng::Node* content) {
     row->regButton = th::MakeButton(card, "regButton", "", {430, 142, 186, 56});
     // A tag standing on the card's top edge, clear of what the card says.
     auto* badge = th::MakePanel(row, "registeredBadge", {28, -12, 190, 30},
-                                eng::Color::Rgb(0x2E, 0x9D, 0x3E), 15);
+                                eng::Color::Rgb(0x1F, 0x7A, 0x30), 15);
     badge->SetBorder(th::kWhite, 1.5f);
     th::MakeLabel(badge, "Text", "REGISTERED", {0, 0, 190, 30}, 18)->SetBold(true);
     badge->SetActive(false);
@@ -183,6 +184,8 @@ void Tournaments::FillItem(TournamentsItem* item, const TournamentRow& row) {
         Paint(b, *row.sprite);
     else
         b->SetColors(th::kGold, th::kDisabled);  // the template's
+    // The dark caption of the gold and green buttons does not read on the grey one.
+    b->Caption()->SetColor(row.sprite == &finishSprite ? th::kWhite : th::kTextOnGold);
     b->SetInteractable(row.interactable);
     b->SetOnClick(nullptr);
     item->registeredBadge->SetActive(row.registeredBadge);
@@ -214,17 +217,19 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     t->joinSprite = {eng::Color::Rgb(0x5C, 0xD6, 0x6A), eng::Color::Rgb(0x2E, 0x9D, 0x3E)};
     t->finishSprite = {th::kDisabledLight, th::kDisabled};
 
-    // topParent: the header and both tab groups.
+    // topParent: the header, the rules and the balance, and both tab groups, in a column.
     auto* top = t->Add<eng::Node>("topParent");
     ui::Stretch(top);
     t->topParent = top;
     f.Header(top, "back", "TOURNAMENTS");
-    auto* wallet = f.SecondaryButton(top, "wallet", "", {500, 132, 180, 60});
+    auto* column = f.Column(top, kit::kHeaderH + 12, "Tabs");
+    auto* actions = f.Slot(column, "Actions", 60);
+    f.Link(actions, "rules", "RULES", {0, 0, 160, 60});
+    auto* wallet = f.SecondaryButton(actions, "wallet", "", {kit::kCardW - 180, 0, 180, 60});
     t->mainBalanceText = wallet->Caption();
     t->mainBalanceText->SetName("mainBalanceText");
     t->mainBalanceText->SetColor(th::kGold);
     t->mainBalanceText->SetFitWidth(true);
-    f.Link(top, "rules", "RULES", {40, 132, 160, 60});
 
     auto* topTabs = top->Add<ui::ToggleGroup>("TopTabs");
     const auto wire = [t](ui::Toggle* toggle, const std::string& name) {
@@ -232,12 +237,13 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
             [t, name](const std::string&, bool) { t->OnToggleValueChanged(name); });
         return toggle;
     };
+    auto* tabRow = f.Row(column, "TopTabRow", 66, 14);
     t->upcomingToggle = wire(
-        th::MakeTab(top, "upcomingToggle", "UPCOMING", {40, 210, 204, 66}, topTabs), "upcoming");
-    t->joinedToggle = wire(
-        th::MakeTab(top, "joinedToggle", "REGISTERED", {258, 210, 204, 66}, topTabs), "joined");
+        th::MakeTab(tabRow, "upcomingToggle", "UPCOMING", {0, 0, 204, 66}, topTabs), "upcoming");
+    t->joinedToggle =
+        wire(th::MakeTab(tabRow, "joinedToggle", "REGISTERED", {0, 0, 204, 66}, topTabs), "joined");
     t->finishedToggle = wire(
-        th::MakeTab(top, "finishedToggle", "FINISHED", {476, 210, 204, 66}, topTabs), "finished");
+        th::MakeTab(tabRow, "finishedToggle", "FINISHED", {0, 0, 204, 66}, topTabs), "finished");
 
     auto* filters = top->Add<ui::ToggleGroup>("FilterTabs");
     struct FilterTab {
@@ -254,19 +260,22 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
         {"players4Toggle", "4 PLAYERS", "4players", &t->players4Toggle, 129},
         {"singleWinner", "1 WINNER", "singleWinner", &t->singleWinnerToggle, 129},
         {"multiWinner", "MULTI WIN", "multiWinner", &t->multiWinnerToggle, 129}};
-    float x = 40;
+    auto* filterRow = f.Row(column, "FilterRow", 52, 10);
+    filterRow->equalWidths = false;
     for (const FilterTab& ft : filterTabs) {
-        *ft.field =
-            wire(th::MakeTab(top, ft.node, ft.caption, {x, 292, ft.width, 52}, filters), ft.name);
+        *ft.field = wire(th::MakeTab(filterRow, ft.node, ft.caption, {0, 0, ft.width, 52}, filters),
+                         ft.name);
         if (auto* c = dynamic_cast<ui::Label*>((*ft.field)->Find("Label"))) c->SetFontSize(18);
-        x += ft.width + 10;
     }
+    // The lists start below the tabs, however tall the tabs' column stacks.
+    column->Relayout();
+    const float listTop = kit::kHeaderH + 12 + column->ContentHeight() + 20;
 
     // bottomParent: the three lists and the no-data label.
     auto* bottom = t->Add<eng::Node>("bottomParent");
     ui::Stretch(bottom);
     t->bottomParent = bottom;
-    const eng::Rect listBox{40, 364, 640, 896};
+    const eng::Rect listBox{kit::kCardX, listTop, kit::kCardW, 1280 - listTop - 20};
     int k = 0;
     for (auto [list, view, name] :
          {std::tuple{&t->upcomingContent, &t->upcomingScrollView, "upcoming"},
@@ -288,33 +297,38 @@ std::unique_ptr<eng::Node> BuildTournamentsScreen() {
     t->noTournamentText =
         th::MakeEmptyNote(bottom, "noTournamentText", "No Data", 760, "\xF0\x9F\x8F\x86");
 
-    // A registered tournament that has started: its name and JOIN, at the foot of the list.
-    auto* prompt = f.Card(bottom, "startedPrompt", {40, 1090, 640, 170});
-    prompt->SetBorder(eng::Color::Rgb(0x5C, 0xD6, 0x6A), 3);
+    // A registered tournament that has started: its name and JOIN, at the foot of the list on
+    // any screen; the card grows with the name.
+    auto* foot = f.Column(bottom, listTop, "Foot");
+    foot->fill = f.Slot(foot, "Room", 0);
+    auto* prompt = f.CardColumn(foot, "startedPrompt");
+    prompt->borderColor = eng::Color::Rgb(0x5C, 0xD6, 0x6A);
+    prompt->borderWidth = 3;
+    prompt->padding = {24, 20, 24, 20};
     prompt->blocksInput = true;
-    t->startedPromptText =
-        th::MakeLabel(prompt, "startedPromptText", "", {24, 14, 592, 44}, 28, th::kGold);
+    t->startedPromptText = f.Text(prompt, "startedPromptText", "", 28, th::kGold);
     t->startedPromptText->SetBold(true);
-    t->startedPromptText->SetFitWidth(true);
-    auto* join = f.PrimaryButton(prompt, "join", "JOIN", {336, 70, 280, 80});
-    join->SetGradient(t->joinSprite.top, t->joinSprite.bottom);
-    join->SetOnClick([t] { t->OnClickStartedPrompt(true); });
-    auto* later = f.SecondaryButton(prompt, "later", "LATER", {24, 70, 280, 80});
+    auto* choice = f.Row(prompt, "Choice", 80, 32);
+    auto* later = f.SecondaryButton(choice, "later", "LATER");
     later->SetBorder(th::kCardBorder, 2);
     later->SetOnClick([t] { t->OnClickStartedPrompt(false); });
+    auto* join = f.PrimaryButton(choice, "join", "JOIN");
+    join->SetGradient(t->joinSprite.top, t->joinSprite.bottom);
+    join->SetOnClick([t] { t->OnClickStartedPrompt(true); });
     prompt->SetActive(false);
     t->startedPrompt = prompt;
 
-    // The waiting panel over everything while a request is out.
+    // The waiting panel over everything while a request is out; the card grows with the
+    // server's message.
     auto* waiting = t->Add<eng::Node>("waitingParent");
     ui::Stretch(waiting);
-    th::MakeBlocker(waiting, "Shade");
-    auto* card = f.Card(waiting, "WaitingCard", {80, 470, 560, 340});
-    th::MakeLabel(card, "Title", "TOURNAMENT", {0, 30, 560, 50}, 36, th::kGold)->SetBold(true);
-    t->waitingParentMsgText =
-        th::MakeLabel(card, "waitingParentMsgText", "Please wait", {30, 96, 500, 120}, 30);
-    t->waitingParentMsgText->SetWrap(true);
-    auto* close = f.PrimaryButton(card, "close_waiting", "CLOSE", {130, 230, 300, 80});
+    auto* card = tournament::BuildOverlayCard(waiting);
+    f.Text(card, "Title", "TOURNAMENT", 36, th::kGold)->SetBold(true);
+    t->waitingParentMsgText = f.Text(card, "waitingParentMsgText", "Please wait", 30, th::kWhite);
+    f.Gap(card, 8);
+    auto* closeRow = f.Row(card, "CloseRow", kit::kButtonH);
+    closeRow->padding = {80, 0, 80, 0};
+    auto* close = f.PrimaryButton(closeRow, "close_waiting", "CLOSE");
     close->SetOnClick([t] { t->OnClickCloseWaiting(); });
     waiting->SetActive(false);
     t->waitingParent = waiting;

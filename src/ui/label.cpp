@@ -101,12 +101,20 @@ void Label::SetLineSpacing(float factor) {
     Restyle();
 }
 
+// A plate keeps its room at the sides inside the box: the text wraps and stands within it.
+eng::Rect Label::TextBox() const {
+    eng::Rect box = LocalRect();
+    if (plate_.a <= 0) return box;
+    const float in = std::min(platePad_, box.w / 4);
+    return {box.x + in, box.y, box.w - 2 * in, box.h};
+}
+
 eng::Vec2 Label::TextSize() const {
-    return block_.Measure(style_.wrap ? Size().x : 0);
+    return block_.Measure(style_.wrap ? TextBox().w : 0);
 }
 
 eng::Rect Label::TextRect() const {
-    const eng::Rect box = LocalRect();
+    const eng::Rect box = TextBox();
     const float s = fitWidth_ ? FitScale(box.w) : 1;
     const eng::Vec2 size = TextSize() * s;
     const eng::Vec2 at = eng::AlignBox(style_.align, box, size);
@@ -137,13 +145,14 @@ float Label::FitScale(float boxWidth) const {
 
 void Label::Draw(eng::Renderer& r, const eng::Affine& world, float opacity) {
     Retranslate();
-    const eng::Rect box = LocalRect();
+    const eng::Rect box = TextBox();
     if (plate_.a > 0 && !block_.Text().empty()) {
+        const eng::Rect full = LocalRect();
         const eng::Rect t = TextRect();
-        const float x0 = std::max(box.x, t.x - platePad_),
-                    x1 = std::min(box.x + box.w, t.x + t.w + platePad_);
-        const float y0 = std::max(box.y, t.y - platePad_ / 2),
-                    y1 = std::min(box.y + box.h, t.y + t.h + platePad_ / 2);
+        const float x0 = std::max(full.x, t.x - platePad_),
+                    x1 = std::min(full.x + full.w, t.x + t.w + platePad_);
+        const float y0 = std::max(full.y, t.y - platePad_ / 2),
+                    y1 = std::min(full.y + full.h, t.y + t.h + platePad_ / 2);
         r.FillRect(world, {x0, y0, x1 - x0, y1 - y0},
                    {plate_.r, plate_.g, plate_.b, plate_.a * alpha}, platePad_);
     }

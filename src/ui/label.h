@@ -88,6 +88,8 @@ class Label : public eng::Node {
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
 
   private:
+    // The part of the box the text stands in: all of it, less the plate's sides.
+    eng::Rect TextBox() const;
     void Restyle() { block_.SetStyle(style_); }
     void Apply();
     AppText source_;

@@ -21,10 +21,11 @@ using kit::kInnerX;
 namespace wallet {
 
 ui::Label* BalanceFigure(eng::Node* parent, const std::string& name, const std::string& caption,
-                         float x, float y, float size) {
+                         float x, float y, float size, float width) {
     th::MakeLabel(parent, "Caption", caption, {x, y, 360, 32}, th::kSmallSize, th::kMuted,
                   ui::TextAlign::Left);
-    return kit::RupeeFigure(parent, name, {x, y + 34, 330 + size * 0.5f, size * 1.3f}, size);
+    if (width <= 0) width = 330 + size * 0.5f;
+    return kit::RupeeFigure(parent, name, {x, y + 34, width, size * 1.3f}, size);
 }
 
 ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::string& caption,
@@ -59,9 +60,13 @@ ui::Label* BalanceCard(kit::Form& f, eng::Node* screen, const std::string& cardN
                        const std::string& note, float y, const char* action = nullptr,
                        const char* actionCaption = nullptr) {
     auto* card = f.Card(screen, cardName, {0, y, kCardW, 200});
-    auto* figure = wallet::BalanceFigure(card, figureName, caption, 36, 30);
-    th::MakeLabel(card, "Note", note, {36, 138, 380, 36}, 20, th::kMuted, ui::TextAlign::Left);
-    if (action) f.PrimaryButton(card, action, actionCaption, {kCardW - 36 - 210, 62, 210, 80});
+    constexpr float side = 36, buttonW = 210;
+    // A long figure draws smaller before it reaches the button.
+    const float width = action ? kCardW - 2 * side - buttonW - 16 : 0;
+    auto* figure = wallet::BalanceFigure(card, figureName, caption, side, 30, 56, width);
+    th::MakeLabel(card, "Note", note, {side, 138, 380, 36}, 20, th::kMuted, ui::TextAlign::Left);
+    if (action)
+        f.PrimaryButton(card, action, actionCaption, {kCardW - side - buttonW, 62, buttonW, 80});
     return figure;
 }
 

@@ -14,9 +14,9 @@ class Label;
 namespace wallet {
 
 // A balance: its caption above, a gold rupee sign and the figure label (returned, named `name`)
-// beside it, at (x, y) of `parent`.
+// beside it, at (x, y) of `parent`, `width` wide with the sign (0: room for seven figures).
 ui::Label* BalanceFigure(eng::Node* parent, const std::string& name, const std::string& caption,
-                         float x, float y, float size = 56);
+                         float x, float y, float size = 56, float width = 0);
 
 // One line of figures: the caption at the left, the value label (returned) at the right.
 ui::Label* FigureLine(eng::Node* parent, const std::string& name, const std::string& caption,

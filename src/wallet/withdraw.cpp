@@ -12,6 +12,7 @@
 #include "ui/button.h"
 #include "ui/input_field.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 namespace json = net::json;
 using kit::Method;
@@ -111,6 +112,8 @@ void Withdraw::Init() {
         kycStatusTxt->SetText("COMPLETED");
     } else {
         kycStatusTxt->SetColor({1, 0, 0, 1});
+        // Pure red does not read on the violet card; on the failure texts' dark plate it does.
+        kycStatusTxt->SetPlate(ui::theme::kErrorPlate, 12);
         kycStatusTxt->SetText("INCOMPLETED");
     }
 }

@@ -117,7 +117,7 @@ TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "Leaderboard"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("Leaderboard/noDataText"); }));
     app->Ok("toggle Leaderboard/**/weeklyOptionToggle on");
-    EXPECT_TRUE(app->Visible("Leaderboard/weeklyParent"));
+    EXPECT_TRUE(app->Visible("Leaderboard/**/weeklyParent"));
     app->Ok("tap Leaderboard/**/close");
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
     app->Ok("wait 1");
@@ -125,7 +125,7 @@ TEST_F(LobbyE2E, TheListsOpenFromTheDashboardAndCloseBack) {
     ASSERT_TRUE(app->WaitForScreens(json::array({"Dashboard", "GameHistory"})));
     ASSERT_TRUE(app->WaitFor([&] { return app->Visible("GameHistory/noDataTextObject"); }));
     app->Ok("toggle GameHistory/**/tournamentHistoryToggle on");
-    EXPECT_TRUE(app->Visible("GameHistory/tournamentHistoryPanel"));
+    EXPECT_TRUE(app->Visible("GameHistory/**/tournamentHistoryPanel"));
     app->Ok("tap GameHistory/**/close");
     EXPECT_TRUE(app->WaitForScreens(json::array({"Dashboard"})));
 }

@@ -44,7 +44,7 @@ class LeaderboardTest : public LobbyTest {
     std::string PlacesShown() {
         std::string out;
         for (const char* p : {"1", "2", "3"})
-            if (Shown(std::string("Leaderboard/Podium/Place") + p)) out += p;
+            if (Shown(std::string("Leaderboard/**/Podium/Place") + p)) out += p;
         return out;
     }
     std::vector<std::string> Rows(ui::ListView* list) {
@@ -66,13 +66,13 @@ TEST_F(LeaderboardTest, TwoEntriesFillTwoRowsAndTwoPodiumPlaces) {
     Open();
     EXPECT_EQ(peer.Paths("/api/user/leaderboard"),
               std::vector<std::string>{"/api/user/leaderboard/?type=daily"});
-    EXPECT_TRUE(Shown("Leaderboard/dailyParent"));
-    EXPECT_FALSE(Shown("Leaderboard/weeklyParent"));
+    EXPECT_TRUE(Shown("Leaderboard/**/dailyParent"));
+    EXPECT_FALSE(Shown("Leaderboard/**/weeklyParent"));
     EXPECT_EQ(Rows(b->contentDaily),
               (std::vector<std::string>{"1 P1 3 " + R + "200", "2 P2 3 " + R + "100"}));
     EXPECT_EQ(Podium(), (std::vector<std::string>{"P1/" + R + "200", "P2/" + R + "100", "/"}));
     EXPECT_EQ(PlacesShown(), "12") << "no empty third place";
-    EXPECT_TRUE(Shown("Leaderboard/Columns"));
+    EXPECT_TRUE(Shown("Leaderboard/**/Columns"));
     EXPECT_FALSE(Shown("Leaderboard/noDataText"));
     EXPECT_EQ(b->dailyOptionText->Color(), b->optionOnTextColor);
     EXPECT_EQ(b->weeklyOptionText->Color(), b->optionOffTextColor);
@@ -92,8 +92,8 @@ TEST_F(LeaderboardTest, SwitchingTabsEmptiesThePodiumFirst) {
               "ok");
     Tap("Leaderboard/**/monthlyOptionToggle");
     EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
-    EXPECT_TRUE(Shown("Leaderboard/monthlyParent"));
-    EXPECT_FALSE(Shown("Leaderboard/weeklyParent"));
+    EXPECT_TRUE(Shown("Leaderboard/**/monthlyParent"));
+    EXPECT_FALSE(Shown("Leaderboard/**/weeklyParent"));
     Settle();
     EXPECT_EQ(Podium(), (std::vector<std::string>{"M1/" + R + "200", "M2/" + R + "100", "/"}));
     EXPECT_EQ(b->monthlyOptionText->Color(), b->optionOnTextColor);
@@ -137,7 +137,7 @@ TEST_F(LeaderboardTest, EveryBadAnswerShowsNoDataAndNoRows) {
         EXPECT_TRUE(b->contentWeekly->Content()->Children().empty());
         EXPECT_EQ(Podium(), (std::vector<std::string>{"/", "/", "/"}));
         EXPECT_EQ(PlacesShown(), "") << "no empty podium beside No Data";
-        EXPECT_FALSE(Shown("Leaderboard/Columns")) << "no headings over an empty list";
+        EXPECT_FALSE(Shown("Leaderboard/**/Columns")) << "no headings over an empty list";
         Tap("Leaderboard/**/dailyOptionToggle");
         Settle();
     }
@@ -253,8 +253,8 @@ json Games() {
 TEST_F(HistoryTest, GamesShowTheirTypeFeesAndTheLocalTimeWithAmPm) {
     peer.Answer("/api/game/history", Games());
     Open();
-    EXPECT_TRUE(Shown("GameHistory/gameHistoryPanel"));
-    EXPECT_FALSE(Shown("GameHistory/tournamentHistoryPanel"));
+    EXPECT_TRUE(Shown("GameHistory/**/gameHistoryPanel"));
+    EXPECT_FALSE(Shown("GameHistory/**/tournamentHistoryPanel"));
     EXPECT_EQ(
         Rows(g->scrollContent, {1, 2, 3, 4}),
         (std::vector<std::string>{"CLASSIC LUDO | " + R + "10 | " + R + "18 | 12/24/2026 05:30 AM",
@@ -331,8 +331,8 @@ TEST_F(HistoryTest, TournamentsShowUtcTimeAndTheWonRowOpaque) {
     TapAndSettle("GameHistory/**/tournamentHistoryToggle");
     EXPECT_EQ(peer.Paths("/api/game/tournament-history"),
               std::vector<std::string>{"/api/game/tournament-history?userId=42"});
-    EXPECT_TRUE(Shown("GameHistory/tournamentHistoryPanel"));
-    EXPECT_FALSE(Shown("GameHistory/gameHistoryPanel"));
+    EXPECT_TRUE(Shown("GameHistory/**/tournamentHistoryPanel"));
+    EXPECT_FALSE(Shown("GameHistory/**/gameHistoryPanel"));
     EXPECT_EQ(Rows(g->tournamentScrollContent, {0, 1, 2, 3, 4}),
               (std::vector<std::string>{
                   "Diwali Cup | " + R + "20 | " + R + "500 | Meera | 12/24/2026 12:00 AM",

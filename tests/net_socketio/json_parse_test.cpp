@@ -277,7 +277,10 @@ TEST(ParseJson, AListReadEntryByEntryGivesWhatTheWholeReadingGives) {
          {R"({"code":200,"data":[{"a":1},2,"three",[4,[5]],null,{"b":{"c":[6]}}],"x":true})",
           R"({"data":[1,2],"data":[3]})", R"({"data":[1,2],"data":{"k":1}})",
           R"({"data":{"k":[1]}})", R"([{"data":[1]}])", R"({"a":{"data":[1]}})", R"({"data":[]})",
-          R"({"data":[1,2)", R"({"data":[{"a":1},{"b":)", "{\"data\":[1,\u0000]}"})
+          R"({"data":[1,2)", R"({"data":[{"a":1},{"b":)", "{\"data\":[1,\u0000]}",
+          // Read again by nlohmann from the start, after entries went out.
+          R"({"data":[1,2,123456789012345678901234567890],"x":1})",
+          R"({"data":[1],"data":[2,-123456789012345678901234567890]})"})
         ExpectStreamedLikeWhole(text);
     int elements = 0, resets = 0;
     net::ParseJsonStreaming(R"({"data":[1,2],"data":[3]})", "data", [&](json&&) { ++elements; },

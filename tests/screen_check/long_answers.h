@@ -5,12 +5,56 @@
 #include <string>
 #include <string_view>
 
+#include "core/player_game_details.h"
+#include "support/signed_in_record.h"
+
 namespace screen_check {
 
 inline constexpr const char* kLongName = "Venkatanarasimha Rajuvaripeta Subrahmanyam";
 inline constexpr const char* kLongMessage =
     "Your request could not be completed because the amount is above the daily limit set for "
     "your account; please try a smaller amount or contact the help desk for assistance";
+
+// The signed-in record of a player with the longest values, as stored: the screens that show
+// the record (the name, the balances) show these, not the demo account's. A stored record keeps
+// no deposit balance; the profile's answer (LongAnswer) brings it.
+inline PlayerGameDetails LongRecord() {
+    PlayerGameDetails r = testing_support::SignedInRecord();
+    r.userName = "venkatanarasimha_rajuvaripeta";
+    r.name = kLongName;
+    r.emailId = "venkatanarasimha.rajuvaripeta.subrahmanyam@example-mail.co.in";
+    r.referralCode = "VENKAT2026XYZ";
+    r.wallet = "9999999.99";
+    r.mainBalance.reset();
+    r.bonus = "7777777.77";
+    r.winning = "6666666.66";
+    r.kyc = "No";
+    return r;
+}
+
+// The tournament server's "tourneyList" argument with long names and seven-figure prizes: an
+// upcoming tournament a month away, one the player registered for, and one of theirs running.
+inline constexpr const char* kLongTourneyList = R"({
+  "currentTime":"2026-12-01T10:00:00.000Z",
+  "upcomming":[
+    {"id":"101","title":"Diwali Mega Championship Grand Finale Special","playerType":"4",
+     "playerSize":"1024","winningAmount":"9999999","entryFee":"999999","status":"0",
+     "scheduledDate":"2026-12-31T23:59:00.000Z","gameTypeId":"1","registered_users":[]},
+    {"id":"102","title":"Sunday Cup","playerType":"2","playerSize":"8","winningAmount":"100",
+     "entryFee":"10","status":"0","scheduledDate":"2026-12-01T10:05:00.000Z","gameTypeId":"2",
+     "registered_users":[{"userId":"42","registrationId":"r102"}]},
+    {"id":"103","title":"Lakshminarayana Memorial Knock-out Trophy","playerType":"2",
+     "playerSize":"64","winningAmount":"500000","entryFee":"5000","status":"3",
+     "scheduledDate":"2026-12-02T10:00:00.000Z","gameTypeId":"1","registered_users":[]}],
+  "active":[
+    {"id":"201","title":"Venkatanarasimha Rajuvaripeta Open Championship","playerType":"4",
+     "playerSize":"1024","winningAmount":"9999999","entryFee":"999999","status":"1",
+     "scheduledDate":"2026-12-01T09:00:00.000Z","gameTypeId":"1",
+     "registered_users":[{"userId":"42","registrationId":"r201"}]}],
+  "finished":[
+    {"id":"301","title":"Republic Day Grand Tournament of Champions","playerType":"4",
+     "playerSize":"512","winningAmount":"9999999","entryFee":"999999","status":"2",
+     "scheduledDate":"2026-11-01T10:00:00.000Z","gameTypeId":"1","registered_users":[]}]})";
 
 // The body for a call to `path` ("/user/profile?x=1"); empty when the fixture has none.
 inline std::string LongAnswer(std::string_view path) {

@@ -8,6 +8,7 @@
 // With LUDO_SHOTS_DIR set each case also writes its frame there as SCREEN_STATE_WxH.png.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,12 +26,18 @@
 #include "engine/sdl_renderer.h"
 #include "engine/text.h"
 #include "kit/language.h"
+#include "kit/wallet_balance.h"
 #include "net/http_client.h"
 #include "screen_check/english_texts.h"
 #include "screen_check/long_answers.h"
 #include "screen_check/screen_rules.h"
 #include "support/signed_in_record.h"
 #include "support/test_app.h"
+#include "tournament/tournament_join.h"
+#include "tournament/tournament_player_finding.h"
+#include "tournament/tournament_rounds.h"
+#include "tournament/tournaments.h"
+#include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input.h"
 #include "ui/input_field.h"
@@ -62,7 +69,59 @@ struct ScreenRow {
     std::vector<Step> steps = {};  // how a player gets there once it is open
     std::vector<Step> act = {};    // the main action, with good values, that the error
                                    // state has the server refuse
+    // What no REST call brings (a game server's events, what the screen before passes on): put
+    // on the open screen in the long and error states, `refused` in the error state.
+    void (*fill)(eng::Node& screen, bool refused) = nullptr;
 };
+
+std::string LongRefusal() {
+    return nlohmann::json::array({{{"message", screen_check::kLongMessage}}}).dump();
+}
+
+void FillTournaments(eng::Node& screen, bool refused) {
+    auto* t = dynamic_cast<Tournaments*>(&screen);
+    ASSERT_NE(t, nullptr);
+    t->OnTournamentListStatusChange(nlohmann::json::parse(screen_check::kLongTourneyList));
+    if (!refused) return;
+    t->ShowWaitingScreen();
+    t->GameErrorReturn(LongRefusal());
+}
+
+// The running tournament of the long list, as the list hands it on.
+TournamentSelected LongTournament() {
+    const auto list = nlohmann::json::parse(screen_check::kLongTourneyList);
+    const auto& running = list["active"][0];
+    return TournamentSelected::FromEntry(running, &running["registered_users"][0]);
+}
+
+void FillTournamentJoin(eng::Node& screen, bool refused) {
+    auto* j = dynamic_cast<TournamentJoin*>(&screen);
+    ASSERT_NE(j, nullptr);
+    j->SetDataFromTournamentList(LongTournament());
+    if (refused) j->GameErrorReturn(LongRefusal());
+}
+
+// The joined tournament handed on, and a full table of four with long names.
+void FillTournamentFinding(eng::Node& screen, bool) {
+    auto* f = dynamic_cast<TournamentPlayerFinding*>(&screen);
+    ASSERT_NE(f, nullptr);
+    f->ShowTournament(LongTournament());
+    nlohmann::json players = nlohmann::json::array();
+    for (const char* id : {"42", "7", "8", "9"})
+        players.push_back({{"playerId", id}, {"playerName", screen_check::kLongName}});
+    f->OnPlayerName(players);
+    f->OnGameStart("VENKAT-2026-XYZ-1234567890");
+}
+
+// Through to the next round, or out of it.
+void FillNextRound(eng::Node& screen, bool refused) {
+    auto* r = dynamic_cast<TournamentNextRound*>(&screen);
+    ASSERT_NE(r, nullptr);
+    if (refused)
+        r->SetLoseData(LongTournament());
+    else
+        r->SetWinData(LongTournament());
+}
 
 const std::vector<ScreenRow>& Screens() {
     static const std::vector<ScreenRow> rows = {
@@ -110,6 +169,8 @@ const std::vector<ScreenRow>& Screens() {
         {S::RefundNCancellations},
         {S::TermsNCondition},
         {S::GamePlayInstruction},
+        {S::GamePlayInstruction, "quick", {Tap("**/classic_next_btn")}},
+        {S::GamePlayInstruction, "tips", {Tap("**/classic_next_btn"), Tap("**/quick_next_btn")}},
         {S::QuitConfirm},
         {S::Rules},
         {S::QuickLudoSelection, "", {}, {Tap("**/play")}},
@@ -120,10 +181,12 @@ const std::vector<ScreenRow>& Screens() {
         {S::Winner},
         {S::ClassicLudoGamePlay},
         {S::ClassicLudoGamePlay, "chat", {Tap("**/chat")}},
-        {S::Tournaments},
-        {S::TournamentJoin},
-        {S::TournamentPlayerFinding},
-        {S::TournamentNextRound},
+        {S::Tournaments, "", {}, {}, FillTournaments},
+        {S::Tournaments, "registered", {Tap("**/joinedToggle")}, {}, FillTournaments},
+        {S::Tournaments, "finished", {Tap("**/finishedToggle")}, {}, FillTournaments},
+        {S::TournamentJoin, "", {}, {}, FillTournamentJoin},
+        {S::TournamentPlayerFinding, "", {}, {}, FillTournamentFinding},
+        {S::TournamentNextRound, "", {}, {}, FillNextRound},
         {S::TournamentWinning},
         {S::TournamentGamePlay},
         {S::AddAmount, "", {}, {Type("**/amountInputField", "100"), Tap("**/add_amount")}},
@@ -175,18 +238,14 @@ constexpr Language kLanguages[] = {{"en", kit::Language::English}, {"hi", kit::L
 // ---------------------------------------------------------------- what may break a rule
 
 // Each exception: the screen ("" any), the rule ("" any), a part of the node paths, and why it
-// is fine.
+// is fine. None today: every screen keeps every rule.
 struct Exception {
     const char* screen;
     const char* rule;
     const char* path;
     const char* why;
 };
-constexpr Exception kExceptions[] = {
-    {"Dashboard", "overlap", "Obj/", "a game tile's texts are drawn on its own full-size button"},
-    {"GamePlayInstruction", "contrast", "_prev_btn",
-     "the first page's PREV looks spent on purpose (it stays tappable)"},
-};
+constexpr std::array<Exception, 0> kExceptions{};
 
 // Screens whose texts are not in the Hindi table yet: they show English there.
 constexpr const char* kNotTranslated[] = {""};
@@ -302,7 +361,8 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         renderer = r.get();
         app.E().SetRenderer(std::move(r));
         app.E().SetSafeArea(c.shape.cutTop, c.shape.cutBottom);
-        PrefsManager::SetPlayerGameData(testing_support::SignedInRecord());
+        PrefsManager::SetPlayerGameData(c.state == State::Empty ? testing_support::SignedInRecord()
+                                                                : screen_check::LongRecord());
         auto screens = BuildScreenTable();
         if (c.row->screen != S::Dashboard)
             screens[static_cast<int>(S::Dashboard)] = [](MainMenuScreens) {
@@ -333,6 +393,10 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
             return out;
         });
         app.Frame();
+        // The balances as the dashboard's refresh leaves them (a stored record has none).
+        if (c.state != State::Empty)
+            kit::ApplyBalances(nlohmann::json::parse(
+                screen_check::LongAnswer("/user/profile"))["data"]["userData"]);
 
         const bool actRefused = c.state == State::Error && !c.row->act.empty();
         answers = c.state == State::Empty                  ? Answers::Nothing
@@ -342,6 +406,11 @@ class ScreenCheck : public ::testing::TestWithParam<Case> {
         Settle(true);
         Run(c.row->steps);
         if (HasFatalFailure()) return;
+        if (c.state != State::Empty && c.row->fill) {
+            c.row->fill(*Screen(), c.state == State::Error);
+            if (HasFatalFailure()) return;
+            Settle(true);
+        }
         if (c.state != State::Empty) {
             FillFields(*Screen());
             Settle();
@@ -451,12 +520,17 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     kit::ShowLanguage(kit::Language::English);
 }
 
-// The overlap rule: a text drawn over a button it is no part of is found; the same text under a
-// card drawn over both (a sheet over the table) does not show, so it is not.
+// The overlap rule: a text drawn over a button it is no part of is found, and so is one with a
+// bare button drawn over it (a card's tap area laid over its texts); the same text under a card
+// drawn over both (a sheet over the table) does not show, so it is not.
 TEST(ScreenRules, TextOverAButtonCountsUnlessSomethingDrawnAboveCoversIt) {
     testing_support::TestApp app;
     auto* screen = app.Root().Add<eng::Node>("Screen");
     ui::Stretch(screen);
+    ui::MakeLabel(screen, "strayBelow", "a line under a tap area", {120, 260, 300, 40}, 24);
+    auto* area = screen->Add<ui::Button>("area");
+    ui::Place(area, {100, 240, 400, 80});
+    area->SetOnClick([] {});
     ui::MakeButton(screen, "go", "GO", {100, 100, 300, 100});
     ui::MakeLabel(screen, "stray", "a stray line", {120, 120, 200, 40}, 24);
     auto overlaps = [&] {
@@ -466,7 +540,7 @@ TEST(ScreenRules, TextOverAButtonCountsUnlessSomethingDrawnAboveCoversIt) {
         return n;
     };
     ui::RelayoutAll(app.Root());
-    EXPECT_EQ(overlaps(), 1);
+    EXPECT_EQ(overlaps(), 2);
     auto* sheet = ui::MakePanel(screen, "Sheet", {0, 0, 720, 400});
     sheet->blocksInput = true;
     ui::MakeButton(sheet, "send", "SEND", {100, 100, 300, 100});

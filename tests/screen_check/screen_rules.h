@@ -181,14 +181,18 @@ inline void NumberInDrawOrder(const eng::Node& n, std::vector<const eng::Node*>&
     for (const auto& c : n.Children()) NumberInDrawOrder(*c, order);
 }
 
-// A text hidden under a card or control drawn over it (a sheet over the table): what takes a tap
-// at its middle is drawn after it and is no part of it.
+// A text hidden under a card drawn over it (a sheet over the table): what takes a tap at its
+// middle is drawn after it, is no part of it and lies in a sheet or dialog that stops taps. A
+// control drawn over a text hides nothing by itself: the text is over that control.
 inline bool Covered(const ui::Label& l, const eng::Rect& seen, eng::Node& root,
                     const std::vector<const eng::Node*>& order) {
     const eng::Node* hit = ui::HitTest(root, {seen.x + seen.w / 2, seen.y + seen.h / 2});
     if (!hit || hit == &l || hit->IsAncestorOf(&l) || l.IsAncestorOf(hit)) return false;
     const auto at = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n); };
-    return at(hit) > at(&l);
+    if (at(hit) <= at(&l)) return false;
+    for (const eng::Node* n = hit; n && !n->IsAncestorOf(&l); n = n->Parent())
+        if (n->blocksInput && !n->HandlesTap()) return true;
+    return false;
 }
 
 inline bool InDisabledControl(const eng::Node& n) {

@@ -150,14 +150,19 @@ class BackendE2E : public ::testing::Test {
     void LogInDemo() { LogInDemo(*app); }
     // The same on another copy of the app against this backend.
     void LogInDemo(ConsoleApp& a) {
+        SubmitDemoLogin(a);
+        ASSERT_TRUE(a.WaitForScreens(nlohmann::json::array({"Dashboard"})));
+        ASSERT_TRUE(a.WaitFor([&] { return a.Visible("Dashboard/**/classicLudoObj"); }));
+    }
+
+    // The login screen filled with the demo account and submitted; the answer is yet to come.
+    void SubmitDemoLogin(ConsoleApp& a) {
         const std::string S = "Login_SignUp_Otp";
         a.Ok("wait 2.1");
         a.Ok("tap " + S + "/signUpParent/**/show_login_with_mobile");
         a.Ok("type " + S + "/**/mobileNoLoginInput 9999999999");
         a.Ok("type " + S + "/**/passwordLoginInput " + demoPassword_);
         a.Ok("tap " + S + "/**/onclick_login");
-        ASSERT_TRUE(a.WaitForScreens(nlohmann::json::array({"Dashboard"})));
-        ASSERT_TRUE(a.WaitFor([&] { return a.Visible("Dashboard/**/classicLudoObj"); }));
     }
 
     // From the profile: the KYC screen, the three documents (picture files of the PAN card and

@@ -44,6 +44,8 @@ class LocalBackend {
     }
     bool Ok() const { return why_.empty(); }
     const std::string& Why() const { return why_; }
+    // The node process (a test may hold it with SIGSTOP to make its answers late).
+    int Pid() const { return child_ ? child_->Pid() : -1; }
 
     // POSTs a JSON body to a REST path (the "/admin" hooks) and returns the answer's status
     // code, 0 when nothing answered.

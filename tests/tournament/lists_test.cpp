@@ -98,6 +98,21 @@ TEST_F(ListTest, TheFilterKeepsTheTableSizeThatIsOn) {
     }
 }
 
+// A burst of lists before a frame costs one list: the newest, built in that frame.
+TEST_F(ListTest, OfTheListsBeforeAFrameOnlyTheNewestIsBuilt) {
+    for (int n = 1; n <= 3; ++n) {
+        json upcoming = json::array();
+        for (int i = 0; i < n; ++i)
+            upcoming.push_back(Entry(std::to_string(10 * n + i), "2", "0", "2026-12-25T10:00:00Z"));
+        t.Event("tourneyList", List(upcoming));
+    }
+    EXPECT_EQ(Rows(screen->upcomingContent), 0u) << "built in the next frame";
+    t.app.Frame();
+    ASSERT_EQ(Rows(screen->upcomingContent), 3u);
+    EXPECT_EQ(Row(screen->upcomingContent, 0)->id, "30");
+    EXPECT_EQ(Row(screen->upcomingContent, 2)->id, "32");
+}
+
 TEST_F(ListTest, SwitchingTheTopTabWith4PlayersOnTurnsAllOnAndReloadsOnce) {
     Toggle(screen->players4Toggle);
     TourneyList(List(json::array({Entry("2", "4", "0", "2026-12-25T10:00:00Z")})));

@@ -270,6 +270,23 @@ TEST(Layout, AGrowingTextPushesWhatFollowsAndItsCardGrows) {
     EXPECT_FLOAT_EQ(TopLeftInParent(after).y, bottom(card) + 10);
 }
 
+// A long failure text on its plate wraps inside the plate's side room, so no line runs to the
+// plate's edge.
+TEST(Layout, APlatedTextWrapsInsideItsPlate) {
+    if (!eng::TextFontAvailable()) GTEST_SKIP() << "no text font on this machine";
+    TestApp app;
+    auto* error = ui::MakeLabel(&app.Root(), "error", "", {0, 0, 400, 40}, 24, {1, 0, 0, 1},
+                                ui::TextAlign::Left);
+    error->SetGrowWithText(true);
+    error->SetPlate({0, 0, 0, 1}, 12);
+    std::string longText;
+    for (int i = 0; i < 12; ++i) longText += "the server says something long ";
+    error->SetText(longText);
+    const eng::Rect box = error->LocalRect(), text = error->TextRect();
+    EXPECT_GE(text.x, box.x + 12 - 0.5f);
+    EXPECT_LE(text.x + text.w, box.x + box.w - 12 + 0.5f);
+}
+
 // A dialog's column keeps its content in its middle, and from its top once the content is
 // taller; a frame sized by the stack in it (fitParent) is as tall as what the stack holds.
 TEST(Layout, AMiddleColumnCentresWhatItHoldsUntilItIsFull) {
