@@ -1,11 +1,17 @@
 #include "lobby/dashboard.h"
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 #include "core/game_constant.h"
 #include "core/global_game_manager.h"
 #include "core/main_menu_controller.h"
 #include "core/prefs_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "kit/avatar.h"
@@ -15,6 +21,8 @@
 #include "lobby/lobby_view.h"
 #include "lobby/quick_ludo_selection.h"
 #include "lobby/ui_animation.h"
+#include "match/l_socket_controller.h"
+#include "match/match_record.h"
 #include "net/json_util.h"
 #include "ui/animator.h"
 #include "ui/button.h"
@@ -74,6 +82,44 @@ bool ApplyProfile(const json& userData, PlayerGameDetails& record) {
     return changed;
 }
 
+// A classic or quick match this phone sat at when the app last stopped (closed by the phone, or
+// killed) may still be running on the server, the entry fee at stake: the first dashboard of a
+// run takes the player back to its table. The newest record tells which match it was; one that
+// ended, was left, is another user's or went quiet too long ago is not taken up. A match the
+// server no longer has answers the rejoin with a refusal, which shows the match as over.
+constexpr std::int64_t kResumeSeconds = 10 * 60;
+
+void ResumeUnfinishedMatch() {
+    auto* gm = GlobalGameManager::instance;
+    L_SocketController* client = gm ? gm->socketController : nullptr;
+    const PlayerGameDetails* record = kit::Record();
+    auto* engine = eng::Engine::TryGet();
+    // Only before the match client's first connection of this run.
+    if (!client || client->IsActivated() || client->reConnectCount > 0 || !record || !engine)
+        return;
+    const std::filesystem::path dir = MatchRecorder::Directory(engine->dataDir());
+    if (dir.empty()) return;
+    std::optional<MatchRecordSummary> last;
+    const std::vector<std::filesystem::path> files = MatchRecorder::List(dir);  // oldest first
+    for (auto it = files.rbegin(); it != files.rend() && !last; ++it)
+        if (auto s = MatchRecorder::Summarize(*it); s && s->client == "L_") last = std::move(s);
+    if (!last || last->matchId.empty() || last->playerId.empty() || !last->result.empty() ||
+        last->completed || last->left || last->userId != TextOf(record->userId))
+        return;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    if (last->ended <= 0 || now - last->ended > kResumeSeconds) return;
+    eng::Log::Info("dashboard: back to the table of match ", last->matchId,
+                   ", unfinished when the app last stopped");
+    client->ApplyRecordContext(last->context);
+    client->gameId = last->matchId;
+    client->gamePlayerId = last->playerId;
+    client->gameIsCompleted = false;
+    client->Activate();
+    client->callRejoinGame();
+}
+
 }  // namespace
 
 Dashboard::Dashboard() : Screen("Dashboard") {}
@@ -86,6 +132,7 @@ void Dashboard::Init() {
     });
     // Without a REST client (a dashboard built alone) nothing is asked.
     if (!RequestGameTypes()) return;
+    ResumeUnfinishedMatch();
     if (auto* r = kit::Record(); r && !TextOf(r->avatarURL).empty())
         kit::LoadAvatar(profilePic, *r->avatarURL);
     kit::Fetch(

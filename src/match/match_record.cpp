@@ -163,7 +163,17 @@ std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file)
         // A cut or reordered line ends the record here, as it ends its replay.
         if (end == line.c_str() + kTime.size() || !(t >= lastT) || t > kMaxSeconds) break;
         lastT = t;
-        if (wallT < 0 && line.find("\"kind\":\"out\"") != std::string::npos) wallT = t;
+        const bool sent = line.find("\"kind\":\"out\"") != std::string::npos;
+        if (wallT < 0 && sent) wallT = t;
+        // A record may go on into the next match (play again): a new registration starts it.
+        if (sent && line.find("\"event\":\"register\"") != std::string::npos) s.left = false;
+        if (sent && line.find("\"event\":\"removePlayer\"") != std::string::npos) s.left = true;
+        if (!sent && line.find("\"event\":\"playerAdded\"") != std::string::npos)
+            if (const auto j = net::json::Parse(line)) {
+                const nlohmann::json* args = net::json::Member(*j, "args");
+                if (args && args->is_array() && !args->empty())
+                    s.playerId = net::json::MemberText((*args)[0], "playerId").value_or("");
+            }
         if (line.find("\"kind\":\"context\"") == std::string::npos) continue;
         const auto j = net::json::Parse(line);
         const nlohmann::json* c = j ? net::json::Member(*j, "context") : nullptr;
@@ -182,12 +192,15 @@ std::optional<MatchRecordSummary> MatchRecorder::Summarize(const fs::path& file)
         text("userId", s.userId);
         text("gameAmount", s.stake);
         text("gameId", s.matchId);
+        text("gamePlayerId", s.playerId);  // a record that began with a rejoin has no playerAdded
         text("result", s.result);
         if (flag("isQuickLudo"))
             s.mode = "quick";
         else if (flag("isClassicLudo"))
             s.mode = "classic";
-        if (flag("gameIsCompleted") && !s.ended && wall) s.ended = wall;
+        s.completed = flag("gameIsCompleted");
+        if (s.completed && !s.ended && wall) s.ended = wall;
+        s.context = *c;
     }
     if (!s.ended && wall)
         s.ended = wall + static_cast<std::int64_t>(lastT - (wallT < 0 ? 0 : wallT));

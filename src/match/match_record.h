@@ -34,6 +34,10 @@ struct MatchRecordSummary {
     std::string result;   // "won", "lost" or ""
     std::int64_t ended =
         0;  // Unix seconds of the match's end (or the record's last line), 0: unknown
+    bool completed = false;  // a context line said the match was over
+    bool left = false;       // the player asked to leave the table ("removePlayer" went out)
+    std::string playerId;    // the seat's player id from "playerAdded", "" when none came
+    nlohmann::json context;  // the last context line's fields (null when none came)
 };
 
 class MatchRecorder {

@@ -104,6 +104,7 @@ json SocketControllerCore::RecordContext() const {
             {"gameAmount", gameAmount},
             {"selectedGotiColor", selectedGotiColor},
             {"gameId", gameId},
+            {"gamePlayerId", gamePlayerId},
             {"gameIsCompleted", gameIsCompleted},
             {"result", matchResult}};
 }

@@ -2,8 +2,16 @@
 // profile refresh with what it stores, and where every button leads.
 #include "lobby/dashboard.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
 #include "lobby/quick_ludo_selection.h"
 #include "lobby_fixture.h"
+#include "match/match_record.h"
+#include "support/temp_dir.h"
 
 namespace lobby_test {
 namespace {
@@ -253,6 +261,91 @@ TEST_F(DashboardTest, TheGameCardsOpenTheSelectionInTheirMode) {
         EXPECT_EQ(Text("QuickLudoSelection/**/titleText"), classic ? "CLASSIC LUDO" : "QUICK LUDO");
     }
 }
+
+// A match the app was seated at when it last stopped (killed while the table was open): the
+// first dashboard of the next run takes the player back to it, and only to such a match.
+class ResumeTest : public LobbyTest {
+  protected:
+    ResumeTest() : LobbyTest(testing_support::FreshTempDir("ludo_resume_")) {}
+    ~ResumeTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(eng::Engine::Get().dataDir(), ec);
+    }
+    // The wall clock `ago` seconds back, as the record writes it.
+    static std::string Ago(int ago) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(
+            std::chrono::system_clock::now() - std::chrono::seconds(ago));
+        char buf[32];
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+        return buf;
+    }
+    // A record of user `user` at match 777 (seat 42), last heard of `ago` seconds back; `tail`
+    // adds lines after the match began.
+    void WriteRecord(const std::string& clientName, const std::string& user, int ago,
+                     const std::string& tail = "") {
+        const auto dir = MatchRecorder::Directory(eng::Engine::Get().dataDir());
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / ("20270103T000000.000000Z-" + clientName.substr(0, 1) + ".jsonl"))
+            << R"({"t":0.000,"kind":"record","version":1,"client":")" << clientName
+            << R"(","started":")" << Ago(ago + 60) << "\"}\n"
+            << R"({"t":0.100,"kind":"out","event":"register","body":{}})"
+            << "\n"
+            << R"({"t":0.200,"kind":"in","event":"playerAdded","args":[{"playerId":"42"}]})"
+            << "\n"
+            << R"({"t":60.000,"kind":"context","at":")" << Ago(ago) << R"(","context":{"userId":")"
+            << user << R"(","isQuickLudo":true,"gameAmount":"50","gameId":"777",)"
+            << R"("gameIsCompleted":false,"result":""}})"
+            << "\n"
+            << tail;
+    }
+};
+
+TEST_F(ResumeTest, AMatchUnfinishedWhenTheAppStoppedIsJoinedAgain) {
+    WriteRecord("L_", "42", 20);
+    Start();
+    ASSERT_TRUE(client->IsActivated()) << "the match client is on, for the rejoin";
+    EXPECT_EQ(client->gameId, "777");
+    EXPECT_EQ(client->gamePlayerId, "42");
+    EXPECT_EQ(client->mode, MatchMode::Quick);
+    EXPECT_EQ(client->gameAmount, "50");
+    EXPECT_FALSE(client->gameIsCompleted);
+}
+
+struct ResumeCase {
+    const char* name;
+    const char* client;
+    const char* user;
+    int ago;
+    const char* tail;
+};
+const ResumeCase kNotResumed[] = {
+    {"Won", "L_", "42", 20,
+     R"({"t":61.000,"kind":"context","context":{"gameIsCompleted":true,"result":"won"}})"
+     "\n"},
+    {"Over", "L_", "42", 20,
+     R"({"t":61.000,"kind":"context","context":{"gameIsCompleted":true}})"
+     "\n"},
+    {"Left", "L_", "42", 20,
+     R"({"t":61.000,"kind":"out","event":"removePlayer","body":{"userid":"42"}})"
+     "\n"},
+    {"LongAgo", "L_", "42", 3600, ""},
+    {"AnotherUsers", "L_", "43", 20, ""},
+    {"ATournaments", "T_", "42", 20, ""},
+};
+
+class NotResumedTest : public ResumeTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(NotResumedTest, NoOtherMatchIsTakenUp) {
+    const ResumeCase& k = GetParam();
+    WriteRecord(k.client, k.user, k.ago, k.tail);
+    Start();
+    EXPECT_FALSE(client->IsActivated());
+    EXPECT_EQ(client->gameId, "");
+}
+INSTANTIATE_TEST_SUITE_P(Records, NotResumedTest, ::testing::ValuesIn(kNotResumed),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace lobby_test
