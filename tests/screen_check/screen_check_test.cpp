@@ -37,6 +37,7 @@
 #include "tournament/tournament_player_finding.h"
 #include "tournament/tournament_rounds.h"
 #include "tournament/tournaments.h"
+#include "ui/button.h"
 #include "ui/image.h"
 #include "ui/input.h"
 #include "ui/input_field.h"
@@ -519,12 +520,17 @@ TEST_P(ScreenCheck, KeepsTheRules) {
     kit::ShowLanguage(kit::Language::English);
 }
 
-// The overlap rule: a text drawn over a button it is no part of is found; the same text under a
-// card drawn over both (a sheet over the table) does not show, so it is not.
+// The overlap rule: a text drawn over a button it is no part of is found, and so is one with a
+// bare button drawn over it (a card's tap area laid over its texts); the same text under a card
+// drawn over both (a sheet over the table) does not show, so it is not.
 TEST(ScreenRules, TextOverAButtonCountsUnlessSomethingDrawnAboveCoversIt) {
     testing_support::TestApp app;
     auto* screen = app.Root().Add<eng::Node>("Screen");
     ui::Stretch(screen);
+    ui::MakeLabel(screen, "strayBelow", "a line under a tap area", {120, 260, 300, 40}, 24);
+    auto* area = screen->Add<ui::Button>("area");
+    ui::Place(area, {100, 240, 400, 80});
+    area->SetOnClick([] {});
     ui::MakeButton(screen, "go", "GO", {100, 100, 300, 100});
     ui::MakeLabel(screen, "stray", "a stray line", {120, 120, 200, 40}, 24);
     auto overlaps = [&] {
@@ -534,7 +540,7 @@ TEST(ScreenRules, TextOverAButtonCountsUnlessSomethingDrawnAboveCoversIt) {
         return n;
     };
     ui::RelayoutAll(app.Root());
-    EXPECT_EQ(overlaps(), 1);
+    EXPECT_EQ(overlaps(), 2);
     auto* sheet = ui::MakePanel(screen, "Sheet", {0, 0, 720, 400});
     sheet->blocksInput = true;
     ui::MakeButton(sheet, "send", "SEND", {100, 100, 300, 100});

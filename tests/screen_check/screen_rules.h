@@ -183,7 +183,7 @@ inline void NumberInDrawOrder(const eng::Node& n, std::vector<const eng::Node*>&
 
 // A text hidden under a card drawn over it (a sheet over the table): what takes a tap at its
 // middle is drawn after it, is no part of it and lies in a sheet or dialog that stops taps. A
-// bare button drawn over a text hides nothing: the text is over that button.
+// control drawn over a text hides nothing by itself: the text is over that control.
 inline bool Covered(const ui::Label& l, const eng::Rect& seen, eng::Node& root,
                     const std::vector<const eng::Node*>& order) {
     const eng::Node* hit = ui::HitTest(root, {seen.x + seen.w / 2, seen.y + seen.h / 2});
@@ -191,7 +191,7 @@ inline bool Covered(const ui::Label& l, const eng::Rect& seen, eng::Node& root,
     const auto at = [&](const eng::Node* n) { return std::find(order.begin(), order.end(), n); };
     if (at(hit) <= at(&l)) return false;
     for (const eng::Node* n = hit; n && !n->IsAncestorOf(&l); n = n->Parent())
-        if (n->blocksInput) return true;
+        if (n->blocksInput && !n->HandlesTap()) return true;
     return false;
 }
 
