@@ -33,6 +33,15 @@ say() {
   printf '== [%dm%02ds, cpu %ds] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$cpu" "$*"
 }
 
+# The tests of a preset that skipped themselves, each with the reason it gave (the real-window
+# tests where no X server can start): ctest's own summary names them only.
+skipped() {
+  local log="build/$1/Testing/Temporary/LastTest.log"
+  [[ -f $log ]] || return 0
+  awk -v preset="$1" '
+    / Testing: / { name = $3 }
+    /: Skipped$/ { why = ""; getline why; printf "%s: skipped %s: %s\n", preset, name, why }' "$log"
+}
 # A build failure ends the run.
 build() {
   say "$1: build"
@@ -88,9 +97,11 @@ fi
 rc=0
 wait "$first_tests" || rc=$?
 report "$first" "$rc"
+skipped "$first"
 if ((sanitize)); then
   say "asan: tests"
   ctest --preset asan -j "$jobs" --timeout 300 || { status=1; failed+=("asan tests"); }
+  skipped asan
 fi
 
 if [[ ${LUDO_LONG:-0} == 1 ]]; then

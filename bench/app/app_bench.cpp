@@ -2,7 +2,7 @@
 //   idle   the CPU a still screen costs in real time (login, dashboard), from
 //          /proc over 10 s, as a share of one core: offscreen and, when Xvfb can start, in a
 //          real X11 window, drawn as the app chooses (--renderer auto) and by SDL's
-//          accelerated renderer (Mesa's OpenGL);
+//          accelerated renderer (Mesa's OpenGL), with the X server's own share beside it;
 //   start  cold start (a fresh data directory) to the first console answer,
 //          the median of 20 runs;
 //   quit   from "quit" to the process exit, the median of 20 runs (login) and of 5
@@ -167,14 +167,17 @@ std::string Load() {
 // What a still screen costs over a while: the whole process and its main thread (the frame
 // loop) as shares of a core, how often that thread woke, and the machine's load before.
 struct Idle {
-    double cpu = 0, mainThread = 0, wakeups = 0;
+    double cpu = 0, mainThread = 0, wakeups = 0, display = 0;
     std::string load;
 };
 
-Idle MeasureIdle(Child& app, double seconds = 10) {
+// `display`: the X server's process, whose work for the window (the pictures it is sent, the
+// GL it emulates) is counted apart; -1 offscreen.
+Idle MeasureIdle(Child& app, int display = -1, double seconds = 10) {
     Idle r;
     r.load = Load();
     double c0 = CpuSeconds(app.Pid());
+    const double d0 = display > 0 ? CpuSeconds(display) : 0;
     auto [m0, w0] = MainThread(app.Pid());
     auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -182,6 +185,7 @@ Idle MeasureIdle(Child& app, double seconds = 10) {
     auto [m1, w1] = MainThread(app.Pid());
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     r.cpu = (c1 - c0) / wall * 100;
+    if (display > 0) r.display = (CpuSeconds(display) - d0) / wall * 100;
     r.mainThread = (m1 - m0) / wall * 100;
     r.wakeups = static_cast<double>(w1 - w0) / wall;
     return r;
@@ -193,7 +197,8 @@ double Median(std::vector<double> v) {
 }
 
 // One line for the runs of a still screen: the median and the range of each figure.
-void PrintIdle(const std::string& what, const std::vector<Idle>& runs, double seconds = 10) {
+void PrintIdle(const std::string& what, const std::vector<Idle>& runs, bool window,
+               double seconds = 10) {
     if (runs.empty()) return;
     auto figure = [&](double Idle::*f) {
         std::vector<double> v;
@@ -209,11 +214,14 @@ void PrintIdle(const std::string& what, const std::vector<Idle>& runs, double se
     };
     std::string loads;
     for (const auto& r : runs) loads += (loads.empty() ? "" : " ") + r.load;
+    const std::string display =
+        window ? "; the X server meanwhile " + figure(&Idle::display) + " %" : "";
     std::printf(
         "idle %s: %s %% of a core over %.0f s (goal < 1); main thread %s %%, %s wake-ups a "
-        "second; %zu run%s, load %s\n",
+        "second%s; %zu run%s, load %s\n",
         what.c_str(), figure(&Idle::cpu).c_str(), seconds, figure(&Idle::mainThread).c_str(),
-        figure(&Idle::wakeups).c_str(), runs.size(), runs.size() == 1 ? "" : "s", loads.c_str());
+        figure(&Idle::wakeups).c_str(), display.c_str(), runs.size(), runs.size() == 1 ? "" : "s",
+        loads.c_str());
 }
 
 fs::path FreshDir(const std::string& name) {
@@ -332,9 +340,9 @@ int main(int argc, char** argv) {
                 std::printf("shared libraries mapped with the login screen open: %zu\n",
                             MappedLibraries(c.Pid()).size());
             if (i == 0) std::printf("drawn%s by %s\n", t.name.c_str(), drawing(c).c_str());
-            idle.push_back(MeasureIdle(c));
+            idle.push_back(MeasureIdle(c, t.env.empty() ? -1 : x.Pid()));
         }
-        PrintIdle("login screen" + t.name, idle);
+        PrintIdle("login screen" + t.name, idle, !t.env.empty());
     }
 
     // A still dashboard, signed in against the local backend.
@@ -371,9 +379,9 @@ int main(int argc, char** argv) {
             Child c(args(t, FreshDir("dashboard-idle").string()),
                     env(t, "LUDO_BASE_URL=http://" + host));
             if (!signIn(c)) return 1;
-            idle.push_back(MeasureIdle(c));
+            idle.push_back(MeasureIdle(c, t.env.empty() ? -1 : x.Pid()));
         }
-        PrintIdle("dashboard" + t.name, idle);
+        PrintIdle("dashboard" + t.name, idle, !t.env.empty());
     }
     if (!idleOnly) {
         std::vector<double> dashboardQuits;

@@ -37,6 +37,8 @@ class XServer {
     const std::string& Why() const { return why_; }
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
+    // The server's process (a benchmark counts what the display costs too); -1 when none.
+    int Pid() const { return child_ ? child_->Pid() : -1; }
 
   private:
     static bool OnPath(const std::string& program) {
