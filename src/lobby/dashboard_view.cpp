@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/global_game_manager.h"
-#include "core/player_manager.h"
 #include "kit/avatar.h"
 #include "kit/form.h"
+#include "kit/screen.h"
 #include "kit/wallet_balance.h"
 #include "lobby/dashboard.h"
 #include "lobby/lobby_view.h"
@@ -257,8 +257,7 @@ void BuildBottomBar(Dashboard* d, eng::Node* screen) {
 void Dashboard::ShowKycState() {
     if (!kycButton) return;
     bool done = false;
-    if (auto* pm = PlayerManager::instance; pm && pm->GetPlayerGameData())
-        done = TextOf(pm->GetPlayerGameData()->kyc) == "Yes";
+    if (const PlayerGameDetails* r = kit::Record()) done = TextOf(r->kyc) == "Yes";
     const eng::Color green = eng::Color::Rgb(0x4C, 0xD9, 0x64);
     kycButton->SetCaption(done ? "KYC VERIFIED" : "COMPLETE KYC");
     kycButton->SetBorder(done ? green : th::kGold, 2);

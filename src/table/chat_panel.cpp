@@ -27,8 +27,7 @@ namespace {
 constexpr kit::FailureTexts kNoTexts{{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0, false};
 
 std::string OwnName() {
-    auto* pm = PlayerManager::instance;
-    const PlayerGameDetails* r = pm ? pm->GetPlayerGameData() : nullptr;
+    const PlayerGameDetails* r = kit::Record();
     if (!r) return {};
     return r->userName && !r->userName->empty() ? *r->userName : TextOf(r->name);
 }
