@@ -47,7 +47,7 @@ void PlayerFinding::OnPlayerName(const json& playerNameData) {
     if (!playerNameData.is_array()) return;
     for (const json& entry : playerNameData)
         if (auto prize = js::MemberText(entry, "winningAmount"); prize && priceMoney)
-            priceMoney->SetText(kit::Rupees(*prize));
+            priceMoney->SetOutsideText(kit::Rupees(*prize));  // the server's figure
     FillSeats(playerNameData);
 }
 

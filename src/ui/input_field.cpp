@@ -196,12 +196,24 @@ void InputField::Draw(eng::Renderer& r, const eng::Affine& world, float opacity)
     const double phase = std::fmod(t, 1.06);
     if (e) e->RequestFrame((phase > 0.53 ? 1.06 : 0.53) - phase);
     if (phase > 0.53) return;
-    eng::Rect tr = textLabel_->LocalRect();
-    float tw = text_.empty() ? 0 : textLabel_->TextSize().x;
     float h = textLabel_->FontSize() * 1.2f;
-    // The text label is centred on the field; its left edge is 16 units in.
-    float x = box.x + 16 + std::min(tw, tr.w) + 2;
-    r.FillRect(world, {x, box.y + (box.h - h) / 2, 2.5f, h}, Faded(textLabel_->Color(), opacity));
+    r.FillRect(world, {CaretX(), box.y + (box.h - h) / 2, 2.5f, h},
+               Faded(textLabel_->Color(), opacity));
+}
+
+float InputField::CaretX() const {
+    const eng::Rect box = LocalRect();
+    const eng::Rect tr = textLabel_->LocalRect();
+    const float tw = text_.empty() ? 0 : std::min(textLabel_->TextSize().x, tr.w);
+    // The text label is centred on the field; the caret stands just after the text's end as
+    // the label aligns it (a one-digit code box centres its digit).
+    const float left = box.x + (box.w - tr.w) / 2;
+    float end = left + tw;
+    if (textLabel_->Alignment() == TextAlign::Center)
+        end = left + (tr.w + tw) / 2;
+    else if (textLabel_->Alignment() == TextAlign::Right)
+        end = left + tr.w;
+    return std::min(end + 2, box.x + box.w - 4);
 }
 
 }  // namespace ui

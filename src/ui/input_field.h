@@ -70,6 +70,9 @@ class InputField : public Selectable {
     }
     void SetCornerRadius(float r) { radius_ = r; }
 
+    // Where the blinking caret stands, in the field's own space: just after the text.
+    float CaretX() const;
+
     void OnTap() override { Focus(); }
     void Draw(eng::Renderer& r, const eng::Affine& world, float alpha) override;
     bool ClipsChildren() const override { return true; }

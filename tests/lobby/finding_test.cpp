@@ -35,6 +35,8 @@ TEST_F(FindingTest, TwoPlayersFillTheSelfAndFirstOpponentSlotsOnly) {
     EXPECT_EQ(Text("PlayerFinding/**/priceMoney"),
               "\xE2\x82\xB9"
               "18");
+    // Shown as it came in either language, never looked up as one of the app's texts.
+    EXPECT_FALSE(dynamic_cast<ui::Label*>(Node("PlayerFinding/**/priceMoney"))->IsAppText());
     EXPECT_FALSE(Shown("PlayerFinding/**/opponent3Parent"));
     EXPECT_FALSE(Shown("PlayerFinding/**/opponent4Parent"));
     EXPECT_FALSE(Shown("PlayerFinding/**/thirdPlayerBGParent"));

@@ -27,6 +27,7 @@
 #include "engine/text.h"
 #include "kit/language.h"
 #include "kit/wallet_balance.h"
+#include "lobby/player_finding.h"
 #include "net/http_client.h"
 #include "screen_check/english_texts.h"
 #include "screen_check/long_answers.h"
@@ -113,6 +114,22 @@ void FillTournamentFinding(eng::Node& screen, bool) {
     f->OnGameStart("VENKAT-2026-XYZ-1234567890");
 }
 
+// A full table of four with long names and a seven-figure prize, the room code and the countdown.
+void FillPlayerFinding(eng::Node& screen, bool) {
+    auto* f = dynamic_cast<PlayerFinding*>(&screen);
+    ASSERT_NE(f, nullptr);
+    nlohmann::json players = nlohmann::json::array();
+    for (const char* id : {"42", "7", "8", "9"})
+        players.push_back({{"playerId", id},
+                           {"playerName", screen_check::kLongName},
+                           {"winningAmount", "9999999.99"}});
+    f->ShowTableOf(4);
+    f->OnPlayerName(players);
+    f->OnGameStart("17987654321098765");
+    f->ShowCountdownTimer();
+    f->SetCountdownText("00:59");
+}
+
 // Through to the next round, or out of it.
 void FillNextRound(eng::Node& screen, bool refused) {
     auto* r = dynamic_cast<TournamentNextRound*>(&screen);
@@ -177,7 +194,7 @@ const std::vector<ScreenRow>& Screens() {
         {S::Leaderboard},
         {S::Leaderboard, "monthly", {Tap("**/monthlyOptionToggle")}},
         {S::ReferAndEarn},
-        {S::PlayerFinding},
+        {S::PlayerFinding, "", {}, {}, FillPlayerFinding},
         {S::Winner},
         {S::ClassicLudoGamePlay},
         {S::ClassicLudoGamePlay, "chat", {Tap("**/chat")}},

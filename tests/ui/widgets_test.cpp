@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -175,6 +176,35 @@ TEST(InputField, PasswordHidesTextButNotValue) {
     EXPECT_NE(f->TextComponent()->Text().find("\xE2\x80\xA2"), std::string::npos);
     f->SetText("");
     EXPECT_TRUE(f->Placeholder()->IsActiveSelf());
+}
+
+// The caret stands just after the text however the field aligns it: over a centred digit (a
+// code box) it hid the digit.
+TEST(InputField, TheCaretStandsAfterTheTextInEveryAlignment) {
+    TestApp app;
+    for (auto align : {eng::TextAlign::Left, eng::TextAlign::Center, eng::TextAlign::Right}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        for (const eng::Vec2 size : {eng::Vec2{76, 96}, eng::Vec2{560, 84}}) {
+            auto* f = app.Root().Add<ui::InputField>("f");
+            f->rect.sizeDelta = {size.x, size.y};
+            f->TextComponent()->SetAlignment(align);
+            if (size.x < 100) f->TextComponent()->rect.sizeDelta = {0, 0};  // as a code box
+            f->TypeText("6");
+            app.Frame();
+            const eng::Rect box = f->LocalRect(), tr = f->TextComponent()->LocalRect();
+            const float tw = f->TextComponent()->TextSize().x;
+            // Where the text ends: the label is centred on the field.
+            const float pad = (box.w - tr.w) / 2;
+            const float textEnd = align == eng::TextAlign::Left     ? box.x + pad + tw
+                                  : align == eng::TextAlign::Center ? box.x + box.w / 2 + tw / 2
+                                                                    : box.x + box.w - pad;
+            // (a text ending at the field's very edge has the caret just inside it)
+            EXPECT_GE(f->CaretX(), std::min(textEnd, box.x + box.w - 4)) << size.x;
+            EXPECT_LE(f->CaretX(), box.x + box.w) << size.x;
+            f->Destroy();
+            app.Frame();
+        }
+    }
 }
 
 TEST(InputField, FocusAndEndEdit) {
