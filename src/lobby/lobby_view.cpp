@@ -35,7 +35,8 @@ eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color col
 
 std::string KnownBalance() {
     std::string w = kit::WalletFigure();
-    return w.empty() ? "0" : w;
+    // Unknown is not zero: a player who sees "0" before the profile answers may pay again.
+    return w.empty() ? "--" : w;
 }
 
 }  // namespace lobby

@@ -11,7 +11,7 @@ class Node;
 
 namespace lobby {
 
-// The last balance known: the app-wide one, else the record's, else "0".
+// The last balance known: the app-wide one, else the record's, else "--" (unknown, not zero).
 std::string KnownBalance();
 
 // The text without its first character (a whole UTF-8 sequence).

@@ -52,6 +52,16 @@ TEST_F(DashboardTest, ShowsTheUserTheBalanceTheOnlineCountAndEveryOfferedCard) {
     EXPECT_FLOAT_EQ(bar->rect.anchoredPosition.y, Dashboard::kBottomPanelY);
 }
 
+TEST_F(DashboardTest, ABalanceNotYetKnownShowsNoFigureRatherThanZero) {
+    // A first sign-in keeps no figure; the profile that would bring it fails.
+    peer.Answer("/api/user/profile", std::string("{}"), 500);
+    PlayerGameDetails record = Record();
+    record.wallet.reset();
+    Start(record);
+    ASSERT_EQ(Open(), std::vector<std::string>{"Dashboard"});
+    EXPECT_EQ(Text("Dashboard/**/mainBalanceText"), "--");
+}
+
 TEST_F(DashboardTest, ACardAtStatusZeroStaysHidden) {
     json types = GameTypes();
     types["data"][1]["status"] = "0";

@@ -148,9 +148,9 @@ class LobbyTest : public ::testing::Test, public testing_support::ScreenDriver {
         return r;
     }
 
-    // Starts the app signed in (the dashboard opens) and waits for its answers.
-    void Start() {
-        PrefsManager::SetPlayerGameData(Record());
+    // Starts the app signed in as `record` (the dashboard opens) and waits for its answers.
+    void Start(const PlayerGameDetails& record = Record()) {
+        PrefsManager::SetPlayerGameData(record);
         gm = StartAppFrame(app.Root(), BuildScreenTable(),
                            [this](GlobalGameManager& m) { client = CreateMatchClient(m); });
         menu = MainMenuController::instance;
