@@ -214,15 +214,18 @@ class BackendE2E : public ::testing::Test {
         app->Ok("tap Tournaments/**/close_waiting");
         app->Ok("tap Tournaments/**/joinedToggle");
         const std::string joined = JoinedRow(id);
+        // A tab tapped empties its list until the server's answer, which comes in real time:
+        // each try waits for that answer before it looks, instead of tapping again at once.
+        const auto joinShown = [&] { return app->Text(joined + "/**/regButton") == "JOIN"; };
         ASSERT_TRUE(app->WaitFor(
             [&] {
-                if (app->Text(joined + "/**/regButton") == "JOIN") return true;
-                app->Ask("wait 0.5");
+                if (app->WaitFor(joinShown, 2)) return true;
                 app->Ask("tap Tournaments/**/upcomingToggle");
                 app->Ask("tap Tournaments/**/joinedToggle");
                 return false;
             },
-            30));
+            30))
+            << app->Text(joined + "/**/regButton") << " on " << app->Screens().dump();
     }
     static std::string JoinedRow(int id) {
         return "Tournaments/**/joinedContent/tournyItem[" + std::to_string(id) + "]";
