@@ -226,11 +226,7 @@ ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& 
     // It scrolls only when what it holds is taller than the screen (a long server message on
     // a small phone).
     auto* view = screen->Add<ui::ScrollView>(name);
-    view->rect.anchorMin = {0, 0};
-    view->rect.anchorMax = {1, 1};
-    view->rect.pivot = {0.5f, 0.5f};
-    view->rect.anchoredPosition = {0, top / 2};
-    view->rect.sizeDelta = {-2 * kCardX, -top};
+    ui::StretchBelow(view, top, 0, kCardX);
     auto* page = view->MakeListContent(kGap);
     page->padding.bottom = 24;
     return page;
@@ -238,11 +234,8 @@ ui::VerticalLayout* Form::Page(eng::Node* screen, float top, const std::string& 
 
 ui::VerticalLayout* Form::Column(eng::Node* screen, float top, const std::string& name) {
     auto* column = screen->Add<ui::VerticalLayout>(name);
-    column->rect.anchorMin = {0, 0};
-    column->rect.anchorMax = {1, 1};
-    column->rect.pivot = {0.5f, 0.5f};
-    column->rect.anchoredPosition = {0, top / 2};
-    column->rect.sizeDelta = {-2 * kCardX, -top - 24};
+    // 12 clear above (below `top`) and at the foot.
+    ui::StretchBelow(column, top + 12, 12, kCardX);
     column->spacing = kGap;
     return column;
 }
