@@ -71,6 +71,10 @@ const std::string& RecordFigure(OptText PlayerGameDetails::*figure) {
     return r ? TextOf(r->*figure) : none;
 }
 
+std::string ShownFigure(const std::string& figure) {
+    return figure.empty() ? "--" : figure;
+}
+
 std::string WalletFigure() {
     if (auto* gm = GlobalGameManager::instance; gm && !gm->walletBalance.empty())
         return gm->walletBalance;

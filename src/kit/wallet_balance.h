@@ -39,6 +39,9 @@ void FollowBalances(eng::Node* screen, std::function<void()> show);
 const std::string& RecordFigure(OptText PlayerGameDetails::*figure);
 // The wallet total: the app-wide balance, else the record's, else "".
 std::string WalletFigure();
+// A figure as a balance label shows it: one not known yet is "--", never a blank or "0" (a
+// player who reads an empty wallet before the profile answers may pay again).
+std::string ShownFigure(const std::string& figure);
 
 // A figure beside its own rupee sign: the gold sign label, then the figure label (returned, named
 // `name`) at its right, both `size` high in `box` of `parent`. The figure is outside text.

@@ -34,9 +34,7 @@ eng::Node* MakeCheckMark(eng::Node* parent, const eng::Rect& box, eng::Color col
 }
 
 std::string KnownBalance() {
-    std::string w = kit::WalletFigure();
-    // Unknown is not zero: a player who sees "0" before the profile answers may pay again.
-    return w.empty() ? "--" : w;
+    return kit::ShownFigure(kit::WalletFigure());
 }
 
 }  // namespace lobby

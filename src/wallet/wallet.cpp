@@ -46,7 +46,7 @@ void Wallet::Init() {
             {bonusBalanceText, &PlayerGameDetails::bonus},
             {winningBalanceText, &PlayerGameDetails::winning}};
         for (const auto& [label, figure] : cards)
-            if (label) label->SetOutsideText(" " + kit::RecordFigure(figure));
+            if (label) label->SetOutsideText(" " + kit::ShownFigure(kit::RecordFigure(figure)));
     });
     if (engine)
         Own(engine->OnFocusChanged([this](bool hasFocus) { OnApplicationFocus(hasFocus); }));
@@ -144,7 +144,7 @@ void AddAmount::Init() {
 
 void AddAmount::ShowMainBalance(const std::string& balance) {
     // The rupee sign has a label of its own beside this one.
-    if (mainBalanceText) mainBalanceText->SetOutsideText(balance);
+    if (mainBalanceText) mainBalanceText->SetOutsideText(kit::ShownFigure(balance));
 }
 
 void AddAmount::OnClickOnButton(const std::string& buttonName) {

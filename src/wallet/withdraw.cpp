@@ -103,7 +103,7 @@ Withdraw::Withdraw() : Screen("Withdraw") {}
 void Withdraw::Init() {
     // Beside its own rupee sign.
     kit::FollowBalances(this, [this] {
-        mainBalanceText->SetOutsideText(kit::WalletFigure());
+        mainBalanceText->SetOutsideText(kit::ShownFigure(kit::WalletFigure()));
         const std::string& winning = kit::RecordFigure(&PlayerGameDetails::winning);
         withdrawableText->SetOutsideText(winning.empty() ? "" : kit::Rupees(winning));
     });
